@@ -1,0 +1,12 @@
+#include "foundation/Exceptions.h"
+
+ETwError::ETwError(const QString& message)
+    : std::runtime_error(message.toStdString())
+    , FMessage(message)
+{
+}
+
+QString ETwError::Message() const
+{
+    return FMessage;
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures (once) and builds everything into ./build with all cores, through ccache.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+fi
+cmake --build "$BUILD_DIR" --parallel "$(nproc)"

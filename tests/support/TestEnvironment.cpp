@@ -1,0 +1,74 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+
+namespace TestSupport
+{
+    namespace
+    {
+        const char* const HomeVariables[] = {"HOME",
+                                             "XDG_CONFIG_HOME",
+                                             "XDG_DATA_HOME",
+                                             "XDG_CACHE_HOME",
+                                             "XDG_STATE_HOME",
+                                             "XDG_RUNTIME_DIR",
+                                             "XDG_CONFIG_DIRS",
+                                             "XDG_DATA_DIRS"};
+    }
+
+    TTempHome::TTempHome()
+    {
+        const QString root = FDir.path();
+        const QList<QPair<const char*, QString>> values = {
+            {"HOME", root},
+            {"XDG_CONFIG_HOME", root + QStringLiteral("/.config")},
+            {"XDG_DATA_HOME", root + QStringLiteral("/.local/share")},
+            {"XDG_CACHE_HOME", root + QStringLiteral("/.cache")},
+            {"XDG_STATE_HOME", root + QStringLiteral("/.local/state")},
+            {"XDG_RUNTIME_DIR", root + QStringLiteral("/run")},
+            {"XDG_CONFIG_DIRS", root + QStringLiteral("/etc/xdg")},
+            {"XDG_DATA_DIRS", root + QStringLiteral("/usr/share")},
+        };
+        for (const char* name : HomeVariables) {
+            FSaved.append({QByteArray(name),
+                           qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});
+        }
+        for (const auto& [name, value] : values) {
+            QDir().mkpath(value);
+            qputenv(name, value.toLocal8Bit());
+        }
+        QFile::setPermissions(root + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    TTempHome::~TTempHome()
+    {
+        for (const auto& [name, value] : FSaved) {
+            if (value) {
+                qputenv(name.constData(), *value);
+            } else {
+                qunsetenv(name.constData());
+            }
+        }
+    }
+
+    QString TTempHome::Path() const
+    {
+        return FDir.path();
+    }
+
+    std::optional<TPostgresServer> PostgresServer()
+    {
+        const QString host = qEnvironmentVariable("VT_TEST_PGHOST");
+        if (host.isEmpty()) {
+            return std::nullopt;
+        }
+        TPostgresServer server;
+        server.Host = host;
+        server.Port = qEnvironmentVariableIntValue("VT_TEST_PGPORT");
+        if (server.Port == 0) {
+            server.Port = 5432;
+        }
+        server.User = qEnvironmentVariable("VT_TEST_PGUSER", QStringLiteral("postgres"));
+        return server;
+    }
+}
