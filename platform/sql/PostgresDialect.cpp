@@ -1,0 +1,416 @@
+#include "platform/sql/PostgresDialect.h"
+
+#include <QSqlQuery>
+
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
+
+namespace
+{
+    const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+    // "host", "host:port", "/socket/folder" or "/socket/folder:port".
+    struct THostPort
+    {
+        QString Host;
+        int Port = 0;
+    };
+
+    THostPort SplitDataSource(const QString& dataSource)
+    {
+        THostPort result {dataSource.trimmed(), 0};
+        const qsizetype colon = result.Host.lastIndexOf(u':');
+        if (colon > 0) {
+            bool ok = false;
+            const int port = result.Host.mid(colon + 1).toInt(&ok);
+            if (ok && port > 0) {
+                result.Port = port;
+                result.Host.truncate(colon);
+            }
+        }
+        return result;
+    }
+
+    QString Describe(const TSqlConnectionParams& params)
+    {
+        return QStringLiteral("the PostgreSQL database \"%1\" on %2")
+            .arg(params.InitialCatalog,
+                 params.DataSource.isEmpty() ? QStringLiteral("the local server") : params.DataSource);
+    }
+
+    // Every user table of the current schema grants the privilege (true when there is no table).
+    const QString AllTablesGrant = QStringLiteral(
+        "SELECT has_schema_privilege(current_schema(), 'USAGE') AND COALESCE(bool_and(has_table_privilege(c.oid, ?)), "
+        "true) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')");
+
+    bool HoldsOnAllTables(QSqlDatabase& db, const QString& privilege)
+    {
+        return SqlScalar(db, AllTablesGrant, {privilege}).toBool();
+    }
+
+    bool HoldsOnSchema(QSqlDatabase& db, const QString& privilege)
+    {
+        return SqlScalar(db, QStringLiteral("SELECT has_schema_privilege(current_schema(), ?)"), {privilege}).toBool();
+    }
+
+    bool HoldsOnDatabase(QSqlDatabase& db, const QString& privilege)
+    {
+        return SqlScalar(db, QStringLiteral("SELECT has_database_privilege(current_database(), ?)"), {privilege})
+            .toBool();
+    }
+
+    bool IsSuperuser(QSqlDatabase& db)
+    {
+        return SqlScalar(db, QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool();
+    }
+
+    bool OwnsDatabase(QSqlDatabase& db)
+    {
+        return IsSuperuser(db)
+               || SqlScalar(db,
+                            QStringLiteral("SELECT pg_has_role(current_user, d.datdba, 'MEMBER') FROM pg_database d "
+                                           "WHERE d.datname = current_database()"))
+                      .toBool();
+    }
+
+    bool MayCreateDatabases(QSqlDatabase& db)
+    {
+        return SqlScalar(db,
+                         QStringLiteral("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE rolname = current_user"))
+            .toBool();
+    }
+
+    // The names of the operations below are those the program asks for; each maps to what PostgreSQL checks.
+    const QStringList SchemaCreatePermissions = {QStringLiteral("ALTER"),
+                                                 QStringLiteral("CREATE TABLE"),
+                                                 QStringLiteral("CREATE VIEW"),
+                                                 QStringLiteral("CREATE PROCEDURE"),
+                                                 QStringLiteral("CREATE FUNCTION"),
+                                                 QStringLiteral("CREATE RULE"),
+                                                 QStringLiteral("CREATE DEFAULT"),
+                                                 QStringLiteral("CREATE TYPE"),
+                                                 QStringLiteral("CREATE SYNONYM"),
+                                                 QStringLiteral("REFERENCES")};
+    const QStringList TablePermissions = {QStringLiteral("SELECT"),
+                                          QStringLiteral("INSERT"),
+                                          QStringLiteral("UPDATE"),
+                                          QStringLiteral("DELETE")};
+
+    // A maintenance connection to another database of the same server.
+    class TServerConnection final
+    {
+    public:
+        TServerConnection(const TPostgresDialect& dialect, TSqlConnectionParams params, const QString& database)
+        {
+            params.InitialCatalog = database;
+            FDb = dialect.Open(params);
+        }
+
+        ~TServerConnection()
+        {
+            const QString name = FDb.connectionName();
+            FDb.close();
+            FDb = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+
+        TServerConnection(const TServerConnection&) = delete;
+        TServerConnection& operator=(const TServerConnection&) = delete;
+
+        QSqlDatabase& Db()
+        {
+            return FDb;
+        }
+
+    private:
+        QSqlDatabase FDb;
+    };
+
+    const QString MaintenanceDatabase = QStringLiteral("postgres");
+} // namespace
+
+TSqlDialectKind TPostgresDialect::Kind() const
+{
+    return TSqlDialectKind::skPostgreSQL;
+}
+
+QString TPostgresDialect::Name() const
+{
+    return QStringLiteral("postgresql");
+}
+
+QString TPostgresDialect::ProviderName() const
+{
+    return QStringLiteral("PostgreSQL");
+}
+
+QString TPostgresDialect::DriverName() const
+{
+    return QStringLiteral("QPSQL");
+}
+
+QSqlDatabase TPostgresDialect::Open(const TSqlConnectionParams& params, const QString& connectionName) const
+{
+    if (params.InitialCatalog.trimmed().isEmpty()) {
+        throw ESqlError(QStringLiteral("Cannot connect to PostgreSQL: no database (Initial Catalog) is given."));
+    }
+    const THostPort server = SplitDataSource(params.DataSource);
+    QSqlDatabase db = AddAndOpen(connectionName, Describe(params), [&](QSqlDatabase& added) {
+        if (!server.Host.isEmpty()) {
+            added.setHostName(server.Host);
+        }
+        if (server.Port > 0) {
+            added.setPort(server.Port);
+        }
+        added.setDatabaseName(params.InitialCatalog.trimmed());
+        added.setUserName(params.UserId);
+        if (!params.Password.isEmpty()) {
+            added.setPassword(params.Password);
+        }
+        added.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Vantrel"));
+    });
+    ExecSql(db, QStringLiteral("SET client_min_messages = warning"));
+    return db;
+}
+
+void TPostgresDialect::CreateDatabase(const TSqlConnectionParams& params) const
+{
+    TServerConnection server(*this, params, MaintenanceDatabase);
+    ExecSql(server.Db(),
+            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(QuoteIdentifier(params.InitialCatalog)));
+}
+
+void TPostgresDialect::DropDatabase(const TSqlConnectionParams& params) const
+{
+    TServerConnection server(*this, params, MaintenanceDatabase);
+    ExecSql(server.Db(),
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuoteIdentifier(params.InitialCatalog)));
+}
+
+bool TPostgresDialect::DatabaseExists(const TSqlConnectionParams& params) const
+{
+    TServerConnection server(*this, params, MaintenanceDatabase);
+    return SqlScalar(
+               server.Db(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {params.InitialCatalog})
+        .isValid();
+}
+
+void TPostgresDialect::PrepareDatabase(QSqlDatabase& db) const
+{
+    ExecSql(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+}
+
+QString TPostgresDialect::CurrentDateTime() const
+{
+    return QStringLiteral("LOCALTIMESTAMP");
+}
+
+QString TPostgresDialect::AddMonths(const QString& dateTimeExpr, int months) const
+{
+    // Adding an interval of months keeps the day and clamps it to the target month's last day.
+    return QStringLiteral("(CAST(%1 AS timestamp) + interval '1 month' * %2)").arg(dateTimeExpr).arg(months);
+}
+
+QVariant TPostgresDialect::DateTimeValue(const QDateTime& value) const
+{
+    // Bound as text so that no time-zone conversion applies: the columns hold local wall-clock time.
+    return value.isValid() ? QVariant(value.toString(DateTimeFormat)) : QVariant();
+}
+
+QDateTime TPostgresDialect::ToDateTime(const QVariant& value) const
+{
+    if (value.isNull()) {
+        return {};
+    }
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        return value.toDateTime();
+    }
+    QString text = value.toString().trimmed();
+    text.replace(u' ', u'T');
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+QString TPostgresDialect::IdentityColumnType() const
+{
+    return QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+}
+
+QString TPostgresDialect::TextColumnType() const
+{
+    return QStringLiteral("citext");
+}
+
+QString TPostgresDialect::BlobColumnType() const
+{
+    return QStringLiteral("bytea");
+}
+
+bool TPostgresDialect::TableExists(QSqlDatabase& db, const QString& table) const
+{
+    return SqlScalar(db,
+                     QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
+                                    "AND lower(tablename) = lower(?)"),
+                     {table})
+        .isValid();
+}
+
+bool TPostgresDialect::ColumnExists(QSqlDatabase& db, const QString& table, const QString& column) const
+{
+    return SqlScalar(db,
+                     QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                    "AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
+                     {table, column})
+        .isValid();
+}
+
+bool TPostgresDialect::IndexExists(QSqlDatabase& db, const QString& index) const
+{
+    return SqlScalar(db,
+                     QStringLiteral("SELECT 1 FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() "
+                                    "AND lower(indexname) = lower(?)"),
+                     {index})
+        .isValid();
+}
+
+QStringList TPostgresDialect::UserTables(QSqlDatabase& db) const
+{
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables "
+                                             "WHERE schemaname = current_schema() ORDER BY lower(tablename)"));
+    QStringList tables;
+    while (query.next()) {
+        tables.append(query.value(0).toString());
+    }
+    return tables;
+}
+
+QList<TSqlColumnFact> TPostgresDialect::TableColumns(QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), NOT a.attnotnull "
+                                             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') "
+                                             "AND lower(c.relname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped "
+                                             "ORDER BY a.attnum"),
+                              {table});
+    QList<TSqlColumnFact> columns;
+    while (query.next()) {
+        columns.append({query.value(0).toString(), query.value(1).toString().toLower(), query.value(2).toBool()});
+    }
+    return columns;
+}
+
+TSqlDatabaseFacts TPostgresDialect::DatabaseFacts(QSqlDatabase& db) const
+{
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT current_database(), current_user, host(inet_client_addr()), "
+                                             "current_setting('server_version')"));
+    TSqlDatabaseFacts facts;
+    if (query.next()) {
+        facts.Database = query.value(0).toString();
+        facts.User = query.value(1).toString();
+        // A connection through the socket has no client address: the client is this computer.
+        facts.Host = query.value(2).isNull() ? LocalHostName() : query.value(2).toString();
+        facts.Version = query.value(3).toString();
+    }
+    facts.Server = db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName();
+    if (db.port() > 0) {
+        facts.Server += u':' + QString::number(db.port());
+    }
+    return facts;
+}
+
+QList<TSqlSession> TPostgresDialect::ConnectedSessions(QSqlDatabase& db) const
+{
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT usename, COALESCE(client_hostname, host(client_addr)) "
+                                             "FROM pg_stat_activity WHERE datname = current_database() "
+                                             "AND usename IS NOT NULL ORDER BY pid"));
+    QList<TSqlSession> sessions;
+    while (query.next()) {
+        sessions.append(
+            {query.value(0).toString(), query.value(1).isNull() ? LocalHostName() : query.value(1).toString()});
+    }
+    return sessions;
+}
+
+bool TPostgresDialect::HasDatabasePermission(QSqlDatabase& db, const QString& permission) const
+{
+    const QString name = permission.trimmed().toUpper();
+    if (SchemaCreatePermissions.contains(name)) {
+        return HoldsOnSchema(db, QStringLiteral("CREATE"));
+    }
+    if (TablePermissions.contains(name)) {
+        return HoldsOnAllTables(db, name);
+    }
+    if (name == u"EXECUTE") {
+        return HoldsOnSchema(db, QStringLiteral("USAGE"));
+    }
+    if (name == u"CONNECT" || name == u"TEMPORARY" || name == u"TEMP") {
+        return HoldsOnDatabase(db, name);
+    }
+    if (name == u"BACKUP DATABASE" || name == u"BACKUP LOG") {
+        // A backup reads every table.
+        return HoldsOnAllTables(db, QStringLiteral("SELECT"));
+    }
+    if (name == u"CREATE DATABASE") {
+        return MayCreateDatabases(db);
+    }
+    if (name == u"CONTROL" || name == u"TAKE OWNERSHIP") {
+        return OwnsDatabase(db);
+    }
+    return false;
+}
+
+bool TPostgresDialect::IsRoleMember(QSqlDatabase& db, const QString& role) const
+{
+    const QString name = role.trimmed().toLower();
+    if (name.isEmpty()) {
+        return false;
+    }
+    if (name == u"db_owner") {
+        return OwnsDatabase(db);
+    }
+    if (name == u"sysadmin") {
+        return IsSuperuser(db);
+    }
+    if (name == u"db_datareader") {
+        return HoldsOnAllTables(db, QStringLiteral("SELECT"));
+    }
+    if (name == u"db_datawriter") {
+        return HoldsOnAllTables(db, QStringLiteral("INSERT")) && HoldsOnAllTables(db, QStringLiteral("UPDATE"))
+               && HoldsOnAllTables(db, QStringLiteral("DELETE"));
+    }
+    if (name == u"db_ddladmin") {
+        return HoldsOnSchema(db, QStringLiteral("CREATE"));
+    }
+    if (name == u"public") {
+        return true;
+    }
+    // pg_has_role raises for a role that does not exist, so ask for the role first.
+    if (!SqlScalar(db, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role.trimmed()}).isValid()) {
+        return false;
+    }
+    return SqlScalar(
+               db, QStringLiteral("SELECT pg_has_role(current_user, CAST(? AS name), 'MEMBER')"), {role.trimmed()})
+        .toBool();
+}
+
+void TPostgresDialect::Shrink(QSqlDatabase& db) const
+{
+    ExecSql(db, QStringLiteral("VACUUM"));
+}
+
+void TPostgresDialect::Reindex(QSqlDatabase& db) const
+{
+    for (const QString& table : UserTables(db)) {
+        ExecSql(db, QStringLiteral("REINDEX TABLE %1").arg(QuoteIdentifier(table)));
+    }
+}
+
+void TPostgresDialect::UpdateStatistics(QSqlDatabase& db) const
+{
+    ExecSql(db, QStringLiteral("ANALYZE"));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/sql/SqlDialectBase.h"
+
+// PostgreSQL through QPSQL: the shared server for several users. Passwords come from ~/.pgpass or PGPASSFILE.
+class TPostgresDialect final : public TSqlDialectBase
+{
+public:
+    TSqlDialectKind Kind() const override;
+    QString Name() const override;
+    QString ProviderName() const override;
+    QString DriverName() const override;
+
+    QSqlDatabase Open(const TSqlConnectionParams& params, const QString& connectionName = QString()) const override;
+    void CreateDatabase(const TSqlConnectionParams& params) const override;
+    void DropDatabase(const TSqlConnectionParams& params) const override;
+    bool DatabaseExists(const TSqlConnectionParams& params) const override;
+    void PrepareDatabase(QSqlDatabase& db) const override;
+
+    QString CurrentDateTime() const override;
+    QString AddMonths(const QString& dateTimeExpr, int months) const override;
+    QVariant DateTimeValue(const QDateTime& value) const override;
+    QDateTime ToDateTime(const QVariant& value) const override;
+
+    QString IdentityColumnType() const override;
+    QString TextColumnType() const override;
+    QString BlobColumnType() const override;
+
+    bool TableExists(QSqlDatabase& db, const QString& table) const override;
+    bool ColumnExists(QSqlDatabase& db, const QString& table, const QString& column) const override;
+    bool IndexExists(QSqlDatabase& db, const QString& index) const override;
+    QStringList UserTables(QSqlDatabase& db) const override;
+    QList<TSqlColumnFact> TableColumns(QSqlDatabase& db, const QString& table) const override;
+
+    TSqlDatabaseFacts DatabaseFacts(QSqlDatabase& db) const override;
+    QList<TSqlSession> ConnectedSessions(QSqlDatabase& db) const override;
+    bool HasDatabasePermission(QSqlDatabase& db, const QString& permission) const override;
+    bool IsRoleMember(QSqlDatabase& db, const QString& role) const override;
+
+    void Shrink(QSqlDatabase& db) const override;
+    void Reindex(QSqlDatabase& db) const override;
+    void UpdateStatistics(QSqlDatabase& db) const override;
+};

@@ -1,0 +1,58 @@
+#include "platform/sql/SqlDialect.h"
+
+#include "platform/sql/PostgresDialect.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqliteDialect.h"
+
+const ISqlDialect& SqlDialect(TSqlDialectKind kind)
+{
+    static const TSqliteDialect sqlite;
+    static const TPostgresDialect postgres;
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        return postgres;
+    }
+    return sqlite;
+}
+
+const ISqlDialect& SqlDialectOf(const QSqlDatabase& db)
+{
+    for (const TSqlDialectKind kind : {TSqlDialectKind::skSQLite, TSqlDialectKind::skPostgreSQL}) {
+        if (SqlDialect(kind).DriverName() == db.driverName()) {
+            return SqlDialect(kind);
+        }
+    }
+    throw ESqlError(QStringLiteral("The database driver \"%1\" is not supported; supported databases: %2.")
+                        .arg(db.driverName(), SupportedSqlProviders()));
+}
+
+std::optional<TSqlDialectKind> SqlDialectKindFromProvider(const QString& provider)
+{
+    for (const TSqlDialectKind kind : {TSqlDialectKind::skSQLite, TSqlDialectKind::skPostgreSQL}) {
+        if (provider.trimmed().compare(SqlDialect(kind).ProviderName(), Qt::CaseInsensitive) == 0) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+QString SupportedSqlProviders()
+{
+    return SqlDialect(TSqlDialectKind::skSQLite).ProviderName() + QStringLiteral(", ")
+           + SqlDialect(TSqlDialectKind::skPostgreSQL).ProviderName();
+}
+
+QSqlDatabase OpenSqlConnection(const TSqlConnectionParams& params, const QString& connectionName)
+{
+    return SqlDialect(params.Kind).Open(params, connectionName);
+}
+
+void CloseSqlConnection(const QString& connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isValid()) {
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/sql/SqlDialect.h"
+
+// What the two dialects share: standard SQL quoting and row limits, and the adding and opening of connections.
+class TSqlDialectBase : public ISqlDialect
+{
+public:
+    QString QuoteIdentifier(const QString& name) const override;
+    QString FirstRowOnly() const override;
+
+protected:
+    // Adds a connection of this dialect's driver under the name (a fresh unique one when empty), lets configure
+    // set it up, opens it; on failure removes it again and raises ESqlError with the message and what.
+    template <class TConfigure>
+    QSqlDatabase AddAndOpen(const QString& connectionName, const QString& what, TConfigure configure) const;
+    [[noreturn]] static void RaiseOpenFailed(const QString& connectionName, const QString& what);
+    static QString UniqueConnectionName();
+    // The operating-system user of this process and this computer's name.
+    static QString LocalUserName();
+    static QString LocalHostName();
+};
+
+template <class TConfigure>
+QSqlDatabase TSqlDialectBase::AddAndOpen(const QString& connectionName, const QString& what, TConfigure configure) const
+{
+    const QString name = connectionName.isEmpty() ? UniqueConnectionName() : connectionName;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverName(), name);
+        configure(db);
+        if (db.open()) {
+            return db;
+        }
+    }
+    RaiseOpenFailed(name, what);
+}

@@ -1,0 +1,48 @@
+#include "platform/sql/SqlExec.h"
+
+#include <QSqlError>
+
+#include "platform/sql/SqlError.h"
+
+namespace
+{
+    [[noreturn]] void RaiseFailed(const QSqlQuery& query, const QString& sql)
+    {
+        const QSqlError error = query.lastError();
+        throw ESqlError(error.text().trimmed(), sql, error);
+    }
+} // namespace
+
+QSqlQuery ExecSql(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (values.isEmpty()) {
+        if (!query.exec(sql)) {
+            RaiseFailed(query, sql);
+        }
+        return query;
+    }
+    if (!query.prepare(sql)) {
+        RaiseFailed(query, sql);
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        RaiseFailed(query, sql);
+    }
+    return query;
+}
+
+QVariant SqlScalar(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query = ExecSql(db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+int ExecSqlCount(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    const QSqlQuery query = ExecSql(db, sql, values);
+    return qMax(0, query.numRowsAffected());
+}
