@@ -77,7 +77,8 @@ public:
 
     // --- connections and databases -----------------------------------------------------------------------------
     // Adds a Qt connection of that name (a unique name when empty), opens it and prepares its session
-    // (SQLite: foreign keys on, a busy time-out, write-ahead log; the file and its folder are created when missing).
+    // (SQLite: foreign keys on, a busy time-out so that writers wait for each other; the file and its folder are
+    // created when missing).
     // Raises ESqlError naming the database when it cannot connect; the failed connection is removed again.
     virtual QSqlDatabase Open(const TSqlConnectionParams& params, const QString& connectionName = QString()) const = 0;
     // Creates the database the parameters describe (PostgreSQL: through the server's "postgres" database;

@@ -1,5 +1,6 @@
 #include "platform/sql/SqlExec.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 #include "platform/sql/SqlError.h"
@@ -10,6 +11,16 @@ namespace
     {
         const QSqlError error = query.lastError();
         throw ESqlError(error.text().trimmed(), sql, error);
+    }
+
+    // SQLite reports the count of the last INSERT, UPDATE or DELETE for every later statement too, so only
+    // those statements have a count of their own.
+    bool ChangesRows(const QString& sql)
+    {
+        static const QRegularExpression firstWord(QStringLiteral("^(?:\\s+|--[^\\n]*\\n?|/\\*.*?\\*/)*(\\w+)"),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+        const QString word = firstWord.match(sql).captured(1).toUpper();
+        return word == u"INSERT" || word == u"UPDATE" || word == u"DELETE" || word == u"REPLACE" || word == u"WITH";
     }
 } // namespace
 
@@ -44,5 +55,8 @@ QVariant SqlScalar(QSqlDatabase& db, const QString& sql, const QVariantList& val
 int ExecSqlCount(QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     const QSqlQuery query = ExecSql(db, sql, values);
+    if (db.driverName() == u"QSQLITE" && !ChangesRows(sql)) {
+        return 0;
+    }
     return qMax(0, query.numRowsAffected());
 }

@@ -56,9 +56,6 @@ QSqlDatabase TSqliteDialect::Open(const TSqlConnectionParams& params, const QStr
     });
     try {
         ExecSql(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (file != InMemory) {
-            ExecSql(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-        }
     } catch (const ESqlError&) {
         const QString name = db.connectionName();
         db.close();

@@ -1,0 +1,49 @@
+#include "tests/support/DialectTest.h"
+
+#include "platform/sql/SqlError.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace TestSupport
+{
+    void TDialectTest::SetUp()
+    {
+        if (GetParam() == TSqlDialectKind::skPostgreSQL && !PostgresServer()) {
+            GTEST_SKIP() << "No PostgreSQL test server";
+        }
+        try {
+            FDatabase = std::make_unique<TTestDatabase>(GetParam());
+        } catch (const ESqlError& e) {
+            FAIL() << "Cannot create the test database: " << e.Message().toStdString();
+        }
+    }
+
+    void TDialectTest::TearDown()
+    {
+        FDatabase.reset();
+    }
+
+    TTestDatabase& TDialectTest::Database()
+    {
+        return *FDatabase;
+    }
+
+    QSqlDatabase& TDialectTest::Db()
+    {
+        return FDatabase->Db();
+    }
+
+    const ISqlDialect& TDialectTest::Dialect() const
+    {
+        return SqlDialect(GetParam());
+    }
+
+    TSqlDialectKind TDialectTest::Kind() const
+    {
+        return GetParam();
+    }
+
+    std::string DialectParamName(const ::testing::TestParamInfo<TSqlDialectKind>& info)
+    {
+        return SqlDialect(info.param).ProviderName().toStdString();
+    }
+} // namespace TestSupport

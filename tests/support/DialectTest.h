@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/sql/SqlDialect.h"
+#include "tests/support/TestDatabase.h"
+
+namespace TestSupport
+{
+    // The base of a test that runs once per dialect against a fresh database. Rows for PostgreSQL are skipped
+    // when the test script started no server. Use it as
+    //     class TMyTest : public TestSupport::TDialectTest {};
+    //     TEST_P(TMyTest, Case) { ... Db() ... }
+    //     VT_INSTANTIATE_DIALECT_TESTS(TMyTest);
+    class TDialectTest : public ::testing::TestWithParam<TSqlDialectKind>
+    {
+    protected:
+        void SetUp() override;
+        void TearDown() override;
+
+        TTestDatabase& Database();
+        QSqlDatabase& Db();
+        const ISqlDialect& Dialect() const;
+        TSqlDialectKind Kind() const;
+
+    private:
+        std::unique_ptr<TTestDatabase> FDatabase;
+    };
+
+    // The test name suffix of a dialect row: "SQLite", "PostgreSQL".
+    std::string DialectParamName(const ::testing::TestParamInfo<TSqlDialectKind>& info);
+} // namespace TestSupport
+
+// Runs every TEST_P of the suite once per dialect.
+#define VT_INSTANTIATE_DIALECT_TESTS(Suite)                                                                            \
+    INSTANTIATE_TEST_SUITE_P(Dialects,                                                                                 \
+                             Suite,                                                                                    \
+                             ::testing::Values(TSqlDialectKind::skSQLite, TSqlDialectKind::skPostgreSQL),              \
+                             ::TestSupport::DialectParamName)

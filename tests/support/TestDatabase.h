@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "platform/sql/SqlDialect.h"
+
+namespace TestSupport
+{
+    // A fresh, empty database of one dialect for one test, removed again afterwards: a SQLite file in a temporary
+    // folder, or on the PostgreSQL test server a database with a unique name (so tests may run in parallel).
+    // Construct it only for PostgreSQL when PostgresServer() is set.
+    class TTestDatabase final
+    {
+    public:
+        explicit TTestDatabase(TSqlDialectKind kind);
+        // Closes every connection opened through this object and drops the database.
+        ~TTestDatabase();
+        TTestDatabase(const TTestDatabase&) = delete;
+        TTestDatabase& operator=(const TTestDatabase&) = delete;
+
+        TSqlDialectKind Kind() const;
+        const ISqlDialect& Dialect() const;
+        // Where the database is, as a data-link file would describe it.
+        const TSqlConnectionParams& Params() const;
+        // The connection opened with the object.
+        QSqlDatabase& Db();
+        // A further connection to the same database (another program sharing it); closed with this object.
+        QSqlDatabase OpenConnection();
+        // A temporary folder for the test's own files, removed with this object.
+        QString TempPath() const;
+
+    private:
+        QTemporaryDir FDir;
+        TSqlConnectionParams FParams;
+        QSqlDatabase FDb;
+        QStringList FConnectionNames;
+    };
+} // namespace TestSupport
