@@ -47,3 +47,8 @@ namespace TestSupport
         return SqlDialect(info.param).ProviderName().toStdString();
     }
 } // namespace TestSupport
+
+void PrintTo(TSqlDialectKind kind, std::ostream* os)
+{
+    *os << SqlDialect(kind).ProviderName().toStdString();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ namespace TestSupport
     // The test name suffix of a dialect row: "SQLite", "PostgreSQL".
     std::string DialectParamName(const ::testing::TestParamInfo<TSqlDialectKind>& info);
 } // namespace TestSupport
+
+// Test names and messages show the dialect by name.
+void PrintTo(TSqlDialectKind kind, std::ostream* os);
 
 // Runs every TEST_P of the suite once per dialect.
 #define VT_INSTANTIATE_DIALECT_TESTS(Suite)                                                                            \
