@@ -1,0 +1,96 @@
+#include "foundation/ui/MessageBox.h"
+
+#include <QApplication>
+
+namespace
+{
+    struct TMessageBoxState
+    {
+        QList<QMessageBox::StandardButton> Answers;
+        int Shown = 0;
+        int Beeps = 0;
+        QString LastText;
+    };
+
+    TMessageBoxState& State()
+    {
+        static TMessageBoxState state;
+        return state;
+    }
+} // namespace
+
+QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
+                                              QMessageBox::Icon icon,
+                                              const QString& title,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton)
+{
+    auto& state = State();
+    ++state.Shown;
+    state.LastText = text;
+    if (!state.Answers.isEmpty()) {
+        return state.Answers.takeFirst();
+    }
+    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton) {
+        box.setDefaultButton(defaultButton);
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void TMessageBox::Warning(QWidget* parent, const QString& text)
+{
+    Show(parent, QMessageBox::Warning, QString(), text);
+}
+
+void TMessageBox::Error(QWidget* parent, const QString& text)
+{
+    Show(parent, QMessageBox::Critical, QString(), text);
+}
+
+void TMessageBox::Information(QWidget* parent, const QString& text)
+{
+    Show(parent, QMessageBox::Information, QString(), text);
+}
+
+bool TMessageBox::Confirm(QWidget* parent, const QString& text)
+{
+    return Show(parent, QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+void TMessageBox::Beep()
+{
+    ++State().Beeps;
+    QApplication::beep();
+}
+
+void TMessageBox::SetNextAnswers(const QList<QMessageBox::StandardButton>& answers)
+{
+    State().Answers = answers;
+}
+
+int TMessageBox::ShownCount()
+{
+    return State().Shown;
+}
+
+QString TMessageBox::LastText()
+{
+    return State().LastText;
+}
+
+int TMessageBox::BeepCount()
+{
+    return State().Beeps;
+}
+
+void TMessageBox::ResetCounters()
+{
+    auto& state = State();
+    state.Shown = 0;
+    state.Beeps = 0;
+    state.LastText.clear();
+    state.Answers.clear();
+}

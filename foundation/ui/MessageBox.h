@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMessageBox>
+
+class QWidget;
+
+// The one door through which the program shows message boxes and beeps. Tests preset the next answers so
+// that no modal box ever waits for a person, and count the beeps and the boxes that were shown.
+class TMessageBox final
+{
+public:
+    TMessageBox() = delete;
+
+    static QMessageBox::StandardButton Show(QWidget* parent,
+                                            QMessageBox::Icon icon,
+                                            const QString& title,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    static void Warning(QWidget* parent, const QString& text);
+    static void Error(QWidget* parent, const QString& text);
+    static void Information(QWidget* parent, const QString& text);
+    static bool Confirm(QWidget* parent, const QString& text);
+
+    // The default message beep.
+    static void Beep();
+
+    // Test support: answers given instead of showing the next boxes, in order.
+    static void SetNextAnswers(const QList<QMessageBox::StandardButton>& answers);
+    static int ShownCount();
+    static QString LastText();
+    static int BeepCount();
+    static void ResetCounters();
+};
