@@ -1,0 +1,85 @@
+#include "tools/parse/TagOptions.h"
+
+TTagOptions::TTagOptions(const QString& text)
+{
+    qsizetype p = 0;
+    while (p < text.size()) {
+        qsizetype comma = text.indexOf(u',', p);
+        if (comma < 0) {
+            comma = text.size();
+        }
+        const qsizetype open = text.indexOf(u'(', p);
+        if (open >= 0 && open < comma) {
+            qsizetype close = text.indexOf(u')', open + 1);
+            if (close < 0) {
+                close = text.size();
+            }
+            FItems.append({text.mid(p, open - p), text.mid(open + 1, close - open - 1)});
+            p = close + 1;
+        } else {
+            if (comma > p) {
+                FItems.append({text.mid(p, comma - p), QString()});
+            }
+            p = comma + 1;
+        }
+    }
+}
+
+const QList<TTagOption>& TTagOptions::Items() const
+{
+    return FItems;
+}
+
+bool TTagOptions::Has(const QString& name) const
+{
+    return std::any_of(FItems.begin(), FItems.end(), [&name](const TTagOption& option) {
+        return option.Name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QStringList SplitCommaText(const QString& text)
+{
+    QStringList items;
+    const qsizetype n = text.size();
+    qsizetype p = 0;
+    const auto skipBlanks = [&] {
+        while (p < n && text.at(p).unicode() <= 32) {
+            ++p;
+        }
+    };
+    skipBlanks();
+    while (p < n) {
+        QString item;
+        if (text.at(p) == u'"') {
+            ++p;
+            while (p < n) {
+                if (text.at(p) == u'"') {
+                    if (p + 1 < n && text.at(p + 1) == u'"') {
+                        item += u'"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                item += text.at(p++);
+            }
+        } else {
+            const qsizetype start = p;
+            while (p < n && text.at(p).unicode() > 32 && text.at(p) != u',') {
+                ++p;
+            }
+            item = text.mid(start, p - start);
+        }
+        items.append(item);
+        skipBlanks();
+        if (p < n && text.at(p) == u',') {
+            if (p + 1 == n) {
+                items.append(QString());
+            }
+            ++p;
+            skipBlanks();
+        }
+    }
+    return items;
+}

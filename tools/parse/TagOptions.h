@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One option of a tag's option list: a name and, written in parentheses, an argument.
+struct TTagOption
+{
+    QString Name;
+    QString Argument;
+};
+
+// The option list of a tag ("${name:opt1,opt2(arg, with commas),opt3}"): options are separated by ","; empty
+// items are skipped; "(" before the next "," starts an argument that runs to the next ")" (or the end) and may
+// hold commas. Option names compare without regard to case.
+class TTagOptions final
+{
+public:
+    TTagOptions() = default;
+    explicit TTagOptions(const QString& text);
+
+    const QList<TTagOption>& Items() const;
+    bool Has(const QString& name) const;
+
+private:
+    QList<TTagOption> FItems;
+};
+
+// Splits a text as comma text: commas and blanks separate items, double quotes group (a doubled quote inside
+// stands for one), and an empty item between two commas is kept.
+QStringList SplitCommaText(const QString& text);
