@@ -1,0 +1,60 @@
+#include "foundation/PathTagLog.h"
+
+#include <mutex>
+
+#include <QDateTime>
+#include <QFile>
+
+#include "foundation/InOutError.h"
+
+namespace
+{
+    struct TLogState
+    {
+        std::mutex Lock;
+        QString FileName;
+    };
+
+    TLogState& State()
+    {
+        static TLogState state;
+        return state;
+    }
+} // namespace
+
+void TPathTagLog::Start(const QString& fileName)
+{
+    std::lock_guard guard(State().Lock);
+    State().FileName = fileName.trimmed();
+}
+
+void TPathTagLog::Stop()
+{
+    Start(QString());
+}
+
+bool TPathTagLog::IsOn()
+{
+    return !FileName().isEmpty();
+}
+
+QString TPathTagLog::FileName()
+{
+    std::lock_guard guard(State().Lock);
+    return State().FileName;
+}
+
+void TPathTagLog::Write(const QString& label, const QString& input, const QString& output)
+{
+    std::lock_guard guard(State().Lock);
+    if (State().FileName.isEmpty()) {
+        return;
+    }
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
+                         + QLatin1Char(' ') + label + QStringLiteral(": ") + input + QStringLiteral(" -> ") + output
+                         + QStringLiteral("\r\n");
+    QFile file(State().FileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line.toUtf8()) < 0) {
+        throw EInOutError(QStringLiteral("Cannot write the path log %1: %2").arg(State().FileName, file.errorString()));
+    }
+}
