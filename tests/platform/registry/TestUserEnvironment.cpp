@@ -62,5 +62,20 @@ TEST(UserEnvironment, TheSystemdGeneratorReadsTheValueBack)
     process.start(generator, {});
     ASSERT_TRUE(process.waitForFinished(10000));
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_TRUE(output.contains(QStringLiteral("VT_TEST_ROUND_TRIP=") + value)) << output.toStdString();
+    // The generator prints each assignment shell-quoted, a line break as "\n".
+    const QString prefix = QStringLiteral("VT_TEST_ROUND_TRIP=\"");
+    const qsizetype start = output.indexOf(prefix);
+    ASSERT_GE(start, 0) << output.toStdString();
+    QString printed;
+    for (qsizetype i = start + prefix.size(); i < output.size() && output.at(i) != u'"'; ++i) {
+        QChar c = output.at(i);
+        if (c == u'\\' && i + 1 < output.size()) {
+            c = output.at(++i);
+            if (c == u'n') {
+                c = u'\n';
+            }
+        }
+        printed += c;
+    }
+    EXPECT_EQ(printed, value);
 }
