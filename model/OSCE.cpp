@@ -1,0 +1,5 @@
+#include "model/OSCE.h"
+
+TOSCE::TOSCE()
+    : fClientDef(std::make_unique<TClientDef>())
+{}

@@ -1,0 +1,9 @@
+#include "reporting/ReportCand.h"
+
+#include "model/OSCE.h"
+
+TReportCand::TReportCand(const TOSCE& osce)
+    : fCand(std::make_unique<TCandidate>(osce.fClientDef != nullptr ? &osce.fClientDef->fExtraFields : nullptr))
+{
+    fTopics.Assign(osce.fTopics);
+}

@@ -1,0 +1,6 @@
+#include "reporting/ResponseScores.h"
+
+bool TResponseScores::ScoringEnabled() const
+{
+    return fScoring != orsDisabled;
+}

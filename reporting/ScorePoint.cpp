@@ -1,0 +1,8 @@
+#include "reporting/ScorePoint.h"
+
+void TScorePoint::Assign(const TScorePoint& source)
+{
+    Score = source.Score;
+    Grade = source.Grade;
+    Count = source.Count;
+}

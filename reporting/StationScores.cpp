@@ -1,0 +1,62 @@
+#include "reporting/StationScores.h"
+
+#include <cmath>
+
+#include "model/OSCE.h"
+
+TStationScores::TStationScores(const TOSCE& osce)
+    : fStation(std::make_unique<TOSCEStation>(&osce))
+{
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        auto combined = std::make_unique<TExaminerScores>();
+        combined->fExaminerRef = -1;
+        combined->fPersonType = static_cast<TPersonType>(p);
+        fExaminerScores[static_cast<std::size_t>(p)].push_back(std::move(combined));
+    }
+    fStation->fBankName = osce.fFileName;
+    fTopics.Assign(osce.fTopics);
+}
+
+int TStationScores::GetMaxQuestionCount() const
+{
+    int count = 0;
+    for (const auto& items : fQuestionList) {
+        count += static_cast<int>(items.size());
+    }
+    return count;
+}
+
+float TStationScores::GetStatsHighScore() const
+{
+    float sum = 0;
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        sum += fStation->GetPersonHighScore(static_cast<TPersonType>(p)) * fPersonCount[static_cast<std::size_t>(p)];
+    }
+    return sum;
+}
+
+float TStationScores::GetStatsLowScore() const
+{
+    float sum = 0;
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        sum += fStation->GetPersonLowScore(static_cast<TPersonType>(p)) * fPersonCount[static_cast<std::size_t>(p)];
+    }
+    return sum;
+}
+
+float TStationScores::GetBorderlinePassMark(float rating) const
+{
+    if (fGrades.Count() == 0) {
+        return 0;
+    }
+    float sum = 0;
+    for (const auto& grade : fGrades) {
+        if (std::isnan(rating) || IsScoreZero(rating)) {
+            rating = (fStation->GetHighestGrade(grade->fItemNo, grade->fResponseNo)
+                      - fStation->GetLowestGrade(grade->fItemNo, grade->fResponseNo))
+                     / 2;
+        }
+        sum += grade->fBeta * rating + grade->fAlpha;
+    }
+    return sum / static_cast<float>(fGrades.Count());
+}

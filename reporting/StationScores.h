@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "model/ExtraFields.h"
+#include "model/ModelDefs.h"
+#include "model/OSCEStation.h"
+#include "model/TopicList.h"
+#include "reporting/ExaminerScores.h"
+#include "reporting/GradeList.h"
+#include "reporting/QuestionScores.h"
+#include "reporting/ResponseScores.h"
+#include "reporting/ScoreDefs.h"
+#include "reporting/Statistics.h"
+
+class TOSCE;
+
+// One station in a report: the report keeps one definition object per station and every candidate one
+// of his own. Per person type it holds the items, the special responses and the examiners (entry 0 of
+// each examiner list being the combined entry).
+class TStationScores final
+{
+public:
+    // Creates the per-person lists with their combined examiner entries, the station definition object
+    // (bank name: the examination's file name) and a copy of the examination's topics. The examination
+    // must outlive the object.
+    explicit TStationScores(const TOSCE& osce);
+    TStationScores(const TStationScores&) = delete;
+    TStationScores& operator=(const TStationScores&) = delete;
+
+    // The number of items over the five person types.
+    int GetMaxQuestionCount() const;
+    // The station definition's highest (lowest) score of each person times the number of that person's
+    // examiners, summed over the five person types.
+    float GetStatsHighScore() const;
+    float GetStatsLowScore() const;
+    // The borderline-regression pass mark: the mean over the grade lines of beta x rating + alpha; 0 for
+    // a station without grade lines. A rating that is NaN or counts as zero is replaced by half the range
+    // of the grade line's grades.
+    float GetBorderlinePassMark(float rating) const;
+
+    int fStationNo = 0;
+    bool fAttended = false;
+    std::array<std::vector<std::unique_ptr<TQuestionScores>>, PersonTypeCount> fQuestionList;
+    std::array<std::vector<std::unique_ptr<TResponseScores>>, PersonTypeCount> fSpecialList;
+    std::array<std::vector<std::unique_ptr<TExaminerScores>>, PersonTypeCount> fExaminerScores;
+    TTopicList fTopics;
+    // Statistics by name, for the reports.
+    std::vector<std::pair<QString, std::unique_ptr<TStatistics>>> fExtraList;
+    TExtraFields fExtraFields;
+    float fStationScore = 0;
+    float fStationRawScore = 0;
+    float fStationPercentScore = 0;
+    float fStationFacility = 0;
+    float fStationGradeScore = 0;
+    QString fStationGradeText;
+    // Filled and released by the histogram and box-plot reports; unset otherwise.
+    std::optional<QStringList> fHistogramScores;
+    std::optional<QStringList> fBoxPlotScores;
+    float fMaxScore = 0;
+    TPersonScoreArray fMaxPersonScore {};
+    TPersonScoreArray fLowPersonScore {};
+    TPersonScoreArray fHighPersonScore {};
+    // Percentage scale of the station (100 when not above 0).
+    float fWeightedScore = 0;
+    float fHighestScore = 0;
+    float fLowestScore = 0;
+    float fPassMark = 0;
+    // The pass mark is compared with the grade score, not the raw score.
+    bool fPassMarkUsesGrade = false;
+    bool fDoubleStn = false;
+    bool fTestQuestion = false;
+    float fPredictedMark = 0;
+    bool fPassed = false;
+    std::unique_ptr<TOSCEStation> fStation;
+    TStatistics fStationStats;
+    // Examiners combined per person (definition object: the largest over all candidates).
+    std::array<int, PersonTypeCount> fPersonCount {};
+    int fLowScore = 0;
+    int fHighScore = 0;
+    TGradeList fGrades;
+    int fGradeCount = 0;
+    std::array<bool, PersonTypeCount> fGraded {};
+    // Grade texts and thresholds per person; the ptTotal entry serves the combined grade.
+    std::array<QStringList, PersonTypeCount> fGradeText;
+    std::array<QStringList, PersonTypeCount> fGradeScore;
+};

@@ -1,0 +1,100 @@
+#include "reporting/Statistics.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include <QtNumeric>
+
+namespace
+{
+    // A centred sum of squares computed in one pass as (sum of squares - correction) loses its digits when
+    // the values are (nearly) equal: rounding can leave a small positive or negative remainder where the
+    // exact result is 0. A remainder within a few units of rounding of the uncentred sum is taken as 0,
+    // so that equal values give a standard deviation of 0 and no correlation.
+    double CentredOrZero(double centred, double uncentred)
+    {
+        return centred <= 8 * DBL_EPSILON * std::fabs(uncentred) ? 0.0 : centred;
+    }
+
+    // The sample standard deviation from the one-pass sums: sqrt((n Sxx - Sx^2) / (n (n - 1))).
+    float StdDev(double n, double sum, double sumSquares)
+    {
+        const double radicand = CentredOrZero(n * sumSquares - sum * sum, n * sumSquares);
+        return static_cast<float>(std::sqrt(radicand / (n * (n - 1))));
+    }
+
+    void MedianAndRange(std::vector<double>& values, float& median, float& low, float& high)
+    {
+        // A missing (NaN) value sorts after every number, so that it can never break the sort's order.
+        std::sort(
+            values.begin(), values.end(), [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
+        const std::size_t m = values.size();
+        median = static_cast<float>(m % 2 == 1 ? values[m / 2] : (values[m / 2 - 1] + values[m / 2]) / 2);
+        low = static_cast<float>(values.front());
+        high = static_cast<float>(values.back());
+    }
+} // namespace
+
+void TStatistics::ClearStatistics()
+{
+    *this = TStatistics {};
+}
+
+void TStatistics::SumScores(bool passed, double rawScore, double percentScore, double facility, double totalScore)
+{
+    const double rest = totalScore - rawScore;
+    ++fNoOfCands;
+    if (passed) {
+        ++fNoPassed;
+    }
+    fSumScores += rawScore;
+    fSumSquares += rawScore * rawScore;
+    fSumFacility += facility;
+    fSumPCScores += percentScore;
+    fSumPCSquares += percentScore * percentScore;
+    fSumTotalScores += totalScore;
+    fSumTotalSquares += totalScore * totalScore;
+    fSumProducts += totalScore * rawScore;
+    fSumTotalScoresLessStation += rest;
+    fSumTotalSquaresLessStation += rest * rest;
+    fSumProductsLessStation += rest * rawScore;
+    fScoreList.push_back(rawScore);
+    fPCScoreList.push_back(percentScore);
+}
+
+void TStatistics::Calculate()
+{
+    const float nan = qQNaN();
+    fMean = fStdDev = fPCMean = fPCStdDev = fCorrCoeff = nan;
+    fMedian = fLowRange = fHighRange = nan;
+    fPCMedian = fPCLowRange = fPCHighRange = nan;
+    if (fNoOfCands <= 0) {
+        return;
+    }
+    const double n = fNoOfCands;
+    fMean = static_cast<float>(fSumScores / n);
+    fPCMean = static_cast<float>(fSumPCScores / n);
+    fFacility = static_cast<float>(fSumFacility / n);
+    fPercentPassed = static_cast<float>(fNoPassed * 100.0 / n);
+    if (fNoOfCands > 1) {
+        fStdDev = StdDev(n, fSumScores, fSumSquares);
+        fPCStdDev = StdDev(n, fSumPCScores, fSumPCSquares);
+        const double sxx = CentredOrZero(fSumSquares - fSumScores * fSumScores / n, fSumSquares);
+        if (sxx > 0) {
+            const double stt =
+                CentredOrZero(fSumTotalSquares - fSumTotalScores * fSumTotalScores / n, fSumTotalSquares);
+            if (stt > 0) {
+                fCorrCoeff =
+                    static_cast<float>((fSumProducts - fSumScores * fSumTotalScores / n) / std::sqrt(sxx * stt));
+            }
+        }
+    }
+    if (fScoreList.empty()) {
+        return;
+    }
+    MedianAndRange(fScoreList, fMedian, fLowRange, fHighRange);
+    if (!fPCScoreList.empty()) {
+        MedianAndRange(fPCScoreList, fPCMedian, fPCLowRange, fPCHighRange);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+// Running sums and results of one distribution of scores: mean, sample standard deviation, facility,
+// percentage passed, correlation with the total, median and range, for raw and percentage values.
+// Results are single precision and NaN when they cannot be computed; the sums are double precision.
+class TStatistics final
+{
+public:
+    TStatistics() = default;
+
+    // Sets the counters, the results and the sums to 0 and empties both value lists.
+    void ClearStatistics();
+    // Adds one candidate's values; the rest (total less this score) feeds the sums kept for the reports.
+    void SumScores(bool passed, double rawScore, double percentScore, double facility, double totalScore);
+    // Turns the sums and the value lists into the results; fFacility and fPercentPassed keep their values
+    // when nothing was summed. Sorts both value lists ascending.
+    void Calculate();
+
+    int fNoOfCands = 0;
+    int fNoPassed = 0;
+    float fPercentPassed = 0;
+    float fMean = 0;
+    float fMedian = 0;
+    float fLowRange = 0;
+    float fHighRange = 0;
+    float fStdDev = 0;
+    float fPCMean = 0;
+    float fFacility = 0;
+    float fPCMedian = 0;
+    float fPCLowRange = 0;
+    float fPCHighRange = 0;
+    float fPCStdDev = 0;
+    float fCorrCoeff = 0;
+    double fSumScores = 0;
+    double fSumSquares = 0;
+    double fSumPCScores = 0;
+    double fSumPCSquares = 0;
+    double fSumFacility = 0;
+    double fSumProducts = 0;
+    double fSumTotalScores = 0;
+    double fSumTotalSquares = 0;
+    double fSumProductsLessStation = 0;
+    double fSumTotalScoresLessStation = 0;
+    double fSumTotalSquaresLessStation = 0;
+    // Every raw and percentage value, in the order summed until Calculate sorts them.
+    std::vector<double> fScoreList;
+    std::vector<double> fPCScoreList;
+};

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+
+namespace
+{
+    TCustomOSCEResponse& AddResponse(TCustomOSCEResponse& response, const char* scores, TResponseType kind)
+    {
+        response.fScoreList = QString::fromLatin1(scores).split(QLatin1Char(','));
+        response.fKind = kind;
+        return response;
+    }
+
+    // Candidate: one item (0..4) with a grade response (1..3); a special (0..2) and a disabled special
+    // (0..6). Examiner: one item (0..10), a grade special (2..6). Role player: one item (1..3).
+    void FillStation(TOSCEStation& station)
+    {
+        TCustomOSCEItem& candidateItem = station.AddItem(ptCandidate);
+        AddResponse(candidateItem.AddResponse(), "0,4", rtNormal);
+        AddResponse(candidateItem.AddResponse(), "1,2,3", rtGrade);
+        AddResponse(station.AddSpecial(ptCandidate), "0,2", rtSpecial);
+        AddResponse(station.AddSpecial(ptCandidate), "0,6", rtSpecial).fScoring = orsDisabled;
+        AddResponse(station.AddItem(ptExaminer).AddResponse(), "0,10", rtNormal);
+        AddResponse(station.AddSpecial(ptExaminer), "2,4,6", rtGrade);
+        AddResponse(station.AddItem(ptRolePlayer).AddResponse(), "1,3", rtNormal);
+    }
+} // namespace
+
+TEST(StationScoreRange, PersonFiguresCountDisabledSpecialsButNotGradeSpecials)
+{
+    TOSCE osce;
+    TOSCEStation station(&osce);
+    FillStation(station);
+    EXPECT_FLOAT_EQ(station.GetPersonHighScore(ptCandidate), 4 + 2 + 6);
+    EXPECT_FLOAT_EQ(station.GetPersonLowScore(ptCandidate), 0);
+    EXPECT_FLOAT_EQ(station.GetPersonHighScore(ptExaminer), 10);
+    EXPECT_FLOAT_EQ(station.GetPersonLowScore(ptRolePlayer), 1);
+    EXPECT_FLOAT_EQ(station.GetPersonHighScore(ptTotal), 0);
+    EXPECT_TRUE(station.HasGrade(ptCandidate));
+    EXPECT_FALSE(station.HasGrade(ptExaminer));
+}
+
+TEST(StationScoreRange, SheetsFollowTheClientDefinition)
+{
+    TOSCE osce;
+    TOSCEStation station(&osce);
+    FillStation(station);
+    EXPECT_FLOAT_EQ(station.HighestScore(), 12);
+    osce.fClientDef->fExaminerSheet = true;
+    EXPECT_FLOAT_EQ(station.HighestScore(), 10);
+    osce.fClientDef->fRolePlayerSheet = true;
+    EXPECT_FLOAT_EQ(station.HighestScore(), 13);
+    EXPECT_FLOAT_EQ(station.LowestScore(), 1);
+}
+
+TEST(StationScoreRange, GradesSelectPersonItemAndResponse)
+{
+    TOSCE osce;
+    TOSCEStation station(&osce);
+    FillStation(station);
+    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptAll, -2, -1), 3 + 6);
+    EXPECT_FLOAT_EQ(station.GetPersonLowGrade(ptAll, -2, -1), 1 + 2);
+    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptExaminer, -1, -1), 6);
+    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptCandidate, 0, 1), 3);
+    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptCandidate, 0, 0), 0);
+    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptTotal, -2, -1), 0);
+    EXPECT_FLOAT_EQ(station.GetHighestGrade(0, 1), 3);
+    osce.fClientDef->fExaminerSheet = true;
+    EXPECT_FLOAT_EQ(station.GetHighestGrade(-1, 0), 6);
+    EXPECT_FLOAT_EQ(station.GetLowestGrade(-1, 0), 2);
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "reporting/ExaminerScores.h"
+#include "reporting/GradeList.h"
+#include "reporting/QuestionScores.h"
+
+namespace
+{
+    void FillGrade(TGrade& grade, int itemNo, int responseNo, float score)
+    {
+        grade.fItemNo = itemNo;
+        grade.fResponseNo = responseNo;
+        grade.fScore = score;
+        grade.fAlpha = 1.5f;
+        grade.fBeta = 0.25f;
+        grade.fGrade = QStringLiteral("Pass");
+        grade.fPerson = ptExaminer;
+        grade.fScoreText = QStringLiteral("0,1,2");
+        grade.fGradeText = QStringLiteral("Fail,Borderline,Pass");
+        grade.fDescription = QStringLiteral("Global rating");
+        grade.fScorePoints.Add(10, 1, 3);
+        grade.fScorePoints.Add(14, 2, 5);
+    }
+} // namespace
+
+TEST(Grades, AssignOntoAGradeWithScorePointsReplacesThemInsteadOfAddingThem)
+{
+    TGrade source;
+    FillGrade(source, 2, 1, 2);
+    TGrade target;
+    FillGrade(target, 0, 0, 0);
+    target.Assign(source);
+    target.Assign(source);
+
+    EXPECT_EQ(target.fItemNo, 2);
+    EXPECT_EQ(target.fResponseNo, 1);
+    EXPECT_EQ(target.fScore, 2);
+    EXPECT_EQ(target.fAlpha, 1.5f);
+    EXPECT_EQ(target.fBeta, 0.25f);
+    EXPECT_EQ(target.fPerson, ptExaminer);
+    EXPECT_EQ(target.fGradeText, QStringLiteral("Fail,Borderline,Pass"));
+    EXPECT_EQ(target.fDescription, QStringLiteral("Global rating"));
+    ASSERT_EQ(target.fScorePoints.Count(), 2);
+    EXPECT_EQ(target.fScorePoints[1].Score, 14);
+    EXPECT_EQ(target.fScorePoints[1].Count, 5);
+    target.fScorePoints[0].Count = 99;
+    EXPECT_EQ(source.fScorePoints[0].Count, 3);
+}
+
+TEST(Grades, ListAssignReplacesWithCopiesAndFindGradeTakesTheFirstMatch)
+{
+    TGradeList source;
+    FillGrade(source.Add(), 0, 1, 2);
+    FillGrade(source.Add(), -1, 0, 4);
+    FillGrade(source.Add(), 0, 1, 9);
+    TGradeList copy;
+    FillGrade(copy.Add(), 7, 7, 7);
+    copy.Assign(source);
+    ASSERT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy[2].fScorePoints.Count(), 2);
+    EXPECT_EQ(copy.FindGrade(0, 1), &copy[0]);
+    EXPECT_EQ(copy.FindGrade(-1, 0), &copy[1]);
+    EXPECT_EQ(copy.FindGrade(7, 7), nullptr);
+}
+
+TEST(Grades, GetGradeSafeFallsBackToTheStationGrade)
+{
+    TExaminerScores examiner;
+    examiner.fStationGrade = 3.5f;
+    FillGrade(examiner.fGrades.Add(), -1, 2, 4);
+    EXPECT_EQ(examiner.GetGradeSafe(-1, 2), 4);
+    EXPECT_EQ(examiner.GetGradeSafe(0, 2), 3.5f);
+}
+
+TEST(Grades, ShowQuestionNeedsAResponseThatIsNotAGrade)
+{
+    TQuestionScores item;
+    EXPECT_FALSE(item.ShowQuestion());
+    item.AddResponse().fIsGrade = true;
+    EXPECT_FALSE(item.ShowQuestion());
+    item.AddResponse();
+    EXPECT_TRUE(item.ShowQuestion());
+    EXPECT_TRUE(item.fResponseScores[1]->ScoringEnabled());
+    item.fResponseScores[1]->fScoring = orsDisabled;
+    EXPECT_FALSE(item.fResponseScores[1]->ScoringEnabled());
+}

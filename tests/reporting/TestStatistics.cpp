@@ -1,0 +1,217 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "reporting/Statistics.h"
+
+namespace
+{
+    struct Row
+    {
+        bool passed;
+        double raw;
+        double percent;
+        double facility;
+        double total;
+    };
+
+    TStatistics Summed(const std::vector<Row>& rows)
+    {
+        TStatistics stats;
+        for (const Row& r : rows) {
+            stats.SumScores(r.passed, r.raw, r.percent, r.facility, r.total);
+        }
+        stats.Calculate();
+        return stats;
+    }
+
+    // Expected result, NaN where the result must be missing.
+    void ExpectValue(float actual, double expected, const char* what)
+    {
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(actual)) << what << " is " << actual;
+        } else {
+            EXPECT_NEAR(actual, expected, 1e-5 * std::max(1.0, std::fabs(expected))) << what;
+        }
+    }
+
+    const double NaN = std::nan("");
+} // namespace
+
+struct CalculateCase
+{
+    const char* name;
+    std::vector<Row> rows;
+    double mean, stdDev, median, low, high, corr, pcMean, pcStdDev, pcMedian, facility, percentPassed;
+};
+
+// Names the case in test listings.
+void PrintTo(const CalculateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StatisticsCalculate : public testing::TestWithParam<CalculateCase>
+{
+};
+
+TEST_P(StatisticsCalculate, GivesTheHandCheckedResults)
+{
+    const CalculateCase& c = GetParam();
+    const TStatistics s = Summed(c.rows);
+    EXPECT_EQ(s.fNoOfCands, static_cast<int>(c.rows.size()));
+    ExpectValue(s.fMean, c.mean, "mean");
+    ExpectValue(s.fStdDev, c.stdDev, "standard deviation");
+    ExpectValue(s.fMedian, c.median, "median");
+    ExpectValue(s.fLowRange, c.low, "low range");
+    ExpectValue(s.fHighRange, c.high, "high range");
+    ExpectValue(s.fCorrCoeff, c.corr, "correlation");
+    ExpectValue(s.fPCMean, c.pcMean, "percentage mean");
+    ExpectValue(s.fPCStdDev, c.pcStdDev, "percentage standard deviation");
+    ExpectValue(s.fPCMedian, c.pcMedian, "percentage median");
+    ExpectValue(s.fFacility, c.facility, "facility");
+    ExpectValue(s.fPercentPassed, c.percentPassed, "percentage passed");
+}
+
+// Standard deviations by hand: {2,4,9}: deviations -3,-1,4, squares 26, /2 = 13;
+// {1,2,3,10}: deviations -3,-2,-1,6, squares 50, /3. Correlations of exact linear relations are +-1.
+INSTANTIATE_TEST_SUITE_P(
+    Sets,
+    StatisticsCalculate,
+    testing::Values(
+        CalculateCase {"none", {}, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, 0, 0},
+        CalculateCase {"one", {{true, 7, 70, 0.7, 20}}, 7, NaN, 7, 7, 7, NaN, 70, NaN, 70, 0.7, 100},
+        CalculateCase {"oddCount",
+                       {{true, 9, 90, 0.9, 30}, {false, 2, 20, 0.2, 16}, {true, 4, 40, 0.4, 20}},
+                       5,
+                       std::sqrt(13.0),
+                       4,
+                       2,
+                       9,
+                       1,
+                       50,
+                       10 * std::sqrt(13.0),
+                       40,
+                       0.5,
+                       200.0 / 3},
+        CalculateCase {
+            "evenCount",
+            {{false, 3, 30, 0.3, -6}, {false, 10, 100, 1, -20}, {true, 1, 10, 0.1, -2}, {false, 2, 20, 0.2, -4}},
+            4,
+            std::sqrt(50.0 / 3),
+            2.5,
+            1,
+            10,
+            -1,
+            40,
+            10 * std::sqrt(50.0 / 3),
+            25,
+            0.4,
+            25},
+        CalculateCase {"equalValuesHaveNoSpreadNorCorrelation",
+                       {{true, 0.1f, 1.0 / 3, 0.1f, 1},
+                        {true, 0.1f, 1.0 / 3, 0.1f, 2},
+                        {true, 0.1f, 1.0 / 3, 0.1f, 3},
+                        {true, 0.1f, 1.0 / 3, 0.1f, 4},
+                        {true, 0.1f, 1.0 / 3, 0.1f, 5},
+                        {true, 0.1f, 1.0 / 3, 0.1f, 6},
+                        {true, 0.1f, 1.0 / 3, 0.1f, 7}},
+                       0.1f,
+                       0,
+                       0.1f,
+                       0.1f,
+                       0.1f,
+                       NaN,
+                       1.0 / 3,
+                       0,
+                       1.0 / 3,
+                       0.1f,
+                       100},
+        CalculateCase {"equalTotalsHaveNoCorrelation",
+                       {{true, 1, 10, 0.1, 17.3}, {true, 2, 20, 0.2, 17.3}, {true, 6, 60, 0.6, 17.3}},
+                       3,
+                       std::sqrt(7.0),
+                       2,
+                       1,
+                       6,
+                       NaN,
+                       30,
+                       10 * std::sqrt(7.0),
+                       20,
+                       0.3,
+                       100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Statistics, NothingSummedKeepsFacilityAndPercentagePassed)
+{
+    TStatistics s;
+    s.fFacility = 0.25f;
+    s.fPercentPassed = 40;
+    s.Calculate();
+    EXPECT_EQ(s.fFacility, 0.25f);
+    EXPECT_EQ(s.fPercentPassed, 40);
+    EXPECT_TRUE(std::isnan(s.fMean));
+    EXPECT_TRUE(std::isnan(s.fPCHighRange));
+}
+
+TEST(Statistics, EqualValuesGiveZeroStandardDeviationWhateverTheirCount)
+{
+    for (const float value : {0.1f, 1.0f / 3, 7.7f, 99.99f, 1234.567f}) {
+        for (int n = 2; n <= 200; ++n) {
+            TStatistics s;
+            for (int i = 0; i < n; ++i) {
+                s.SumScores(true, value, value, value, value + i);
+            }
+            s.Calculate();
+            ASSERT_EQ(s.fStdDev, 0.0f) << value << " x " << n;
+            ASSERT_EQ(s.fPCStdDev, 0.0f) << value << " x " << n;
+            ASSERT_TRUE(std::isnan(s.fCorrCoeff)) << value << " x " << n;
+        }
+    }
+}
+
+TEST(Statistics, KeepsTheSumsWithTheStationRemovedForTheReports)
+{
+    TStatistics s;
+    s.SumScores(true, 1, 0, 0, 3);
+    s.SumScores(true, 2, 0, 0, 5);
+    s.SumScores(false, 3, 0, 0, 10);
+    // Rests 2, 3, 7.
+    EXPECT_DOUBLE_EQ(s.fSumTotalScoresLessStation, 12);
+    EXPECT_DOUBLE_EQ(s.fSumTotalSquaresLessStation, 62);
+    EXPECT_DOUBLE_EQ(s.fSumProductsLessStation, 29);
+    EXPECT_DOUBLE_EQ(s.fSumProducts, 43);
+    EXPECT_EQ(s.fNoPassed, 2);
+    s.Calculate();
+    // Correlation of {1,2,3} with {3,5,10}: Sxy 7, Sxx 2, Stt 26.
+    EXPECT_NEAR(s.fCorrCoeff, 7 / std::sqrt(2 * 26.0), 1e-6);
+}
+
+TEST(Statistics, ClearStatisticsStartsAgain)
+{
+    TStatistics s;
+    s.SumScores(true, 5, 50, 0.5, 10);
+    s.Calculate();
+    s.ClearStatistics();
+    EXPECT_EQ(s.fNoOfCands, 0);
+    EXPECT_EQ(s.fNoPassed, 0);
+    EXPECT_EQ(s.fSumScores, 0);
+    EXPECT_EQ(s.fSumProductsLessStation, 0);
+    EXPECT_EQ(s.fMean, 0);
+    EXPECT_EQ(s.fFacility, 0);
+    EXPECT_TRUE(s.fScoreList.empty());
+    EXPECT_TRUE(s.fPCScoreList.empty());
+}
+
+TEST(Statistics, MissingValueSortsLastInsteadOfBreakingTheMedian)
+{
+    TStatistics s;
+    for (const double raw : {4.0, NaN, 1.0, 3.0}) {
+        s.SumScores(false, raw, raw, 0, raw);
+    }
+    s.Calculate();
+    EXPECT_EQ(s.fLowRange, 1);
+    EXPECT_EQ(s.fMedian, 3.5f);
+    EXPECT_TRUE(std::isnan(s.fHighRange));
+}
