@@ -1,0 +1,255 @@
+#include "data/SqlUtilities.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QtDebug>
+
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlScript.h"
+#include "platform/sql/SqlTransaction.h"
+#include "foundation/DatabaseErrors.h"
+
+namespace
+{
+    TSqlWarningHandler& WarningHandler()
+    {
+        static TSqlWarningHandler handler;
+        return handler;
+    }
+
+    void Warn(const QString& missing)
+    {
+        const QString text = SInsufficientPermissions().arg(missing);
+        if (WarningHandler()) {
+            WarningHandler()(text);
+        } else {
+            qWarning().noquote() << text;
+        }
+    }
+
+    bool IsConnected(const QSqlDatabase& db)
+    {
+        return db.isValid() && db.isOpen();
+    }
+
+    QString WhereClause(const QString& condition)
+    {
+        return condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    }
+
+    QString StripBrackets(QString name)
+    {
+        if (name.startsWith(u'[')) {
+            name.remove(0, 1);
+        }
+        if (name.endsWith(u']')) {
+            name.chop(1);
+        }
+        return name;
+    }
+
+    QString Fact(QSqlDatabase& db, QString TSQLDatabaseInfo::*field)
+    {
+        TSQLDatabaseInfo info;
+        return GetDatabaseInfo(db, info) ? info.*field : QString();
+    }
+} // namespace
+
+QString SInsufficientPermissions()
+{
+    return QStringLiteral(
+        "Insufficient permissions for the database. Please add following permissions and try again: %1");
+}
+
+void SetSqlWarningHandler(TSqlWarningHandler handler)
+{
+    WarningHandler() = std::move(handler);
+}
+
+int GetNextId(QSqlDatabase& db,
+              const QString& table,
+              const QString& column,
+              const QString& condition,
+              const QVariantList& values)
+{
+    if (!IsConnected(db)) {
+        return 0;
+    }
+    const ISqlDialect& dialect = SqlDialectOf(db);
+    const QString sql = QStringLiteral("SELECT COALESCE(MAX(%1) + 1, 1) AS next FROM %2")
+                            .arg(dialect.QuoteIdentifier(column), dialect.QuoteIdentifier(table))
+                        + WhereClause(condition);
+    return WithDatabaseErrors([&] { return SqlScalar(db, sql, values).toInt(); });
+}
+
+bool TableExists(QSqlDatabase& db, const QString& table)
+{
+    if (!IsConnected(db)) {
+        return false;
+    }
+    return WithDatabaseErrors([&] { return SqlDialectOf(db).TableExists(db, StripBrackets(table)); });
+}
+
+int GetUserTables(QSqlDatabase& db, QStringList* tables)
+{
+    if (!IsConnected(db)) {
+        return 0;
+    }
+    const QStringList names = WithDatabaseErrors([&] { return SqlDialectOf(db).UserTables(db); });
+    if (tables) {
+        tables->append(names);
+    }
+    return int(names.size());
+}
+
+bool RecordExists(QSqlDatabase& db, const QString& table, const QString& condition, const QVariantList& values)
+{
+    return WithDatabaseErrors([&] {
+        const ISqlDialect& dialect = SqlDialectOf(db);
+        const QString sql = QStringLiteral("SELECT 1 FROM ") + dialect.QuoteIdentifier(table) + WhereClause(condition)
+                            + dialect.FirstRowOnly();
+        return SqlScalar(db, sql, values).isValid();
+    });
+}
+
+bool GetDatabaseInfo(QSqlDatabase& db, TSQLDatabaseInfo& info)
+{
+    if (!IsConnected(db)) {
+        return false;
+    }
+    info = WithDatabaseErrors([&] { return SqlDialectOf(db).DatabaseFacts(db); });
+    return true;
+}
+
+QString GetCurrentDatabase(QSqlDatabase& db)
+{
+    return Fact(db, &TSQLDatabaseInfo::Database);
+}
+
+QString GetCurrentServer(QSqlDatabase& db)
+{
+    return Fact(db, &TSQLDatabaseInfo::Server);
+}
+
+QString GetCurrentUser(QSqlDatabase& db)
+{
+    return Fact(db, &TSQLDatabaseInfo::User);
+}
+
+QString GetCurrentHost(QSqlDatabase& db)
+{
+    return Fact(db, &TSQLDatabaseInfo::Host);
+}
+
+QString GetServerVersion(QSqlDatabase& db)
+{
+    return Fact(db, &TSQLDatabaseInfo::Version);
+}
+
+int UpdateColumnInTables(QSqlDatabase& db,
+                         const QStringList& tables,
+                         const QString& column,
+                         const QVariant& oldValue,
+                         const QVariant& newValue)
+{
+    if (!IsConnected(db)) {
+        return 0;
+    }
+    return WithDatabaseErrors([&] {
+        const ISqlDialect& dialect = SqlDialectOf(db);
+        const QString quotedColumn = dialect.QuoteIdentifier(column);
+        TSqlTransaction transaction(db);
+        int changed = 0;
+        for (const QString& table : tables) {
+            changed += ExecSqlCount(
+                db,
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(dialect.QuoteIdentifier(table), quotedColumn),
+                {newValue, oldValue});
+        }
+        transaction.Commit();
+        return changed;
+    });
+}
+
+void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& leaveOut)
+{
+    const QList<TSqlSession> sessions = WithDatabaseErrors([&] { return SqlDialectOf(db).ConnectedSessions(db); });
+    for (const TSqlSession& session : sessions) {
+        const QString entry = session.Login.trimmed() + QStringLiteral(" on ") + session.Host.trimmed();
+        if (!leaveOut.contains(entry, Qt::CaseInsensitive) && !target.contains(entry, Qt::CaseInsensitive)) {
+            target.append(entry);
+        }
+    }
+}
+
+void ShrinkDatabase(QSqlDatabase& db)
+{
+    if (!IsConnected(db)) {
+        return;
+    }
+    WithDatabaseErrors([&] {
+        const ISqlDialect& dialect = SqlDialectOf(db);
+        dialect.Shrink(db);
+        dialect.Reindex(db);
+        dialect.UpdateStatistics(db);
+    });
+}
+
+QString LoadSQLResource(const ISqlDialect& dialect, const QString& name)
+{
+    const QString path = QStringLiteral(":/sql/%1/%2.sql").arg(dialect.Name(), name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EResourceError(QStringLiteral("The SQL resource \"%1\" is missing (%2).").arg(name, path));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+int ExecuteSQL(QSqlDatabase& db, const QString& sql)
+{
+    return WithDatabaseErrors([&] { return ExecuteSqlScript(db, sql); });
+}
+
+int ExecuteSQLResource(QSqlDatabase& db, const QString& name)
+{
+    const ISqlDialect& dialect = WithDatabaseErrors([&]() -> const ISqlDialect& { return SqlDialectOf(db); });
+    return ExecuteSQL(db, LoadSQLResource(dialect, name));
+}
+
+bool GetMyPermissions(QSqlDatabase& db, QStringList& permissions)
+{
+    if (!IsConnected(db)) {
+        return false;
+    }
+    WithDatabaseErrors([&] {
+        const ISqlDialect& dialect = SqlDialectOf(db);
+        permissions.removeIf([&](const QString& permission) {
+            return permission.trimmed().isEmpty() || dialect.HasDatabasePermission(db, permission);
+        });
+    });
+    return permissions.isEmpty();
+}
+
+bool CheckPermissions(QSqlDatabase& db, const QString& permissions, bool silent)
+{
+    QStringList missing = permissions.split(u'\n');
+    for (QString& line : missing) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+    }
+    const bool held = GetMyPermissions(db, missing);
+    if (!held && !silent) {
+        Warn(missing.join(QStringLiteral(", ")));
+    }
+    return held;
+}
+
+bool IsRoleMember(QSqlDatabase& db, const QString& role, bool silent)
+{
+    const bool member = IsConnected(db) && WithDatabaseErrors([&] { return SqlDialectOf(db).IsRoleMember(db, role); });
+    if (!member && !silent) {
+        Warn(role);
+    }
+    return member;
+}

@@ -1,0 +1,6 @@
+#include "foundation/DatabaseErrors.h"
+
+void RaiseDatabaseError(const ESqlError& error)
+{
+    throw EDatabaseError(error.Message());
+}

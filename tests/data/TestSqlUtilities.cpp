@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "platform/sql/SqlExec.h"
+#include "data/SqlUtilities.h"
+#include "tests/support/DialectTest.h"
+
+namespace
+{
+    class TSqlUtilitiesTest : public TestSupport::TDialectTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TDialectTest::SetUp();
+            SetSqlWarningHandler([this](const QString& text) { FWarnings.append(text); });
+        }
+
+        void TearDown() override
+        {
+            SetSqlWarningHandler({});
+            TDialectTest::TearDown();
+        }
+
+        void Exec(const QString& sql, const QVariantList& values = {})
+        {
+            ExecSql(Db(), sql, values);
+        }
+
+        QStringList FWarnings;
+    };
+
+    TEST_P(TSqlUtilitiesTest, GetNextIdIsTheLargestPlusOne)
+    {
+        Exec(QStringLiteral("CREATE TABLE versions (module TEXT, version INTEGER)"));
+        EXPECT_EQ(GetNextId(Db(), QStringLiteral("versions"), QStringLiteral("version")), 1);
+
+        const QList<QPair<QString, int>> rows = {
+            {QStringLiteral("DB"), 7}, {QStringLiteral("XX"), 41}, {QStringLiteral("DB"), 3}};
+        for (const auto& [module, version] : rows) {
+            Exec(QStringLiteral("INSERT INTO versions (module, version) VALUES (?, ?)"), {module, version});
+        }
+        EXPECT_EQ(GetNextId(Db(), QStringLiteral("versions"), QStringLiteral("version")), 42);
+        EXPECT_EQ(GetNextId(Db(),
+                            QStringLiteral("versions"),
+                            QStringLiteral("version"),
+                            QStringLiteral("module = ?"),
+                            {QStringLiteral("DB")}),
+                  8);
+        EXPECT_EQ(GetNextId(Db(),
+                            QStringLiteral("versions"),
+                            QStringLiteral("version"),
+                            QStringLiteral("module = ?"),
+                            {QStringLiteral("none")}),
+                  1);
+        // A value with a quote is only ever a bound value.
+        EXPECT_EQ(GetNextId(Db(),
+                            QStringLiteral("versions"),
+                            QStringLiteral("version"),
+                            QStringLiteral("module = ?"),
+                            {QStringLiteral("x' OR '1'='1")}),
+                  1);
+        Db().close();
+        EXPECT_EQ(GetNextId(Db(), QStringLiteral("versions"), QStringLiteral("version")), 0);
+    }
+
+    TEST_P(TSqlUtilitiesTest, ExistenceTests)
+    {
+        Exec(QStringLiteral("CREATE TABLE admin (login TEXT)"));
+        Exec(QStringLiteral("CREATE TABLE config (name TEXT)"));
+        Exec(QStringLiteral("INSERT INTO admin (login) VALUES (?)"), {QStringLiteral("Administrator")});
+
+        EXPECT_TRUE(TableExists(Db(), QStringLiteral("[admin]")));
+        EXPECT_TRUE(TableExists(Db(), QStringLiteral("admin")));
+        EXPECT_FALSE(TableExists(Db(), QStringLiteral("[people]")));
+
+        QStringList tables {QStringLiteral("kept")};
+        EXPECT_EQ(GetUserTables(Db(), &tables), 2);
+        EXPECT_EQ(tables, (QStringList {QStringLiteral("kept"), QStringLiteral("admin"), QStringLiteral("config")}));
+        EXPECT_EQ(GetUserTables(Db()), 2);
+
+        EXPECT_TRUE(RecordExists(Db(), QStringLiteral("admin")));
+        EXPECT_FALSE(RecordExists(Db(), QStringLiteral("config")));
+        EXPECT_TRUE(RecordExists(
+            Db(), QStringLiteral("admin"), QStringLiteral("login = ?"), {QStringLiteral("Administrator")}));
+        EXPECT_FALSE(
+            RecordExists(Db(), QStringLiteral("admin"), QStringLiteral("login = ?"), {QStringLiteral("guest")}));
+
+        Db().close();
+        EXPECT_FALSE(TableExists(Db(), QStringLiteral("admin")));
+        EXPECT_EQ(GetUserTables(Db(), &tables), 0);
+        EXPECT_THROW(RecordExists(Db(), QStringLiteral("admin")), EDatabaseError);
+    }
+
+    TEST_P(TSqlUtilitiesTest, DatabaseInfoAndUsers)
+    {
+        TSQLDatabaseInfo info;
+        ASSERT_TRUE(GetDatabaseInfo(Db(), info));
+        EXPECT_EQ(GetCurrentDatabase(Db()), info.Database);
+        EXPECT_EQ(GetCurrentServer(Db()), info.Server);
+        EXPECT_EQ(GetCurrentUser(Db()), info.User);
+        EXPECT_EQ(GetCurrentHost(Db()), info.Host);
+        EXPECT_EQ(GetServerVersion(Db()), info.Version);
+        EXPECT_FALSE(info.Database.isEmpty());
+
+        // Two connections of one log-in from one computer are one entry; the own entry can be left out.
+        QSqlDatabase second = Database().OpenConnection();
+        const QString self = info.User + QStringLiteral(" on ") + info.Host;
+        QStringList users {QStringLiteral("somebody on elsewhere")};
+        GetDatabaseUsers(Db(), users);
+        EXPECT_EQ(users, (QStringList {QStringLiteral("somebody on elsewhere"), self}));
+        users.clear();
+        GetDatabaseUsers(Db(), users, {self.toUpper()});
+        EXPECT_TRUE(users.isEmpty());
+
+        Db().close();
+        EXPECT_FALSE(GetDatabaseInfo(Db(), info));
+        EXPECT_EQ(GetCurrentDatabase(Db()), QString());
+    }
+
+    TEST_P(TSqlUtilitiesTest, UpdateColumnInTablesIsOneTransaction)
+    {
+        Exec(QStringLiteral("CREATE TABLE osce (examno INTEGER)"));
+        Exec(QStringLiteral("CREATE TABLE cands (examno INTEGER)"));
+        Exec(QStringLiteral("CREATE TABLE userconfig (configroot TEXT)"));
+        Exec(QStringLiteral("INSERT INTO osce (examno) VALUES (5), (5), (6)"));
+        Exec(QStringLiteral("INSERT INTO cands (examno) VALUES (5)"));
+        Exec(QStringLiteral("INSERT INTO userconfig (configroot) VALUES ('exam5')"));
+
+        EXPECT_EQ(UpdateColumnInTables(
+                      Db(), {QStringLiteral("osce"), QStringLiteral("cands")}, QStringLiteral("examno"), 5, 9),
+                  3);
+        EXPECT_EQ(UpdateColumnInTables(Db(), {QStringLiteral("cands")}, QStringLiteral("examno"), 5, 9), 0);
+        EXPECT_EQ(UpdateColumnInTables(Db(),
+                                       {QStringLiteral("userconfig")},
+                                       QStringLiteral("configroot"),
+                                       QStringLiteral("exam5"),
+                                       QStringLiteral("exam9")),
+                  1);
+
+        // The second table has no such column: the first table's change is rolled back with it.
+        EXPECT_THROW(
+            UpdateColumnInTables(Db(),
+                                 {QStringLiteral("osce"), QStringLiteral("userconfig"), QStringLiteral("cands")},
+                                 QStringLiteral("examno"),
+                                 9,
+                                 10),
+            EDatabaseError);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 9")).toInt(), 2);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 10")).toInt(), 0);
+        // The connection is usable afterwards and the committed changes are seen by others.
+        QSqlDatabase other = Database().OpenConnection();
+        EXPECT_EQ(SqlScalar(other, QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 9")).toInt(), 1);
+        EXPECT_EQ(SqlScalar(other, QStringLiteral("SELECT configroot FROM userconfig")).toString(),
+                  QStringLiteral("exam9"));
+    }
+
+    TEST_P(TSqlUtilitiesTest, ScriptResourcesRunAsOneBatch)
+    {
+        EXPECT_TRUE(LoadSQLResource(Dialect(), QStringLiteral("VTTestScript"))
+                        .contains(QStringLiteral("CREATE TABLE scripted")));
+        EXPECT_EQ(ExecuteSQLResource(Db(), QStringLiteral("VTTestScript")), 2);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT name FROM scripted WHERE id = 2")).toString(),
+                  QStringLiteral("row; 2"));
+        EXPECT_THROW(LoadSQLResource(Dialect(), QStringLiteral("VTNoSuchScript")), EResourceError);
+        EXPECT_EQ(ExecuteSQL(Db(), QStringLiteral("UPDATE scripted SET id = id + 10;")), 2);
+        EXPECT_THROW(ExecuteSQL(Db(), QStringLiteral("DELETE FROM scripted; SELECT * FROM nowhere")), EDatabaseError);
+        // A batch without a transaction keeps what ran before the failing statement.
+        EXPECT_FALSE(RecordExists(Db(), QStringLiteral("scripted")));
+    }
+
+    TEST_P(TSqlUtilitiesTest, ShrinkDatabaseRunsOnAConnectedDatabase)
+    {
+        Exec(QStringLiteral("CREATE TABLE t (id INTEGER)"));
+        Exec(QStringLiteral("CREATE INDEX t_id ON t (id)"));
+        EXPECT_NO_THROW(ShrinkDatabase(Db()));
+        Db().close();
+        EXPECT_NO_THROW(ShrinkDatabase(Db()));
+    }
+
+    TEST_P(TSqlUtilitiesTest, PermissionsAndRoles)
+    {
+        // The schema check's list; an empty line is not a missing permission.
+        const QString needed =
+            QStringLiteral("CREATE TABLE\nCREATE VIEW\nCREATE PROCEDURE\nCREATE FUNCTION\nCREATE RULE\n"
+                           "CREATE DEFAULT\nREFERENCES\nSELECT\nINSERT\nUPDATE\nDELETE\nEXECUTE\n\n  ");
+        EXPECT_TRUE(CheckPermissions(Db(), needed, false));
+        EXPECT_TRUE(FWarnings.isEmpty());
+
+        EXPECT_EQ(CheckPermissions(Db(), QStringLiteral("SELECT\r\nNO SUCH ONE\r\nNOR THIS"), true),
+                  Kind() != TSqlDialectKind::skPostgreSQL);
+        EXPECT_TRUE(FWarnings.isEmpty());
+        if (Kind() == TSqlDialectKind::skPostgreSQL) {
+            EXPECT_FALSE(CheckPermissions(Db(), QStringLiteral("SELECT\nNO SUCH ONE\nNOR THIS"), false));
+            EXPECT_EQ(FWarnings,
+                      QStringList {QStringLiteral(
+                          "Insufficient permissions for the database. Please add following permissions and "
+                          "try again: NO SUCH ONE, NOR THIS")});
+            FWarnings.clear();
+        }
+
+        EXPECT_TRUE(IsRoleMember(Db(), QStringLiteral("db_owner"), false));
+        EXPECT_TRUE(FWarnings.isEmpty());
+        Db().close();
+        QStringList list {QStringLiteral("SELECT")};
+        EXPECT_FALSE(GetMyPermissions(Db(), list));
+        EXPECT_FALSE(IsRoleMember(Db(), QStringLiteral("db_owner"), true));
+        EXPECT_TRUE(FWarnings.isEmpty());
+        EXPECT_FALSE(IsRoleMember(Db(), QStringLiteral("db_owner"), false));
+        EXPECT_EQ(FWarnings,
+                  QStringList {QStringLiteral("Insufficient permissions for the database. Please add following "
+                                              "permissions and try again: db_owner")});
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TSqlUtilitiesTest);
+} // namespace
