@@ -15,9 +15,13 @@ namespace
         return PathDecode(QString::fromLatin1(pattern) + subFolder, poCreateFolder);
     }
 
-    QString Versioned(bool allVersions, const char* allPattern, const char* versionPattern, const QString& subFolder)
+    // root\%CompanyName%\%ProductName%\ followed by "All Versions" or the product version.
+    QString ProductFolder(const char* root, bool allVersions, const QString& subFolder)
     {
-        return Folder(allVersions ? allPattern : versionPattern, subFolder);
+        const QString pattern = QString::fromLatin1(root) + QStringLiteral("\\%CompanyName%\\%ProductName%\\")
+                                + (allVersions ? QStringLiteral("All Versions") : QStringLiteral("%ProductVersion%"))
+                                + QLatin1Char('\\');
+        return PathDecode(pattern + subFolder, poCreateFolder);
     }
 
     QString VersionText(const char* tag)
@@ -50,10 +54,7 @@ QString GetAppDir()
 
 QString GetCommonAppDataDir(bool allVersions, const QString& subFolder)
 {
-    return Versioned(allVersions,
-                     "%CommonAppData%\\%CompanyName%\\%ProductName%\\All Versions\\",
-                     "%CommonAppData%\\%CompanyName%\\%ProductName%\\%ProductVersion%\\",
-                     subFolder);
+    return ProductFolder("%CommonAppData%", allVersions, subFolder);
 }
 
 QString GetCommonAppDataSharedDir(const QString& subFolder)
@@ -68,10 +69,7 @@ QString GetCommonAppDataCompanyDir(const QString& subFolder)
 
 QString GetAppDataDir(bool allVersions, const QString& subFolder)
 {
-    return Versioned(allVersions,
-                     "%AppData%\\%CompanyName%\\%ProductName%\\All Versions\\",
-                     "%AppData%\\%CompanyName%\\%ProductName%\\%ProductVersion%\\",
-                     subFolder);
+    return ProductFolder("%AppData%", allVersions, subFolder);
 }
 
 QString GetAppDataCompanyDir(const QString& subFolder)
@@ -81,16 +79,13 @@ QString GetAppDataCompanyDir(const QString& subFolder)
 
 QString GetLocalAppDataDir(bool allVersions, const QString& subFolder)
 {
-    return Versioned(allVersions,
-                     "%LocalAppData%\\%CompanyName%\\%ProductName%\\All Versions\\",
-                     "%LocalAppData%\\%CompanyName%\\%ProductName%\\%ProductVersion%\\",
-                     subFolder);
+    return ProductFolder("%LocalAppData%", allVersions, subFolder);
 }
 
 QString GetMyDocumentsDir(bool allVersions, const QString& subFolder)
 {
-    return Versioned(
-        allVersions, "%MyDocuments%\\%ProductName%\\", "%MyDocuments%\\%ProductName% %MajorVersion%\\", subFolder);
+    return Folder(allVersions ? "%MyDocuments%\\%ProductName%\\" : "%MyDocuments%\\%ProductName% %MajorVersion%\\",
+                  subFolder);
 }
 
 QString GetTempDir(const QString& subFolder)
@@ -125,9 +120,7 @@ QString GetProductEmail()
 
 QString GetUniqueFileName(const QString& extension, const QString& subFolder)
 {
-    const QString folder = PathDecode(QStringLiteral("%LocalAppData%\\%CompanyName%\\%ProductName%\\%ProductVersion%\\")
-                                          + subFolder + QLatin1Char('\\'),
-                                      poCreateFolder);
+    const QString folder = ProductFolder("%LocalAppData%", false, subFolder + QLatin1Char('\\'));
     constexpr int MaxFailures = 100;
     for (int failures = 0; failures < MaxFailures;) {
         const quint32 number = QRandomGenerator::global()->bounded(2147483647u);
