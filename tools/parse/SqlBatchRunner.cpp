@@ -30,11 +30,11 @@ namespace
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i) {
             const QVariant value = query.value(i);
-            if (!line.isEmpty()) {
-                line += u'\t';
-            }
             if (value.isNull()) {
                 continue;
+            }
+            if (!line.isEmpty()) {
+                line += u'\t';
             }
             bool ok = false;
             const QString text = FieldText(value, ok);
