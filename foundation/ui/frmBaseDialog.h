@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/ui/frmBase.h"
+
+class TFormSettingsList;
+
+// A modal dialog whose position and size are remembered per user and machine (once a form settings list is
+// registered), and which can ask before closing unsaved.
+class TfrmBaseDialog : public TfrmBase
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmBaseDialog)
+
+public:
+    explicit TfrmBaseDialog(QWidget* parent = nullptr);
+
+    bool AskBeforeClose() const;
+    void SetAskBeforeClose(bool value);
+
+    virtual bool HasFormSettings() const;
+    virtual void LoadFormSettings();
+    virtual void SaveFormSettings();
+
+    // The program's one list of dialog placements; none before the session object registers it.
+    static void RegisterFormSettings(TFormSettingsList* list);
+    static TFormSettingsList* FormSettings();
+
+    // Whether the dialog may close with this result: asks "Do you want to close without saving changes ?" when
+    // AskBeforeClose is set, the form is not read-only and the result is not OK.
+    virtual bool CloseQuery(int result);
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool FAskBeforeClose = false;
+};

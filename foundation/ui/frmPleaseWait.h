@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/ui/frmBase.h"
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+class TfraButtons;
+
+// A window that stays on top while a long task runs on the GUI thread: a message, a bar that follows the task
+// (MaxValue > 0) or advances by itself (MaxValue 0), and a Cancel button that the task polls. While it is shown it
+// is the only window that takes input, so that the pumped events start no second command behind it.
+class TfrmPleaseWait final : public TfrmBase
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmPleaseWait)
+
+public:
+    explicit TfrmPleaseWait(QWidget* parent = nullptr);
+
+    int AutoMaxValue() const;
+    void SetAutoMaxValue(int value);
+    bool Cancelled() const;
+    int MaxValue() const;
+    void SetMaxValue(int value);
+    bool ShowCancel() const;
+    void SetShowCancel(bool value);
+    QString Text() const;
+    // Shows the message and lets pending events through, so that the window and Cancel respond.
+    void SetText(const QString& text);
+    int Value() const;
+    void SetValue(int value);
+
+    QProgressBar* ggeProgress;
+    QLabel* pnlMessage;
+    QLabel* pnlPleaseWait;
+    TfraButtons* fraButtons;
+    QTimer* tmrDisplay;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void Cancel();
+    void Tick();
+    void RepaintNow();
+
+    int fAutoMaxValue = 100;
+    bool fCancelled = false;
+    int fMaxValue = 0;
+    bool fShowCancel = false;
+    QString fText;
+    int fUpdateDelta = 1;
+    int fValue = 0;
+    bool fCursorSet = false;
+};
