@@ -12,6 +12,8 @@
 namespace
 {
     const QString HiveName = QStringLiteral(VT_REGISTRY_COMPANY "/registry.ini");
+    // How long a write waits for another program's write to the same hive.
+    constexpr int LockWaitMs = 10000;
 
     TRegistryFile LoadedHive(TRegistryRoot root)
     {
@@ -26,7 +28,7 @@ namespace
         const QString fileName = TRegistryKey::HiveFileName(root);
         QDir().mkpath(QFileInfo(fileName).absolutePath());
         QLockFile lock(fileName + QStringLiteral(".lock"));
-        if (!lock.lock()) {
+        if (!lock.tryLock(LockWaitMs)) {
             throw ERegistryError(QStringLiteral("Cannot lock the registry file \"%1\"").arg(fileName));
         }
         TRegistryFile hive(fileName);

@@ -1,3 +1,6 @@
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -129,4 +132,23 @@ TEST(RegistryKey, AnUnwritableHiveRaises)
     WriteFile(home.Path() + QStringLiteral("/.config/Tarnwick"), "not a folder");
     EXPECT_THROW(TRegistryKey::Open(TRegistryRoot::rrCurrentUser, OmrKey, true), ERegistryError);
     EXPECT_FALSE(TRegistryKey::Open(TRegistryRoot::rrCurrentUser, OmrKey).has_value());
+}
+
+TEST(RegistryKey, ConcurrentWritersLoseNothing)
+{
+    const TestSupport::TTempHome home;
+    const auto key = TRegistryKey::Open(TRegistryRoot::rrCurrentUser, OmrKey, true);
+    ASSERT_TRUE(key.has_value());
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 4; ++writer) {
+        writers.emplace_back([&key, writer] {
+            for (int i = 0; i < 10; ++i) {
+                key->WriteInteger(QStringLiteral("w%1_%2").arg(writer).arg(i), i);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(key->ValueNames().size(), 40);
 }
