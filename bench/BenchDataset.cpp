@@ -1,0 +1,138 @@
+#include <map>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
+#include "data/DatasetRoutines.h"
+#include "data/twExamCandTable.h"
+#include "data/twTable.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+
+// Opening and walking a candresps-like table of 200,000 rows, and posting 10,000 edits through a dataset, on
+// SQLite and on the PostgreSQL test server (skipped when none runs). VT_BENCH_QUICK makes the table small.
+namespace
+{
+    int RowCount()
+    {
+        return qEnvironmentVariableIsSet("VT_BENCH_QUICK") ? 2000 : 200000;
+    }
+
+    int EditCount()
+    {
+        return qEnvironmentVariableIsSet("VT_BENCH_QUICK") ? 200 : 10000;
+    }
+
+    void FillCandResps(QSqlDatabase& db)
+    {
+        const ISqlDialect& dialect = SqlDialectOf(db);
+        ExecSql(db,
+                QStringLiteral("CREATE TABLE candresps (id %1, examno INTEGER NOT NULL, version INTEGER, "
+                               "candref INTEGER NOT NULL, qnnumber INTEGER, sheettype INTEGER, examinerno INTEGER, "
+                               "itemnumber INTEGER, responseno INTEGER, scanned SMALLINT NOT NULL, responses %2, "
+                               "score DOUBLE PRECISION, grade %2, text %2, extrafields %2)")
+                    .arg(dialect.IdentityColumnType(), dialect.TextColumnType()));
+        TSqlTransaction transaction(db);
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO candresps (examno, version, candref, qnnumber, sheettype, "
+                                      "examinerno, itemnumber, responseno, scanned, responses, score, grade, text) "
+                                      "VALUES (1, 0, ?, ?, 0, 1, ?, ?, 1, ?, ?, 'F', '')"));
+        const int rows = RowCount();
+        for (int i = 0; i < rows; ++i) {
+            insert.bindValue(0, i / 400);
+            insert.bindValue(1, (i / 20) % 20);
+            insert.bindValue(2, i % 20);
+            insert.bindValue(3, i % 5);
+            insert.bindValue(4, QStringLiteral("ABCDE").mid(i % 5, 1));
+            insert.bindValue(5, double(i % 7));
+            insert.exec();
+        }
+        transaction.Commit();
+    }
+
+    // One filled database per dialect for the whole run.
+    TestSupport::TTestDatabase* Database(TSqlDialectKind kind)
+    {
+        static int argc = 1;
+        static char name[] = "bench_dataset";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+        static std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> databases;
+        auto& database = databases[kind];
+        if (!database) {
+            database = std::make_unique<TestSupport::TTestDatabase>(kind);
+            FillCandResps(database->Db());
+        }
+        SetMainConnectionName(database->Db().connectionName());
+        return database.get();
+    }
+
+    bool Available(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
+            state.SkipWithError("No PostgreSQL test server");
+            return false;
+        }
+        Database(kind);
+        return true;
+    }
+
+    void OpenAndWalk(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (!Available(state, kind)) {
+            return;
+        }
+        for (auto _ : state) {
+            TtwExamCandTable table(1, -1);
+            table.SetTableName(QStringLiteral("candresps"));
+            table.Open();
+            double total = 0;
+            int responses = 0;
+            for (table.First(); !table.Eof(); table.Next()) {
+                total += table.FieldByName(QStringLiteral("score")).AsFloat();
+                responses += table.FieldByName(QStringLiteral("responses")).AsString().size();
+            }
+            benchmark::DoNotOptimize(total);
+            benchmark::DoNotOptimize(responses);
+            state.counters["rows"] = table.RecordCount();
+        }
+        state.SetItemsProcessed(state.iterations() * RowCount());
+    }
+
+    void PostEdits(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (!Available(state, kind)) {
+            return;
+        }
+        TtwTable table;
+        table.SetTableName(QStringLiteral("candresps"));
+        table.Open();
+        QSqlDatabase db = table.Database();
+        const int edits = EditCount();
+        double score = 0;
+        for (auto _ : state) {
+            // A save of many rows runs in one transaction, as the program's saves do.
+            TSqlTransaction transaction(db);
+            table.First();
+            for (int i = 0; i < edits && !table.Eof(); ++i) {
+                table.Edit();
+                table.FieldByName(QStringLiteral("score")).SetAsFloat(score);
+                table.FieldByName(QStringLiteral("text")).SetAsString(QStringLiteral("edited"));
+                table.Post();
+                table.Next();
+            }
+            transaction.Commit();
+            score += 1;
+        }
+        state.SetItemsProcessed(state.iterations() * edits);
+    }
+
+    BENCHMARK_CAPTURE(OpenAndWalk, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(OpenAndWalk, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostEdits, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostEdits, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+} // namespace

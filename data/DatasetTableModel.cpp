@@ -1,0 +1,147 @@
+#include "data/DatasetTableModel.h"
+
+#include "foundation/Exceptions.h"
+
+TDatasetTableModel::TDatasetTableModel(TtwDataset* dataset, QObject* parent)
+    : QAbstractTableModel(parent)
+{
+    SetDataset(dataset);
+}
+
+TtwDataset* TDatasetTableModel::Dataset() const
+{
+    return FDataset;
+}
+
+void TDatasetTableModel::SetDataset(TtwDataset* dataset)
+{
+    if (FDataset != nullptr) {
+        disconnect(FDataset, nullptr, this, nullptr);
+    }
+    FDataset = dataset;
+    if (dataset != nullptr) {
+        connect(dataset, &TtwDataset::DataReset, this, &TDatasetTableModel::Reload);
+        connect(dataset, &TtwDataset::RowInserted, this, &TDatasetTableModel::Reload);
+        connect(dataset, &TtwDataset::RowRemoved, this, &TDatasetTableModel::Reload);
+        connect(dataset, &TtwDataset::RowChanged, this, &TDatasetTableModel::OnRowChanged);
+        // Entering and leaving insert state adds and removes the row being inserted.
+        connect(dataset, &TtwDataset::StateChanged, this, &TDatasetTableModel::Reload);
+    }
+    Reload();
+}
+
+void TDatasetTableModel::Reload()
+{
+    beginResetModel();
+    FColumns.clear();
+    if (FDataset != nullptr) {
+        for (int i = 0; i < FDataset->FieldCount(); ++i) {
+            if (FDataset->Fields(i).Visible()) {
+                FColumns << i;
+            }
+        }
+    }
+    endResetModel();
+}
+
+void TDatasetTableModel::OnRowChanged(int row)
+{
+    if (!FColumns.isEmpty()) {
+        emit dataChanged(index(row, 0), index(row, int(FColumns.size()) - 1));
+    }
+}
+
+int TDatasetTableModel::FieldIndex(int column) const
+{
+    return column >= 0 && column < FColumns.size() ? FColumns.at(column) : -1;
+}
+
+int TDatasetTableModel::ColumnOf(const QString& fieldName) const
+{
+    for (int column = 0; column < FColumns.size(); ++column) {
+        if (FDataset->Fields(FColumns.at(column)).FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) {
+            return column;
+        }
+    }
+    return -1;
+}
+
+QString TDatasetTableModel::LastError() const
+{
+    return FLastError;
+}
+
+int TDatasetTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || FDataset == nullptr) {
+        return 0;
+    }
+    return FDataset->RecordCount() + (FDataset->State() == dsInsert ? 1 : 0);
+}
+
+int TDatasetTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(FColumns.size());
+}
+
+QVariant TDatasetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || FDataset == nullptr || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+        return {};
+    }
+    return FDataset->ValueAt(index.row(), FieldIndex(index.column()));
+}
+
+QVariant TDatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || FDataset == nullptr) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    const int field = FieldIndex(section);
+    return field >= 0 ? QVariant(FDataset->Fields(field).DisplayLabel()) : QVariant();
+}
+
+Qt::ItemFlags TDatasetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    const int field = FieldIndex(index.column());
+    if (FDataset != nullptr && field >= 0 && FDataset->CanModify() && !FDataset->Fields(field).IsCalculated()) {
+        result |= Qt::ItemIsEditable;
+    }
+    return result;
+}
+
+bool TDatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const int field = FieldIndex(index.column());
+    if (role != Qt::EditRole || FDataset == nullptr || field < 0) {
+        return false;
+    }
+    FLastError.clear();
+    try {
+        FDataset->SetRecNo(index.row() + 1);
+        FDataset->Edit();
+        FDataset->Fields(field).SetValue(value);
+        FDataset->Post();
+        return true;
+    } catch (const ETwError& e) {
+        FLastError = e.Message();
+        FDataset->Cancel();
+        return false;
+    }
+}
+
+void TDatasetTableModel::sort(int column, Qt::SortOrder order)
+{
+    const int field = FieldIndex(column);
+    if (FDataset == nullptr || field < 0) {
+        return;
+    }
+    FLastError.clear();
+    try {
+        FDataset->SetSort(FDataset->Fields(field).FieldName()
+                          + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    } catch (const ETwError& e) {
+        FLastError = e.Message();
+    }
+}

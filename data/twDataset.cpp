@@ -1,0 +1,1209 @@
+#include "data/twDataset.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
+#include "foundation/Exceptions.h"
+#include "data/DatasetRoutines.h"
+#include "data/FilterExpression.h"
+#include "data/RowIdentity.h"
+
+namespace
+{
+    // The name under which a table without a primary key selects its hidden row identity.
+    const QString HiddenIdentityName = QStringLiteral("vt_row_identity");
+
+    QSqlQuery RunSelect(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+    {
+        try {
+            QSqlQuery query = ExecSql(db, sql, values);
+            return query;
+        } catch (const ESqlError& e) {
+            throw EDatabaseError(e.Message());
+        }
+    }
+
+    bool IsNumber(const QVariant& value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The order the program's grids and sort texts use: NULL first, numbers by value, texts ignoring case.
+    int CompareValues(const QVariant& a, const QVariant& b)
+    {
+        const bool aNull = a.isNull();
+        const bool bNull = b.isNull();
+        if (aNull || bNull) {
+            return aNull == bNull ? 0 : (aNull ? -1 : 1);
+        }
+        if (IsNumber(a) && IsNumber(b)) {
+            const double x = a.toDouble();
+            const double y = b.toDouble();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+            const QDateTime x = a.toDateTime();
+            const QDateTime y = b.toDateTime();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    }
+
+    bool LocateMatch(const QVariant& value, const QVariant& key, TLocateOptions options)
+    {
+        if (key.isNull() || value.isNull()) {
+            return key.isNull() && value.isNull();
+        }
+        if (IsNumber(key) && IsNumber(value)) {
+            return value.toDouble() == key.toDouble();
+        }
+        const QString text = value.toString();
+        const QString wanted = key.toString();
+        const Qt::CaseSensitivity cs = options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (options.testFlag(loPartialKey)) {
+            return text.startsWith(wanted, cs);
+        }
+        return text.compare(wanted, cs) == 0;
+    }
+} // namespace
+
+bool TBookmark::IsValid() const
+{
+    return Serial != 0 || !Identity.isEmpty();
+}
+
+TtwDataset::TtwDataset(TDatasetType type, QObject* parent)
+    : QObject(parent)
+    , FDatasetType(type)
+    , FConnectionName(MainConnectionName())
+{}
+
+TtwDataset::~TtwDataset()
+{
+    ClearPrepared();
+}
+
+TDatasetType TtwDataset::DatasetType() const
+{
+    return FDatasetType;
+}
+
+void TtwDataset::SetDatasetType(TDatasetType type)
+{
+    if (type != FDatasetType) {
+        Close();
+        FDatasetType = type;
+    }
+}
+
+TtwDataset* TtwDataset::Dataset()
+{
+    return HasInnerDataset() ? this : nullptr;
+}
+
+QString TtwDataset::DatabaseName() const
+{
+    return FConnectionName;
+}
+
+void TtwDataset::SetDatabaseName(const QString& connectionName)
+{
+    if (connectionName != FConnectionName) {
+        Close();
+        FConnectionName = connectionName;
+    }
+}
+
+QSqlDatabase TtwDataset::Database() const
+{
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+const ISqlDialect& TtwDataset::Dialect() const
+{
+    try {
+        return SqlDialectOf(Database());
+    } catch (const ESqlError& e) {
+        throw EDatabaseError(e.Message());
+    }
+}
+
+bool TtwDataset::HasInnerDataset() const
+{
+    return FDatasetType == dtADO;
+}
+
+void TtwDataset::CheckInnerDataset() const
+{
+    if (FDatasetType == dtBDE) {
+        throw EDatabaseError(
+            QStringLiteral("Legacy Paradox tables cannot be opened here; convert the database to SQL first."));
+    }
+}
+
+// --- opening -----------------------------------------------------------------------------------------------------
+
+void TtwDataset::Open()
+{
+    CheckInnerDataset();
+    if (!HasInnerDataset() || Active()) {
+        return;
+    }
+    if (FBeforeOpen) {
+        FBeforeOpen(*this);
+    }
+    QSqlDatabase db = Database();
+    if (!db.isOpen()) {
+        throw EDatabaseError(QStringLiteral("The database connection \"%1\" is not open.").arg(FConnectionName));
+    }
+    FWriteTable = UpdateTableName();
+    DiscoverIdentity();
+    FetchRows();
+    FState = dsBrowse;
+    FCurrent = FRows.empty() ? -1 : 0;
+    FBof = true;
+    FEof = FRows.empty();
+    if (Notifying()) {
+        emit DataReset();
+        emit StateChanged(FState);
+    }
+}
+
+void TtwDataset::Close()
+{
+    if (FState == dsInactive) {
+        return;
+    }
+    ClearRows();
+    ClearPrepared();
+    FFields.clear();
+    FFieldIndex.clear();
+    FDataFieldCount = 0;
+    FIdentitySlots.clear();
+    FState = dsInactive;
+    if (Notifying()) {
+        emit DataReset();
+        emit StateChanged(FState);
+    }
+}
+
+bool TtwDataset::Active() const
+{
+    return FState != dsInactive;
+}
+
+void TtwDataset::SetActive(bool active)
+{
+    if (active) {
+        Open();
+    } else {
+        Close();
+    }
+}
+
+void TtwDataset::Reopen()
+{
+    if (Active()) {
+        Close();
+        Open();
+    }
+}
+
+void TtwDataset::Refresh()
+{
+    if (!Active()) {
+        return;
+    }
+    CheckBrowseMode();
+    const TBookmark here = GetBookmark();
+    const int oldRow = FCurrent;
+    ClearRows();
+    ClearPrepared();
+    FetchRows();
+    int row = FindRow(here);
+    if (row < 0) {
+        row = std::min(oldRow, int(FRows.size()) - 1);
+    }
+    FCurrent = FRows.empty() ? -1 : std::max(row, 0);
+    FBof = FCurrent <= 0;
+    FEof = FRows.empty();
+    if (Notifying()) {
+        emit DataReset();
+    }
+}
+
+void TtwDataset::DiscoverIdentity()
+{
+    FIdentityColumns.clear();
+    FHiddenIdentity = false;
+    if (FWriteTable.isEmpty()) {
+        return;
+    }
+    QSqlDatabase db = Database();
+    const QSqlIndex key = db.primaryIndex(FWriteTable);
+    for (int i = 0; i < key.count(); ++i) {
+        FIdentityColumns << key.fieldName(i);
+    }
+    if (FIdentityColumns.isEmpty() && SelectsWholeTable()) {
+        FIdentityColumns << RowIdentityExpression(Dialect());
+        FHiddenIdentity = true;
+    }
+}
+
+QString TtwDataset::IdentitySelect() const
+{
+    return FHiddenIdentity ? QStringLiteral(", %1 AS %2").arg(FIdentityColumns.first(), HiddenIdentityName) : QString();
+}
+
+QString TtwDataset::IdentityOrder() const
+{
+    QStringList names;
+    for (const QString& column : FIdentityColumns) {
+        names << (FHiddenIdentity ? column : QuoteName(column));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+bool TtwDataset::SelectsWholeTable() const
+{
+    return false;
+}
+
+void TtwDataset::FetchRows()
+{
+    const TStatement statement = SelectStatement();
+    QSqlDatabase db = Database();
+    QSqlQuery query = RunSelect(db, statement.Sql, statement.Values);
+    BuildFields(query.record());
+    const int dataCount = FDataFieldCount;
+    const int width = int(FFields.size()) + (FHiddenIdentity ? 1 : 0);
+    // The hidden identity is selected last, so the data fields are the statement's first columns in order.
+    const int hiddenColumn = FHiddenIdentity ? query.record().indexOf(HiddenIdentityName) : -1;
+    const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
+    while (query.next()) {
+        auto row = std::make_unique<TRow>();
+        row->Values.resize(size_t(width));
+        for (int i = 0; i < dataCount; ++i) {
+            row->Values[size_t(i)] = query.value(i);
+        }
+        if (hiddenColumn >= 0) {
+            row->Values[size_t(width - 1)] = query.value(hiddenColumn);
+        }
+        row->Serial = FNextSerial++;
+        if (calculate) {
+            CalculateRow(*row);
+        }
+        FRows.push_back(std::move(row));
+    }
+    ApplySort();
+}
+
+void TtwDataset::BuildFields(const QSqlRecord& record)
+{
+    FFields.clear();
+    FFieldIndex.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField column = record.field(i);
+        if (FHiddenIdentity && column.name() == HiddenIdentityName) {
+            continue;
+        }
+        const int index = int(FFields.size());
+        FFields.push_back(std::make_unique<TtwField>(
+            *this, index, column.name(), QMetaType::Type(column.metaType().id()), TtwField::fkData));
+        FFieldIndex.insert(column.name().toLower(), index);
+    }
+    FDataFieldCount = int(FFields.size());
+    for (const auto& [name, type] : std::as_const(FCalculatedFields)) {
+        if (FFieldIndex.contains(name.toLower())) {
+            continue;
+        }
+        const int index = int(FFields.size());
+        FFields.push_back(std::make_unique<TtwField>(*this, index, name, type, TtwField::fkCalculated));
+        FFieldIndex.insert(name.toLower(), index);
+    }
+    FIdentitySlots.clear();
+    if (FHiddenIdentity) {
+        FIdentitySlots << int(FFields.size());
+        return;
+    }
+    for (const QString& column : std::as_const(FIdentityColumns)) {
+        const int index = FFieldIndex.value(column.toLower(), -1);
+        if (index < 0 || index >= FDataFieldCount) {
+            FIdentitySlots.clear(); // the statement does not select the whole key: the rows cannot be written
+            return;
+        }
+        FIdentitySlots << index;
+    }
+}
+
+void TtwDataset::CalculateRow(TRow& row)
+{
+    if (!FOnCalcFields) {
+        return;
+    }
+    for (size_t i = size_t(FDataFieldCount); i < FFields.size(); ++i) {
+        row.Values[i] = QVariant();
+    }
+    const TDatasetState saved = FState;
+    TRow* savedRow = FCalcRow;
+    FState = dsCalcFields;
+    FCalcRow = &row;
+    try {
+        FOnCalcFields(*this);
+    } catch (...) {
+        FState = saved;
+        FCalcRow = savedRow;
+        throw;
+    }
+    FState = saved;
+    FCalcRow = savedRow;
+}
+
+void TtwDataset::ClearRows()
+{
+    FRows.clear();
+    FCurrent = -1;
+    FBof = true;
+    FEof = true;
+    FBuffer = TRow();
+    FChanged.clear();
+    FInsertAt = -1;
+}
+
+QSqlQuery& TtwDataset::Prepared(const QString& sql)
+{
+    auto it = FPrepared.find(sql);
+    if (it == FPrepared.end()) {
+        QSqlQuery query(Database());
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) {
+            throw EDatabaseError(
+                QStringLiteral("The statement could not be prepared: %1\n%2").arg(query.lastError().text(), sql));
+        }
+        it = FPrepared.insert(sql, query);
+    }
+    return it.value();
+}
+
+void TtwDataset::ClearPrepared()
+{
+    FPrepared.clear();
+}
+
+// --- cursor ------------------------------------------------------------------------------------------------------
+
+bool TtwDataset::Notifying() const
+{
+    return FDisableCount == 0;
+}
+
+void TtwDataset::CheckActive() const
+{
+    if (!Active()) {
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset."));
+    }
+}
+
+void TtwDataset::MoveTo(int row)
+{
+    if (FRows.empty()) {
+        FCurrent = -1;
+        return;
+    }
+    const int target = std::clamp(row, 0, int(FRows.size()) - 1);
+    if (target != FCurrent) {
+        FCurrent = target;
+        if (Notifying()) {
+            emit CurrentRowChanged(FCurrent);
+        }
+    }
+}
+
+void TtwDataset::First()
+{
+    if (!Active()) {
+        return;
+    }
+    CheckBrowseMode();
+    MoveTo(0);
+    FBof = true;
+    FEof = FRows.empty();
+}
+
+void TtwDataset::Last()
+{
+    if (!Active()) {
+        return;
+    }
+    CheckBrowseMode();
+    MoveTo(int(FRows.size()) - 1);
+    FEof = true;
+    FBof = FRows.empty();
+}
+
+void TtwDataset::Next()
+{
+    if (!Active()) {
+        return;
+    }
+    CheckBrowseMode();
+    FBof = false;
+    if (FCurrent + 1 >= int(FRows.size())) {
+        FEof = true;
+        return;
+    }
+    MoveTo(FCurrent + 1);
+    FEof = false;
+}
+
+void TtwDataset::Prior()
+{
+    if (!Active()) {
+        return;
+    }
+    CheckBrowseMode();
+    FEof = false;
+    if (FCurrent <= 0) {
+        FBof = true;
+        return;
+    }
+    MoveTo(FCurrent - 1);
+    FBof = false;
+}
+
+bool TtwDataset::Bof() const
+{
+    return Active() && FBof;
+}
+
+bool TtwDataset::Eof() const
+{
+    return Active() && FEof;
+}
+
+bool TtwDataset::IsEmpty() const
+{
+    return RecordCount() == 0;
+}
+
+int TtwDataset::RecordCount() const
+{
+    return Active() ? int(FRows.size()) : 0;
+}
+
+int TtwDataset::RecNo() const
+{
+    if (FState == dsInsert) {
+        return FInsertAt + 1;
+    }
+    return Active() && FCurrent >= 0 ? FCurrent + 1 : 0;
+}
+
+void TtwDataset::SetRecNo(int recNo)
+{
+    if (!Active() || recNo < 1 || recNo > int(FRows.size())) {
+        return;
+    }
+    CheckBrowseMode();
+    MoveTo(recNo - 1);
+    FBof = false;
+    FEof = false;
+}
+
+// --- fields ------------------------------------------------------------------------------------------------------
+
+int TtwDataset::FieldCount() const
+{
+    return int(FFields.size());
+}
+
+TtwField& TtwDataset::Fields(int index)
+{
+    if (index < 0 || index >= int(FFields.size())) {
+        throw EDatabaseError(QStringLiteral("Field index %1 out of range.").arg(index));
+    }
+    return *FFields[size_t(index)];
+}
+
+TtwField& TtwDataset::FieldByName(const QString& name)
+{
+    TtwField* field = FindField(name);
+    if (field == nullptr) {
+        throw EDatabaseError(QStringLiteral("Field '%1' not found.").arg(name));
+    }
+    return *field;
+}
+
+TtwField* TtwDataset::FindField(const QString& name)
+{
+    auto it = FFieldIndex.constFind(name);
+    if (it == FFieldIndex.constEnd()) {
+        it = FFieldIndex.constFind(name.toLower());
+        if (it == FFieldIndex.constEnd()) {
+            return nullptr;
+        }
+    }
+    return FFields[size_t(it.value())].get();
+}
+
+bool TtwDataset::HasField(const QString& name) const
+{
+    return FFieldIndex.contains(name.toLower());
+}
+
+QStringList TtwDataset::FieldNames() const
+{
+    QStringList names;
+    for (const auto& field : FFields) {
+        names << field->FieldName();
+    }
+    return names;
+}
+
+void TtwDataset::AddCalculatedField(const QString& name, QMetaType::Type type)
+{
+    if (!HasCalculatedField(name)) {
+        FCalculatedFields.append({name, type});
+    }
+}
+
+void TtwDataset::RemoveCalculatedField(const QString& name)
+{
+    FCalculatedFields.removeIf([&](const auto& field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+bool TtwDataset::HasCalculatedField(const QString& name) const
+{
+    return std::any_of(FCalculatedFields.cbegin(), FCalculatedFields.cend(), [&](const auto& field) {
+        return field.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QVariant TtwDataset::ValueAt(int row, int field) const
+{
+    if (row < 0 || field < 0 || field >= int(FFields.size())) {
+        return {};
+    }
+    if ((FState == dsEdit && row == FCurrent) || (FState == dsInsert && row == FInsertAt)) {
+        return FBuffer.Values[size_t(field)];
+    }
+    if (FState == dsInsert && row > FInsertAt) {
+        --row;
+    }
+    if (row >= int(FRows.size())) {
+        return {};
+    }
+    return FRows[size_t(row)]->Values[size_t(field)];
+}
+
+QVariant TtwDataset::ReadValue(int field) const
+{
+    switch (FState) {
+    case dsCalcFields:
+        return FCalcRow->Values[size_t(field)];
+    case dsEdit:
+    case dsInsert:
+        return FBuffer.Values[size_t(field)];
+    case dsBrowse:
+        if (FCurrent >= 0) {
+            return FRows[size_t(FCurrent)]->Values[size_t(field)];
+        }
+        return {};
+    case dsInactive:
+        break;
+    }
+    return {};
+}
+
+void TtwDataset::WriteValue(int field, const QVariant& value)
+{
+    const bool calculated = FFields[size_t(field)]->IsCalculated();
+    if (FState == dsCalcFields && calculated) {
+        FCalcRow->Values[size_t(field)] = value;
+        return;
+    }
+    if (FState != dsEdit && FState != dsInsert) {
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode."));
+    }
+    FBuffer.Values[size_t(field)] = value;
+    if (!calculated) {
+        FChanged[size_t(field)] = true;
+    }
+}
+
+// --- editing -----------------------------------------------------------------------------------------------------
+
+TDatasetState TtwDataset::State() const
+{
+    return FState;
+}
+
+bool TtwDataset::Modified() const
+{
+    return std::find(FChanged.cbegin(), FChanged.cend(), true) != FChanged.cend();
+}
+
+bool TtwDataset::CanModify() const
+{
+    return Active() && !FWriteTable.isEmpty() && !FIdentitySlots.isEmpty();
+}
+
+void TtwDataset::CheckCanModify() const
+{
+    CheckActive();
+    if (!CanModify()) {
+        throw EDatabaseError(QStringLiteral("The rows of this dataset cannot be changed."));
+    }
+}
+
+void TtwDataset::SetState(TDatasetState state)
+{
+    if (state != FState) {
+        FState = state;
+        if (Notifying()) {
+            emit StateChanged(FState);
+        }
+    }
+}
+
+void TtwDataset::CheckBrowseMode()
+{
+    if (FState == dsEdit || FState == dsInsert) {
+        if (Modified()) {
+            Post();
+        } else {
+            Cancel();
+        }
+    }
+}
+
+void TtwDataset::Edit()
+{
+    if (!HasInnerDataset() || FState == dsEdit || FState == dsInsert) {
+        return;
+    }
+    CheckCanModify();
+    if (FRows.empty()) {
+        Insert();
+        return;
+    }
+    FBuffer = *FRows[size_t(FCurrent)];
+    FChanged.assign(FFields.size(), false);
+    SetState(dsEdit);
+}
+
+void TtwDataset::Append()
+{
+    if (!HasInnerDataset()) {
+        return;
+    }
+    CheckCanModify();
+    CheckBrowseMode();
+    FInsertAt = int(FRows.size());
+    FBuffer = TRow();
+    FBuffer.Values.resize(FFields.size() + (FHiddenIdentity ? 1 : 0));
+    FChanged.assign(FFields.size(), false);
+    SetState(dsInsert);
+}
+
+void TtwDataset::Insert()
+{
+    if (!HasInnerDataset()) {
+        return;
+    }
+    CheckCanModify();
+    CheckBrowseMode();
+    FInsertAt = std::max(FCurrent, 0);
+    FBuffer = TRow();
+    FBuffer.Values.resize(FFields.size() + (FHiddenIdentity ? 1 : 0));
+    FChanged.assign(FFields.size(), false);
+    SetState(dsInsert);
+}
+
+QVariantList TtwDataset::IdentityOf(const TRow& row) const
+{
+    QVariantList values;
+    for (const int slot : FIdentitySlots) {
+        values << row.Values[size_t(slot)];
+    }
+    return values;
+}
+
+void TtwDataset::StoreReturnedRow(QSqlQuery& query, TRow& row)
+{
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (FHiddenIdentity && name == HiddenIdentityName) {
+            row.Values[size_t(FIdentitySlots.first())] = query.value(i);
+            continue;
+        }
+        const int index = FFieldIndex.value(name.toLower(), -1);
+        if (index >= 0 && index < FDataFieldCount) {
+            row.Values[size_t(index)] = query.value(i);
+        }
+    }
+}
+
+void TtwDataset::Post()
+{
+    if (FState != dsEdit && FState != dsInsert) {
+        return;
+    }
+    const QString table = QuoteName(FWriteTable);
+    QStringList returning = {QStringLiteral("*")};
+    if (FHiddenIdentity) {
+        returning << QStringLiteral("%1 AS %2").arg(FIdentityColumns.first(), HiddenIdentityName);
+    }
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < FDataFieldCount; ++i) {
+        if (FChanged[size_t(i)]) {
+            columns << QuoteName(FFields[size_t(i)]->FieldName());
+            values << FBuffer.Values[size_t(i)];
+        }
+    }
+    QString sql;
+    if (FState == dsEdit) {
+        if (!columns.isEmpty()) {
+            QStringList assignments;
+            for (const QString& column : std::as_const(columns)) {
+                assignments << column + QStringLiteral(" = ?");
+            }
+            QStringList conditions;
+            for (const QString& column : std::as_const(FIdentityColumns)) {
+                conditions << (FHiddenIdentity ? column : QuoteName(column)) + QStringLiteral(" = ?");
+            }
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                      .arg(table,
+                           assignments.join(QStringLiteral(", ")),
+                           conditions.join(QStringLiteral(" AND ")),
+                           returning.join(QStringLiteral(", ")));
+            values << IdentityOf(*FRows[size_t(FCurrent)]);
+        }
+    } else if (columns.isEmpty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2")
+                  .arg(table, returning.join(QStringLiteral(", ")));
+    } else {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            marks << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                  .arg(table,
+                       columns.join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", ")),
+                       returning.join(QStringLiteral(", ")));
+    }
+    if (!sql.isEmpty()) {
+        QSqlQuery& query = Prepared(sql);
+        for (int i = 0; i < int(values.size()); ++i) {
+            query.bindValue(i, values.at(i));
+        }
+        if (!query.exec()) {
+            const QString error = query.lastError().text();
+            query.finish();
+            throw EDatabaseError(QStringLiteral("The row could not be saved: %1").arg(error));
+        }
+        if (!query.next()) {
+            query.finish();
+            throw EDatabaseError(QStringLiteral(
+                "Row cannot be located for updating. Some values may have been changed since it was last read."));
+        }
+        StoreReturnedRow(query, FBuffer);
+        query.finish();
+    }
+    CalculateRow(FBuffer);
+    int row = 0;
+    if (FState == dsEdit) {
+        row = FCurrent;
+        FBuffer.Serial = FRows[size_t(row)]->Serial;
+        *FRows[size_t(row)] = std::move(FBuffer);
+    } else {
+        row = std::clamp(FInsertAt, 0, int(FRows.size()));
+        auto inserted = std::make_unique<TRow>(std::move(FBuffer));
+        inserted->Serial = FNextSerial++;
+        FRows.insert(FRows.begin() + row, std::move(inserted));
+    }
+    const bool wasInsert = FState == dsInsert;
+    EndEdit();
+    FCurrent = row;
+    FBof = false;
+    FEof = false;
+    FState = dsBrowse;
+    if (Notifying()) {
+        if (wasInsert) {
+            emit RowInserted(row);
+        } else {
+            emit RowChanged(row);
+        }
+        emit CurrentRowChanged(row);
+        emit StateChanged(FState);
+    }
+    if (FAfterPost) {
+        FAfterPost(*this);
+    }
+}
+
+void TtwDataset::EndEdit()
+{
+    FBuffer = TRow();
+    FChanged.clear();
+    FInsertAt = -1;
+}
+
+void TtwDataset::Cancel()
+{
+    if (FState != dsEdit && FState != dsInsert) {
+        return;
+    }
+    const int row = FState == dsEdit ? FCurrent : -1;
+    EndEdit();
+    SetState(dsBrowse);
+    if (row >= 0 && Notifying()) {
+        emit RowChanged(row);
+    }
+}
+
+void TtwDataset::Delete()
+{
+    if (!HasInnerDataset()) {
+        return;
+    }
+    if (FState == dsInsert) {
+        Cancel();
+        return;
+    }
+    CheckCanModify();
+    if (FRows.empty()) {
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset."));
+    }
+    Cancel();
+    QStringList conditions;
+    for (const QString& column : std::as_const(FIdentityColumns)) {
+        conditions << (FHiddenIdentity ? column : QuoteName(column)) + QStringLiteral(" = ?");
+    }
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(FWriteTable), conditions.join(QStringLiteral(" AND ")));
+    QSqlQuery& query = Prepared(sql);
+    const QVariantList values = IdentityOf(*FRows[size_t(FCurrent)]);
+    for (int i = 0; i < int(values.size()); ++i) {
+        query.bindValue(i, values.at(i));
+    }
+    if (!query.exec()) {
+        throw EDatabaseError(QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
+    }
+    query.finish();
+    const int row = FCurrent;
+    FRows.erase(FRows.begin() + row);
+    if (Notifying()) {
+        emit RowRemoved(row);
+    }
+    FCurrent = FRows.empty() ? -1 : std::min(row, int(FRows.size()) - 1);
+    FEof = FRows.empty() || row >= int(FRows.size());
+    FBof = FRows.empty();
+    if (Notifying() && FCurrent >= 0) {
+        emit CurrentRowChanged(FCurrent);
+    }
+}
+
+// --- finding -----------------------------------------------------------------------------------------------------
+
+bool TtwDataset::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options)
+{
+    if (!Active()) {
+        return false;
+    }
+    CheckBrowseMode();
+    QList<int> fields;
+    for (const QString& name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        fields << FieldByName(name.trimmed()).Index();
+    }
+    QVariantList keys;
+    if (keyValues.typeId() == QMetaType::QVariantList) {
+        keys = keyValues.toList();
+    } else {
+        keys << keyValues;
+    }
+    if (fields.isEmpty() || keys.size() != fields.size()) {
+        throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields \"%1\".").arg(keyFields));
+    }
+    for (int row = 0; row < int(FRows.size()); ++row) {
+        const auto& values = FRows[size_t(row)]->Values;
+        bool match = true;
+        for (int k = 0; k < int(fields.size()) && match; ++k) {
+            match = LocateMatch(values[size_t(fields[k])], keys[k], options);
+        }
+        if (match) {
+            MoveTo(row);
+            FBof = false;
+            FEof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+TBookmark TtwDataset::GetBookmark() const
+{
+    TBookmark bookmark;
+    if (Active() && FCurrent >= 0) {
+        const TRow& row = *FRows[size_t(FCurrent)];
+        bookmark.Serial = row.Serial;
+        bookmark.Identity = IdentityOf(row);
+    }
+    return bookmark;
+}
+
+int TtwDataset::FindRow(const TBookmark& bookmark) const
+{
+    if (!bookmark.IsValid()) {
+        return -1;
+    }
+    for (int row = 0; row < int(FRows.size()); ++row) {
+        if (FRows[size_t(row)]->Serial == bookmark.Serial) {
+            return row;
+        }
+    }
+    if (bookmark.Identity.isEmpty()) {
+        return -1;
+    }
+    for (int row = 0; row < int(FRows.size()); ++row) {
+        if (IdentityOf(*FRows[size_t(row)]) == bookmark.Identity) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool TtwDataset::GotoBookmark(const TBookmark& bookmark)
+{
+    if (!Active()) {
+        return false;
+    }
+    CheckBrowseMode();
+    const int row = FindRow(bookmark);
+    if (row < 0) {
+        return false;
+    }
+    MoveTo(row);
+    FBof = false;
+    FEof = false;
+    return true;
+}
+
+// --- order and filter --------------------------------------------------------------------------------------------
+
+QString TtwDataset::IndexFieldNames() const
+{
+    QStringList names;
+    for (const TSortSpec& spec : FSortSpecs) {
+        names << spec.Name;
+    }
+    return names.join(QLatin1Char(';'));
+}
+
+void TtwDataset::SetIndexFieldNames(const QString& fields)
+{
+    QList<TSortSpec> specs;
+    for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        specs.append({name.trimmed(), false});
+    }
+    SetSortSpecs(specs);
+}
+
+QString TtwDataset::Sort() const
+{
+    QStringList parts;
+    for (const TSortSpec& spec : FSortSpecs) {
+        parts << spec.Name + (spec.Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void TtwDataset::SetSort(const QString& sort)
+{
+    QList<TSortSpec> specs;
+    for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(QLatin1Char(' '));
+        TSortSpec spec;
+        if (words.size() > 1 && words.last().compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0) {
+            spec.Descending = true;
+            words.removeLast();
+        } else if (words.size() > 1 && words.last().compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0) {
+            words.removeLast();
+        }
+        spec.Name = words.join(QLatin1Char(' '));
+        if (!spec.Name.isEmpty()) {
+            specs.append(spec);
+        }
+    }
+    SetSortSpecs(specs);
+}
+
+void TtwDataset::SetSortSpecs(const QList<TSortSpec>& specs)
+{
+    FSortSpecs = specs;
+    if (!Active()) {
+        return;
+    }
+    CheckBrowseMode();
+    const TBookmark here = GetBookmark();
+    ApplySort();
+    FCurrent = std::max(FindRow(here), FRows.empty() ? -1 : 0);
+    if (Notifying()) {
+        emit DataReset();
+    }
+}
+
+void TtwDataset::ApplySort()
+{
+    if (FSortSpecs.isEmpty() || FRows.size() < 2) {
+        return;
+    }
+    QList<TSortKey> keys;
+    for (const TSortSpec& spec : std::as_const(FSortSpecs)) {
+        keys.append({FieldByName(spec.Name).Index(), spec.Descending});
+    }
+    std::stable_sort(FRows.begin(), FRows.end(), [&](const auto& a, const auto& b) {
+        for (const TSortKey& key : keys) {
+            const int order = CompareValues(a->Values[size_t(key.Field)], b->Values[size_t(key.Field)]);
+            if (order != 0) {
+                return key.Descending ? order > 0 : order < 0;
+            }
+        }
+        return false;
+    });
+}
+
+QString TtwDataset::Filter() const
+{
+    return FFilterText;
+}
+
+void TtwDataset::SetFilter(const QString& filter)
+{
+    ChangeFilter(filter, !filter.trimmed().isEmpty());
+}
+
+bool TtwDataset::Filtered() const
+{
+    return !FilterInForce().isEmpty();
+}
+
+void TtwDataset::SetFiltered(bool filtered)
+{
+    ChangeFilter(FFilterText, filtered);
+}
+
+void TtwDataset::ChangeFilter(const QString& filter, bool filtered)
+{
+    const QString before = FilterInForce();
+    const QString oldText = FFilterText;
+    const bool oldOn = FFilterOn;
+    FFilterText = filter;
+    FFilterOn = filtered;
+    if (FilterInForce() == before || !Active()) {
+        return;
+    }
+    try {
+        Reopen();
+    } catch (const ETwError&) {
+        // A filter the database refuses leaves the rows as they were.
+        FFilterText = oldText;
+        FFilterOn = oldOn;
+        Open();
+        throw;
+    }
+}
+
+QString TtwDataset::FilterInForce() const
+{
+    return FFilterOn && !FFilterText.trimmed().isEmpty() ? FFilterText : QString();
+}
+
+TtwDataset::TStatement TtwDataset::TranslateFilter(const QString& filter, const QStringList& columns) const
+{
+    const ISqlDialect& dialect = Dialect();
+    const TFilterExpression expression(
+        filter, columns, [&](const QString& name) { return dialect.QuoteIdentifier(name); });
+    return {expression.Sql(), expression.Values()};
+}
+
+QStringList TtwDataset::TableColumnNames(const QString& table) const
+{
+    QSqlDatabase db = Database();
+    QStringList names;
+    try {
+        for (const TSqlColumnFact& column : Dialect().TableColumns(db, table)) {
+            names << column.Name;
+        }
+    } catch (const ESqlError& e) {
+        throw EDatabaseError(e.Message());
+    }
+    return names;
+}
+
+QString TtwDataset::QuoteName(const QString& name) const
+{
+    return Dialect().QuoteIdentifier(name);
+}
+
+// --- events and controls -----------------------------------------------------------------------------------------
+
+TtwDataset::TDatasetNotifyEvent TtwDataset::BeforeOpen() const
+{
+    return FBeforeOpen;
+}
+
+void TtwDataset::SetBeforeOpen(const TDatasetNotifyEvent& handler)
+{
+    FBeforeOpen = handler;
+}
+
+void TtwDataset::SetAfterPost(const TDatasetNotifyEvent& handler)
+{
+    FAfterPost = handler;
+}
+
+void TtwDataset::SetOnCalcFields(const TDatasetNotifyEvent& handler)
+{
+    FOnCalcFields = handler;
+}
+
+void TtwDataset::DisableControls()
+{
+    ++FDisableCount;
+}
+
+void TtwDataset::EnableControls()
+{
+    if (FDisableCount > 0 && --FDisableCount == 0) {
+        emit DataReset();
+    }
+}
+
+bool TtwDataset::ControlsDisabled() const
+{
+    return FDisableCount > 0;
+}

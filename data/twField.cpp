@@ -1,0 +1,221 @@
+#include "data/twField.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/sql/SqlDialect.h"
+#include "foundation/AnsiCodec.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Rounding.h"
+#include "data/twDataset.h"
+
+TtwField::TtwField(TtwDataset& dataset, int index, const QString& name, QMetaType::Type dataType, TFieldKind kind)
+    : FDataset(dataset)
+    , FIndex(index)
+    , FName(name)
+    , FDataType(dataType)
+    , FKind(kind)
+{}
+
+QString TtwField::FieldName() const
+{
+    return FName;
+}
+
+int TtwField::Index() const
+{
+    return FIndex;
+}
+
+QMetaType::Type TtwField::DataType() const
+{
+    return FDataType;
+}
+
+TtwField::TFieldKind TtwField::FieldKind() const
+{
+    return FKind;
+}
+
+bool TtwField::IsCalculated() const
+{
+    return FKind == fkCalculated;
+}
+
+bool TtwField::Visible() const
+{
+    return !FDataset.FHiddenFields.value(FName.toLower(), false);
+}
+
+void TtwField::SetVisible(bool visible)
+{
+    FDataset.FHiddenFields.insert(FName.toLower(), !visible);
+}
+
+QString TtwField::DisplayLabel() const
+{
+    return FDataset.FDisplayLabels.value(FName.toLower(), FName);
+}
+
+void TtwField::SetDisplayLabel(const QString& label)
+{
+    FDataset.FDisplayLabels.insert(FName.toLower(), label);
+}
+
+QVariant TtwField::Value() const
+{
+    return FDataset.ReadValue(FIndex);
+}
+
+bool TtwField::IsNull() const
+{
+    return Value().isNull();
+}
+
+QString TtwField::AsString() const
+{
+    const QVariant value = Value();
+    if (value.isNull()) {
+        return {};
+    }
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return AnsiToString(value.toByteArray());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::ISODate);
+    default:
+        return value.toString();
+    }
+}
+
+int TtwField::AsInteger() const
+{
+    return int(AsLargeInt());
+}
+
+qint64 TtwField::AsLargeInt() const
+{
+    const QVariant value = Value();
+    if (value.isNull()) {
+        return 0;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return RoundHalfEvenToInt(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        if (!ok) {
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+        }
+        return number;
+    }
+    default:
+        return value.toLongLong();
+    }
+}
+
+double TtwField::AsFloat() const
+{
+    const QVariant value = Value();
+    if (value.isNull()) {
+        return 0.0;
+    }
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        if (!ok) {
+            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+        }
+        return number;
+    }
+    return value.toDouble();
+}
+
+double TtwField::AsFloatOrNaN() const
+{
+    return IsNull() ? std::numeric_limits<double>::quiet_NaN() : AsFloat();
+}
+
+bool TtwField::AsBoolean() const
+{
+    const QVariant value = Value();
+    if (value.isNull()) {
+        return false;
+    }
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        return !text.isEmpty() && QStringLiteral("TtYy").contains(text.at(0));
+    }
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool();
+    }
+    return value.toDouble() != 0.0;
+}
+
+QDateTime TtwField::AsDateTime() const
+{
+    const QVariant value = Value();
+    if (value.isNull()) {
+        return {};
+    }
+    return FDataset.Dialect().ToDateTime(value);
+}
+
+QByteArray TtwField::AsBytes() const
+{
+    const QVariant value = Value();
+    if (value.typeId() == QMetaType::QString) {
+        return StringToAnsi(value.toString());
+    }
+    return value.toByteArray();
+}
+
+void TtwField::SetValue(const QVariant& value)
+{
+    FDataset.WriteValue(FIndex, value.isValid() ? value : QVariant());
+}
+
+void TtwField::Clear()
+{
+    SetValue(QVariant());
+}
+
+void TtwField::SetAsString(const QString& value)
+{
+    SetValue(value);
+}
+
+void TtwField::SetAsInteger(qint64 value)
+{
+    SetValue(value);
+}
+
+void TtwField::SetAsFloat(double value)
+{
+    SetValue(std::isnan(value) ? QVariant() : QVariant(value));
+}
+
+void TtwField::SetAsBoolean(bool value)
+{
+    // Flag columns are integers on some databases: store 1 and 0 there.
+    SetValue(FDataType == QMetaType::Bool ? QVariant(value) : QVariant(value ? 1 : 0));
+}
+
+void TtwField::SetAsDateTime(const QDateTime& value)
+{
+    SetValue(value.isValid() ? FDataset.Dialect().DateTimeValue(value) : QVariant());
+}
+
+void TtwField::SetAsBytes(const QByteArray& value)
+{
+    SetValue(value);
+}

@@ -1,0 +1,322 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Exceptions.h"
+#include "data/DatasetRoutines.h"
+#include "data/twQuery.h"
+#include "data/twTable.h"
+#include "tests/data/DatasetFixture.h"
+
+namespace
+{
+    class TDatasetCursor : public TDatasetTest
+    {
+    };
+
+    TEST_P(TDatasetCursor, WalksTheRowsAndReadsTypedValues)
+    {
+        AddCand(1, 10, QStringLiteral("Adams"), 12.5);
+        AddCand(1, 11, QStringLiteral("Baker"));
+        Exec(QStringLiteral("UPDATE cands SET regdate = ?, photo = ? WHERE candref = 10"),
+             {Dialect().DateTimeValue(QDateTime(QDate(2024, 3, 1), QTime(9, 30))), QByteArray("\x01\x02\xff", 3)});
+        TtwTable table;
+        table.SetTableName(QStringLiteral("cands"));
+        EXPECT_FALSE(table.Active());
+        EXPECT_EQ(table.RecordCount(), 0);
+        table.Open();
+        ASSERT_EQ(table.RecordCount(), 2);
+        EXPECT_TRUE(table.Bof());
+        EXPECT_FALSE(table.Eof());
+        EXPECT_EQ(table.FieldByName(QStringLiteral("CANDNAME")).AsString(), QStringLiteral("Adams"));
+        EXPECT_EQ(table.FieldByName(QStringLiteral("candref")).AsInteger(), 10);
+        EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("score")).AsFloat(), 12.5);
+        EXPECT_EQ(table.FieldByName(QStringLiteral("regdate")).AsDateTime(),
+                  QDateTime(QDate(2024, 3, 1), QTime(9, 30)));
+        EXPECT_EQ(table.FieldByName(QStringLiteral("photo")).AsBytes(), QByteArray("\x01\x02\xff", 3));
+        EXPECT_TRUE(table.HasField(QStringLiteral("Score")));
+        EXPECT_FALSE(table.HasField(QStringLiteral("nosuch")));
+        EXPECT_EQ(table.FindField(QStringLiteral("nosuch")), nullptr);
+        EXPECT_THROW(table.FieldByName(QStringLiteral("nosuch")), EDatabaseError);
+
+        table.Next();
+        EXPECT_EQ(table.RecNo(), 2);
+        const TtwField& score = table.FieldByName(QStringLiteral("score"));
+        EXPECT_TRUE(score.IsNull());
+        EXPECT_TRUE(std::isnan(score.AsFloatOrNaN()));
+        EXPECT_EQ(score.AsFloat(), 0.0);
+        EXPECT_EQ(score.AsString(), QString());
+        EXPECT_FALSE(table.FieldByName(QStringLiteral("regdate")).AsDateTime().isValid());
+        table.Next();
+        EXPECT_TRUE(table.Eof());
+        EXPECT_EQ(table.RecNo(), 2);
+        table.Prior();
+        table.Prior();
+        EXPECT_TRUE(table.Bof());
+        EXPECT_EQ(table.RecNo(), 1);
+        table.Close();
+        EXPECT_EQ(table.RecordCount(), 0);
+    }
+
+    TEST_P(TDatasetCursor, WritesATableWithAKeyAndTakesBackWhatTheDatabaseStored)
+    {
+        AddCand(1, 10, QStringLiteral("Adams"));
+        TtwTable table;
+        table.SetTableName(QStringLiteral("cands"));
+        table.Open();
+        table.Append();
+        EXPECT_EQ(table.State(), dsInsert);
+        table.FieldByName(QStringLiteral("examno")).SetAsInteger(1);
+        table.FieldByName(QStringLiteral("candref")).SetAsInteger(11);
+        table.FieldByName(QStringLiteral("candname")).SetAsString(QStringLiteral("O'Neil"));
+        table.FieldByName(QStringLiteral("score")).SetAsFloat(std::nan(""));
+        table.FieldByName(QStringLiteral("regdate")).SetAsDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+        table.Post();
+        EXPECT_EQ(table.State(), dsBrowse);
+        EXPECT_EQ(table.RecordCount(), 2);
+        EXPECT_EQ(table.RecNo(), 2);
+        const int newId = table.FieldByName(QStringLiteral("id")).AsInteger();
+        EXPECT_GT(newId, 1) << "the identity the database gave is read back";
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT candname FROM cands WHERE id = ?"), {newId}).toString(),
+                  QStringLiteral("O'Neil"));
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT score FROM cands WHERE id = ?"), {newId}).isNull());
+
+        table.First();
+        table.Edit();
+        table.FieldByName(QStringLiteral("candname")).SetAsString(QStringLiteral("Abbott"));
+        EXPECT_TRUE(table.Modified());
+        table.Cancel();
+        EXPECT_EQ(table.FieldByName(QStringLiteral("candname")).AsString(), QStringLiteral("Adams"));
+        table.Edit();
+        table.FieldByName(QStringLiteral("candname")).SetAsString(QStringLiteral("Abbott"));
+        table.Next(); // moving on posts the pending edit
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT candname FROM cands WHERE candref = 10")).toString(),
+                  QStringLiteral("Abbott"));
+
+        table.Delete();
+        EXPECT_EQ(table.RecordCount(), 1);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 1);
+        EXPECT_THROW(table.FieldByName(QStringLiteral("candname")).SetAsString(QStringLiteral("x")), EDatabaseError);
+    }
+
+    TEST_P(TDatasetCursor, WritesATableWithoutAKeyByItsRowIdentity)
+    {
+        AddUser(QStringLiteral("Administrator"), 4);
+        AddUser(QStringLiteral("Same"), 1);
+        AddUser(QStringLiteral("Same"), 1); // two rows alike: only the one edited may change
+        TtwTable table;
+        table.SetTableName(QStringLiteral("admin"));
+        table.Open();
+        ASSERT_EQ(table.RecordCount(), 3);
+        EXPECT_EQ(table.FieldCount(), 3) << "the row identity stays hidden";
+        table.Last();
+        for (int level = 2; level <= 4; ++level) { // a second edit must find the row where the first left it
+            table.Edit();
+            table.FieldByName(QStringLiteral("level")).SetAsInteger(level);
+            table.Post();
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admin WHERE username = 'Same' AND level = 4")).toInt(),
+                  1);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admin WHERE username = 'Same' AND level = 1")).toInt(),
+                  1);
+
+        table.Edit();
+        table.FieldByName(QStringLiteral("description")).SetAsString(QStringLiteral("changed"));
+        table.Cancel();
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT COUNT(*) FROM admin WHERE description IS NOT NULL")).toInt() == 0);
+
+        table.Append();
+        table.FieldByName(QStringLiteral("username")).SetAsString(QStringLiteral("New"));
+        table.Post();
+        table.Edit();
+        table.FieldByName(QStringLiteral("level")).SetAsInteger(3);
+        table.Post();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT level FROM admin WHERE username = 'New'")).toInt(), 3);
+        table.Delete();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 3);
+
+        // Another user deleted the row meanwhile: the post says so and nothing else changes.
+        table.First();
+        Exec(QStringLiteral("DELETE FROM admin WHERE username = 'Administrator'"));
+        table.Edit();
+        table.FieldByName(QStringLiteral("level")).SetAsInteger(0);
+        EXPECT_THROW(table.Post(), EDatabaseError);
+        EXPECT_EQ(table.State(), dsEdit);
+        table.Cancel();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admin WHERE level = 0")).toInt(), 0);
+    }
+
+    TEST_P(TDatasetCursor, EditOnAnEmptyTableInserts)
+    {
+        TtwTable table;
+        table.SetTableName(QStringLiteral("osce"));
+        table.Open();
+        table.Edit();
+        EXPECT_EQ(table.State(), dsInsert);
+        table.FieldByName(QStringLiteral("examno")).SetAsInteger(4);
+        table.Post();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 4")).toInt(), 1);
+    }
+
+    TEST_P(TDatasetCursor, LocatesOnSeveralFieldsWithOptions)
+    {
+        AddCand(1, 10, QStringLiteral("Adams"));
+        AddCand(2, 10, QStringLiteral("Baker"));
+        AddCand(2, 11, QStringLiteral("Bakewell"));
+        TtwTable table;
+        table.SetTableName(QStringLiteral("cands"));
+        table.Open();
+        EXPECT_TRUE(table.Locate(QStringLiteral("examno;candref"), QVariantList {2, 10}));
+        EXPECT_EQ(table.FieldByName(QStringLiteral("candname")).AsString(), QStringLiteral("Baker"));
+        EXPECT_TRUE(table.Locate(QStringLiteral("candref"), 11));
+        EXPECT_EQ(table.RecNo(), 3);
+        EXPECT_FALSE(table.Locate(QStringLiteral("candname"), QStringLiteral("bake")));
+        EXPECT_EQ(table.RecNo(), 3) << "a failed locate leaves the cursor";
+        EXPECT_FALSE(table.Locate(QStringLiteral("candname"), QStringLiteral("bake"), loPartialKey));
+        EXPECT_TRUE(table.Locate(QStringLiteral("candname"), QStringLiteral("bake"), loPartialKey | loCaseInsensitive));
+        EXPECT_EQ(table.RecNo(), 2) << "the first match from the top";
+        EXPECT_TRUE(table.Locate(QStringLiteral("examno;candname"),
+                                 QVariantList {QStringLiteral("2"), QStringLiteral("BAKEWELL")},
+                                 loCaseInsensitive));
+        EXPECT_EQ(table.RecNo(), 3);
+        EXPECT_THROW(table.Locate(QStringLiteral("examno;candref"), 2), EDatabaseError);
+    }
+
+    TEST_P(TDatasetCursor, CalculatedFieldsAreComputedPerRowAndAfterAPost)
+    {
+        AddCand(1, 10, QStringLiteral("Adams"), 4.0);
+        AddCand(1, 11, QStringLiteral("Baker"));
+        TtwTable table;
+        table.SetTableName(QStringLiteral("cands"));
+        table.SetBeforeOpen(
+            [](TtwDataset& dataset) { dataset.AddCalculatedField(QStringLiteral("double"), QMetaType::Double); });
+        table.SetOnCalcFields([](TtwDataset& dataset) {
+            const TtwField& score = dataset.FieldByName(QStringLiteral("score"));
+            if (!score.IsNull()) {
+                dataset.FieldByName(QStringLiteral("double")).SetAsFloat(score.AsFloat() * 2);
+            }
+        });
+        table.Open();
+        TtwField& twice = table.FieldByName(QStringLiteral("double"));
+        EXPECT_TRUE(twice.IsCalculated());
+        EXPECT_DOUBLE_EQ(twice.AsFloat(), 8.0);
+        table.Next();
+        EXPECT_TRUE(table.FieldByName(QStringLiteral("double")).IsNull());
+        table.Edit();
+        table.FieldByName(QStringLiteral("score")).SetAsFloat(1.5);
+        table.Post();
+        EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("double")).AsFloat(), 3.0);
+        EXPECT_THROW(table.FieldByName(QStringLiteral("double")).SetAsFloat(1), EDatabaseError);
+    }
+
+    TEST_P(TDatasetCursor, SortsAndKeepsBookmarksAcrossRefreshes)
+    {
+        AddCand(1, 12, QStringLiteral("carter"));
+        AddCand(1, 10, QStringLiteral("Adams"));
+        AddCand(1, 11, QStringLiteral("Baker"));
+        TtwTable table;
+        table.SetTableName(QStringLiteral("cands"));
+        table.SetIndexFieldNames(QStringLiteral("candname"));
+        table.Open();
+        QStringList names;
+        for (table.First(); !table.Eof(); table.Next()) {
+            names << table.FieldByName(QStringLiteral("candname")).AsString();
+        }
+        EXPECT_EQ(names, (QStringList {u"Adams"_qs, u"Baker"_qs, u"carter"_qs})) << "texts sort ignoring case";
+        table.SetSort(QStringLiteral("candref DESC"));
+        table.First();
+        EXPECT_EQ(table.FieldByName(QStringLiteral("candref")).AsInteger(), 12);
+        EXPECT_EQ(table.IndexFieldNames(), QStringLiteral("candref"));
+
+        ASSERT_TRUE(table.Locate(QStringLiteral("candref"), 11));
+        const TBookmark mark = table.GetBookmark();
+        AddCand(1, 13, QStringLiteral("Dunn"));
+        table.Refresh();
+        EXPECT_EQ(table.RecordCount(), 4);
+        EXPECT_EQ(table.FieldByName(QStringLiteral("candref")).AsInteger(), 11) << "refresh keeps the row";
+        table.First();
+        EXPECT_TRUE(table.GotoBookmark(mark));
+        EXPECT_EQ(table.FieldByName(QStringLiteral("candname")).AsString(), QStringLiteral("Baker"));
+        table.SetFilter(QStringLiteral("candref <> 11"));
+        EXPECT_FALSE(table.GotoBookmark(mark));
+        table.SetFilter(QString());
+        EXPECT_TRUE(table.GotoBookmark(mark)) << "the row is found again by its identity";
+    }
+
+    TEST_P(TDatasetCursor, QueriesBindTheirValuesAndWriteOnlyThroughAKey)
+    {
+        AddCand(1, 10, QStringLiteral("Adams"));
+        AddCand(2, 11, QStringLiteral("Baker"));
+        TtwQuery query;
+        query.SQL() << QStringLiteral("SELECT id, candname FROM cands") << QStringLiteral("WHERE examno = ?");
+        query.Params() << 2;
+        query.Open();
+        ASSERT_EQ(query.RecordCount(), 1);
+        EXPECT_EQ(query.FieldByName(QStringLiteral("candname")).AsString(), QStringLiteral("Baker"));
+        EXPECT_FALSE(query.CanModify());
+        EXPECT_THROW(query.Edit(), EDatabaseError);
+
+        query.SetUpdateTable(QStringLiteral("cands"));
+        query.Open();
+        query.Edit();
+        query.FieldByName(QStringLiteral("candname")).SetAsString(QStringLiteral("Barker"));
+        query.Post();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT candname FROM cands WHERE candref = 11")).toString(),
+                  QStringLiteral("Barker"));
+
+        TtwQuery change;
+        change.SQL() << QStringLiteral("UPDATE cands SET score = ? WHERE examno = ?");
+        change.Params() << 5.5 << 1;
+        EXPECT_EQ(change.ExecSQL(), 1);
+
+        TtwQuery all;
+        all.SQL() << QStringLiteral("SELECT candref, candname FROM cands ORDER BY candref");
+        all.SetFilter(QStringLiteral("candname LIKE 'B%'"));
+        all.Open();
+        EXPECT_EQ(all.RecordCount(), 1);
+        EXPECT_TRUE(all.Filtered());
+    }
+
+    TEST_P(TDatasetCursor, DatasetsWithoutAnInnerDatasetDoNothing)
+    {
+        AddCand(1, 10, QStringLiteral("Adams"));
+        TtwQuery none(TDatasetType(2));
+        none.SQL() << QStringLiteral("SELECT * FROM cands");
+        none.Open();
+        EXPECT_FALSE(none.Active());
+        EXPECT_EQ(none.RecordCount(), 0);
+        EXPECT_FALSE(none.Eof());
+        EXPECT_FALSE(none.Locate(QStringLiteral("candref"), 10));
+        EXPECT_EQ(none.Dataset(), nullptr);
+        EXPECT_EQ(none.ExecSQL(), 0);
+        EXPECT_EQ(GetInnerDataset(&none), &none);
+
+        TtwTable legacy(dtBDE);
+        legacy.SetTableName(QStringLiteral("osce"));
+        EXPECT_EQ(legacy.TableName(), QStringLiteral("osce"));
+        try {
+            legacy.Open();
+            FAIL() << "a legacy Paradox table opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Paradox"))) << e.Message().toStdString();
+        }
+    }
+
+    TEST_P(TDatasetCursor, TheFreeRoutinesShareTheConnection)
+    {
+        TtwTable table;
+        table.SetTableName(QStringLiteral("[dbo].[cands]"));
+        EXPECT_EQ(table.TableName(), QStringLiteral("cands"));
+        const TDatasetTableInfo info = GetDatasetTableInfo(&table);
+        EXPECT_EQ(info.Dataset, &table);
+        EXPECT_EQ(info.Type, dtADO);
+        EXPECT_EQ(info.DatabaseName, Db().connectionName());
+        EXPECT_EQ(info.TableName, QStringLiteral("cands"));
+        TtwQuery query;
+        query.SetDatabaseName(QStringLiteral("elsewhere"));
+        CopyDatasetConnection(table, query);
+        EXPECT_EQ(GetDatasetDatabase(&query).DatabaseName, Db().connectionName());
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TDatasetCursor);
+} // namespace
