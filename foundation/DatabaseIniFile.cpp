@@ -1,0 +1,339 @@
+#include "foundation/DatabaseIniFile.h"
+
+#include <cmath>
+
+#include <QSqlQuery>
+
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseErrors.h"
+#include "foundation/NumberFormat.h"
+
+namespace
+{
+    QString EmptyIfNull(const QVariant& value)
+    {
+        return value.isNull() ? QString() : value.toString();
+    }
+} // namespace
+
+TDatabaseIniFile::TDatabaseIniFile(const QSqlDatabase& connection, const QString& tableName)
+    : FConnectionName(connection.connectionName())
+    , FTableName(tableName)
+{}
+
+TDatabaseIniFile::~TDatabaseIniFile() = default;
+
+QSqlDatabase TDatabaseIniFile::Connection() const
+{
+    if (FConnectionName.isEmpty() || !QSqlDatabase::contains(FConnectionName)) {
+        return {};
+    }
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+void TDatabaseIniFile::SetConnection(const QSqlDatabase& connection)
+{
+    FConnectionName = connection.connectionName();
+}
+
+QString TDatabaseIniFile::TableName() const
+{
+    return FTableName;
+}
+
+QString TDatabaseIniFile::Root() const
+{
+    return FRootKey;
+}
+
+void TDatabaseIniFile::SetRoot(const QString& root)
+{
+    ChangeRoot(root, false);
+}
+
+bool TDatabaseIniFile::ChangeRoot(const QString& root, bool refresh)
+{
+    if (!refresh && root == FRootKey) {
+        return false;
+    }
+    FRootKey = root;
+    Load();
+    return true;
+}
+
+void TDatabaseIniFile::Refresh()
+{
+    Load();
+}
+
+QString TDatabaseIniFile::LoadedKey() const
+{
+    return FLoadedKey;
+}
+
+bool TDatabaseIniFile::RootPresent() const
+{
+    if (!IsConnected()) {
+        return false;
+    }
+    if (!FLoadedKey.isEmpty() && FRootKey == FLoadedKey) {
+        return true;
+    }
+    QSqlDatabase db = Connection();
+    return WithDatabaseErrors([&] {
+        const ISqlDialect& dialect = SqlDialectOf(db);
+        return SqlScalar(
+                   db,
+                   QStringLiteral("SELECT 1 FROM %1 WHERE configroot = ?").arg(dialect.QuoteIdentifier(FTableName))
+                       + dialect.FirstRowOnly(),
+                   {FRootKey})
+            .isValid();
+    });
+}
+
+QString TDatabaseIniFile::SectionFilter() const
+{
+    return FSectionFilter;
+}
+
+void TDatabaseIniFile::SetSectionFilter(const QString& filter)
+{
+    FSectionFilter = filter;
+}
+
+TDatabaseIniFile* TDatabaseIniFile::Template() const
+{
+    return FTemplate;
+}
+
+void TDatabaseIniFile::SetTemplate(TDatabaseIniFile* templateIni)
+{
+    FTemplate = templateIni;
+}
+
+bool TDatabaseIniFile::ForceTemplate() const
+{
+    return FForceTemplate;
+}
+
+void TDatabaseIniFile::SetForceTemplate(bool force)
+{
+    FForceTemplate = force;
+}
+
+bool TDatabaseIniFile::TemplateReadOnly() const
+{
+    return FTemplateReadOnly;
+}
+
+void TDatabaseIniFile::SetTemplateReadOnly(bool readOnly)
+{
+    FTemplateReadOnly = readOnly;
+}
+
+bool TDatabaseIniFile::UpdateTemplate() const
+{
+    return FUpdateTemplate;
+}
+
+void TDatabaseIniFile::SetUpdateTemplate(bool update)
+{
+    FUpdateTemplate = update;
+}
+
+bool TDatabaseIniFile::LoadedFromTemplate() const
+{
+    return FLoadedFromTemplate;
+}
+
+QString TDatabaseIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
+{
+    if (IsTemplate(section, ident)) {
+        FLoadedFromTemplate = true;
+        return FTemplate->ReadString(section, ident, defaultValue);
+    }
+    return TMemIniFile::ReadString(section, ident, defaultValue);
+}
+
+void TDatabaseIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
+{
+    TMemIniFile::WriteString(section, ident, value);
+    if (FUpdateTemplate && FTemplate) {
+        FTemplate->WriteString(section, ident, value);
+    }
+}
+
+double TDatabaseIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const
+{
+    const QString text = ReadString(section, ident, QString()).trimmed();
+    if (text.isEmpty() || text.compare(QStringLiteral("NAN"), Qt::CaseInsensitive) == 0) {
+        return defaultValue;
+    }
+    bool ok = false;
+    const double value = FixedNumberFormat().toDouble(text, &ok);
+    return ok ? value : defaultValue;
+}
+
+double TDatabaseIniFile::ReadFloatNaN(const QString& section, const QString& ident, double defaultValue) const
+{
+    return ReadFloat(section, ident, defaultValue);
+}
+
+void TDatabaseIniFile::WriteFloatNaN(const QString& section, const QString& ident, double value)
+{
+    WriteFloat(section, ident, value);
+}
+
+bool TDatabaseIniFile::IsTemplate(const QString& section, const QString& ident) const
+{
+    return FTemplate && (FForceTemplate || !ValueExists(section, ident));
+}
+
+bool TDatabaseIniFile::EqualTemplate(const QString& section, const QString& ident) const
+{
+    return FTemplate && FTemplate->ValueExists(section, ident)
+           && FTemplate->ReadString(section, ident, QString()) == ReadString(section, ident, QString());
+}
+
+int TDatabaseIniFile::ReadLines(const QString& section, const QString& ident, QStringList& lines, int maxLines) const
+{
+    int highest = 0;
+    QStringList read;
+    for (int n = 1; n <= maxLines; ++n) {
+        const QString key = ident + QString::number(n);
+        if (!ValueExists(section, key)) {
+            continue;
+        }
+        while (read.size() < n - 1) {
+            read.append(QString());
+        }
+        read.append(ReadString(section, key, QString()));
+        highest = n;
+    }
+    if (highest > 0) {
+        lines = read;
+    }
+    return highest;
+}
+
+void TDatabaseIniFile::WriteLines(const QString& section, const QString& ident, const QStringList& lines, int maxLines)
+{
+    for (int n = 1; n <= maxLines; ++n) {
+        const QString key = ident + QString::number(n);
+        if (n <= lines.size()) {
+            WriteString(section, key, lines.at(n - 1));
+        } else {
+            DeleteKey(section, key);
+        }
+    }
+}
+
+void TDatabaseIniFile::ProcessKeys(const TMemIniFile& ini, const TKeyProcessor& process)
+{
+    for (const QString& section : ini.ReadSections()) {
+        for (const QString& key : ini.ReadSection(section)) {
+            process(section, key, ini.TMemIniFile::ReadString(section, key, QString()));
+        }
+    }
+}
+
+void TDatabaseIniFile::CopyKeysFrom(const TMemIniFile& source)
+{
+    ProcessKeys(source, [this](const QString& section, const QString& key, const QString& value) {
+        WriteString(section, key, value);
+    });
+}
+
+void TDatabaseIniFile::UpdateFile()
+{
+    // A key whose value the template gives anyway need not be stored here.
+    if (FTemplate && !FTemplateReadOnly) {
+        ProcessKeys(*this, [this](const QString& section, const QString& key, const QString& value) {
+            if (FTemplate->ReadString(section, key, QString()) == value) {
+                DeleteKey(section, key);
+            }
+        });
+    }
+    if (!IsConnected()) {
+        return;
+    }
+    QSqlDatabase db = Connection();
+    // Keys this store no longer holds (or holds empty) are deleted from the table, even when the template holds
+    // them: otherwise the old value of this root would come back at the next load.
+    ProcessKeys(FOriginal, [&](const QString& section, const QString& key, const QString&) {
+        if (TMemIniFile::ReadString(section, key, QString()).isEmpty()) {
+            DeleteRow(db, section, key);
+            FOriginal.DeleteKey(section, key);
+        }
+    });
+    ProcessKeys(*this, [&](const QString& section, const QString& key, const QString& value) {
+        if (FOriginal.ReadString(section, key, QString()) != value) {
+            WriteRow(db, section, key, value);
+            FOriginal.WriteString(section, key, value);
+        }
+    });
+}
+
+bool TDatabaseIniFile::IsConnected() const
+{
+    const QSqlDatabase db = Connection();
+    return db.isValid() && db.isOpen();
+}
+
+void TDatabaseIniFile::Load()
+{
+    if (!IsConnected()) {
+        return;
+    }
+    QSqlDatabase db = Connection();
+    WithDatabaseErrors([&] {
+        const ISqlDialect& dialect = SqlDialectOf(db);
+        QString sql = QStringLiteral("SELECT configsection, configkey, configvalue FROM %1 WHERE configroot = ?")
+                          .arg(dialect.QuoteIdentifier(FTableName));
+        QVariantList values {FRootKey};
+        if (!FSectionFilter.isEmpty()) {
+            sql += QStringLiteral(" AND configsection LIKE ?");
+            values.append(FSectionFilter);
+        }
+        sql += QStringLiteral(" ORDER BY configsection, configkey");
+        QSqlQuery query = ExecSql(db, sql, values);
+        Clear();
+        FOriginal.Clear();
+        bool any = false;
+        while (query.next()) {
+            const QString section = EmptyIfNull(query.value(0));
+            const QString key = EmptyIfNull(query.value(1));
+            const QString value = EmptyIfNull(query.value(2)).remove(QChar(0));
+            TMemIniFile::WriteString(section, key, value);
+            FOriginal.WriteString(section, key, value);
+            any = true;
+        }
+        if (any) {
+            FLoadedKey = FRootKey;
+        }
+    });
+}
+
+void TDatabaseIniFile::DeleteRow(QSqlDatabase& db, const QString& section, const QString& key)
+{
+    WithDatabaseErrors([&] {
+        ExecSql(db,
+                QStringLiteral("DELETE FROM %1 WHERE configroot = ? AND configsection = ? AND configkey = ?")
+                    .arg(SqlDialectOf(db).QuoteIdentifier(FTableName)),
+                {FRootKey, section, key});
+    });
+}
+
+void TDatabaseIniFile::WriteRow(QSqlDatabase& db, const QString& section, const QString& key, const QString& value)
+{
+    // One statement that inserts or replaces: two programs saving the same new key at once leave one row.
+    WithDatabaseErrors([&] {
+        ExecSql(db,
+                QStringLiteral("INSERT INTO %1 (configroot, configsection, configkey, configvalue) VALUES (?, ?, ?, ?) "
+                               "ON CONFLICT (configroot, configsection, configkey) "
+                               "DO UPDATE SET configvalue = excluded.configvalue")
+                    .arg(SqlDialectOf(db).QuoteIdentifier(FTableName)),
+                {FRootKey, section, key, value});
+    });
+}

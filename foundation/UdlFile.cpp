@@ -1,0 +1,287 @@
+#include "foundation/UdlFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "foundation/InOutError.h"
+#include "foundation/PathTags.h"
+#include "foundation/StandardFolders.h"
+
+namespace
+{
+    const QString ProviderKey = QStringLiteral("Provider");
+    const QString IntegratedSecurityKey = QStringLiteral("Integrated Security");
+    const QString PersistSecurityInfoKey = QStringLiteral("Persist Security Info");
+    const QString DataSourceKey = QStringLiteral("Data Source");
+    const QString InitialCatalogKey = QStringLiteral("Initial Catalog");
+    const QString UserIdKey = QStringLiteral("User ID");
+    const QString PasswordKey = QStringLiteral("Password");
+    const QString UdlPattern = QStringLiteral("%ProductName%.udl");
+    const QString CommonFolder = QStringLiteral("%CommonAppData%\\%CompanyName%\\%ProductName%\\All Versions\\");
+
+    QString NameOf(const QString& line)
+    {
+        const qsizetype equals = line.indexOf(u'=');
+        return (equals < 0 ? line : line.left(equals)).trimmed();
+    }
+
+    bool IsPassword(const QString& line)
+    {
+        const QString name = NameOf(line);
+        return name.compare(PasswordKey, Qt::CaseInsensitive) == 0
+               || name.compare(QStringLiteral("Pwd"), Qt::CaseInsensitive) == 0;
+    }
+
+    QString JoinPairs(const QStringList& lines)
+    {
+        QString text;
+        for (const QString& line : lines) {
+            text += line + u';';
+        }
+        return text;
+    }
+
+    QString DecodeUtf16(const QByteArray& bytes)
+    {
+        if (bytes.startsWith("\xFE\xFF")) {
+            return QStringDecoder(QStringConverter::Utf16BE)(bytes.mid(2));
+        }
+        return QStringDecoder(QStringConverter::Utf16LE)(bytes.startsWith("\xFF\xFE") ? bytes.mid(2) : bytes);
+    }
+
+    TTagProcessPtr ProductTagProcess(const QString& productName)
+    {
+        return productName.isEmpty() ? TTagProcessPtr()
+                                     : CreateTagProcess(QStringLiteral("%ProductName%"), productName);
+    }
+} // namespace
+
+TUdlFile::TUdlFile()
+{
+    SetProviderName(QStringLiteral("SQLite"));
+    SetIntegratedSecurity(QStringLiteral("SSPI"));
+    SetPersistSecurityInfo(false);
+}
+
+TUdlFile TUdlFile::CreateBlank(const QString& server, const QString& catalog)
+{
+    const QString database = catalog.isEmpty() ? GetProductName() : catalog;
+    TUdlFile udl;
+    if (server.trimmed().isEmpty() || server.trimmed() == u".") {
+        udl.SetDataSource(GetAppDataDir(true) + database + QStringLiteral(".db"));
+    } else {
+        udl.SetProviderName(QStringLiteral("PostgreSQL"));
+        udl.SetDataSource(server.trimmed());
+    }
+    udl.SetInitialCatalog(database);
+    return udl;
+}
+
+qsizetype TUdlFile::IndexOf(const QString& name) const
+{
+    for (qsizetype i = 0; i < FLines.size(); ++i) {
+        if (NameOf(FLines.at(i)).compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString TUdlFile::Value(const QString& name) const
+{
+    const qsizetype index = IndexOf(name);
+    if (index < 0) {
+        return {};
+    }
+    const QString& line = FLines.at(index);
+    const qsizetype equals = line.indexOf(u'=');
+    return equals < 0 ? QString() : line.mid(equals + 1);
+}
+
+void TUdlFile::SetValue(const QString& name, const QString& value)
+{
+    const qsizetype index = IndexOf(name);
+    if (value.isEmpty()) {
+        if (index >= 0) {
+            FLines.removeAt(index);
+        }
+        return;
+    }
+    const QString line = name + u'=' + value;
+    if (index >= 0) {
+        FLines[index] = line;
+    } else {
+        FLines.append(line);
+    }
+}
+
+QStringList TUdlFile::Lines() const
+{
+    return FLines;
+}
+
+QString TUdlFile::ProviderName() const
+{
+    return Value(ProviderKey);
+}
+
+void TUdlFile::SetProviderName(const QString& value)
+{
+    SetValue(ProviderKey, value);
+}
+
+QString TUdlFile::IntegratedSecurity() const
+{
+    return Value(IntegratedSecurityKey);
+}
+
+void TUdlFile::SetIntegratedSecurity(const QString& value)
+{
+    SetValue(IntegratedSecurityKey, value);
+}
+
+bool TUdlFile::PersistSecurityInfo() const
+{
+    const QString value = Value(PersistSecurityInfoKey).trimmed();
+    return value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || value == u"1";
+}
+
+void TUdlFile::SetPersistSecurityInfo(bool value)
+{
+    SetValue(PersistSecurityInfoKey, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+QString TUdlFile::DataSource() const
+{
+    return Value(DataSourceKey);
+}
+
+void TUdlFile::SetDataSource(const QString& value)
+{
+    SetValue(DataSourceKey, value);
+}
+
+QString TUdlFile::InitialCatalog() const
+{
+    return Value(InitialCatalogKey);
+}
+
+void TUdlFile::SetInitialCatalog(const QString& value)
+{
+    SetValue(InitialCatalogKey, value);
+}
+
+QString TUdlFile::UserId() const
+{
+    return Value(UserIdKey);
+}
+
+void TUdlFile::SetUserId(const QString& value)
+{
+    SetValue(UserIdKey, value);
+}
+
+QString TUdlFile::ConnectionString() const
+{
+    return JoinPairs(FLines);
+}
+
+void TUdlFile::SetConnectionString(const QString& value)
+{
+    FLines = value.split(u';', Qt::SkipEmptyParts);
+}
+
+void TUdlFile::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EInOutError(QStringLiteral("Cannot open the data-link file %1. %2").arg(fileName, file.errorString()));
+    }
+    const QStringList lines = DecodeUtf16(file.readAll()).split(u'\n');
+    for (QString line : lines) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        if (!line.isEmpty() && !line.startsWith(u'[') && !line.startsWith(u';') && line.contains(u'=')) {
+            SetConnectionString(line);
+            return;
+        }
+    }
+}
+
+void TUdlFile::SaveToFile(const QString& fileName) const
+{
+    if (fileName.isEmpty()) {
+        return;
+    }
+    QStringList kept = FLines;
+    kept.removeIf(IsPassword);
+    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n")
+                         + JoinPairs(kept) + QStringLiteral("\r\n");
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw EInOutError(QStringLiteral("Cannot write the data-link file %1. %2").arg(fileName, file.errorString()));
+    }
+    file.write(QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE)(text));
+    if (!file.commit()) {
+        throw EInOutError(QStringLiteral("Cannot write the data-link file %1. %2").arg(fileName, file.errorString()));
+    }
+}
+
+TSqlConnectionParams TUdlFile::ConnectionParams() const
+{
+    const std::optional<TSqlDialectKind> kind = SqlDialectKindFromProvider(ProviderName());
+    if (!kind) {
+        throw EUdlError(
+            QStringLiteral("The data-link provider \"%1\" is not supported. Use one of these providers: %2.")
+                .arg(ProviderName(), SupportedSqlProviders()));
+    }
+    TSqlConnectionParams params;
+    params.Kind = *kind;
+    params.DataSource = DataSource().trimmed();
+    params.InitialCatalog = InitialCatalog().trimmed();
+    params.UserId = UserId().trimmed();
+    params.Password = Value(PasswordKey);
+    if (*kind == TSqlDialectKind::skSQLite) {
+        if (params.DataSource.isEmpty()) {
+            throw EUdlError(QStringLiteral("The data-link file names no database file (Data Source)."));
+        }
+        params.DataSource = FileDecode(params.DataSource);
+    } else if (params.InitialCatalog.isEmpty()) {
+        throw EUdlError(QStringLiteral("The data-link file names no PostgreSQL database (Initial Catalog)."));
+    }
+    return params;
+}
+
+void WriteUdlFile(const QString& fileName, const QString& connectionString)
+{
+    TUdlFile udl;
+    udl.SetConnectionString(connectionString);
+    udl.SaveToFile(fileName);
+}
+
+void WriteBlankUdlFile(const QString& fileName, const QString& server, const QString& catalog)
+{
+    TUdlFile::CreateBlank(server, catalog).SaveToFile(fileName);
+}
+
+QString GetUdlFileName(const QString& productName)
+{
+    // The file is written through a temporary file, so it is not created (or emptied) here.
+    return FileDecode(CommonFolder + UdlPattern, poCreateFolder, ProductTagProcess(productName));
+}
+
+QString FindUdlFile(const QString& productName, bool createIfMissing)
+{
+    const QStringList folders {CommonFolder,
+                               QStringLiteral("%AppData%\\%CompanyName%\\%ProductName%\\All Versions\\"),
+                               QStringLiteral("%LocalAppData%\\%CompanyName%\\%ProductName%\\All Versions\\"),
+                               QStringLiteral("%AppDir%\\")};
+    const QString fileName =
+        LocateFileInFolders({UdlPattern}, folders, loCopyToTarget | loFirstWritable, ProductTagProcess(productName));
+    if (createIfMissing && !fileName.isEmpty() && !QFile::exists(fileName)) {
+        WriteBlankUdlFile(fileName, QStringLiteral("."), productName);
+    }
+    return fileName;
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QStringEncoder>
+
+#include "foundation/InOutError.h"
+#include "foundation/UdlFile.h"
+#include "tests/foundation/PathTagFixture.h"
+
+namespace
+{
+    QByteArray Utf16File(const QString& text)
+    {
+        return QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE)(text);
+    }
+
+    QByteArray ReadAll(const QString& fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void WriteAll(const QString& fileName, const QByteArray& bytes)
+    {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    class TUdlFileTest : public TPathTagFixture
+    {
+    protected:
+        QString File(const QString& name) const
+        {
+            return Home() + u'/' + name;
+        }
+    };
+
+    TEST_F(TUdlFileTest, PairsAndProperties)
+    {
+        TUdlFile udl;
+        EXPECT_EQ(udl.ConnectionString(),
+                  QStringLiteral("Provider=SQLite;Integrated Security=SSPI;Persist Security Info=False;"));
+
+        udl.SetDataSource(QStringLiteral("/data/exams.db"));
+        udl.SetInitialCatalog(QStringLiteral("Vantrel"));
+        EXPECT_EQ(udl.Lines().size(), 5);
+        udl.SetDataSource(QString());
+        EXPECT_FALSE(udl.ConnectionString().contains(QStringLiteral("Data Source")));
+        EXPECT_TRUE(udl.ConnectionString().endsWith(QStringLiteral("Initial Catalog=Vantrel;")));
+
+        udl.SetConnectionString(QStringLiteral("Provider=PostgreSQL;;data source=db.example:5433;"));
+        EXPECT_EQ(udl.Lines(),
+                  (QStringList {QStringLiteral("Provider=PostgreSQL"), QStringLiteral("data source=db.example:5433")}));
+        EXPECT_EQ(udl.DataSource(), QStringLiteral("db.example:5433"));
+
+        const QList<QPair<QString, bool>> persist = {{QStringLiteral("True"), true},
+                                                     {QStringLiteral("true"), true},
+                                                     {QStringLiteral("1"), true},
+                                                     {QStringLiteral("False"), false},
+                                                     {QStringLiteral("yes"), false}};
+        for (const auto& [text, expected] : persist) {
+            udl.SetValue(QStringLiteral("Persist Security Info"), text);
+            EXPECT_EQ(udl.PersistSecurityInfo(), expected) << text.toStdString();
+        }
+    }
+
+    TEST_F(TUdlFileTest, SavesTheExactFileWithoutAPassword)
+    {
+        TUdlFile udl;
+        udl.SetProviderName(QStringLiteral("PostgreSQL"));
+        udl.SetDataSource(QStringLiteral("db.example:5433"));
+        udl.SetInitialCatalog(QStringLiteral("Vantrel"));
+        udl.SetUserId(QStringLiteral("exams"));
+        udl.SetValue(QStringLiteral("Password"), QStringLiteral("secret"));
+        udl.SaveToFile(File(QStringLiteral("a.udl")));
+
+        EXPECT_EQ(ReadAll(File(QStringLiteral("a.udl"))),
+                  Utf16File(QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+                                           "Provider=PostgreSQL;Integrated Security=SSPI;Persist Security Info=False;"
+                                           "Data Source=db.example:5433;Initial Catalog=Vantrel;User ID=exams;\r\n")));
+        // The password stays in memory for this connection only.
+        EXPECT_EQ(udl.ConnectionParams().Password, QStringLiteral("secret"));
+
+        TUdlFile loaded;
+        loaded.SetConnectionString(QStringLiteral("Provider=SQLite"));
+        loaded.LoadFromFile(File(QStringLiteral("a.udl")));
+        EXPECT_EQ(loaded.Value(QStringLiteral("Password")), QString());
+        EXPECT_EQ(loaded.InitialCatalog(), QStringLiteral("Vantrel"));
+
+        udl.SaveToFile(QString());
+    }
+
+    TEST_F(TUdlFileTest, SavingReplacesTheFileInsteadOfEmptyingIt)
+    {
+        const QString name = File(QStringLiteral("b.udl"));
+        WriteUdlFile(name, QStringLiteral("Provider=SQLite;Data Source=/old.db"));
+
+        struct stat before
+        {
+        };
+
+        ASSERT_EQ(stat(QFile::encodeName(name).constData(), &before), 0);
+        WriteUdlFile(name, QStringLiteral("Provider=SQLite;Data Source=/new.db"));
+
+        struct stat after
+        {
+        };
+
+        ASSERT_EQ(stat(QFile::encodeName(name).constData(), &after), 0);
+        EXPECT_NE(before.st_ino, after.st_ino);
+        TUdlFile udl;
+        udl.LoadFromFile(name);
+        EXPECT_EQ(udl.ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/new.db;"));
+    }
+
+    TEST_F(TUdlFileTest, LoadTakesTheFirstConnectionLine)
+    {
+        const QString name = File(QStringLiteral("c.udl"));
+        WriteAll(name,
+                 Utf16File(QStringLiteral(
+                     "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n\r\n"
+                     "Provider=SQLite;Data Source=/first.db\r\nProvider=SQLite;Data Source=/second.db\r\n")));
+        TUdlFile udl;
+        udl.LoadFromFile(name);
+        EXPECT_EQ(udl.DataSource(), QStringLiteral("/first.db"));
+        EXPECT_EQ(udl.IntegratedSecurity(), QString());
+
+        // A file written in an 8-bit code page yields no connection line: the pairs stay.
+        WriteAll(name, QByteArray("[oledb]\r\n; comment\r\nProvider=SQLite;Data Source=/x.db\r\n"));
+        udl.LoadFromFile(name);
+        EXPECT_EQ(udl.DataSource(), QStringLiteral("/first.db"));
+
+        EXPECT_THROW(udl.LoadFromFile(File(QStringLiteral("missing.udl"))), EInOutError);
+    }
+
+    TEST_F(TUdlFileTest, TheProviderSelectsTheDatabase)
+    {
+        TUdlFile udl;
+        udl.SetConnectionString(
+            QStringLiteral("Provider=postgresql;Data Source=/run/pg:5433;Initial Catalog=exams;User ID=me"));
+        const TSqlConnectionParams pg = udl.ConnectionParams();
+        EXPECT_EQ(pg.Kind, TSqlDialectKind::skPostgreSQL);
+        EXPECT_EQ(pg.DataSource, QStringLiteral("/run/pg:5433"));
+        EXPECT_EQ(pg.InitialCatalog, QStringLiteral("exams"));
+        EXPECT_EQ(pg.UserId, QStringLiteral("me"));
+
+        udl.SetConnectionString(
+            QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Data Source=.;Initial Catalog=x"));
+        try {
+            udl.ConnectionParams();
+            FAIL() << "a Windows provider was accepted";
+        } catch (const EUdlError& e) {
+            EXPECT_EQ(
+                e.Message(),
+                QStringLiteral("The data-link provider \"SQLOLEDB.1\" is not supported. Use one of these providers: "
+                               "SQLite, PostgreSQL."));
+        }
+        udl.SetConnectionString(QStringLiteral("Provider=SQLite"));
+        EXPECT_THROW(udl.ConnectionParams(), EUdlError);
+        udl.SetConnectionString(QStringLiteral("Provider=PostgreSQL;Data Source=localhost"));
+        EXPECT_THROW(udl.ConnectionParams(), EUdlError);
+    }
+
+    TEST_F(TUdlFileTest, ABlankFileConnectsToADatabaseInTheUsersDataFolder)
+    {
+        const QString name = File(QStringLiteral("blank.udl"));
+        WriteBlankUdlFile(name, QStringLiteral("."), QString());
+        TUdlFile udl;
+        udl.LoadFromFile(name);
+        EXPECT_EQ(udl.ProviderName(), QStringLiteral("SQLite"));
+        EXPECT_EQ(udl.InitialCatalog(), QStringLiteral("Vantrel"));
+        const TSqlConnectionParams params = udl.ConnectionParams();
+        EXPECT_TRUE(params.DataSource.startsWith(Home())) << params.DataSource.toStdString();
+        EXPECT_TRUE(params.DataSource.endsWith(QStringLiteral("/All Versions/Vantrel.db")));
+        {
+            QSqlDatabase db = OpenSqlConnection(params, QStringLiteral("blank_udl"));
+            EXPECT_TRUE(db.isOpen());
+        }
+        CloseSqlConnection(QStringLiteral("blank_udl"));
+
+        EXPECT_EQ(TUdlFile::CreateBlank(QStringLiteral("db.example"), QStringLiteral("Exams")).ConnectionString(),
+                  QStringLiteral("Provider=PostgreSQL;Integrated Security=SSPI;Persist Security Info=False;"
+                                 "Data Source=db.example;Initial Catalog=Exams;"));
+    }
+
+    TEST_F(TUdlFileTest, FindUdlFileCopiesAFileFromBesideTheProgram)
+    {
+        const QString product = QStringLiteral("VtUdlTest%1").arg(QCoreApplication::applicationPid());
+        const QString besideProgram = AppDir() + product + QStringLiteral(".udl");
+        WriteUdlFile(besideProgram, QStringLiteral("Provider=SQLite;Data Source=/shipped.db"));
+        const QString found = FindUdlFile(product, false);
+        QFile::remove(besideProgram);
+
+        EXPECT_EQ(found,
+                  CommonFolder() + QStringLiteral("/Tarnwick/") + product + QStringLiteral("/All Versions/") + product
+                      + QStringLiteral(".udl"));
+        TUdlFile udl;
+        udl.LoadFromFile(found);
+        EXPECT_EQ(udl.DataSource(), QStringLiteral("/shipped.db"));
+        EXPECT_EQ(GetUdlFileName(product), found);
+    }
+
+    TEST_F(TUdlFileTest, FindUdlFileCreatesAMissingFileBlank)
+    {
+        EXPECT_FALSE(QFile::exists(FindUdlFile(QString(), false)));
+        const QString created = FindUdlFile(QString(), true);
+        EXPECT_TRUE(created.endsWith(QStringLiteral("/Vantrel/All Versions/Vantrel.udl"))) << created.toStdString();
+        TUdlFile udl;
+        udl.LoadFromFile(created);
+        EXPECT_EQ(udl.ProviderName(), QStringLiteral("SQLite"));
+        EXPECT_TRUE(udl.DataSource().endsWith(QStringLiteral("/Vantrel.db")));
+        // An existing file is found and kept as it is.
+        WriteUdlFile(created, QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=x"));
+        EXPECT_EQ(FindUdlFile(QString(), true), created);
+        udl.LoadFromFile(created);
+        EXPECT_EQ(udl.ProviderName(), QStringLiteral("PostgreSQL"));
+    }
+} // namespace
