@@ -340,6 +340,7 @@ namespace
         int FListBlockNumber = -1;
 
         bool FBlockPageBreak = false;
+        bool FParagraphMarkPending = false; // the current block was only opened by the last \par
         QTextTable* FTable = nullptr;
         int FTableRow = 0;
         int FTableCol = 0;
@@ -974,6 +975,7 @@ namespace
         }
         FCursor.insertText(FRunText, CharFormat(FRunProps));
         FRunText.clear();
+        FParagraphMarkPending = false;
     }
 
     QTextCharFormat TParser::CharFormat(const TCharProps& props)
@@ -1021,6 +1023,7 @@ namespace
         ApplyBlockFormat(state.Para, state.Chr);
         FCursor.insertBlock();
         FBlockPageBreak = false;
+        FParagraphMarkPending = true;
     }
 
     void TParser::ApplyBlockFormat(const TParaProps& para, const TCharProps& chr)
@@ -1104,6 +1107,7 @@ namespace
     void TParser::EnsureTableContext(bool inTable)
     {
         if (inTable) {
+            FParagraphMarkPending = false;
             if (!FTable) {
                 CreateTable();
                 return;
@@ -1168,6 +1172,7 @@ namespace
 
     void TParser::EndTable()
     {
+        FParagraphMarkPending = false;
         FCursor = FTable->lastCursorPosition();
         FCursor.movePosition(QTextCursor::NextBlock);
         FTable = nullptr;
@@ -1219,13 +1224,21 @@ namespace
         format.setWidth(width);
         format.setHeight(height);
         FCursor.insertImage(format);
+        FParagraphMarkPending = false;
     }
 
+    // The mark of the last paragraph ends it; it opens no empty paragraph after it.
     void TParser::Finish(const TState& state)
     {
         FlushRun();
         if (FTable) {
             EndTable();
+        }
+        const QTextBlock previous = FCursor.block().previous();
+        if (FParagraphMarkPending && !FBlockPageBreak && FCursor.block().length() <= 1 && previous.isValid()
+            && QTextCursor(previous).currentFrame() == FCursor.currentFrame()) {
+            FCursor.deletePreviousChar();
+            return;
         }
         ApplyBlockFormat(state.Para, state.Chr);
     }

@@ -101,8 +101,9 @@ namespace
         return out;
     }
 
-    // Every paragraph but the frame's last ends with \par. The reader puts a table right after the paragraph
-    // before it, so an empty first paragraph before a table is written without one.
+    // Every paragraph ends with \par, the last one too (the reader opens no paragraph after the last mark). The
+    // reader puts a table right after the paragraph before it, so an empty first paragraph before a table is
+    // written without its mark.
     void TWriter::WriteFrame(const QTextFrame* frame, bool inTable)
     {
         bool pendingPar = false;
@@ -125,14 +126,13 @@ namespace
             }
             const QTextBlock block = it.currentBlock();
             WriteBlock(block, inTable);
-            pendingPar = !(firstBlock && block.length() <= 1);
-            if (!pendingPar) {
-                // an empty first paragraph still needs its mark when another paragraph follows
-                auto next = it;
-                ++next;
-                pendingPar = !next.atEnd() && !next.currentFrame();
-            }
+            auto next = it;
+            ++next;
+            pendingPar = !(firstBlock && block.length() <= 1 && !next.atEnd() && next.currentFrame());
             firstBlock = false;
+        }
+        if (pendingPar) {
+            FBody += "\\par\r\n";
         }
     }
 

@@ -219,7 +219,7 @@ TEST(RtfReader, UnknownWordsAndDestinationsAreSkipped)
 {
     QTextDocument doc;
     Load(doc, QStringLiteral("unknown.rtf"));
-    EXPECT_EQ(doc.toPlainText(), QStringLiteral("visible one link two three\n"));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("visible one link two three"));
 }
 
 TEST(RtfReader, PlainTextIsReadAsPlainText)
@@ -266,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDamagedCase {"hugeNumbers",
                       QByteArrayLiteral("{\\rtf1\\fs99999999999\\li-99999999999 a\\u99999999?}"),
                       QStringLiteral("a")},
+        TDamagedCase {"lastMarkOpensNoParagraph", QByteArrayLiteral("{\\rtf1 a\\par}"), QStringLiteral("a")},
+        TDamagedCase {"emptyLastParagraph", QByteArrayLiteral("{\\rtf1 a\\par\\par}"), QStringLiteral("a\n")},
         TDamagedCase {"backslashAtEnd", QByteArrayLiteral("{\\rtf1 a\\"), QStringLiteral("a")},
         TDamagedCase {"pictureWithoutData",
                       QByteArrayLiteral("{\\rtf1 a{\\pict\\pngblip 0102}b}"),
