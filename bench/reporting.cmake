@@ -1,0 +1,2 @@
+# Score model and statistics.
+vt_add_benchmark(Statistics LIBS vt_reporting)
