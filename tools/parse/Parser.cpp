@@ -120,15 +120,25 @@ bool TParser::SqlBatchFailed() const
 int TParser::ParseText(QString& text)
 {
     const TNestingLevel level(FNesting);
+
+    // The texts that replacements put in and that the scan has not passed yet, innermost last. A tag replaced
+    // inside one is one level deeper than it: a value that brings back its own tag makes the levels endless.
+    struct TInserted
+    {
+        qsizetype End;
+        int Depth;
+    };
+
+    QList<TInserted> inserted;
+
     int count = 0;
-    // Text that replacements put in and that the scan has not passed yet: a tag replaced inside it is one link
-    // longer in a chain of values that bring tags, which a value bringing its own tag makes endless.
-    qsizetype insertedEnd = -1;
-    int chain = 0;
     qsizetype i = text.indexOf(TagStart);
     while (i >= 0) {
         if (i + 2 < text.size() && text.at(i + 2) == u'{') {
             text.remove(i + 2, 1); // "${{" is a literal "${"
+            for (TInserted& region : inserted) {
+                region.End -= region.End > i + 2 ? 1 : 0;
+            }
             i = text.indexOf(TagStart, i + 2);
             continue;
         }
@@ -144,13 +154,21 @@ int TParser::ParseText(QString& text)
             const TTagOptions options(colon < 0 ? QString() : tag.mid(colon + 1));
             if (const std::optional<QString> value = LookupValue(name, options)) {
                 const QString result = ApplyOptions(*value, options);
-                chain = i < insertedEnd ? chain + 1 : 1;
-                if (chain > MaxNesting) {
+                while (!inserted.isEmpty() && inserted.last().End <= i) {
+                    inserted.removeLast();
+                }
+                const int depth = inserted.isEmpty() ? 1 : inserted.last().Depth + 1;
+                if (depth > MaxNesting) {
                     throw ETwError(
                         QStringLiteral("The tag ${%1} expands without end: its value refers to itself").arg(name));
                 }
                 const qsizetype tagLength = close - i + 1;
-                insertedEnd = std::max(i + result.size(), insertedEnd + result.size() - tagLength);
+                // Every text still open contains the tag's start, so it now reaches at least past the new text.
+                for (TInserted& region : inserted) {
+                    region.End =
+                        region.End >= i + tagLength ? region.End + result.size() - tagLength : i + result.size();
+                }
+                inserted.append({i + result.size(), depth});
                 text.replace(i, tagLength, result);
                 ++count;
                 i = text.indexOf(TagStart, i);

@@ -192,6 +192,15 @@ TEST_F(ParserTags, SelfReferenceStops)
         QString text = start;
         EXPECT_THROW(FParser.ParseText(text), ETwError) << start.toStdString();
     }
+    // Many escaped tags side by side in one value are not nesting.
+    QString many;
+    for (int i = 0; i < 3 * TParser::MaxNesting; ++i) {
+        many += QStringLiteral("${{app.user}");
+    }
+    FParser.AddConfig(QStringLiteral("many"), many);
+    QString manyText = QStringLiteral("${many}.");
+    FParser.ParseText(manyText);
+    EXPECT_EQ(manyText, QStringLiteral("Ann").repeated(3 * TParser::MaxNesting) + u'.');
     // A long chain that ends is fine.
     for (int i = 0; i < 40; ++i) {
         FParser.AddConfig(QStringLiteral("chain%1").arg(i), QStringLiteral("${chain%1}").arg(i + 1));
