@@ -103,6 +103,10 @@ TEST_F(ParseProgram, FileTargetFollowsTheTemplatesByteOrderMark)
 
     const QList<TCase> cases = {
         {"caf\xC3\xA9 ${v}\n", "caf\xC3\xA9 1\r\n"},
+        // A template in the old ANSI code page is read as such and written as UTF-8, which loses nothing.
+        {"caf\xE9 \x80${v}\r\n",
+         "caf\xC3\xA9 \xE2\x82\xAC"
+         "1\r\n"},
         {"\xEF\xBB\xBF${v}\n",
          "\xEF\xBB\xBF"
          "1\r\n"},
