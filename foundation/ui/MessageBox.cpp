@@ -24,7 +24,8 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
                                               const QString& title,
                                               const QString& text,
                                               QMessageBox::StandardButtons buttons,
-                                              QMessageBox::StandardButton defaultButton)
+                                              QMessageBox::StandardButton defaultButton,
+                                              const TPrepare& prepare)
 {
     auto& state = State();
     ++state.Shown;
@@ -35,6 +36,9 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
+    }
+    if (prepare) {
+        prepare(box);
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QMessageBox>
 
 class QWidget;
@@ -11,12 +13,16 @@ class TMessageBox final
 public:
     TMessageBox() = delete;
 
+    // Lets a caller change the box before it is shown (button captions, width, font).
+    using TPrepare = std::function<void(QMessageBox& box)>;
+
     static QMessageBox::StandardButton Show(QWidget* parent,
                                             QMessageBox::Icon icon,
                                             const QString& title,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                            const TPrepare& prepare = nullptr);
 
     static void Warning(QWidget* parent, const QString& text);
     static void Error(QWidget* parent, const QString& text);

@@ -1,0 +1,209 @@
+#include "foundation/ui/DesktopHelpers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QInputDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+
+#include "foundation/FileUtils.h"
+#include "foundation/ui/MessageBox.h"
+
+namespace
+{
+    // The program and arguments that carry out a verb on a file.
+    std::pair<QString, QStringList> CommandFor(const QString& verb, const QString& fileName, const QString& parameters)
+    {
+        const QFileInfo info(fileName);
+        const QString action = verb.isEmpty() ? QStringLiteral("open") : verb.toLower();
+        if (action == QLatin1String("open") && info.isFile() && info.isExecutable()) {
+            return {fileName, QProcess::splitCommand(parameters)};
+        }
+        if (action == QLatin1String("print")) {
+            return {QStringLiteral("lp"), {fileName}};
+        }
+        return {QStringLiteral("xdg-open"), {fileName}};
+    }
+
+    // Starts the program and pumps events every 100 ms until it ends: its exit code, -1 when it could not be
+    // started or did not end normally.
+    int RunPumpingEvents(const QString& program, const QStringList& arguments, const QString& directory)
+    {
+        QProcess process;
+        process.setWorkingDirectory(directory);
+        process.start(program, arguments);
+        if (!process.waitForStarted()) {
+            return -1;
+        }
+        while (!process.waitForFinished(100)) {
+            if (process.state() == QProcess::NotRunning) {
+                break;
+            }
+            QApplication::processEvents();
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+} // namespace
+
+int ShellExecuteAndWait(const QString& verb,
+                        const QString& fileName,
+                        const QString& parameters,
+                        const QString& directory,
+                        bool wait)
+{
+    const auto [program, arguments] = CommandFor(verb, fileName, parameters);
+    if (!wait) {
+        return QProcess::startDetached(program, arguments, directory) ? 0 : -1;
+    }
+    return RunPumpingEvents(program, arguments, directory);
+}
+
+bool ExecuteOpenDialog(QFileDialog* dialog)
+{
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QString file = dialog->selectedFiles().constFirst();
+    if (!QFileInfo::exists(file)) {
+        TMessageBox::Warning(dialog->parentWidget(), QStringLiteral("File does not exist: %1").arg(file));
+        return false;
+    }
+    return true;
+}
+
+bool ExecuteSaveDialog(QFileDialog* dialog)
+{
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QString file = dialog->selectedFiles().constFirst();
+    if (!CanWriteFile(file)) {
+        TMessageBox::Warning(dialog->parentWidget(),
+                             QStringLiteral("Cannot write to: %1. Please check if you have sufficient permissions to "
+                                            "write to this file.")
+                                 .arg(file));
+        return false;
+    }
+    return true;
+}
+
+void AskToOpenExportedFile(const QString& fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+        return;
+    }
+    const auto answer = TMessageBox::Show(
+        nullptr,
+        QMessageBox::Question,
+        QString(),
+        QStringLiteral("Export complete.\r\n\r\n%1\r\n\r\nWould you like to open this document?").arg(fileName),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        ShellExecuteAndWait(QStringLiteral("open"), fileName, QString(), QFileInfo(fileName).absolutePath(), false);
+    }
+}
+
+QString CheckDefaultPrinter()
+{
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (!defaultPrinter.isNull()) {
+        return defaultPrinter.printerName();
+    }
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    names.sort(Qt::CaseInsensitive);
+    return names.isEmpty() ? QString() : names.constFirst();
+}
+
+bool CopyPictureToClipboard(const QImage& picture, bool askScale, QWidget* parent)
+{
+    int scale = 100;
+    if (askScale) {
+        for (;;) {
+            bool ok = false;
+            const QString text = QInputDialog::getText(parent,
+                                                       QStringLiteral("Scale image"),
+                                                       QStringLiteral("Scale (1 - 100%)"),
+                                                       QLineEdit::Normal,
+                                                       QString::number(scale),
+                                                       &ok);
+            if (!ok) {
+                return false;
+            }
+            bool number = false;
+            const int value = text.trimmed().toInt(&number);
+            if (number && value >= 1) {
+                scale = value;
+                break;
+            }
+        }
+    }
+    if (scale == 100 || picture.isNull()) {
+        QApplication::clipboard()->setImage(picture);
+    } else {
+        QApplication::clipboard()->setImage(
+            picture.convertToFormat(QImage::Format_RGB888)
+                .scaled(picture.size() * scale / 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    return true;
+}
+
+void ApplyCustomCaptions(QMessageBox& box, const QStringList& captions, int width, const QFont* font)
+{
+    if (font != nullptr) {
+        box.setFont(*font);
+    }
+    const QList<QAbstractButton*> buttons = box.buttons();
+    for (int i = 0; i < buttons.size() && i < captions.size(); ++i) {
+        QAbstractButton* button = buttons.at(i);
+        button->setText(captions.at(i));
+        button->setMinimumWidth(QFontMetrics(button->font()).horizontalAdvance(captions.at(i)) + 10);
+    }
+    if (width > 0) {
+        box.setMinimumWidth(width);
+    }
+}
+
+QMessageBox::StandardButton CustomMessageDlg(const QString& message,
+                                             QMessageBox::Icon type,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton,
+                                             const QStringList& captions,
+                                             int width,
+                                             const QFont* font)
+{
+    return TMessageBox::Show(nullptr, type, QString(), message, buttons, defaultButton, [&](QMessageBox& box) {
+        ApplyCustomCaptions(box, captions, width, font);
+    });
+}
+
+int SendMail(const QString& subject,
+             const QString& body,
+             const QString& attachmentPath,
+             const QString& recipientAddress,
+             const QString& recipientName)
+{
+    QStringList arguments = {
+        QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
+    if (!attachmentPath.isEmpty()) {
+        arguments << QStringLiteral("--attach") << attachmentPath;
+    }
+    if (!recipientAddress.isEmpty()) {
+        arguments << (recipientName.isEmpty() ? recipientAddress
+                                              : QStringLiteral("%1 <%2>").arg(recipientName, recipientAddress));
+    }
+    const int code = RunPumpingEvents(QStringLiteral("xdg-email"), arguments, QString());
+    if (code != 0) {
+        TMessageBox::Error(nullptr, QStringLiteral("Error sending mail (%1).").arg(code));
+    }
+    return code;
+}
+
+QStringList GetResourceNames(const QString& resourceType)
+{
+    return QDir(QStringLiteral(":/") + resourceType).entryList(QDir::Files, QDir::NoSort);
+}

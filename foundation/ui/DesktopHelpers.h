@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QFont;
+class QImage;
+class QWidget;
+
+// Starting programs, opening documents, the standard file dialogs with their checks, message boxes with own
+// captions, mail and the program's resources.
+
+// Runs a program, or applies the verb ("open", "print", "edit") to a document with the desktop's handler. With
+// wait, pumps events every 100 ms until it ends and answers its exit code; without, answers 0. Answers -1 when it
+// cannot be started or its exit code cannot be read.
+int ShellExecuteAndWait(const QString& verb,
+                        const QString& fileName,
+                        const QString& parameters,
+                        const QString& directory,
+                        bool wait);
+
+// True only when the dialog was confirmed and the chosen file exists; warns "File does not exist: %s" otherwise.
+bool ExecuteOpenDialog(QFileDialog* dialog);
+// True only when the dialog was confirmed and the file can be written; warns otherwise.
+bool ExecuteSaveDialog(QFileDialog* dialog);
+// Offers to open a file that an export has just written.
+void AskToOpenExportedFile(const QString& fileName);
+
+// The printer to use: the default one, or the first installed (by name) when there is no default; empty when
+// no printer is installed, which the caller reports.
+QString CheckDefaultPrinter();
+
+// Puts the picture on the clipboard, scaled by a percentage asked for when askScale is set. False on Cancel.
+bool CopyPictureToClipboard(const QImage& picture, bool askScale, QWidget* parent = nullptr);
+
+// Gives the box's buttons, in their order, the captions, each as wide as its caption plus 10 pixels.
+void ApplyCustomCaptions(QMessageBox& box, const QStringList& captions, int width, const QFont* font);
+// A message box with own button captions; answers the button pressed.
+QMessageBox::StandardButton CustomMessageDlg(const QString& message,
+                                             QMessageBox::Icon type,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton,
+                                             const QStringList& captions,
+                                             int width = 0,
+                                             const QFont* font = nullptr);
+
+// Hands one message to the desktop's mail program (xdg-email; UTF-8) with an optional attachment and recipient.
+// Answers xdg-email's exit code, -1 when it cannot be started; any code but 0 is shown as "Error sending mail (n)."
+// The sender is the mail program's own: xdg-email cannot set another.
+int SendMail(const QString& subject,
+             const QString& body,
+             const QString& attachmentPath,
+             const QString& recipientAddress,
+             const QString& recipientName);
+
+// The names of the program's resources of one type (the files under ":/<type>/"), in order.
+QStringList GetResourceNames(const QString& resourceType);
