@@ -12,7 +12,7 @@
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlScript.h"
 #include "foundation/Exceptions.h"
-#include "tools/parse/TagOptions.h"
+#include "foundation/UdlFile.h"
 
 namespace
 {
@@ -53,38 +53,9 @@ QStringList SplitSqlBatches(const QString& sql)
 
 TSqlConnectionParams ParseConnectionString(const QString& connectionString)
 {
-    TSqlConnectionParams params;
-    QString provider;
-    for (const QString& part : connectionString.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype at = part.indexOf(u'=');
-        if (at < 0) {
-            continue;
-        }
-        const QString name = part.left(at).trimmed();
-        QString value = part.mid(at + 1).trimmed();
-        if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\'')) && value.endsWith(value.at(0))) {
-            value = value.mid(1, value.size() - 2);
-        }
-        const auto is = [&name](const char* key) { return name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; };
-        if (is("Provider")) {
-            provider = value;
-        } else if (is("Data Source")) {
-            params.DataSource = value;
-        } else if (is("Initial Catalog")) {
-            params.InitialCatalog = value;
-        } else if (is("User ID")) {
-            params.UserId = value;
-        } else if (is("Password")) {
-            params.Password = value;
-        }
-    }
-    const std::optional<TSqlDialectKind> kind = SqlDialectKindFromProvider(provider);
-    if (!kind) {
-        throw ETwError(
-            QStringLiteral("Provider \"%1\" is not supported; use one of: %2").arg(provider, SupportedSqlProviders()));
-    }
-    params.Kind = *kind;
-    return params;
+    TUdlFile dataLink;
+    dataLink.SetConnectionString(connectionString);
+    return dataLink.ConnectionParams();
 }
 
 TSqlBatchRunner::TSqlBatchRunner(const QString& connectionString)

@@ -11,10 +11,10 @@
 // are dropped and the next batch starts right after them. "GOTO" or "GOALS" at the start of a line do not cut.
 QStringList SplitSqlBatches(const QString& sql);
 
-// Reads a connection string "Provider=...;Data Source=...;Initial Catalog=...;User ID=...;Password=..." (names
-// ignoring case, values optionally in quotes). Provider "SQLite" takes Data Source as the database file;
-// "PostgreSQL" takes Data Source as host, host:port or socket folder, Initial Catalog as the database and
-// User ID as the log-in. Raises ETwError for another provider.
+// Reads a connection string "Provider=...;Data Source=...;Initial Catalog=...;User ID=...;Password=..." as a
+// data-link file holds it (names ignoring case). Provider "SQLite" takes Data Source as the database file (path
+// tags expanded); "PostgreSQL" takes Data Source as host, host:port or socket folder, Initial Catalog as the
+// database and User ID as the log-in. Raises ETwError for another provider or a missing database.
 TSqlConnectionParams ParseConnectionString(const QString& connectionString);
 
 // Runs the batches of one SQL tag over one connection, opened on the first batch and closed with the object.

@@ -161,12 +161,13 @@ TEST(SqlBatches, SplitOnlyAtGoAsAWord)
 
 TEST(SqlBatches, ConnectionStrings)
 {
-    const TSqlConnectionParams postgres = ParseConnectionString(
-        QStringLiteral("Provider=postgresql; Data Source = db.example:5433 ;Initial Catalog=\"osce\";user id='ann'"));
+    const TSqlConnectionParams postgres = ParseConnectionString(QStringLiteral(
+        "Provider=postgresql; Data Source = db.example:5433 ;Initial Catalog=osce;user id=ann;Password=secret"));
     EXPECT_EQ(postgres.Kind, TSqlDialectKind::skPostgreSQL);
     EXPECT_EQ(postgres.DataSource, QStringLiteral("db.example:5433"));
     EXPECT_EQ(postgres.InitialCatalog, QStringLiteral("osce"));
     EXPECT_EQ(postgres.UserId, QStringLiteral("ann"));
+    EXPECT_EQ(postgres.Password, QStringLiteral("secret"));
     EXPECT_EQ(ParseConnectionString(QStringLiteral("Provider=SQLite;Data Source=/tmp/x.db")).Kind,
               TSqlDialectKind::skSQLite);
     EXPECT_THROW(ParseConnectionString(QStringLiteral("Provider=SQLOLEDB.1;Data Source=server")), ETwError);
