@@ -6,6 +6,7 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/NumberFormat.h"
 
@@ -259,20 +260,7 @@ void TDatabaseIniFile::UpdateFile()
         return;
     }
     QSqlDatabase db = Connection();
-    // Keys this store no longer holds (or holds empty) are deleted from the table, even when the template holds
-    // them: otherwise the old value of this root would come back at the next load.
-    ProcessKeys(FOriginal, [&](const QString& section, const QString& key, const QString&) {
-        if (TMemIniFile::ReadString(section, key, QString()).isEmpty()) {
-            DeleteRow(db, section, key);
-            FOriginal.DeleteKey(section, key);
-        }
-    });
-    ProcessKeys(*this, [&](const QString& section, const QString& key, const QString& value) {
-        if (FOriginal.ReadString(section, key, QString()) != value) {
-            WriteRow(db, section, key, value);
-            FOriginal.WriteString(section, key, value);
-        }
-    });
+    WithDatabaseErrors([&] { StoreChanges(db); });
 }
 
 bool TDatabaseIniFile::IsConnected() const
@@ -315,25 +303,58 @@ void TDatabaseIniFile::Load()
     });
 }
 
-void TDatabaseIniFile::DeleteRow(QSqlDatabase& db, const QString& section, const QString& key)
+void TDatabaseIniFile::StoreChanges(QSqlDatabase& db)
 {
-    WithDatabaseErrors([&] {
-        ExecSql(db,
-                QStringLiteral("DELETE FROM %1 WHERE configroot = ? AND configsection = ? AND configkey = ?")
-                    .arg(SqlDialectOf(db).QuoteIdentifier(FTableName)),
-                {FRootKey, section, key});
-    });
-}
+    struct TChange
+    {
+        QString Section;
+        QString Key;
+        QString Value;
+    };
 
-void TDatabaseIniFile::WriteRow(QSqlDatabase& db, const QString& section, const QString& key, const QString& value)
-{
-    // One statement that inserts or replaces: two programs saving the same new key at once leave one row.
-    WithDatabaseErrors([&] {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO %1 (configroot, configsection, configkey, configvalue) VALUES (?, ?, ?, ?) "
-                               "ON CONFLICT (configroot, configsection, configkey) "
-                               "DO UPDATE SET configvalue = excluded.configvalue")
-                    .arg(SqlDialectOf(db).QuoteIdentifier(FTableName)),
-                {FRootKey, section, key, value});
+    // Keys this store no longer holds (or holds empty) are deleted from the table, even when the template holds
+    // them: otherwise the old value of this root would come back at the next load.
+    QList<TChange> deletes;
+    ProcessKeys(FOriginal, [&](const QString& section, const QString& key, const QString&) {
+        if (TMemIniFile::ReadString(section, key, QString()).isEmpty()) {
+            deletes.append({section, key, {}});
+        }
     });
+    QList<TChange> writes;
+    ProcessKeys(*this, [&](const QString& section, const QString& key, const QString& value) {
+        if (!value.isEmpty() && FOriginal.ReadString(section, key, QString()) != value) {
+            writes.append({section, key, value});
+        }
+    });
+    if (deletes.isEmpty() && writes.isEmpty()) {
+        return;
+    }
+
+    const QString table = SqlDialectOf(db).QuoteIdentifier(FTableName);
+    TSqlTransaction transaction(db);
+    QSqlQuery deleteRow(db);
+    PrepareSql(
+        deleteRow,
+        QStringLiteral("DELETE FROM %1 WHERE configroot = ? AND configsection = ? AND configkey = ?").arg(table));
+    for (const TChange& change : std::as_const(deletes)) {
+        RunPreparedSql(deleteRow, {FRootKey, change.Section, change.Key});
+    }
+    // One statement that inserts or replaces: two programs saving the same new key at once leave one row.
+    QSqlQuery writeRow(db);
+    PrepareSql(writeRow,
+               QStringLiteral("INSERT INTO %1 (configroot, configsection, configkey, configvalue) VALUES (?, ?, ?, ?) "
+                              "ON CONFLICT (configroot, configsection, configkey) "
+                              "DO UPDATE SET configvalue = excluded.configvalue")
+                   .arg(table));
+    for (const TChange& change : std::as_const(writes)) {
+        RunPreparedSql(writeRow, {FRootKey, change.Section, change.Key, change.Value});
+    }
+    transaction.Commit();
+
+    for (const TChange& change : std::as_const(deletes)) {
+        FOriginal.DeleteKey(change.Section, change.Key);
+    }
+    for (const TChange& change : std::as_const(writes)) {
+        FOriginal.WriteString(change.Section, change.Key, change.Value);
+    }
 }

@@ -10,8 +10,8 @@
 
 // One root of the settings table (userconfig) as an in-memory ini file. The root's rows are loaded into memory,
 // reads are answered from memory (optionally falling back to a template store), and UpdateFile writes back only
-// the keys that changed since loading, one statement per key, so that several programs sharing the database
-// overwrite only what each has changed. Roots, sections and keys compare without regard to case.
+// the keys that changed since loading, one statement per key in one transaction, so that several programs sharing
+// the database overwrite only what each has changed. Roots, sections and keys compare without regard to case.
 //
 // The store holds its connection by name: when the connection is removed, the store keeps working in memory and
 // stops reading and writing the table. Database failures raise EDatabaseError; statements already run stay done.
@@ -85,14 +85,15 @@ public:
     // Writes every key of source into this store (the copy of one root's settings into another).
     void CopyKeysFrom(const TMemIniFile& source);
 
-    // Stores the differences since loading (see the class comment); without a connection it only thins.
+    // Stores the differences since loading (see the class comment) in a transaction of its own, so the caller must
+    // hold none on the connection. When it fails nothing is stored and the next UpdateFile tries every change
+    // again. Without a connection it only thins the store against the template.
     void UpdateFile() override;
 
 private:
     bool IsConnected() const;
     void Load();
-    void DeleteRow(QSqlDatabase& db, const QString& section, const QString& key);
-    void WriteRow(QSqlDatabase& db, const QString& section, const QString& key, const QString& value);
+    void StoreChanges(QSqlDatabase& db);
 
     QString FConnectionName;
     QString FTableName;

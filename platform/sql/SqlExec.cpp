@@ -34,16 +34,27 @@ QSqlQuery ExecSql(QSqlDatabase& db, const QString& sql, const QVariantList& valu
         }
         return query;
     }
+    PrepareSql(query, sql);
+    RunPreparedSql(query, values);
+    return query;
+}
+
+void PrepareSql(QSqlQuery& query, const QString& sql)
+{
+    query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         RaiseFailed(query, sql);
     }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
+}
+
+void RunPreparedSql(QSqlQuery& query, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        query.bindValue(int(i), values.at(i));
     }
     if (!query.exec()) {
-        RaiseFailed(query, sql);
+        RaiseFailed(query, query.lastQuery());
     }
-    return query;
 }
 
 QVariant SqlScalar(QSqlDatabase& db, const QString& sql, const QVariantList& values)

@@ -17,3 +17,7 @@ QVariant SqlScalar(QSqlDatabase& db, const QString& sql, const QVariantList& val
 
 // The number of rows the statement changed (0 when the driver does not know).
 int ExecSqlCount(QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// A statement run many times: prepared once, then bound and run for each row of values. Each raises ESqlError.
+void PrepareSql(QSqlQuery& query, const QString& sql);
+void RunPreparedSql(QSqlQuery& query, const QVariantList& values);
