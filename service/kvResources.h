@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+
+// The resource file the library takes its texts, pictures and settings from: a Qt binary resource file
+// ("CorbelinResources.rcc" by default, found beside the library or the program on first need) whose entries are
+// found by name ("Configuration", "SplashImage", "SplashCredits", ...). Nothing in it runs.
+class TkvResources final
+{
+public:
+    static TkvResources& Instance();
+
+    ~TkvResources();
+    TkvResources(const TkvResources&) = delete;
+    TkvResources& operator=(const TkvResources&) = delete;
+
+    // Frees the file in use and loads the named one. On failure no file is in use until the next need loads the
+    // default one. A name without a folder is searched like the default file.
+    bool Load(const QString& fileName);
+    // The bytes of the entry, loading the default file on first need; nullopt when there is no such entry.
+    std::optional<QByteArray> Data(const QString& name);
+    // Raised whenever another file is loaded, so that values taken from the old one are read afresh.
+    int Generation();
+
+private:
+    TkvResources() = default;
+
+    bool LoadLocked(const QString& fileName);
+    void UnloadLocked();
+    static QString Locate(const QString& fileName);
+
+    QMutex FLock;
+    QString FFile;
+    QString FRoot;
+    bool FTriedDefault = false;
+    int FGeneration = 0;
+};
