@@ -1,0 +1,80 @@
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseIniFile.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace
+{
+    constexpr int Sections = 100;
+    constexpr int KeysPerSection = 100;
+
+    // One database per dialect for the whole run, with the settings table as the schema creates it.
+    TestSupport::TTestDatabase& Database(TSqlDialectKind kind)
+    {
+        static std::unique_ptr<TestSupport::TTestDatabase> databases[2];
+        std::unique_ptr<TestSupport::TTestDatabase>& database = databases[kind == TSqlDialectKind::skSQLite ? 0 : 1];
+        if (!database) {
+            database = std::make_unique<TestSupport::TTestDatabase>(kind);
+            const QString text = database->Dialect().TextColumnType();
+            ExecSql(database->Db(),
+                    QStringLiteral(
+                        "CREATE TABLE userconfig (configroot %1, configsection %1, configkey %1, configvalue %1)")
+                        .arg(text));
+            ExecSql(database->Db(),
+                    QStringLiteral(
+                        "CREATE UNIQUE INDEX userconfig_key ON userconfig (configroot, configsection, configkey)"));
+        }
+        return *database;
+    }
+
+    void WriteAndReadSettings(benchmark::State& state, TSqlDialectKind kind)
+    {
+        TestSupport::TTestDatabase& database = Database(kind);
+        int round = 0;
+        for (auto _ : state) {
+            const QString root = QStringLiteral("bench%1").arg(++round);
+            TDatabaseIniFile writer(database.Db());
+            writer.SetRoot(root);
+            for (int s = 0; s < Sections; ++s) {
+                const QString section = QStringLiteral("Section %1").arg(s);
+                for (int k = 0; k < KeysPerSection; ++k) {
+                    writer.WriteFloat(section, QStringLiteral("Key%1").arg(k), s * 1000.0 + k + 0.25);
+                }
+            }
+            writer.UpdateFile();
+
+            TDatabaseIniFile reader(database.Db());
+            reader.SetRoot(root);
+            double sum = 0;
+            for (int s = 0; s < Sections; ++s) {
+                const QString section = QStringLiteral("Section %1").arg(s);
+                for (int k = 0; k < KeysPerSection; ++k) {
+                    sum += reader.ReadFloat(section, QStringLiteral("Key%1").arg(k), 0);
+                }
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+        state.SetItemsProcessed(state.iterations() * Sections * KeysPerSection);
+    }
+
+    void BM_SettingsSQLite(benchmark::State& state)
+    {
+        WriteAndReadSettings(state, TSqlDialectKind::skSQLite);
+    }
+
+    BENCHMARK(BM_SettingsSQLite)->Unit(benchmark::kMillisecond);
+
+    // The PostgreSQL row exists only when the test script started a server.
+    const bool PostgresRegistered = [] {
+        if (TestSupport::PostgresServer()) {
+            benchmark::RegisterBenchmark("BM_SettingsPostgreSQL", [](benchmark::State& state) {
+                WriteAndReadSettings(state, TSqlDialectKind::skPostgreSQL);
+            })->Unit(benchmark::kMillisecond);
+        }
+        return true;
+    }();
+} // namespace
