@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextDocument>
+
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+
+namespace
+{
+    QGuiApplication& Application()
+    {
+        static int argc = 1;
+        static char name[] = "bench_Rtf";
+        static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static QGuiApplication app(argc, argv);
+        return app;
+    }
+
+    // About 1 MB of RTF as a station text grows: styled paragraphs with special characters, a score table,
+    // and a picture.
+    const QByteArray& Document()
+    {
+        static const QByteArray rtf = [] {
+            QByteArray out(
+                "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                "{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1\r\n");
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            out += "\\pard{\\pict\\pngblip\\picw64\\pich64\\picwgoal960\\pichgoal960 " + png.toHex() + "}\\par\r\n";
+            int n = 0;
+            while (out.size() < 1024 * 1024) {
+                ++n;
+                out += "\\pard\\li360\\sa120\\tx2880 \\f0\\fs20 Item " + QByteArray::number(n)
+                       + ": the candidate \\b examines\\b0  the patient\\rquote s \\i abdomen\\i0 , "
+                         "caf\\'e9 \\u8364? \\cf1 score\\cf0\\tab 2.5\\par\r\n";
+                if (n % 50 == 0) {
+                    out += "\\trowd\\cellx2000\\cellx4000\\intbl Done\\cell Not done\\cell\\row\r\n";
+                }
+            }
+            return out + "}";
+        }();
+        return rtf;
+    }
+
+    void BM_ReadRtf(benchmark::State& state)
+    {
+        Application();
+        const QByteArray& rtf = Document();
+        for (auto _ : state) {
+            QTextDocument doc;
+            TRtfReader::Read(rtf, doc);
+            benchmark::DoNotOptimize(doc.characterCount());
+        }
+        state.SetBytesProcessed(state.iterations() * rtf.size());
+    }
+
+    void BM_WriteRtf(benchmark::State& state)
+    {
+        Application();
+        QTextDocument doc;
+        TRtfReader::Read(Document(), doc);
+        qsizetype written = 0;
+        for (auto _ : state) {
+            const QByteArray out = TRtfWriter::Write(doc);
+            written = out.size();
+            benchmark::DoNotOptimize(out.constData());
+        }
+        state.SetBytesProcessed(state.iterations() * written);
+    }
+} // namespace
+
+BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
