@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 
+#include "foundation/CommandLineSwitches.h"
 #include "foundation/VersionTable.h"
+#include "foundation/ui/HelpSystem.h"
 
 int main(int argc, char* argv[])
 {
@@ -9,6 +12,16 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QString::fromLatin1(VersionTable::CompanyName));
     QApplication::setApplicationName(QString::fromLatin1(VersionTable::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionTable::ProductVersion));
+
+    const TCommandLineSwitches switches(QApplication::arguments());
+    switches.StartTagLog();
+    THelpSystem::SetDesignerMode(switches.HelpContextDesigner());
+    const QString helpFile = QFileInfo(QApplication::applicationDirPath() + QLatin1Char('/')
+                                       + QApplication::applicationName() + QStringLiteral(".chm"))
+                                 .absoluteFilePath();
+    if (QFileInfo::exists(helpFile)) {
+        THelpSystem::SetHelpFile(helpFile);
+    }
 
     QMainWindow window;
     window.setWindowTitle(QApplication::applicationName());
