@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
@@ -273,4 +274,38 @@ QString EnvironmentValue(const QString& name)
         }
     }
     return QString();
+}
+
+void ShareIfCommon(const QString& path)
+{
+    const QString root = CommonAppDataRoot() + QLatin1Char('/');
+    const QFileInfo info(path);
+    if (!QDir::cleanPath(path).startsWith(root) || !info.exists()) {
+        return;
+    }
+    QFile::Permissions permissions = info.permissions() | QFile::ReadGroup | QFile::WriteGroup;
+    if (info.isDir()) {
+        permissions |= QFile::ExeGroup;
+    }
+    QFile::setPermissions(path, permissions);
+}
+
+bool CreateFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QString current = QDir::cleanPath(folder); !QFileInfo::exists(current);) {
+        missing.append(current);
+        const QString parent = QFileInfo(current).path();
+        if (parent == current) {
+            break;
+        }
+        current = parent;
+    }
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    for (const QString& created : missing) {
+        ShareIfCommon(created);
+    }
+    return true;
 }

@@ -28,3 +28,12 @@ QString EnvironmentValue(const QString& name);
 // VT_COMMON_APPDATA when set, else /var/lib/ followed by the product name in lower case. The administrator
 // creates it writable for the users of the program.
 QString CommonAppDataRoot();
+
+// Gives a new folder or file below the common data folder to the users' group as well (read, write and, for a
+// folder, enter), so that every user of the program can write what one of them created. Other paths are left
+// alone, as are files the caller does not own.
+void ShareIfCommon(const QString& path);
+
+// Creates a folder with its missing parents, sharing the new ones below the common data folder; true when the
+// folder exists afterwards.
+bool CreateFolder(const QString& folder);

@@ -111,12 +111,16 @@ namespace
         const bool isAbsolute = name.startsWith(QLatin1Char('/'));
         if ((options & poCreateFolder) != 0 && isAbsolute) {
             const QString folder = kind == TNameKind::nkFolder ? name : QFileInfo(name).path();
-            QDir().mkpath(folder); // failures show when the name is used
+            CreateFolder(folder); // failures show when the name is used
         }
         if ((options & poCreateFile) != 0 && kind == TNameKind::nkFile) {
+            const bool existed = QFileInfo::exists(name);
             QFile file(name);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
                 throw EInOutError(QStringLiteral("Cannot create the file %1: %2").arg(name, file.errorString()));
+            }
+            if (!existed) {
+                ShareIfCommon(name);
             }
         }
         return name;

@@ -6,6 +6,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
+#include "foundation/PathTagTable.h"
 #include "foundation/PathTags.h"
 
 namespace
@@ -170,6 +171,7 @@ QString LocateFileInFolders(const QStringList& fileNames,
             }
             if (QFile::copy(candidate, target)) {
                 ClearAttributes(target);
+                ShareIfCommon(target);
             }
             return target;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,8 +18,8 @@ class TPathTagFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FSavedTmp = qgetenv("TMP");
-        FSavedCommon = qgetenv("VT_COMMON_APPDATA");
+        FSavedTmp = Saved("TMP");
+        FSavedCommon = Saved("VT_COMMON_APPDATA");
         QDir().mkpath(TempFolder());
         qputenv("TMP", TempFolder().toLocal8Bit());
         qputenv("VT_COMMON_APPDATA", CommonFolder().toLocal8Bit());
@@ -27,8 +29,8 @@ protected:
     void TearDown() override
     {
         TPathTagLog::Stop();
-        qputenv("TMP", FSavedTmp);
-        qputenv("VT_COMMON_APPDATA", FSavedCommon);
+        Restore("TMP", FSavedTmp);
+        Restore("VT_COMMON_APPDATA", FSavedCommon);
         ResetPathTagTable();
     }
 
@@ -53,7 +55,21 @@ protected:
     }
 
 private:
+    static std::optional<QByteArray> Saved(const char* name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    }
+
+    static void Restore(const char* name, const std::optional<QByteArray>& value)
+    {
+        if (value) {
+            qputenv(name, *value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+
     TestSupport::TTempHome FHome;
-    QByteArray FSavedTmp;
-    QByteArray FSavedCommon;
+    std::optional<QByteArray> FSavedTmp;
+    std::optional<QByteArray> FSavedCommon;
 };

@@ -44,6 +44,19 @@ TEST_F(StandardFolders, FoldersAreMappedAndCreated)
     EXPECT_EQ(GetCompanyName(), QStringLiteral("Tarnwick"));
 }
 
+TEST_F(StandardFolders, NewCommonFoldersAreSharedWithTheGroup)
+{
+    WriteFile(Home() + QStringLiteral("/tarnomr.ini"), "[OMR]\n");
+    const QString copied = LocateFileInFolders({QStringLiteral("tarnomr.ini")},
+                                               {QStringLiteral("%CommonAppData%\\%CompanyName%\\Common\\"), Home()},
+                                               loCopyToTarget | loFirstWritable);
+    EXPECT_EQ(copied, CommonFolder() + QStringLiteral("/Tarnwick/Common/tarnomr.ini"));
+    for (const QString& path : {CommonFolder() + QStringLiteral("/Tarnwick"), GetCommonAppDataSharedDir(), copied}) {
+        EXPECT_TRUE(QFile::permissions(path).testFlags(QFile::ReadGroup | QFile::WriteGroup)) << path.toStdString();
+    }
+    EXPECT_TRUE(QFile::permissions(GetCommonAppDataSharedDir()).testFlag(QFile::ExeGroup));
+}
+
 TEST_F(StandardFolders, GetUniqueFileNameCreatesTheFile)
 {
     const QString first = GetUniqueFileName(QStringLiteral(".rtf"), QStringLiteral("RTF"));
