@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CommandLineSwitches.h"
+#include "foundation/PathTagLog.h"
 
 struct TSwitchCase
 {
@@ -50,3 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    {QStringLiteral("/dlog.txt"), QStringLiteral("/help")}},
                       TSwitchCase {"Nothing", {}, std::nullopt, false, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CommandLineSwitches, StartsTheTagLog)
+{
+    TCommandLineSwitches(QStringList {QStringLiteral("vantrel"), QStringLiteral("/h")}).StartTagLog();
+    EXPECT_FALSE(TPathTagLog::IsOn());
+    TCommandLineSwitches(QStringList {QStringLiteral("vantrel"), QStringLiteral("/d"), QStringLiteral(" tags.log ")})
+        .StartTagLog();
+    EXPECT_EQ(TPathTagLog::FileName(), QStringLiteral("tags.log"));
+    TPathTagLog::Stop();
+    EXPECT_FALSE(TPathTagLog::IsOn());
+}

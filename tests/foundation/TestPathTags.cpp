@@ -101,15 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 using PathTags = TPathTagFixture;
 
-TEST_F(PathTags, TagProcessReplacesTableTagsOnly)
+TEST_F(PathTags, TagProcessChainReplacesTableTagsOnly)
 {
-    const TTagProcessPtr process =
+    const TTagProcessPtr chain =
         CreateTagProcess(QStringLiteral("%productname%"),
                          QStringLiteral("Brenholt"),
-                         CreateTagProcess(QStringLiteral("%NotInTable%"), QStringLiteral("x")));
-    EXPECT_EQ(TextDecode(QStringLiteral("%ProductName%.udl %NotInTable%"), process),
-              QStringLiteral("Brenholt.udl %NotInTable%"));
-    EXPECT_EQ(TextDecode(QStringLiteral("%CompanyName%"), process), QStringLiteral("Tarnwick"));
+                         CreateTagProcess(QStringLiteral("%CompanyName%"), QStringLiteral("Maker")));
+    EXPECT_EQ(TextDecode(QStringLiteral("%CompanyName%\\%ProductName%.udl"), chain),
+              QStringLiteral("Maker\\Brenholt.udl"));
+    // A process cannot add tags: a name the table lacks stays as it is.
+    const TTagProcessPtr extra = CreateTagProcess(QStringLiteral("%NotInTable%"), QStringLiteral("x"));
+    EXPECT_EQ(TextDecode(QStringLiteral("%NotInTable%"), extra), QStringLiteral("%NotInTable%"));
+    EXPECT_EQ(chain->GetSubProcess()->GetSubProcess(), nullptr);
 }
 
 TEST_F(PathTags, SelfReferringTagProcessStops)
