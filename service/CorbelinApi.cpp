@@ -5,8 +5,8 @@
 
 #include <QMutex>
 
+#include "foundation/AnsiCodec.h"
 #include "foundation/Exceptions.h"
-#include "service/kvAnsi.h"
 #include "service/kvConfiguration.h"
 #include "service/kvErrorCodes.h"
 #include "service/kvLastError.h"
@@ -26,7 +26,7 @@ namespace
         const char* Hold(const QString& text)
         {
             QMutexLocker locker(&FLock);
-            FText = kvAnsi::FromString(text);
+            FText = StringToAnsi(text);
             return FText.constData();
         }
 
@@ -41,7 +41,7 @@ namespace
 
     int SetText(const char* value, QString TkvSettings::*field)
     {
-        const QString text = kvAnsi::ToString(value);
+        const QString text = AnsiToString(value);
         TkvConfiguration::Instance().Change([&](TkvSettings& settings) { settings.*field = text; });
         return ecNoError;
     }
@@ -107,31 +107,36 @@ int CheckForUpdates(std::intptr_t userValue, TkvWindowHandle parent, int flags)
 
 int GetErrorDescription(int code, const char** text)
 {
-    *text = ErrorDescriptionText.Hold(ErrorDescription(code));
+    if (text != nullptr) {
+        *text = ErrorDescriptionText.Hold(ErrorDescription(code));
+    }
     return ecNoError;
 }
 
 int GetLastError(const char** text)
 {
-    *text = LastErrorText.Hold(kvLastError::Text());
+    if (text != nullptr) {
+        *text = LastErrorText.Hold(kvLastError::Text());
+    }
     return ecNoError;
 }
 
 int GetVersionText(const char* item, const char** text)
 {
     const std::optional<TkvHostVersion>& host = TkvConfiguration::Instance().HostVersion();
+    const std::optional<QString> value = host ? host->Item(AnsiToString(item)) : std::nullopt;
+    if (text != nullptr) {
+        *text = VersionText.Hold(value.value_or(QString()));
+    }
     if (!host) {
-        *text = VersionText.Hold(QString());
         return ecResourceError;
     }
-    const std::optional<QString> value = host->Item(kvAnsi::ToString(item));
-    *text = VersionText.Hold(value.value_or(QString()));
     return value ? ecNoError : ecInvalidKey;
 }
 
 int SetResourceLibrary(const char* fileName)
 {
-    return TkvResources::Instance().Load(kvAnsi::ToString(fileName)) ? ecNoError : ecFailedToLoadResources;
+    return TkvResources::Instance().Load(AnsiToString(fileName)) ? ecNoError : ecFailedToLoadResources;
 }
 
 int SetAppName(const char* value)

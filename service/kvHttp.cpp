@@ -7,7 +7,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "service/kvAnsi.h"
+#include "foundation/AnsiCodec.h"
 
 namespace kvHttp
 {
@@ -64,6 +64,6 @@ namespace kvHttp
             const qsizetype zero = chunk.indexOf('\0');
             result.append(zero < 0 ? chunk : chunk.left(zero));
         }
-        return kvAnsi::ToString(result);
+        return AnsiToString(result);
     }
 } // namespace kvHttp

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "foundation/Exceptions.h"
+#include "foundation/Rounding.h"
 #include "service/ScrollingLabel.h"
 #include "service/kvConfiguration.h"
 #include "service/kvCreditsForm.h"
@@ -75,7 +76,12 @@ TkvSplashAbout::TkvSplashAbout(QWidget* parent, int flags, const TContent& conte
     for (QLabel* label : {FUi->lblBetaInfo, FUi->lblSplashCopyright, FUi->lblVersion, FUi->lblModules, FUi->lblClose}) {
         SetTextColor(label, Qt::white);
     }
-    SetTextColor(FUi->btnComponents, Qt::white);
+    // White text on the picture needs a see-through button; a plain one would be white on white.
+    FUi->btnComponents->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background-color: rgba(255, 255, 255, 40);"
+                       " border: 1px solid rgba(255, 255, 255, 140); border-radius: 3px; }"
+                       "QPushButton:hover { background-color: rgba(255, 255, 255, 70); }"
+                       "QPushButton:pressed { background-color: rgba(0, 0, 0, 60); }"));
     FHelper = new TkvSplashHelper(this);
     FUi->Image->setMouseTracking(true);
     FUi->Image->installEventFilter(this);
@@ -156,7 +162,7 @@ void TkvSplashAbout::Fade(int from, int to, int duration)
     for (;;) {
         const qint64 elapsed = std::min<qint64>(clock.elapsed(), duration);
         const double share = duration > 0 ? static_cast<double>(elapsed) / duration : 1.0;
-        SetAlpha(static_cast<int>(std::lround(share * (to - from) + from)));
+        SetAlpha(static_cast<int>(RoundHalfEvenToInt(share * (to - from) + from)));
         QCoreApplication::processEvents();
         if (self.isNull() || elapsed >= duration) {
             return;

@@ -1,9 +1,8 @@
 #include "service/kvSplashHelper.h"
 
-#include <cmath>
-
 #include <QCursor>
 
+#include "foundation/Rounding.h"
 #include "service/kvSplashAbout.h"
 
 namespace
@@ -26,7 +25,7 @@ void TkvSplashHelper::FollowMouse()
     const QRect frame = FSplash->geometry();
     const QPoint centre(frame.left() + frame.width() / 2, frame.top() + frame.height() / 2);
     const QPoint distance = QCursor::pos() - centre;
-    const auto step = [](int value) { return static_cast<int>(std::nearbyint(value / 30.0)); };
+    const auto step = [](int value) { return static_cast<int>(RoundHalfEvenToInt(value / 30.0)); };
     FSplash->move(FSplash->pos() + QPoint(step(distance.x()), step(distance.y())));
 }
 

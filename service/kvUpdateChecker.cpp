@@ -4,8 +4,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include "foundation/AnsiCodec.h"
 #include "foundation/Exceptions.h"
-#include "service/kvAnsi.h"
 #include "service/kvConfiguration.h"
 #include "service/kvDesktop.h"
 #include "service/kvErrorCodes.h"
@@ -217,7 +217,7 @@ int TkvUpdateChecker::Perform(const TCall& call)
     code = TkvUpdateState(StateFileName())
                .Count(code, config.ConfigInt(QStringLiteral("UpdateTimes"), DefaultUpdateTimes));
     if (call.Callback != nullptr) {
-        const QByteArray text = kvAnsi::FromString(message);
+        const QByteArray text = StringToAnsi(message);
         call.Callback(call.UserValue, call.Flags, text.constData(), code);
     } else {
         ReportUpdateResult(call, message, code);

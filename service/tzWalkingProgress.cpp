@@ -1,22 +1,20 @@
 #include "service/tzWalkingProgress.h"
 
-#include <cmath>
-
 #include <qdrawutil.h>
 
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "foundation/Rounding.h"
 #include "service/tzWalkingThread.h"
 
 namespace
 {
     constexpr int Stripes = 255;
 
-    // Halves to even, as everywhere in the program.
     int RoundEven(double value)
     {
-        return static_cast<int>(std::nearbyint(value));
+        return static_cast<int>(RoundHalfEvenToInt(value));
     }
 } // namespace
 
