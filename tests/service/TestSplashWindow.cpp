@@ -123,11 +123,9 @@ void TestSplashWindow::showReplacesTheOpenWindowWithoutFading()
     QCOMPARE(FLibrary->ShowSplashAbout(0, 0), 0);
     const QPointer<QWidget> first = Splash();
     QVERIFY(first);
-    QElapsedTimer clock;
-    clock.start();
+    // Freed at once: a faded or closed window would only go when the event loop next runs.
     QCOMPARE(FLibrary->ShowSplashAbout(0, 4), 0);
     QVERIFY(first.isNull());
-    QVERIFY(clock.elapsed() < 450);
     QCOMPARE(SplashWindows().size(), 1);
 }
 
