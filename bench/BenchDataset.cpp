@@ -54,18 +54,17 @@ namespace
         transaction.Commit();
     }
 
-    // One filled database per dialect for the whole run.
+    // One filled database per dialect for the whole run, removed before the program ends (main below).
+    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
+
     TestSupport::TTestDatabase* Database(TSqlDialectKind kind)
     {
-        static int argc = 1;
-        static char name[] = "bench_dataset";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-        static std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> databases;
-        auto& database = databases[kind];
+        auto& database = Databases[kind];
         if (!database) {
             database = std::make_unique<TestSupport::TTestDatabase>(kind);
             FillCandResps(database->Db());
+            // Read the fresh file once, so that the first measured walk does not pay for the disk.
+            SqlScalar(database->Db(), QStringLiteral("SELECT SUM(score) FROM candresps"));
         }
         SetMainConnectionName(database->Db().connectionName());
         return database.get();
@@ -136,3 +135,13 @@ namespace
     BENCHMARK_CAPTURE(PostEdits, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Databases.clear();
+    return 0;
+}

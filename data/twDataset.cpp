@@ -191,6 +191,15 @@ void TtwDataset::Open()
 
 void TtwDataset::Close()
 {
+    // The catalogue facts are kept only while the dataset is used without a break: after a close the
+    // connection may point at another database.
+    FColumnCache.clear();
+    FKeyCache.clear();
+    CloseCursor();
+}
+
+void TtwDataset::CloseCursor()
+{
     if (FState == dsInactive) {
         return;
     }
@@ -224,7 +233,7 @@ void TtwDataset::SetActive(bool active)
 void TtwDataset::Reopen()
 {
     if (Active()) {
-        Close();
+        CloseCursor();
         Open();
     }
 }
@@ -259,11 +268,16 @@ void TtwDataset::DiscoverIdentity()
     if (FWriteTable.isEmpty()) {
         return;
     }
-    QSqlDatabase db = Database();
-    const QSqlIndex key = db.primaryIndex(FWriteTable);
-    for (int i = 0; i < key.count(); ++i) {
-        FIdentityColumns << key.fieldName(i);
+    const QString cacheKey = FWriteTable.toLower();
+    if (!FKeyCache.contains(cacheKey)) {
+        QStringList columns;
+        const QSqlIndex key = Database().primaryIndex(FWriteTable);
+        for (int i = 0; i < key.count(); ++i) {
+            columns << key.fieldName(i);
+        }
+        FKeyCache.insert(cacheKey, columns);
     }
+    FIdentityColumns = FKeyCache.value(cacheKey);
     if (FIdentityColumns.isEmpty() && SelectsWholeTable()) {
         FIdentityColumns << RowIdentityExpression(Dialect());
         FHiddenIdentity = true;
@@ -300,9 +314,10 @@ void TtwDataset::FetchRows()
     // The hidden identity is selected last, so the data fields are the statement's first columns in order.
     const int hiddenColumn = FHiddenIdentity ? query.record().indexOf(HiddenIdentityName) : -1;
     const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
+    FRowPool = std::make_unique<std::pmr::monotonic_buffer_resource>();
     while (query.next()) {
-        auto row = std::make_unique<TRow>();
-        row->Values.resize(size_t(width));
+        auto row = std::make_unique<TRow>(TRow {
+            std::pmr::vector<QVariant>(size_t(width), std::pmr::polymorphic_allocator<QVariant>(FRowPool.get())), 0});
         for (int i = 0; i < dataCount; ++i) {
             row->Values[size_t(i)] = query.value(i);
         }
@@ -382,6 +397,7 @@ void TtwDataset::CalculateRow(TRow& row)
 void TtwDataset::ClearRows()
 {
     FRows.clear();
+    FRowPool.reset();
     FCurrent = -1;
     FBof = true;
     FEof = true;
@@ -1152,6 +1168,10 @@ TtwDataset::TStatement TtwDataset::TranslateFilter(const QString& filter, const 
 
 QStringList TtwDataset::TableColumnNames(const QString& table) const
 {
+    const auto cached = FColumnCache.constFind(table.toLower());
+    if (cached != FColumnCache.constEnd()) {
+        return cached.value();
+    }
     QSqlDatabase db = Database();
     QStringList names;
     try {
@@ -1161,6 +1181,7 @@ QStringList TtwDataset::TableColumnNames(const QString& table) const
     } catch (const ESqlError& e) {
         throw EDatabaseError(e.Message());
     }
+    FColumnCache.insert(table.toLower(), names);
     return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include <QFlags>
@@ -197,6 +198,8 @@ protected:
     void CheckInnerDataset() const;
     // Closes and opens again when open (a changed statement); the position is lost.
     void Reopen();
+    // Closes, keeping what the catalogue said about the tables (Close forgets it).
+    void CloseCursor();
     // The columns of a table as the catalogue spells them (cached per connection and table).
     QStringList TableColumnNames(const QString& table) const;
     QString QuoteName(const QString& name) const;
@@ -210,7 +213,7 @@ private:
 
     struct TRow
     {
-        std::vector<QVariant> Values; // data fields, calculated fields, then the hidden identity
+        std::pmr::vector<QVariant> Values; // data fields, calculated fields, then the hidden identity
         quint64 Serial = 0;
     };
 
@@ -257,6 +260,9 @@ private:
     std::vector<std::unique_ptr<TtwField>> FFields;
     QHash<QString, int> FFieldIndex; // lower-case name to field
     int FDataFieldCount = 0;
+    // The fetched rows' values come from one pool, released when the rows go: many rows of many small
+    // values would otherwise spend the fetch in the allocator.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> FRowPool;
     std::vector<std::unique_ptr<TRow>> FRows;
     int FCurrent = -1;
     bool FBof = true;
@@ -281,6 +287,9 @@ private:
     QHash<QString, QSqlQuery> FPrepared; // write statements, prepared once per connection while open
     QString FFilterText;
     bool FFilterOn = false;
+    // Catalogue facts by lower-case table name: columns, primary key.
+    mutable QHash<QString, QStringList> FColumnCache;
+    QHash<QString, QStringList> FKeyCache;
 
     TDatasetNotifyEvent FBeforeOpen;
     TDatasetNotifyEvent FAfterPost;

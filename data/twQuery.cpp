@@ -35,9 +35,7 @@ void TtwQuery::SetUpdateTable(const QString& table)
 
 void TtwQuery::Open()
 {
-    if (Active()) {
-        Close();
-    }
+    CloseCursor();
     TtwDataset::Open();
 }
 
