@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "foundation/CommandLineSwitches.h"
@@ -10,6 +12,12 @@ struct TSwitchCase
     std::optional<QString> LogFile;
     bool Help;
     QStringList Others;
+
+    // Names the row in test listings instead of dumping its bytes.
+    friend void PrintTo(const TSwitchCase& row, std::ostream* out)
+    {
+        *out << row.Name;
+    }
 };
 
 class CommandLineSwitchesTest : public ::testing::TestWithParam<TSwitchCase>

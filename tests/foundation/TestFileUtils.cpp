@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +16,12 @@ struct TJoinCase
     const char* First;
     const char* Second;
     const char* Joined;
+
+    // Names the row in test listings instead of dumping its bytes.
+    friend void PrintTo(const TJoinCase& row, std::ostream* out)
+    {
+        *out << row.Name;
+    }
 };
 
 class JoinPathTest : public ::testing::TestWithParam<TJoinCase>
@@ -43,6 +51,12 @@ struct TRemoveCase
     int CharSet;
     bool AlsoSpaces;
     const char* Result;
+
+    // Names the row in test listings instead of dumping its bytes.
+    friend void PrintTo(const TRemoveCase& row, std::ostream* out)
+    {
+        *out << row.Name;
+    }
 };
 
 class RemoveInvalidCharsTest : public ::testing::TestWithParam<TRemoveCase>

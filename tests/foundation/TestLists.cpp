@@ -1,4 +1,5 @@
 #include <climits>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,12 @@ struct TDuplicateCase
     int ExpectedIndex;
     int ExpectedCount;
     const char* ExpectedError;
+
+    // Names the row in test listings instead of dumping its bytes.
+    friend void PrintTo(const TDuplicateCase& row, std::ostream* out)
+    {
+        *out << row.Name;
+    }
 };
 
 class TupleListDuplicates : public ::testing::TestWithParam<TDuplicateCase>

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,12 @@ struct TFloatTextCase
     bool KeepZeros;
     const char* Fixed;
     const char* User;
+
+    // Names the row in test listings instead of dumping its bytes.
+    friend void PrintTo(const TFloatTextCase& row, std::ostream* out)
+    {
+        *out << row.Name;
+    }
 };
 
 class FormatFloatTextTest : public ::testing::TestWithParam<TFloatTextCase>

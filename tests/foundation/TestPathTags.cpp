@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,6 +27,12 @@ namespace
         int Options;
         // {app} is the program folder with its separator, {home} the temporary home, {common} the shared folder.
         const char* Expected;
+
+        // Names the row in test listings instead of dumping its bytes.
+        friend void PrintTo(const TDecodeCase& row, std::ostream* out)
+        {
+            *out << row.Name;
+        }
     };
 
     QString Decode(TDecodeKind kind, const QString& input, int options)

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "foundation/Plurals.h"
@@ -7,6 +9,12 @@ struct TPluralCase
     const char* Name;
     const char* Text;
     const char* Plural;
+
+    // Names the row in test listings instead of dumping its bytes.
+    friend void PrintTo(const TPluralCase& row, std::ostream* out)
+    {
+        *out << row.Name;
+    }
 };
 
 class PluraliseTest : public ::testing::TestWithParam<TPluralCase>

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,12 @@ struct TRoundCase
     double Value;
     int Decimals;
     double Expected;
+
+    // Names the row in test listings instead of dumping its bytes.
+    friend void PrintTo(const TRoundCase& row, std::ostream* out)
+    {
+        *out << row.Name;
+    }
 };
 
 class RoundHalfEvenTest : public ::testing::TestWithParam<TRoundCase>
