@@ -12,32 +12,28 @@ namespace
     constexpr int Sections = 100;
     constexpr int KeysPerSection = 100;
 
-    // One database per dialect for the whole run, with the settings table as the schema creates it.
-    TestSupport::TTestDatabase& Database(TSqlDialectKind kind)
+    // A fresh database with the settings table as the schema creates it.
+    std::unique_ptr<TestSupport::TTestDatabase> CreateDatabase(TSqlDialectKind kind)
     {
-        static std::unique_ptr<TestSupport::TTestDatabase> databases[2];
-        std::unique_ptr<TestSupport::TTestDatabase>& database = databases[kind == TSqlDialectKind::skSQLite ? 0 : 1];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            const QString text = database->Dialect().TextColumnType();
-            ExecSql(database->Db(),
-                    QStringLiteral(
-                        "CREATE TABLE userconfig (configroot %1, configsection %1, configkey %1, configvalue %1)")
-                        .arg(text));
-            ExecSql(database->Db(),
-                    QStringLiteral(
-                        "CREATE UNIQUE INDEX userconfig_key ON userconfig (configroot, configsection, configkey)"));
-        }
-        return *database;
+        auto database = std::make_unique<TestSupport::TTestDatabase>(kind);
+        const QString text = database->Dialect().TextColumnType();
+        ExecSql(
+            database->Db(),
+            QStringLiteral("CREATE TABLE userconfig (configroot %1, configsection %1, configkey %1, configvalue %1)")
+                .arg(text));
+        ExecSql(
+            database->Db(),
+            QStringLiteral("CREATE UNIQUE INDEX userconfig_key ON userconfig (configroot, configsection, configkey)"));
+        return database;
     }
 
     void WriteAndReadSettings(benchmark::State& state, TSqlDialectKind kind)
     {
-        TestSupport::TTestDatabase& database = Database(kind);
+        const std::unique_ptr<TestSupport::TTestDatabase> database = CreateDatabase(kind);
         int round = 0;
         for (auto _ : state) {
             const QString root = QStringLiteral("bench%1").arg(++round);
-            TDatabaseIniFile writer(database.Db());
+            TDatabaseIniFile writer(database->Db());
             writer.SetRoot(root);
             for (int s = 0; s < Sections; ++s) {
                 const QString section = QStringLiteral("Section %1").arg(s);
@@ -47,7 +43,7 @@ namespace
             }
             writer.UpdateFile();
 
-            TDatabaseIniFile reader(database.Db());
+            TDatabaseIniFile reader(database->Db());
             reader.SetRoot(root);
             double sum = 0;
             for (int s = 0; s < Sections; ++s) {
