@@ -133,12 +133,12 @@ namespace
     }
 
     // Replaces the folder value by its tag where it starts a path: folder values here are short ("/opt",
-    // "/tmp") and must not match inside another folder's name.
+    // "/tmp") and must not match inside another folder's name. Names differing in case are other folders here.
     void ReplaceValue(QString& text, const QString& value, const QString& tag)
     {
         qsizetype from = 0;
         for (;;) {
-            const qsizetype at = text.indexOf(value, from, Qt::CaseInsensitive);
+            const qsizetype at = text.indexOf(value, from, Qt::CaseSensitive);
             if (at < 0) {
                 return;
             }

@@ -119,6 +119,11 @@ QString GetProductEmail()
     return VersionText("%Email%");
 }
 
+QString GetCrashReportFileName()
+{
+    return GetMyDocumentsDir(true) + QStringLiteral("bugreport.txt");
+}
+
 QString GetUniqueFileName(const QString& extension, const QString& subFolder)
 {
     const QString folder = ProductFolder("%LocalAppData%", false, subFolder + QLatin1Char('\\'));
@@ -163,7 +168,7 @@ QString LocateFileInFolders(const QStringList& fileNames,
     for (const QString& folder : folders) {
         for (const QString& name : fileNames) {
             const QString candidate = Candidate(folder, name, 0, tagProcess);
-            if (candidate.compare(target, Qt::CaseInsensitive) == 0 || !QFileInfo(candidate).isFile()) {
+            if (candidate == target || !QFileInfo(candidate).isFile()) {
                 continue;
             }
             if ((options & loCopyToTarget) == 0) {

@@ -25,6 +25,9 @@ QString GetFileVersion();
 QString GetProductUrl();
 QString GetProductEmail();
 
+// Where the crash reporter writes its report: "bugreport.txt" in the product's documents folder (created).
+QString GetCrashReportFileName();
+
 // A new, empty file in the per-version local data folder (+ subFolder): eight upper-case hexadecimal digits
 // and extension (with its dot, e.g. ".rtf"). The file is created exclusively, so two callers never get the
 // same name; it raises EInOutError when the folder cannot take a file.

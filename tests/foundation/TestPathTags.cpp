@@ -155,6 +155,8 @@ TEST_F(PathTags, FileEncodeMatchesWholeFolders)
     EXPECT_EQ(FileEncode(QStringLiteral("/optional/y.ini")), QStringLiteral("/optional/y.ini"));
     EXPECT_EQ(FileEncode(QStringLiteral("/srv/opt/y.ini")), QStringLiteral("/srv/opt/y.ini"));
     EXPECT_EQ(FileEncode(QStringLiteral("\\opt\\y.ini")), QStringLiteral("%ProgramFiles%/y.ini"));
+    // Folder names differing in case are other folders.
+    EXPECT_EQ(FileEncode(QStringLiteral("/OPT/y.ini")), QStringLiteral("/OPT/y.ini"));
 }
 
 TEST_F(PathTags, CreateOptions)

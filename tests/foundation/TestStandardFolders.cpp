@@ -42,6 +42,7 @@ TEST_F(StandardFolders, FoldersAreMappedAndCreated)
     EXPECT_EQ(GetAppDir(), AppDir());
     EXPECT_EQ(GetProductName(), QStringLiteral("Vantrel"));
     EXPECT_EQ(GetCompanyName(), QStringLiteral("Tarnwick"));
+    EXPECT_EQ(GetCrashReportFileName(), Home() + QStringLiteral("/Documents/Vantrel/bugreport.txt"));
 }
 
 TEST_F(StandardFolders, NewCommonFoldersAreSharedWithTheGroup)
