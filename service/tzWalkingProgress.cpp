@@ -197,8 +197,7 @@ void TtzWalkingProgress::StopThread()
     if (!FThread) {
         return;
     }
-    FThread->requestInterruption();
-    FThread->wait();
+    FThread->Stop();
     FThread.reset();
 }
 

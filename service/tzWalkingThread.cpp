@@ -7,11 +7,22 @@ TtzWalkingThread::TtzWalkingThread(TtzWalkingProgress* control, unsigned interva
     , FInterval(interval)
 {}
 
+void TtzWalkingThread::Stop()
+{
+    {
+        QMutexLocker locker(&FLock);
+        FStopping = true;
+        FWake.wakeAll();
+    }
+    wait();
+}
+
 void TtzWalkingThread::run()
 {
-    while (!isInterruptionRequested()) {
-        msleep(FInterval);
-        if (isInterruptionRequested()) {
+    QMutexLocker locker(&FLock);
+    while (!FStopping) {
+        FWake.wait(&FLock, FInterval);
+        if (FStopping) {
             break;
         }
         FControl->HandOverStep();

@@ -67,7 +67,7 @@ namespace
         void SetUp() override
         {
             ASSERT_TRUE(Library().IsLoaded()) << Library().ErrorString().toStdString();
-            UseAddress(FServer.Address(QStringLiteral("/%AppName%-Help/%s/%s")));
+            UseAddress(FServer.Address(QStringLiteral("/%APPNAME%-Help/%s/%s")));
             Library().SetUpdateCallback(&RecordCall);
             TakeCalls();
         }

@@ -17,6 +17,7 @@ private slots:
     void stripeColours();
     void bandStartsAtBackColourAndWrapsRound();
     void threadWalksUntilSwitchedOff();
+    void intervalChangedWhileActiveTakesEffectAtOnce();
     void cancelTurnsIntoPleaseWait();
     void cancelWithHideActionHidesTheWindow();
     void screenshot();
@@ -113,6 +114,16 @@ void TestWalkingProgress::threadWalksUntilSwitchedOff()
     const int stopped = bar.Position();
     QTest::qWait(50);
     QCOMPARE(bar.Position(), stopped);
+}
+
+void TestWalkingProgress::intervalChangedWhileActiveTakesEffectAtOnce()
+{
+    TtzWalkingProgress bar;
+    bar.SetInterval(60000);
+    bar.SetActive(true);
+    QTest::qWait(20); // the thread is asleep now
+    bar.SetInterval(5);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.Position() > 0, 2000);
 }
 
 void TestWalkingProgress::cancelTurnsIntoPleaseWait()
