@@ -1,0 +1,2 @@
+-- The subtests of bank examinations are no longer kept.
+DROP TABLE IF EXISTS "examsubtest";

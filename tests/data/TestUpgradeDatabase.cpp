@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
+#include "foundation/Exceptions.h"
+#include "foundation/VersionTable.h"
+#include "data/SqlUtilities.h"
+#include "tests/data/UpgradeFixture.h"
+
+namespace
+{
+    const QString Product = QString::fromUtf8(VersionTable::ProductName);
+
+    // The version rows a database holds once the current schema is installed.
+    QList<QPair<QString, int>> InstalledRows()
+    {
+        QList<QPair<QString, int>> rows;
+        for (int step = 3; step <= 42; ++step) {
+            rows.append({QStringLiteral("DB"), step});
+        }
+        rows.append({Product, 1});
+        return rows;
+    }
+
+    class TUpgradeDatabaseTest : public TUpgradeTest
+    {
+    };
+
+    TEST_P(TUpgradeDatabaseTest, EmptyDatabaseIsInstalledWithoutLogOn)
+    {
+        bool isNew = false;
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, &isNew, {}, {}, &FInteraction));
+        EXPECT_TRUE(isNew);
+        EXPECT_EQ(FInteraction.DialogCount, 1);
+        EXPECT_FALSE(FInteraction.Setup.UpgradeMode);
+        EXPECT_TRUE(FInteraction.Setup.MajorUpgrade);
+        EXPECT_EQ(FInteraction.Setup.ApplicationName, Product);
+        EXPECT_EQ(FInteraction.LoginCount, 0);
+        EXPECT_TRUE(FInteraction.Warnings.isEmpty()) << qPrintable(FInteraction.Warnings.join(u'\n'));
+
+        EXPECT_EQ(VersionRows(), InstalledRows());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM version WHERE installed IS NOT NULL")), 42 - 21);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM version WHERE version > 21 AND installed = ?"),
+                        {QStringLiteral("%1 (%2)").arg(Product, QLatin1String(VersionTable::FileVersion))}),
+                  42 - 21);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin")), 1);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin WHERE username = 'Administrator' AND level = 4 "
+                                       "AND backup = 1 AND edituser = 1 AND master = 1 AND expirycycle = 30")),
+                  1);
+
+        EXPECT_EQ(FInteraction.Texts.first(), QStringLiteral("Creating tables..."));
+        EXPECT_TRUE(FInteraction.Texts.contains(QStringLiteral("Upgrading database to version 7")));
+        EXPECT_TRUE(FInteraction.Texts.contains(QStringLiteral("Upgrading database to version 42")));
+        // 36 missing steps: the bar still moves on with each of them.
+        EXPECT_TRUE(std::is_sorted(FInteraction.Positions.begin(), FInteraction.Positions.end()));
+        EXPECT_GT(FInteraction.Positions.at(FInteraction.Positions.size() - 2), 80);
+        EXPECT_TRUE(FInteraction.Finished);
+    }
+
+    TEST_P(TUpgradeDatabaseTest, UpToDateDatabaseWritesNothing)
+    {
+        Install();
+        Exec(QStringLiteral("UPDATE version SET installed = 'marker'"));
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(FInteraction.DialogCount, 0);
+        EXPECT_EQ(FInteraction.LoginCount, 0);
+        EXPECT_EQ(VersionRows(), InstalledRows());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM version WHERE installed <> 'marker'")), 0);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin")), 1);
+    }
+
+    // Each refusal: a warning when interactive; when silent, no message, failure reported, nothing written.
+    TEST_P(TUpgradeDatabaseTest, RefusedDatabasesAreLeftAlone)
+    {
+        const QStringList cases {QStringLiteral("NewerSchema"),
+                                 QStringLiteral("OtherProduct"),
+                                 QStringLiteral("ForeignTables"),
+                                 QStringLiteral("AdminBesidePeople")};
+        for (const QString& name : cases) {
+            SCOPED_TRACE(name.toStdString());
+            TestSupport::TTestDatabase database(Kind());
+            QSqlDatabase& db = database.Db();
+            QString expected;
+            if (name == QLatin1String("NewerSchema") || name == QLatin1String("OtherProduct")) {
+                ASSERT_TRUE(UpgradeDatabaseIfNeeded(db, ufSilent, nullptr, {}, {}, &FInteraction));
+                if (name == QLatin1String("NewerSchema")) {
+                    ExecSql(db, QStringLiteral("INSERT INTO version (module, version) VALUES ('DB', 43)"));
+                    expected = QStringLiteral("Selected database is used by a more recent version of %1 than %2. "
+                                              "Please upgrade before connecting to it.")
+                                   .arg(Product, QLatin1String(VersionTable::FileVersion));
+                } else {
+                    ExecSql(db, QStringLiteral("INSERT INTO version (module, version) VALUES ('OtherProduct', 1)"));
+                    expected = QStringLiteral("Selected database cannot be used because it is used by another %1 "
+                                              "product (OtherProduct).")
+                                   .arg(QLatin1String(VersionTable::CompanyName));
+                }
+            } else {
+                ExecSql(db, QStringLiteral("CREATE TABLE people (id INTEGER)"));
+                if (name == QLatin1String("AdminBesidePeople")) {
+                    ExecSql(db, QStringLiteral("CREATE TABLE admin (username VARCHAR(20))"));
+                }
+                expected = QStringLiteral("\"%1\" database cannot be selected because it is in use by another "
+                                          "product(s).")
+                               .arg(GetCurrentDatabase(db));
+            }
+            const int tables = GetUserTables(db);
+            const int versionRows = TableExists(db, QStringLiteral("version"))
+                                        ? SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM version")).toInt()
+                                        : 0;
+            ExecSql(db, QStringLiteral("CREATE TABLE marker (id INTEGER)"));
+            if (TableExists(db, QStringLiteral("version"))) {
+                // A silent-upgrade request in a refused database is not acted on and stays.
+                ExecSql(db, QStringLiteral("INSERT INTO version (module, version) VALUES ('DB', 2)"));
+            }
+
+            FInteraction.Warnings.clear();
+            EXPECT_FALSE(UpgradeDatabaseIfNeeded(db, 0, nullptr, {}, {}, &FInteraction));
+            if (TableExists(db, QStringLiteral("version"))) {
+                // The request made the run silent.
+                EXPECT_TRUE(FInteraction.Warnings.isEmpty());
+                EXPECT_EQ(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM version")).toInt(), versionRows + 1);
+                ExecSql(db, QStringLiteral("DELETE FROM version WHERE module = 'DB' AND version = 2"));
+                EXPECT_FALSE(UpgradeDatabaseIfNeeded(db, 0, nullptr, {}, {}, &FInteraction));
+            }
+            EXPECT_EQ(FInteraction.Warnings, QStringList {expected});
+            EXPECT_EQ(FInteraction.DialogCount, 0);
+
+            FInteraction.Warnings.clear();
+            EXPECT_FALSE(UpgradeDatabaseIfNeeded(db, ufSilent, nullptr, {}, {}, &FInteraction));
+            EXPECT_TRUE(FInteraction.Warnings.isEmpty());
+            EXPECT_EQ(GetUserTables(db), tables + 1);
+        }
+    }
+
+    TEST_P(TUpgradeDatabaseTest, SilentRequestUpgradesWithoutDialogAndIsRemoved)
+    {
+        Install();
+        DeleteVersionRows(30, 42);
+        AddVersionRow(QStringLiteral("DB"), 2);
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(FInteraction.DialogCount, 0);
+        EXPECT_EQ(FInteraction.LoginCount, 0);
+        EXPECT_TRUE(FInteraction.Warnings.isEmpty());
+        EXPECT_EQ(VersionRows(), InstalledRows());
+    }
+
+    TEST_P(TUpgradeDatabaseTest, ExistingDatabaseNeedsAnAdministrator)
+    {
+        Install();
+        DeleteVersionRows(40, 42);
+        FInteraction.LoginAnswer = false;
+        EXPECT_FALSE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(FInteraction.DialogCount, 1);
+        EXPECT_TRUE(FInteraction.Setup.UpgradeMode);
+        EXPECT_FALSE(FInteraction.Setup.MajorUpgrade);
+        EXPECT_EQ(FInteraction.LoginCount, 1);
+        EXPECT_FALSE(HasVersion(40));
+
+        FInteraction.LoginAnswer = true;
+        FInteraction.Positions.clear();
+        EXPECT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(VersionRows(), InstalledRows());
+        // Three missing steps: 60, 70, 80.
+        EXPECT_TRUE(FInteraction.Positions.contains(70));
+        EXPECT_TRUE(FInteraction.Positions.contains(80));
+    }
+
+    TEST_P(TUpgradeDatabaseTest, FailingStepKeepsEarlierStepsAndRunsAgain)
+    {
+        Install();
+        DeleteVersionRows(20, 42);
+        // Step 25 drops a table of that name; a view in its place makes it fail.
+        Exec(QStringLiteral("CREATE VIEW examsubtest AS SELECT 1 AS examno"));
+        EXPECT_ANY_THROW(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
+        for (int step = 20; step <= 24; ++step) {
+            EXPECT_TRUE(HasVersion(step)) << step;
+        }
+        for (int step = 25; step <= 42; ++step) {
+            EXPECT_FALSE(HasVersion(step)) << step;
+        }
+
+        Exec(QStringLiteral("DROP VIEW examsubtest"));
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(VersionRows(), InstalledRows());
+    }
+
+    TEST_P(TUpgradeDatabaseTest, ForcedRerunTurnsLegacyMissingValuesIntoNulls)
+    {
+        Install();
+        Exec(QStringLiteral("INSERT INTO userconfig (configroot, configsection, configkey, configvalue) VALUES "
+                            "('App', 'Template', 'Facility Low', '-99900'), "
+                            "('App', 'Template', 'Facility High', '0.8'), "
+                            "('App', 'Template', 'Point Biserial Low', '-99800'), "
+                            "('App', 'Other', 'Facility Low', '-99900')"));
+        Exec(QStringLiteral("INSERT INTO osceit (examno, qnnumber, version, language, itemnumber, score, maxscore, "
+                            "passmark) VALUES (1, 1, -1, 0, 0, -999, 5, -998)"));
+        Exec(QStringLiteral("INSERT INTO banks (filename, name) VALUES ('CARDIO', 'Cardiology')"));
+        Exec(QStringLiteral("INSERT INTO oscest (bank, qnnumber, version, testno, mean, stddev) "
+                            "VALUES ('CARDIO', 1, -1, 7, -998.5, 1.5)"));
+
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent | ufForceRerun, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM userconfig WHERE configvalue = 'NAN'")), 2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM userconfig WHERE configkey = 'Facility High' "
+                                       "AND configvalue = '0.8'")),
+                  1);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM userconfig WHERE configsection = 'Other' "
+                                       "AND configvalue = '-99900'")),
+                  1);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM osceit WHERE score IS NULL AND passmark IS NULL "
+                                       "AND maxscore = 5")),
+                  1);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM oscest WHERE mean IS NULL AND stddev = 1.5")), 1);
+        EXPECT_EQ(VersionRows(), InstalledRows());
+    }
+
+    TEST_P(TUpgradeDatabaseTest, ForcedRerunGivesAdministratorsTheBackupPrivilege)
+    {
+        Install();
+        Exec(QStringLiteral("UPDATE admin SET backup = 0"));
+        Exec(QStringLiteral("INSERT INTO admin (username, level, backup) VALUES ('author', 2, 0), ('super', 3, NULL), "
+                            "('boss', 5, NULL)"));
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent | ufForceRerun, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin WHERE backup = 1")), 2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin WHERE backup = 1 AND level >= 4")), 2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin WHERE username = 'super' AND backup IS NULL")), 1);
+    }
+
+    TEST_P(TUpgradeDatabaseTest, BankImportThresholdsMoveToTheirLiveKeys)
+    {
+        Install();
+        DeleteVersionRows(30, 30);
+        Exec(QStringLiteral("INSERT INTO userconfig (configroot, configsection, configkey, configvalue) VALUES "
+                            "('ZYRB', 'Import', 'FacilityLow', '350'), ('ZYRB', 'Import', 'Live Facility Low', '0.1'), "
+                            "('ZYRB', 'Import', 'Biserial', 'n/a'), ('ZYRB', 'Import', 'Live Facility High', '0.9')"));
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
+        const auto value = [&](const char* key) {
+            return SqlScalar(
+                       Db(),
+                       QStringLiteral("SELECT configvalue FROM userconfig WHERE configroot = 'ZYRB' AND configkey = ?"),
+                       {QLatin1String(key)})
+                .toString();
+        };
+        EXPECT_EQ(value("Live Facility Low"), QStringLiteral("0.35"));
+        EXPECT_EQ(value("Live Biserial"), QStringLiteral("n/a"));
+        EXPECT_EQ(value("Live Facility High"), QStringLiteral("0.9"));
+        EXPECT_EQ(
+            Count(QStringLiteral("SELECT COUNT(*) FROM userconfig WHERE configkey IN ('FacilityLow', 'Biserial')")), 0);
+    }
+
+    TEST_P(TUpgradeDatabaseTest, RemovingDeletedExamsKeepsTheOthers)
+    {
+        Install();
+        Exec(QStringLiteral("INSERT INTO exams (examno, version, examname, status) VALUES (1, -1, 'Gone', 4), "
+                            "(2, -1, 'Kept', 1)"));
+        for (int exam = 1; exam <= 2; ++exam) {
+            const QVariantList no {exam};
+            Exec(QStringLiteral("INSERT INTO audit (examno, comment) VALUES (?, 'x')"), no);
+            Exec(QStringLiteral("INSERT INTO examiners (examno, candref) VALUES (?, 1)"), no);
+            Exec(QStringLiteral("INSERT INTO cands (examno, candref) VALUES (?, 1)"), no);
+            Exec(QStringLiteral("INSERT INTO candresps (examno, candref, scanned) VALUES (?, 1, 0)"), no);
+            Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (?, 1, -1, 0)"), no);
+            Exec(QStringLiteral("INSERT INTO osceit (examno, qnnumber, version, language, itemnumber) "
+                                "VALUES (?, 1, -1, 0, 0)"),
+                 no);
+            Exec(QStringLiteral("INSERT INTO osceresp (examno, qnnumber, version, language, itemnumber, responseno) "
+                                "VALUES (?, 1, -1, 0, 0, 0)"),
+                 no);
+        }
+        ExecuteSQLResource(Db(), QStringLiteral("VTREMOVEDELETEDEXAMS"));
+        for (const char* table : {"audit", "examiners", "candresps", "cands", "osceresp", "osceit", "osce", "exams"}) {
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE examno = 1").arg(QLatin1String(table))), 0)
+                << table;
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE examno = 2").arg(QLatin1String(table))), 1)
+                << table;
+        }
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TUpgradeDatabaseTest);
+
+    TEST(UpgradeProgress, AdvancesWithEveryMissingStep)
+    {
+        EXPECT_EQ(TUpgradeDatabase::StepProgress(0, 2), 60);
+        EXPECT_EQ(TUpgradeDatabase::StepProgress(1, 2), 75);
+        EXPECT_EQ(TUpgradeDatabase::StepProgress(1, 7), 64);
+        EXPECT_EQ(TUpgradeDatabase::StepProgress(6, 7), 84);
+        for (const int count : {31, 36, 100}) {
+            for (int i = 1; i < count; ++i) {
+                EXPECT_GE(TUpgradeDatabase::StepProgress(i, count), TUpgradeDatabase::StepProgress(i - 1, count));
+            }
+            EXPECT_GT(TUpgradeDatabase::StepProgress(count - 1, count), 85) << count;
+            EXPECT_LT(TUpgradeDatabase::StepProgress(count - 1, count), 90) << count;
+        }
+    }
+} // namespace
