@@ -212,7 +212,10 @@ void TestUpdateReport::visibleCheckShowsTheProgressWindowWhileWaiting()
         settings.UpdateVersion = QStringLiteral("1.0");
     });
     QString seen;
-    QTimer::singleShot(100, this, [&seen] {
+    int nested = -1;
+    QTimer::singleShot(100, this, [&seen, &nested] {
+        // The host's activation asking for a check while this one waits is refused.
+        nested = TkvUpdateChecker::Instance().CheckForUpdates(0, 0, 7);
         const QList<QWidget*> windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
             if (auto* form = qobject_cast<TkvProgressForm*>(window); form != nullptr && form->isVisible()) {
@@ -223,6 +226,7 @@ void TestUpdateReport::visibleCheckShowsTheProgressWindowWhileWaiting()
     });
     QCOMPARE(TkvUpdateChecker::Instance().CheckForUpdates(0, 0, 0), 33);
     QCOMPARE(seen, QStringLiteral("Update / Looking for Exams"));
+    QCOMPARE(nested, 1);
     QCOMPARE(FRecorder.Boxes, QStringList {QStringLiteral("info: Fine")});
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
