@@ -7,8 +7,6 @@
 
 namespace
 {
-    const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
-
     // "host", "host:port", "/socket/folder" or "/socket/folder:port".
     struct THostPort
     {
@@ -210,25 +208,6 @@ QString TPostgresDialect::AddMonths(const QString& dateTimeExpr, int months) con
 {
     // Adding an interval of months keeps the day and clamps it to the target month's last day.
     return QStringLiteral("(CAST(%1 AS timestamp) + interval '1 month' * %2)").arg(dateTimeExpr).arg(months);
-}
-
-QVariant TPostgresDialect::DateTimeValue(const QDateTime& value) const
-{
-    // Bound as text so that no time-zone conversion applies: the columns hold local wall-clock time.
-    return value.isValid() ? QVariant(value.toString(DateTimeFormat)) : QVariant();
-}
-
-QDateTime TPostgresDialect::ToDateTime(const QVariant& value) const
-{
-    if (value.isNull()) {
-        return {};
-    }
-    if (value.metaType().id() == QMetaType::QDateTime) {
-        return value.toDateTime();
-    }
-    QString text = value.toString().trimmed();
-    text.replace(u' ', u'T');
-    return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
 QString TPostgresDialect::IdentityColumnType() const

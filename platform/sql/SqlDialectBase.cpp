@@ -20,6 +20,24 @@ QString TSqlDialectBase::FirstRowOnly() const
     return QStringLiteral(" LIMIT 1");
 }
 
+QVariant TSqlDialectBase::DateTimeValue(const QDateTime& value) const
+{
+    return value.isValid() ? QVariant(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))) : QVariant();
+}
+
+QDateTime TSqlDialectBase::ToDateTime(const QVariant& value) const
+{
+    if (value.isNull()) {
+        return {};
+    }
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        return value.toDateTime();
+    }
+    QString text = value.toString().trimmed();
+    text.replace(u' ', u'T');
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 void TSqlDialectBase::RaiseOpenFailed(const QString& connectionName, const QString& what)
 {
     QSqlError error;

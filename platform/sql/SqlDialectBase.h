@@ -2,12 +2,17 @@
 
 #include "platform/sql/SqlDialect.h"
 
-// What the two dialects share: standard SQL quoting and row limits, and the adding and opening of connections.
+// What the two dialects share: standard SQL quoting and row limits, date-time values, and the adding and opening
+// of connections.
 class TSqlDialectBase : public ISqlDialect
 {
 public:
     QString QuoteIdentifier(const QString& name) const override;
     QString FirstRowOnly() const override;
+    // Date-times are bound as text that sorts as it reads ("yyyy-MM-dd HH:mm:ss.zzz", the form of SQLite's own
+    // date functions), so that no time-zone conversion applies: the columns hold local wall-clock time.
+    QVariant DateTimeValue(const QDateTime& value) const override;
+    QDateTime ToDateTime(const QVariant& value) const override;
 
 protected:
     // Adds a connection of this dialect's driver under the name (a fresh unique one when empty), lets configure

@@ -10,8 +10,6 @@
 
 namespace
 {
-    // Date-times are kept as text that sorts as it reads, the form SQLite's own date functions give.
-    const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
     const QString InMemory = QStringLiteral(":memory:");
 
     bool IsWritableDatabase(const QSqlDatabase& db)
@@ -117,24 +115,6 @@ QString TSqliteDialect::AddMonths(const QString& dateTimeExpr, int months) const
         QStringLiteral("date(%1, 'start of month', %2, '-1 day')").arg(d, monthModifier(months + 1));
     return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', min(%1, %2) || ' ' || strftime('%H:%M:%f', %3))")
         .arg(sameDay, lastDay, d);
-}
-
-QVariant TSqliteDialect::DateTimeValue(const QDateTime& value) const
-{
-    return value.isValid() ? QVariant(value.toString(DateTimeFormat)) : QVariant();
-}
-
-QDateTime TSqliteDialect::ToDateTime(const QVariant& value) const
-{
-    if (value.isNull()) {
-        return {};
-    }
-    if (value.metaType().id() == QMetaType::QDateTime) {
-        return value.toDateTime();
-    }
-    QString text = value.toString().trimmed();
-    text.replace(u' ', u'T');
-    return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
 QString TSqliteDialect::IdentityColumnType() const

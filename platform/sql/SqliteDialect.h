@@ -19,8 +19,6 @@ public:
 
     QString CurrentDateTime() const override;
     QString AddMonths(const QString& dateTimeExpr, int months) const override;
-    QVariant DateTimeValue(const QDateTime& value) const override;
-    QDateTime ToDateTime(const QVariant& value) const override;
 
     QString IdentityColumnType() const override;
     QString TextColumnType() const override;

@@ -72,6 +72,15 @@ namespace
                 {root, section, key});
         }
 
+        // The examination store of examination 5 over the template store, as the session sets them up.
+        static void OpenExamWithTemplate(TDatabaseIniFile& exam, TDatabaseIniFile& templ)
+        {
+            templ.SetRoot(QStringLiteral("exam0"));
+            exam.SetTemplate(&templ);
+            exam.SetTemplateReadOnly(true);
+            exam.SetRoot(QStringLiteral("exam5"));
+        }
+
         int RowCount()
         {
             return SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM userconfig")).toInt();
@@ -206,11 +215,8 @@ namespace
         AddRow(QStringLiteral("exam0"), Section, QStringLiteral("Pass"), QStringLiteral("50"));
         AddRow(QStringLiteral("exam5"), Section, QStringLiteral("Pass"), QStringLiteral("60"));
         TDatabaseIniFile templ(Db());
-        templ.SetRoot(QStringLiteral("exam0"));
         TDatabaseIniFile exam(Db());
-        exam.SetTemplate(&templ);
-        exam.SetTemplateReadOnly(true);
-        exam.SetRoot(QStringLiteral("exam5"));
+        OpenExamWithTemplate(exam, templ);
 
         EXPECT_EQ(exam.ReadString(Section, QStringLiteral("Pass"), QString()), QStringLiteral("60"));
         EXPECT_FALSE(exam.LoadedFromTemplate());
@@ -250,11 +256,8 @@ namespace
         AddRow(QStringLiteral("exam0"), Section, QStringLiteral("Pass"), QStringLiteral("50"));
         AddRow(QStringLiteral("exam5"), Section, QStringLiteral("Pass"), QStringLiteral("60"));
         TDatabaseIniFile templ(Db());
-        templ.SetRoot(QStringLiteral("exam0"));
         TDatabaseIniFile exam(Db());
-        exam.SetTemplate(&templ);
-        exam.SetTemplateReadOnly(true);
-        exam.SetRoot(QStringLiteral("exam5"));
+        OpenExamWithTemplate(exam, templ);
 
         exam.DeleteKey(Section, QStringLiteral("Pass"));
         exam.UpdateFile();
