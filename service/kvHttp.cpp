@@ -30,7 +30,7 @@ namespace kvHttp
     bool HttpGetText(const QString& address, QString& text)
     {
         text.clear();
-        const QUrl url(address, QUrl::StrictMode);
+        const QUrl url(address);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || url.host().isEmpty()
             || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
+#include <QTcpServer>
 
 #include "tests/service/ResourceFile.h"
 #include "tests/service/ServiceTestHost.h"
@@ -120,9 +121,14 @@ namespace
 
     TEST_F(CorbelinExports, HostWithoutVersionDataGetsTheFallbacks)
     {
+        // An address where nothing listens: the check fails at once.
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const QByteArray port = QByteArray::number(closed.serverPort());
+        closed.close();
         TResourceFile resources;
-        // Port 9 on 127.0.0.1 (discard) is closed on a test machine: the check fails at once.
-        ASSERT_TRUE(resources.Build({{QStringLiteral("Configuration"), "UpdateURL=http://127.0.0.1:9/%s/%s\n"}}));
+        ASSERT_TRUE(
+            resources.Build({{QStringLiteral("Configuration"), "UpdateURL=http://127.0.0.1:" + port + "/%s/%s\n"}}));
         const QStringList lines = RunHost({QStringLiteral("--resources"), resources.FileName()});
         const QString output = lines.join(QLatin1Char('\n'));
         EXPECT_TRUE(lines.contains(QStringLiteral("Load=0:"))) << output.toStdString();
