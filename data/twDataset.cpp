@@ -69,7 +69,7 @@ namespace
         return a.toString().compare(b.toString(), Qt::CaseInsensitive);
     }
 
-    bool LocateMatch(const QVariant& value, const QVariant& key, TLocateOptions options)
+    bool LocateMatch(const QVariant& value, const QVariant& key, TDatasetLocateOptions options)
     {
         if (key.isNull() || value.isNull()) {
             return key.isNull() && value.isNull();
@@ -615,6 +615,11 @@ bool TtwDataset::HasCalculatedField(const QString& name) const
     });
 }
 
+void TtwDataset::SetFieldVisible(const QString& name, bool visible)
+{
+    FHiddenFields.insert(name.toLower(), !visible);
+}
+
 QVariant TtwDataset::ValueAt(int row, int field) const
 {
     if (row < 0 || field < 0 || field >= int(FFields.size())) {
@@ -945,7 +950,7 @@ void TtwDataset::Delete()
 
 // --- finding -----------------------------------------------------------------------------------------------------
 
-bool TtwDataset::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options)
+bool TtwDataset::Locate(const QString& keyFields, const QVariant& keyValues, TDatasetLocateOptions options)
 {
     if (!Active()) {
         return false;

@@ -38,13 +38,13 @@ enum TDatasetState
     dsCalcFields
 };
 
-enum TLocateOption
+enum TDatasetLocateOption
 {
     loCaseInsensitive = 0x1,
     loPartialKey = 0x2
 };
-Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
+Q_DECLARE_FLAGS(TDatasetLocateOptions, TDatasetLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TDatasetLocateOptions)
 
 // A remembered row. It finds its row again after a refresh or a filter change when the row has an identity.
 struct TBookmark
@@ -115,6 +115,8 @@ public:
     void AddCalculatedField(const QString& name, QMetaType::Type type);
     void RemoveCalculatedField(const QString& name);
     bool HasCalculatedField(const QString& name) const;
+    // Shows or hides a field in grids by name, also before the dataset opens (kept while it reopens).
+    void SetFieldVisible(const QString& name, bool visible);
     // The value of a field in any row (from 0), without moving the cursor; the edit buffer for the row being edited.
     QVariant ValueAt(int row, int field) const;
 
@@ -135,7 +137,7 @@ public:
     // --- finding -------------------------------------------------------------------------------------------------
     // keyFields "a;b;c"; keyValues one value, or a QVariantList with one value per field. Searches from the first
     // row; the row found becomes the current row. loPartialKey matches text fields by their beginning.
-    bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = {});
+    bool Locate(const QString& keyFields, const QVariant& keyValues, TDatasetLocateOptions options = {});
     TBookmark GetBookmark() const;
     bool GotoBookmark(const TBookmark& bookmark);
 

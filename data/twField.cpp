@@ -49,7 +49,7 @@ bool TtwField::Visible() const
 
 void TtwField::SetVisible(bool visible)
 {
-    FDataset.FHiddenFields.insert(FName.toLower(), !visible);
+    FDataset.SetFieldVisible(FName, visible);
 }
 
 QString TtwField::DisplayLabel() const

@@ -63,6 +63,8 @@ namespace
         AddCand(1, 10, QStringLiteral("Adams"));
         TtwTable table;
         table.SetTableName(QStringLiteral("cands"));
+        int posts = 0;
+        table.SetAfterPost([&](TtwDataset&) { ++posts; });
         table.Open();
         table.Append();
         EXPECT_EQ(table.State(), dsInsert);
@@ -92,6 +94,7 @@ namespace
         table.Next(); // moving on posts the pending edit
         EXPECT_EQ(Scalar(QStringLiteral("SELECT candname FROM cands WHERE candref = 10")).toString(),
                   QStringLiteral("Abbott"));
+        EXPECT_EQ(posts, 2);
 
         table.Delete();
         EXPECT_EQ(table.RecordCount(), 1);

@@ -20,6 +20,7 @@ namespace
         AddCand(2, 12, QStringLiteral("Other examination"));
         TtwExamTable table(1);
         table.SetTableName(QStringLiteral("cands"));
+        table.SetFieldVisible(QStringLiteral("photo"), false); // before opening, as a BeforeOpen handler does
         table.Open();
         table.FieldByName(QStringLiteral("id")).SetVisible(false);
         table.FieldByName(QStringLiteral("candname")).SetDisplayLabel(QStringLiteral("Name"));
@@ -30,6 +31,7 @@ namespace
         const int name = model.ColumnOf(QStringLiteral("candname"));
         ASSERT_GE(name, 0);
         EXPECT_EQ(model.ColumnOf(QStringLiteral("id")), -1) << "hidden fields have no column";
+        EXPECT_EQ(model.ColumnOf(QStringLiteral("photo")), -1);
         EXPECT_EQ(model.headerData(name, Qt::Horizontal).toString(), QStringLiteral("Name"));
         EXPECT_EQ(model.index(0, name).data().toString(), QStringLiteral("Carter"));
         EXPECT_TRUE(model.flags(model.index(0, name)).testFlag(Qt::ItemIsEditable));
@@ -62,6 +64,19 @@ namespace
         EXPECT_EQ(model.rowCount(), 3);
         table.Delete();
         EXPECT_EQ(model.rowCount(), 2);
+
+        // With the controls disabled the grid hears nothing until they are enabled again.
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        table.DisableControls();
+        table.DisableControls();
+        table.Append();
+        table.FieldByName(QStringLiteral("examno")).SetAsInteger(1);
+        table.Post();
+        table.EnableControls();
+        EXPECT_EQ(resets.count(), 0);
+        table.EnableControls();
+        EXPECT_EQ(resets.count(), 1);
+        EXPECT_EQ(model.rowCount(), 3);
     }
 
     TEST_P(TDatasetGridModel, AFailedEditIsReportedNotThrown)
