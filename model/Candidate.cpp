@@ -19,7 +19,7 @@ void TCandidate::Clear()
     fCircuit.clear();
     fStartStn = 0;
     for (int i = 0; i < fExtraFields.Count(); ++i) {
-        fExtraFields[i].fValue.clear();
+        fExtraFields.Items(i)->fValue.clear();
     }
 }
 

@@ -1,10 +1,19 @@
 #include "model/ExtraFields.h"
 
-TExtraField& TExtraFields::Add(const QString& name)
+void TExtraFields::Assign(const TExtraFields& source)
 {
-    TExtraField& field = Add();
-    field.fName = name;
-    return field;
+    if (&source == this) {
+        return;
+    }
+    Clear();
+    TPersistentList<TExtraField>::Assign(source);
+}
+
+TExtraField& TExtraFields::AddField(const QString& name)
+{
+    auto field = std::make_unique<TExtraField>();
+    field->fName = name;
+    return *Items(Add(std::move(field)));
 }
 
 void TExtraFields::ClearFields()

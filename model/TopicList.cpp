@@ -1,17 +1,17 @@
 #include "model/TopicList.h"
 
-TTopic& TTopicList::Add(int number, const QString& name)
+TTopic& TTopicList::AddTopic(int number, const QString& name)
 {
-    TTopic& topic = Add();
-    topic.fNumber = number;
-    topic.fName = name;
-    return topic;
+    auto topic = std::make_unique<TTopic>();
+    topic->fNumber = number;
+    topic->fName = name;
+    return *Objects(AddObject(name, std::move(topic)));
 }
 
 int TTopicList::IndexOfTopic(int topicNo) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if ((*this)[i].fNumber == topicNo) {
+        if (const TTopic* topic = Objects(i); topic != nullptr && topic->fNumber == topicNo) {
             return i;
         }
     }
@@ -21,5 +21,5 @@ int TTopicList::IndexOfTopic(int topicNo) const
 QString TTopicList::GetTopicName(int topicNo) const
 {
     const int index = IndexOfTopic(topicNo);
-    return index < 0 ? QString() : (*this)[index].fName;
+    return index < 0 ? QString() : Objects(index)->fName;
 }

@@ -1,5 +1,19 @@
 #include "reporting/GradeList.h"
 
+void TGradeList::Assign(const TGradeList& source)
+{
+    if (&source == this) {
+        return;
+    }
+    Clear();
+    TPersistentList<TGrade>::Assign(source);
+}
+
+TGrade& TGradeList::AddGrade()
+{
+    return *Items(Add(std::make_unique<TGrade>()));
+}
+
 TGrade* TGradeList::FindGrade(int itemNo, int responseNo) const
 {
     for (const auto& grade : *this) {

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "model/OwnedList.h"
+#include "foundation/PersistentList.h"
 #include "reporting/Grade.h"
 
 // The grade lines of a station in order; the list owns its grades.
-class TGradeList final : public TOwnedList<TGrade>
+class TGradeList final : public TPersistentList<TGrade>
 {
 public:
+    // Replaces the content by copies of the source's grades.
+    void Assign(const TGradeList& source);
+    // Appends an empty grade line and returns it.
+    TGrade& AddGrade();
     // The first grade line with that item and response number; nullptr when there is none.
     TGrade* FindGrade(int itemNo, int responseNo) const;
 };

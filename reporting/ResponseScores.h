@@ -9,6 +9,8 @@
 
 // One response option in a report: in the station definition it carries the option's settings and the
 // statistics over all candidates, in a candidate's copy the score the candidate earned on it.
+class TtwDataset;
+
 class TResponseScores final
 {
 public:
@@ -18,6 +20,9 @@ public:
 
     // False only for a response whose scoring is disabled.
     bool ScoringEnabled() const;
+    // Reads the definition of the response from the current row of an osceresp dataset. A damaged
+    // compressed text raises ECompressedValueError; a missing column the dataset layer's error.
+    void LoadFromDataSet(TtwDataset& dataset);
 
     int fResponseNo = 0;
     float fInitialScore = 0;

@@ -1,10 +1,19 @@
 #include "reporting/ScorePointList.h"
 
-TScorePoint& TScorePointList::Add(float score, float grade, int count)
+void TScorePointList::Assign(const TScorePointList& source)
 {
-    TScorePoint& point = Add();
-    point.Score = score;
-    point.Grade = grade;
-    point.Count = count;
-    return point;
+    if (&source == this) {
+        return;
+    }
+    Clear();
+    TPersistentList<TScorePoint>::Assign(source);
+}
+
+TScorePoint& TScorePointList::AddPoint(float score, float grade, int count)
+{
+    auto point = std::make_unique<TScorePoint>();
+    point->Score = score;
+    point->Grade = grade;
+    point->Count = count;
+    return *Items(Add(std::move(point)));
 }

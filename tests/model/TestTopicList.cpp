@@ -6,8 +6,8 @@ namespace
 {
     void FillAnatomyPhysiology(TTopicList& topics)
     {
-        topics.Add(1, QStringLiteral("Anatomy"));
-        topics.Add(4, QStringLiteral("Physiology"));
+        topics.AddTopic(1, QStringLiteral("Anatomy"));
+        topics.AddTopic(4, QStringLiteral("Physiology"));
     }
 } // namespace
 
@@ -25,16 +25,17 @@ TEST(TopicList, AssignGivesTheCopyItsOwnTopicsAndReplacesItsContent)
 {
     TTopicList source;
     FillAnatomyPhysiology(source);
-    source[0].fScore = 2.5f;
+    source.Objects(0)->fScore = 2.5f;
     TTopicList copy;
-    copy.Add(9, QStringLiteral("Old"));
+    copy.AddTopic(9, QStringLiteral("Old"));
     copy.Assign(source);
     copy.Assign(source);
     ASSERT_EQ(copy.Count(), 2);
-    EXPECT_EQ(copy[0].fNumber, 1);
-    EXPECT_EQ(copy[0].fScore, 2.5f);
-    copy[0].fScore = 7;
-    copy[1].fCount = 3;
-    EXPECT_EQ(source[0].fScore, 2.5f);
-    EXPECT_EQ(source[1].fCount, 0);
+    EXPECT_EQ(copy.Strings(0), QStringLiteral("Anatomy"));
+    EXPECT_EQ(copy.Objects(0)->fNumber, 1);
+    EXPECT_EQ(copy.Objects(0)->fScore, 2.5f);
+    copy.Objects(0)->fScore = 7;
+    copy.Objects(1)->fCount = 3;
+    EXPECT_EQ(source.Objects(0)->fScore, 2.5f);
+    EXPECT_EQ(source.Objects(1)->fCount, 0);
 }

@@ -18,8 +18,8 @@ namespace
         grade.fScoreText = QStringLiteral("0,1,2");
         grade.fGradeText = QStringLiteral("Fail,Borderline,Pass");
         grade.fDescription = QStringLiteral("Global rating");
-        grade.fScorePoints.Add(10, 1, 3);
-        grade.fScorePoints.Add(14, 2, 5);
+        grade.fScorePoints.AddPoint(10, 1, 3);
+        grade.fScorePoints.AddPoint(14, 2, 5);
     }
 } // namespace
 
@@ -41,25 +41,25 @@ TEST(Grades, AssignOntoAGradeWithScorePointsReplacesThemInsteadOfAddingThem)
     EXPECT_EQ(target.fGradeText, QStringLiteral("Fail,Borderline,Pass"));
     EXPECT_EQ(target.fDescription, QStringLiteral("Global rating"));
     ASSERT_EQ(target.fScorePoints.Count(), 2);
-    EXPECT_EQ(target.fScorePoints[1].Score, 14);
-    EXPECT_EQ(target.fScorePoints[1].Count, 5);
-    target.fScorePoints[0].Count = 99;
-    EXPECT_EQ(source.fScorePoints[0].Count, 3);
+    EXPECT_EQ(target.fScorePoints.Items(1)->Score, 14);
+    EXPECT_EQ(target.fScorePoints.Items(1)->Count, 5);
+    target.fScorePoints.Items(0)->Count = 99;
+    EXPECT_EQ(source.fScorePoints.Items(0)->Count, 3);
 }
 
 TEST(Grades, ListAssignReplacesWithCopiesAndFindGradeTakesTheFirstMatch)
 {
     TGradeList source;
-    FillGrade(source.Add(), 0, 1, 2);
-    FillGrade(source.Add(), -1, 0, 4);
-    FillGrade(source.Add(), 0, 1, 9);
+    FillGrade(source.AddGrade(), 0, 1, 2);
+    FillGrade(source.AddGrade(), -1, 0, 4);
+    FillGrade(source.AddGrade(), 0, 1, 9);
     TGradeList copy;
-    FillGrade(copy.Add(), 7, 7, 7);
+    FillGrade(copy.AddGrade(), 7, 7, 7);
     copy.Assign(source);
     ASSERT_EQ(copy.Count(), 3);
-    EXPECT_EQ(copy[2].fScorePoints.Count(), 2);
-    EXPECT_EQ(copy.FindGrade(0, 1), &copy[0]);
-    EXPECT_EQ(copy.FindGrade(-1, 0), &copy[1]);
+    EXPECT_EQ(copy.Items(2)->fScorePoints.Count(), 2);
+    EXPECT_EQ(copy.FindGrade(0, 1), copy.Items(0));
+    EXPECT_EQ(copy.FindGrade(-1, 0), copy.Items(1));
     EXPECT_EQ(copy.FindGrade(7, 7), nullptr);
 }
 
@@ -67,7 +67,7 @@ TEST(Grades, GetGradeSafeFallsBackToTheStationGrade)
 {
     TExaminerScores examiner;
     examiner.fStationGrade = 3.5f;
-    FillGrade(examiner.fGrades.Add(), -1, 2, 4);
+    FillGrade(examiner.fGrades.AddGrade(), -1, 2, 4);
     EXPECT_EQ(examiner.GetGradeSafe(-1, 2), 4);
     EXPECT_EQ(examiner.GetGradeSafe(0, 2), 3.5f);
 }

@@ -15,8 +15,8 @@ namespace
         StationScoresTest()
         {
             FOSCE.fFileName = QStringLiteral("EXAM24");
-            FOSCE.fTopics.Add(1, QStringLiteral("Anatomy"));
-            FOSCE.fClientDef->fExtraFields.Add(QStringLiteral("Gender"));
+            FOSCE.fTopics.AddTopic(1, QStringLiteral("Anatomy"));
+            FOSCE.fClientDef->fExtraFields.AddField(QStringLiteral("Gender"));
         }
 
         // Candidate sheet: item 0 with a grade response 1 of grades 1..3 (half range 1) and a special
@@ -40,7 +40,7 @@ namespace
 
         TGrade& AddGradeLine(TStationScores& station, int itemNo, int responseNo, float alpha, float beta)
         {
-            TGrade& line = station.fGrades.Add();
+            TGrade& line = station.fGrades.AddGrade();
             line.fItemNo = itemNo;
             line.fResponseNo = responseNo;
             line.fAlpha = alpha;
@@ -67,8 +67,8 @@ TEST_F(StationScoresTest, CreateMakesTheCombinedExaminerEntriesAndTheDefinition)
     ASSERT_NE(station.fStation, nullptr);
     EXPECT_EQ(station.fStation->fBankName, QStringLiteral("EXAM24"));
     ASSERT_EQ(station.fTopics.Count(), 1);
-    station.fTopics[0].fScore = 3;
-    EXPECT_EQ(FOSCE.fTopics[0].fScore, 0);
+    station.fTopics.Objects(0)->fScore = 3;
+    EXPECT_EQ(FOSCE.fTopics.Objects(0)->fScore, 0);
     EXPECT_EQ(station.fGradeCount, 0);
     EXPECT_FALSE(station.fBoxPlotScores.has_value());
     EXPECT_FALSE(station.fHistogramScores.has_value());
@@ -78,7 +78,7 @@ TEST_F(StationScoresTest, ReportCandidateAndListTakeTheExaminationsFieldsAndTopi
 {
     TReportCand cand(FOSCE);
     ASSERT_EQ(cand.fCand->fExtraFields.Count(), 1);
-    EXPECT_EQ(cand.fCand->fExtraFields[0].fName, QStringLiteral("Gender"));
+    EXPECT_EQ(cand.fCand->fExtraFields.Items(0)->fName, QStringLiteral("Gender"));
     EXPECT_EQ(cand.fTopics.Count(), 1);
     EXPECT_EQ(cand.fPassedStations, 0);
     TReportCandList list(FOSCE);
