@@ -12,6 +12,9 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QString::fromLatin1(VersionTable::CompanyName));
     QApplication::setApplicationName(QString::fromLatin1(VersionTable::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionTable::ProductVersion));
+    // The rest of the version block, for the service library's about box and update check.
+    app.setProperty("InternalName", QString::fromLatin1(VersionTable::InternalName));
+    app.setProperty("LegalCopyright", QString::fromLatin1(VersionTable::LegalCopyright));
 
     const TCommandLineSwitches switches(QApplication::arguments());
     switches.StartTagLog();
