@@ -892,6 +892,11 @@ void TTwRichText::SetShowPage(int width, int height, const QRect& margins)
     FPreviewMargins = margins;
 }
 
+QRect TTwRichText::PreviewMargins() const
+{
+    return FPreviewMargins;
+}
+
 bool TTwRichText::SaveWithMargins(const QString& fileName, bool clear, QString* error)
 {
     const QByteArray rtf = SaveRtf();

@@ -114,6 +114,7 @@ public:
     bool SaveToHTML(const QString& fileName) const;
     // Paper size in twips and margins in hundredths of an inch for SaveWithMargins.
     void SetShowPage(int width, int height, const QRect& margins);
+    QRect PreviewMargins() const;
     // Saves the text as RTF with the paper settings and "<<New Page>>" lines turned into page breaks; on
     // failure the message to show is put into error and the answer is false.
     bool SaveWithMargins(const QString& fileName, bool clear, QString* error = nullptr);
