@@ -4,7 +4,9 @@
 
 // One transaction on a connection, rolled back when the object goes before Commit (an exception on the way).
 // On SQLite it takes the write lock at once (BEGIN IMMEDIATE), so two writers wait for each other instead of
-// failing halfway. Transactions do not nest.
+// failing halfway. A transaction begun while another of this class is open on the same connection becomes a
+// savepoint inside it: its rollback undoes only its own work, its commit keeps the work for the outer one to commit.
+// Transactions begun by other means are not seen.
 class TSqlTransaction final
 {
 public:
@@ -20,6 +22,9 @@ public:
     void Rollback();
 
 private:
+    void End();
+
     QSqlDatabase FDb;
+    int FLevel = 0;
     bool FActive = false;
 };

@@ -160,6 +160,40 @@ namespace
         EXPECT_EQ(Count(QStringLiteral("people")), 1);
     }
 
+    TEST_P(TSqlDialectTest, AnInnerTransactionIsASavepoint)
+    {
+        CreatePeople();
+        const QString insert = QStringLiteral("INSERT INTO people (name) VALUES (?)");
+        {
+            TSqlTransaction outer(Db());
+            ExecSql(Db(), insert, {QStringLiteral("outer")});
+            {
+                TSqlTransaction inner(Db());
+                ExecSql(Db(), insert, {QStringLiteral("inner, undone")});
+                EXPECT_THROW(ExecSql(Db(), QStringLiteral("INSERT INTO nowhere VALUES (1)")), ESqlError);
+            }
+            {
+                TSqlTransaction inner(Db());
+                ExecSql(Db(), insert, {QStringLiteral("inner, kept")});
+                inner.Commit();
+            }
+            outer.Commit();
+        }
+        QSqlQuery names = ExecSql(Db(), QStringLiteral("SELECT name FROM people ORDER BY id"));
+        QStringList kept;
+        while (names.next()) {
+            kept.append(names.value(0).toString());
+        }
+        EXPECT_EQ(kept, (QStringList {QStringLiteral("outer"), QStringLiteral("inner, kept")}));
+        {
+            TSqlTransaction outer(Db());
+            TSqlTransaction inner(Db());
+            ExecSql(Db(), QStringLiteral("DELETE FROM people"));
+            inner.Commit();
+        }
+        EXPECT_EQ(Count(QStringLiteral("people")), 2);
+    }
+
     TEST_P(TSqlDialectTest, ScriptRunsEveryStatementAndStopsAtTheFirstError)
     {
         const QString body =
