@@ -85,9 +85,9 @@ public:
     // Writes every key of source into this store (the copy of one root's settings into another).
     void CopyKeysFrom(const TMemIniFile& source);
 
-    // Stores the differences since loading (see the class comment) in a transaction of its own, so the caller must
-    // hold none on the connection. When it fails nothing is stored and the next UpdateFile tries every change
-    // again. Without a connection it only thins the store against the template.
+    // Stores the differences since loading (see the class comment) in one transaction (a savepoint inside the
+    // caller's TSqlTransaction). When it fails nothing is stored and the next UpdateFile tries every change again.
+    // Without a connection it only thins the store against the template.
     void UpdateFile() override;
 
 private:
