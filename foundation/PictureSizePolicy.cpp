@@ -1,5 +1,6 @@
 #include "foundation/PictureSizePolicy.h"
 
+#include "foundation/MemIniFile.h"
 #include "foundation/NumberFormat.h"
 
 TPictureSizePolicy PictureSizePolicy;
@@ -28,4 +29,24 @@ QString PictureSizeMessage(const TPictureSizePolicy& policy, const QString& text
     }
     return message
            + QStringLiteral("MB, and may affect the performance of the application.\r\nDo you want to continue?");
+}
+
+TPictureSizePolicy ReadPictureSizePolicy(const TMemIniFile& settings)
+{
+    const QString section = QString::fromLatin1(PictureSizeSection);
+    int action = settings.ReadInteger(section, QString::fromLatin1(PictureSizeActionKey), PictureSizeActionDefault);
+    if (action < 0 || action > 3) {
+        action = PictureSizeActionDefault;
+    }
+    TPictureSizePolicy policy;
+    policy.Action = static_cast<std::uint8_t>(action);
+    policy.SizeLimit = settings.ReadInteger(section, QString::fromLatin1(PictureSizeLimitKey), PictureSizeLimitDefault);
+    return policy;
+}
+
+void WritePictureSizePolicy(TMemIniFile& settings, const TPictureSizePolicy& policy)
+{
+    const QString section = QString::fromLatin1(PictureSizeSection);
+    settings.WriteInteger(section, QString::fromLatin1(PictureSizeActionKey), policy.Action);
+    settings.WriteInteger(section, QString::fromLatin1(PictureSizeLimitKey), policy.SizeLimit);
 }

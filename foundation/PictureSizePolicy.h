@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TMemIniFile;
+
 // How large pictures in rich text are handled when the text is saved to the database; the user sets it in the
 // options, and it is kept in the application settings, section "Compress".
 struct TPictureSizePolicy
@@ -36,3 +38,9 @@ bool IsPictureSizeAccepted(const TPictureSizePolicy& policy, qint64 sizeInBytes)
 
 // The question (Action 2) or the refusal (Action 3) shown for a rich text over the limit; Text comes first.
 QString PictureSizeMessage(const TPictureSizePolicy& policy, const QString& text);
+
+// Reads the policy from the settings, section "Compress" ("Action" 2 and "Size" 2048 when missing; an action
+// outside 0..3 counts as missing).
+TPictureSizePolicy ReadPictureSizePolicy(const TMemIniFile& settings);
+// Writes the policy into the settings.
+void WritePictureSizePolicy(TMemIniFile& settings, const TPictureSizePolicy& policy);

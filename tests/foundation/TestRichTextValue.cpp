@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 
+#include "foundation/MemIniFile.h"
 #include "foundation/PictureSizePolicy.h"
 #include "foundation/RichTextValue.h"
 
@@ -203,4 +204,22 @@ TEST(PictureSizePolicy, ChecksAndMessages)
               QStringLiteral("When saved to the database, the picture will be over 2MB, and will not be saved."));
     EXPECT_EQ(PictureSizeMessage({3, 100}, QString()),
               QStringLiteral("When saved to the database, the picture will be over 0.1MB, and will not be saved."));
+}
+
+TEST(PictureSizePolicy, SettingsSectionCompress)
+{
+    TMemIniFile settings;
+    const TPictureSizePolicy defaults = ReadPictureSizePolicy(settings);
+    EXPECT_EQ(defaults.Action, 2);
+    EXPECT_EQ(defaults.SizeLimit, 2048);
+    WritePictureSizePolicy(settings, {3, 1536});
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Compress"), QStringLiteral("Action"), QString()),
+              QStringLiteral("3"));
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Compress"), QStringLiteral("Size"), QString()),
+              QStringLiteral("1536"));
+    const TPictureSizePolicy read = ReadPictureSizePolicy(settings);
+    EXPECT_EQ(read.Action, 3);
+    EXPECT_EQ(read.SizeLimit, 1536);
+    settings.WriteInteger(QStringLiteral("Compress"), QStringLiteral("Action"), 9);
+    EXPECT_EQ(ReadPictureSizePolicy(settings).Action, 2);
 }
