@@ -294,6 +294,31 @@ namespace
         EXPECT_EQ(RowCount(), 3);
     }
 
+    TEST_P(TDatabaseIniFileTest, AFailedSaveStoresNothingAndIsTriedAgain)
+    {
+        ExecuteSqlScript(
+            Db(),
+            Kind() == TSqlDialectKind::skSQLite
+                ? QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON userconfig WHEN NEW.configvalue = 'boom' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                : QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
+                                 "IF NEW.configvalue = 'boom' THEN RAISE EXCEPTION 'refused'; END IF; "
+                                 "RETURN NEW; END; $$ LANGUAGE plpgsql;"
+                                 "CREATE TRIGGER refuse BEFORE INSERT ON userconfig "
+                                 "FOR EACH ROW EXECUTE FUNCTION refuse();"));
+        TDatabaseIniFile ini(Db());
+        ini.SetRoot(QStringLiteral("app"));
+        ini.WriteString(Section, QStringLiteral("A"), QStringLiteral("1"));
+        ini.WriteString(Section, QStringLiteral("B"), QStringLiteral("boom"));
+        EXPECT_THROW(ini.UpdateFile(), EDatabaseError);
+        EXPECT_EQ(RowCount(), 0);
+
+        ini.WriteString(Section, QStringLiteral("B"), QStringLiteral("2"));
+        ini.UpdateFile();
+        EXPECT_EQ(TableValue(QStringLiteral("app"), Section, QStringLiteral("A")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(TableValue(QStringLiteral("app"), Section, QStringLiteral("B")).toString(), QStringLiteral("2"));
+    }
+
     TEST_P(TDatabaseIniFileTest, LinesAreNumberedKeys)
     {
         TDatabaseIniFile ini(Db());
