@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
@@ -205,9 +206,6 @@ void TtwDataset::CloseCursor()
     }
     ClearRows();
     ClearPrepared();
-    FFields.clear();
-    FFieldIndex.clear();
-    FDataFieldCount = 0;
     FIdentitySlots.clear();
     FState = dsInactive;
     if (Notifying()) {
@@ -335,27 +333,46 @@ void TtwDataset::FetchRows()
 
 void TtwDataset::BuildFields(const QSqlRecord& record)
 {
-    FFields.clear();
-    FFieldIndex.clear();
+    struct TFieldDef
+    {
+        QString Name;
+        QMetaType::Type Type;
+        TtwField::TFieldKind Kind;
+    };
+
+    QList<TFieldDef> defs;
+    QSet<QString> names;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField column = record.field(i);
         if (FHiddenIdentity && column.name() == HiddenIdentityName) {
             continue;
         }
-        const int index = int(FFields.size());
-        FFields.push_back(std::make_unique<TtwField>(
-            *this, index, column.name(), QMetaType::Type(column.metaType().id()), TtwField::fkData));
-        FFieldIndex.insert(column.name().toLower(), index);
+        defs.append({column.name(), QMetaType::Type(column.metaType().id()), TtwField::fkData});
+        names.insert(column.name().toLower());
     }
-    FDataFieldCount = int(FFields.size());
+    const int dataCount = int(defs.size());
     for (const auto& [name, type] : std::as_const(FCalculatedFields)) {
-        if (FFieldIndex.contains(name.toLower())) {
-            continue;
+        if (!names.contains(name.toLower())) {
+            defs.append({name, type, TtwField::fkCalculated});
+            names.insert(name.toLower());
         }
-        const int index = int(FFields.size());
-        FFields.push_back(std::make_unique<TtwField>(*this, index, name, type, TtwField::fkCalculated));
-        FFieldIndex.insert(name.toLower(), index);
     }
+    // The same columns as before keep their field objects, so that a field held across a refresh or a
+    // reopen stays valid.
+    bool same = defs.size() == qsizetype(FFields.size());
+    for (qsizetype i = 0; same && i < defs.size(); ++i) {
+        same = FFields[size_t(i)]->FieldName() == defs.at(i).Name && FFields[size_t(i)]->FieldKind() == defs.at(i).Kind;
+    }
+    if (!same) {
+        FFields.clear();
+        FFieldIndex.clear();
+        for (const TFieldDef& def : std::as_const(defs)) {
+            const int index = int(FFields.size());
+            FFields.push_back(std::make_unique<TtwField>(*this, index, def.Name, def.Type, def.Kind));
+            FFieldIndex.insert(def.Name.toLower(), index);
+        }
+    }
+    FDataFieldCount = dataCount;
     FIdentitySlots.clear();
     if (FHiddenIdentity) {
         FIdentitySlots << int(FFields.size());

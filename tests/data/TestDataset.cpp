@@ -233,10 +233,11 @@ namespace
 
         ASSERT_TRUE(table.Locate(QStringLiteral("candref"), 11));
         const TBookmark mark = table.GetBookmark();
+        const TtwField& candRef = table.FieldByName(QStringLiteral("candref"));
         AddCand(1, 13, QStringLiteral("Dunn"));
         table.Refresh();
         EXPECT_EQ(table.RecordCount(), 4);
-        EXPECT_EQ(table.FieldByName(QStringLiteral("candref")).AsInteger(), 11) << "refresh keeps the row";
+        EXPECT_EQ(candRef.AsInteger(), 11) << "refresh keeps the row, and the fields stay valid";
         table.First();
         EXPECT_TRUE(table.GotoBookmark(mark));
         EXPECT_EQ(table.FieldByName(QStringLiteral("candname")).AsString(), QStringLiteral("Baker"));
