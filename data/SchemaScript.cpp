@@ -38,21 +38,6 @@ namespace Schema
                 .arg(ScriptName(parts.at(0)), ScriptName(parts.at(1)));
         }
 
-        QString CreateTable(const ISqlDialect& dialect, const TTableDef& table)
-        {
-            QStringList lines;
-            for (const TColumnDef& column : table.Columns) {
-                lines.append(QStringLiteral("    ") + ColumnDefinition(dialect, column));
-            }
-            if (table.PrimaryKey) {
-                lines.append(QStringLiteral("    CONSTRAINT %1 PRIMARY KEY (%2)")
-                                 .arg(ScriptName(QStringLiteral("pk_") + QLatin1String(table.Name)),
-                                      NameList(table.PrimaryKey)));
-            }
-            return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n%2\n);\n")
-                .arg(ScriptName(table.Name), lines.join(QStringLiteral(",\n")));
-        }
-
         QString CreateIndex(const TTableDef& table, const TIndexDef& index)
         {
             return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4);\n")
@@ -154,6 +139,21 @@ namespace Schema
         return definition;
     }
 
+    QString CreateTableStatement(const ISqlDialect& dialect, const TTableDef& table)
+    {
+        QStringList lines;
+        for (const TColumnDef& column : table.Columns) {
+            lines.append(QStringLiteral("    ") + ColumnDefinition(dialect, column));
+        }
+        if (table.PrimaryKey) {
+            lines.append(
+                QStringLiteral("    CONSTRAINT %1 PRIMARY KEY (%2)")
+                    .arg(ScriptName(QStringLiteral("pk_") + QLatin1String(table.Name)), NameList(table.PrimaryKey)));
+        }
+        return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n%2\n)")
+            .arg(ScriptName(table.Name), lines.join(QStringLiteral(",\n")));
+    }
+
     QString CreateTablesScript(const ISqlDialect& dialect)
     {
         QString script = Header;
@@ -165,7 +165,7 @@ namespace Schema
             if (table.Retired) {
                 continue;
             }
-            script += u'\n' + CreateTable(dialect, table);
+            script += u'\n' + CreateTableStatement(dialect, table) + QStringLiteral(";\n");
             for (const TIndexDef& index : table.Indexes) {
                 script += CreateIndex(table, index);
             }

@@ -20,6 +20,9 @@ namespace Schema
     // The column's whole definition inside CREATE TABLE or ALTER TABLE ... ADD COLUMN.
     QString ColumnDefinition(const ISqlDialect& dialect, const TColumnDef& column);
 
+    // CREATE TABLE IF NOT EXISTS for one table, its columns and keys (without its indexes).
+    QString CreateTableStatement(const ISqlDialect& dialect, const TTableDef& table);
+
     // "CREATETABLES": every current table, key and index, each created only when missing, and the default
     // administrator when the user table is empty. Columns missing from older tables are added by the upgrade.
     QString CreateTablesScript(const ISqlDialect& dialect);

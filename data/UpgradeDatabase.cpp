@@ -361,14 +361,43 @@ void TUpgradeDatabase::AddMissingColumns()
         for (const TSqlColumnFact& column : existing) {
             names.insert(column.Name.toLower());
         }
+        QList<const Schema::TColumnDef*> missing;
+        bool missingKey = false;
         for (const Schema::TColumnDef& column : table.Columns) {
             if (!names.contains(QString::fromLatin1(column.Name).toLower())) {
-                ExecSql(FConnection,
-                        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                            .arg(Schema::ScriptName(table.Name), Schema::ColumnDefinition(dialect, column)));
+                missing.append(&column);
+                missingKey = missingKey || column.Identity;
             }
         }
+        if (missingKey) {
+            RebuildTable(table, names);
+            continue;
+        }
+        for (const Schema::TColumnDef* column : std::as_const(missing)) {
+            ExecSql(FConnection,
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                        .arg(Schema::ScriptName(table.Name), Schema::ColumnDefinition(dialect, *column)));
+        }
     }
+}
+
+// A key numbered by the database cannot be added to a table in place everywhere: the table is made anew and
+// its rows copied over, which numbers them.
+void TUpgradeDatabase::RebuildTable(const Schema::TTableDef& table, const QSet<QString>& existingColumns)
+{
+    const QString name = Schema::ScriptName(table.Name);
+    const QString old = Schema::ScriptName(QLatin1String(table.Name) + QStringLiteral("_before_upgrade"));
+    QStringList kept;
+    for (const Schema::TColumnDef& column : table.Columns) {
+        if (existingColumns.contains(QString::fromLatin1(column.Name).toLower())) {
+            kept.append(Schema::ScriptName(column.Name));
+        }
+    }
+    ExecSql(FConnection, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(name, old));
+    ExecSql(FConnection, Schema::CreateTableStatement(Dialect(), table));
+    ExecSql(FConnection,
+            QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(name, kept.join(QStringLiteral(", ")), old));
+    ExecSql(FConnection, QStringLiteral("DROP TABLE %1").arg(old));
 }
 
 bool TUpgradeDatabase::RunStep(const QString& resourceName, int step)

@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include "data/SchemaDefinition.h"
 
 class ISqlDialect;
 class IUpgradeInteraction;
@@ -77,6 +80,7 @@ private:
     bool RunStep(const QString& resourceName, int step);
     void RunMigration(int step, IUpgradeProgress* sender);
     void AddMissingColumns();
+    void RebuildTable(const Schema::TTableDef& table, const QSet<QString>& existingColumns);
     void ShrinkDatabase(IUpgradeProgress* sender);
 
     // Moving the per-bank, per-examination and per-manifest tables of old databases into the shared tables.

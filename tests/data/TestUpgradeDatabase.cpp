@@ -4,6 +4,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
 #include "foundation/VersionTable.h"
+#include "data/SchemaDefinition.h"
 #include "data/SqlUtilities.h"
 #include "tests/data/UpgradeFixture.h"
 
@@ -130,6 +131,35 @@ namespace
             EXPECT_TRUE(FInteraction.Warnings.isEmpty());
             EXPECT_EQ(GetUserTables(db), tables + 1);
         }
+    }
+
+    TEST_P(TUpgradeDatabaseTest, OlderTablesGetTheirMissingColumnsAndKeepTheirRows)
+    {
+        Install();
+        // The audit log as it was before steps 35 and 36, and sheets before step 39.
+        Exec(QStringLiteral("DROP TABLE audit"));
+        Exec(QStringLiteral("CREATE TABLE audit (datetime TIMESTAMP, username TEXT, comment TEXT)"));
+        Exec(QStringLiteral("INSERT INTO audit (username, comment) VALUES ('ann', 'first'), ('bob', 'second')"));
+        Exec(QStringLiteral("DROP TABLE sheets"));
+        Exec(QStringLiteral("CREATE TABLE sheets (id INTEGER NOT NULL PRIMARY KEY, filetype SMALLINT NOT NULL, "
+                            "filename VARCHAR(100) NOT NULL)"));
+        Exec(QStringLiteral("INSERT INTO sheets (id, filetype, filename) VALUES (1, 1, 'Plain A4 Paper')"));
+        DeleteVersionRows(35, 39);
+
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(VersionRows(), InstalledRows());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM audit WHERE examno IS NULL AND bankname IS NULL "
+                                       "AND id IS NOT NULL")),
+                  2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT id) FROM audit")), 2);
+        Exec(QStringLiteral("INSERT INTO audit (username, comment, examno) VALUES ('cy', 'third', 12)"));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT id) FROM audit")), 3);
+        EXPECT_TRUE(Dialect().IndexExists(Db(), QStringLiteral("idx_audit_examno")));
+        EXPECT_EQ(Count(QStringLiteral("SELECT respoffsetx + respoffsety + trackspi + markwidth FROM sheets "
+                                       "WHERE id = 1")),
+                  5 + 5 + 5 + 16);
+        EXPECT_EQ(Dialect().TableColumns(Db(), QStringLiteral("sheets")).size(),
+                  qsizetype(Schema::FindTable(QStringLiteral("sheets"))->Columns.size()));
     }
 
     TEST_P(TUpgradeDatabaseTest, SilentRequestUpgradesWithoutDialogAndIsRemoved)
