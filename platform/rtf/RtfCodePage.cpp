@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfCodePage.h"
 
 #include <array>
+#include <memory>
 
 #include <QHash>
 #include <QStringDecoder>
@@ -85,8 +86,43 @@ int TRtfCodePage::FromCharset(int charset)
     }
 }
 
+namespace
+{
+    using TByteTable = std::array<char16_t, 256>;
+
+    // The characters of the 256 bytes of a single-byte code page, or none for a multi-byte one.
+    const TByteTable* SingleByteTable(int codePage)
+    {
+        thread_local QHash<int, std::shared_ptr<TByteTable>> tables;
+        const auto it = tables.constFind(codePage);
+        if (it != tables.constEnd()) {
+            return it->get();
+        }
+        std::shared_ptr<TByteTable> table;
+        QStringDecoder decoder(CodecName(codePage).constData());
+        const bool singleByte = (codePage >= 1250 && codePage <= 1258) || codePage == 874;
+        if (decoder.isValid() && singleByte) {
+            table = std::make_shared<TByteTable>();
+            for (int b = 0; b < 256; ++b) {
+                const QString s = decoder.decode(QByteArray(1, static_cast<char>(b)));
+                (*table)[b] = s.size() == 1 ? s.at(0).unicode() : char16_t(0xFFFD);
+            }
+        }
+        tables.insert(codePage, table);
+        return table.get();
+    }
+} // namespace
+
 QString TRtfCodePage::Decode(const QByteArray& bytes, int codePage)
 {
+    if (const TByteTable* table = SingleByteTable(codePage)) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            out[i] = (*table)[static_cast<uchar>(bytes.at(i))];
+        }
+        return text;
+    }
     QStringDecoder decoder(CodecName(codePage).constData());
     if (!decoder.isValid()) {
         decoder = QStringDecoder("windows-1252");

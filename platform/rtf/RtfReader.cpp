@@ -1267,10 +1267,14 @@ bool TRtfReader::IsRtf(const QByteArray& data)
 
 void TRtfReader::Read(const QByteArray& data, QTextDocument& document)
 {
+    // Replacing the whole text leaves nothing to undo; recording every insertion would only cost time.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
     cursor.setBlockFormat(QTextBlockFormat());
     Insert(data, cursor);
+    document.setUndoRedoEnabled(undo);
 }
 
 void TRtfReader::Insert(const QByteArray& data, QTextCursor& cursor)
