@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 #include "foundation/PictureSizePolicy.h"
@@ -179,6 +181,28 @@ private slots:
         edit.RichEditForm()->reject();
         QTRY_VERIFY(!edit.RichEditForm());
         QCOMPARE(edit.toPlainText(), QStringLiteral("station text and more"));
+    }
+
+    void insertPictureAsksForTheScale()
+    {
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("picture.png"));
+        QVERIFY(Noise(40).save(fileName));
+        TTwRichEditDialog form;
+        form.AddInsertPicture();
+        QTimer::singleShot(0, [] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(input);
+            QCOMPARE(input->windowTitle(), QStringLiteral("Scale image"));
+            input->setTextValue(QStringLiteral("50"));
+            input->accept();
+        });
+        QVERIFY(form.InsertPictureFile(fileName));
+        QCOMPARE(ImageCount(*form.Editor()->document()), 1);
+        QTextCursor cursor(form.Editor()->document());
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        QCOMPARE(cursor.charFormat().toImageFormat().width(), 20.0);
+        QVERIFY(!form.InsertPictureFile(dir.filePath(QStringLiteral("missing.png"))));
     }
 
     void printsPages()
