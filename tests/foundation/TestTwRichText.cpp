@@ -328,6 +328,28 @@ TEST(TwRichTextPrinting, PagesOfAPdf)
     EXPECT_EQ(content.count("/Type /Page\n"), 3);
 }
 
+TEST(TwRichTextPrinting, PicturesAreMeasuredAndDrawn)
+{
+    QImage blue(48, 48, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "PNG");
+    // shown one inch square
+    TTwRichText text;
+    text.LoadRtf("{\\rtf1{\\pict\\pngblip\\picw48\\pich48\\picwgoal1440\\pichgoal1440 " + png.toHex() + "}}");
+    QImage page = Page(300, 2, 2);
+    QPainter painter(&page);
+    text.SetPageRect(Edges(0, 0, 600, 600));
+    text.GetTextHeight(painter);
+    EXPECT_NEAR(text.PageRect().bottom(), 300, 30);
+    text.SetPageRect(Edges(0, 0, 600, 600));
+    text.Print(painter);
+    EXPECT_EQ(page.pixel(150, 150), QColor(Qt::blue).rgb());
+    EXPECT_EQ(page.pixel(450, 150), QColor(Qt::white).rgb());
+}
+
 TEST(TwRichTextPrinting, ExplicitPageBreaksStartNewPages)
 {
     QImage page = Page(300);
