@@ -16,6 +16,7 @@ namespace TestSupport
     //     class TMyTest : public TestSupport::TDialectTest {};
     //     TEST_P(TMyTest, Case) { ... Db() ... }
     //     VT_INSTANTIATE_DIALECT_TESTS(TMyTest);
+    // A derived SetUp calls TDialectTest::SetUp() first and returns when IsSkipped() or HasFatalFailure().
     class TDialectTest : public ::testing::TestWithParam<TSqlDialectKind>
     {
     protected:
