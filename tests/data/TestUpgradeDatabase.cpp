@@ -277,6 +277,37 @@ namespace
             Count(QStringLiteral("SELECT COUNT(*) FROM userconfig WHERE configkey IN ('FacilityLow', 'Biserial')")), 0);
     }
 
+    TEST_P(TUpgradeDatabaseTest, ExamQuestionNumbersStartEachVersionBlock)
+    {
+        Install();
+        DeleteVersionRows(40, 40);
+        Exec(QStringLiteral("INSERT INTO examqn (examno, examqnno, title) VALUES (5, 10005, 'a'), (5, 10007, 'b'), "
+                            "(5, 3, 'c'), (5, 4, 'd'), (6, 20001, 'e'), (6, 20004, 'f')"));
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
+        const auto number = [&](const char* title) {
+            return Count(QStringLiteral("SELECT examqnno FROM examqn WHERE title = ?"), {QLatin1String(title)});
+        };
+        EXPECT_EQ(number("a"), 10001);
+        EXPECT_EQ(number("b"), 10003);
+        EXPECT_EQ(number("c"), 1);
+        EXPECT_EQ(number("d"), 2);
+        EXPECT_EQ(number("e"), 20001);
+        EXPECT_EQ(number("f"), 20004);
+    }
+
+    TEST_P(TUpgradeDatabaseTest, CategoryViewsFollowActiveCategories)
+    {
+        Install();
+        Exec(QStringLiteral("INSERT INTO cat (bank, catnumber, parent, status) VALUES ('B', 1, 0, 1), ('B', 2, 1, 1), "
+                            "('B', 3, 2, 0), ('B', 4, 3, 1)"));
+        Exec(QStringLiteral("INSERT INTO qncat (bank, qnnumber, qnversion, catnumber) VALUES ('B', 10, -1, 2)"));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM v_qncat WHERE qnnumber = 10")), 2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT distance FROM v_qncat WHERE qnnumber = 10 AND catnumber = 1")), 1);
+        // Category 3 is inactive: it and what hangs below it are no descendants of 1.
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM v_cat WHERE catnumber = 1")), 2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT distance FROM v_cat WHERE catnumber = 1 AND descendant = 2")), 1);
+    }
+
     TEST_P(TUpgradeDatabaseTest, RemovingDeletedExamsKeepsTheOthers)
     {
         Install();
