@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "data/twTable.h"
+#include "tests/support/DialectTest.h"
+
+// A fresh database of each dialect holding the program's whole schema, with the datasets' main connection
+// pointed at it.
+class TModelDatabaseTest : public TestSupport::TDialectTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void Exec(const QString& sql, const QVariantList& values = {});
+    QVariant Scalar(const QString& sql, const QVariantList& values = {});
+    // The table opened on the rows that meet the filter (all rows for an empty one).
+    std::unique_ptr<TtwTable> OpenTable(const QString& name, const QString& filter = QString());
+};

@@ -1,0 +1,413 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include <QtNumeric>
+
+#include "foundation/Exceptions.h"
+#include "model/OSCEBorderDetail.h"
+#include "model/OSCEScoreDetail.h"
+#include "tests/model/ModelDatabaseFixture.h"
+
+namespace
+{
+    const QVariant Null;
+
+    // The examination's settings: the root a station inherits from.
+    void FillExamination(TOSCEScoreDetail& exam)
+    {
+        exam.SetMaxScore(20);
+        exam.SetPassMark(10);
+        exam.SetStationScore({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+        exam.SetStationText({QStringLiteral("Fail"), QStringLiteral("Borderline"), QStringLiteral("Pass")});
+        exam.SetGradeScore({QStringLiteral("1"), QStringLiteral("2")});
+        exam.SetGradeText({QStringLiteral("Poor"), QStringLiteral("Very good")});
+        exam.SetResponseScore({QStringLiteral("0"), QStringLiteral("1")});
+        exam.SetResponseText({QStringLiteral("No"), QStringLiteral("Yes")});
+        exam.SetImportanceScore({QStringLiteral("1")});
+        exam.SetImportanceText({QStringLiteral("Normal")});
+        exam.SetImportanceDefault(2);
+        exam.SetGradePrint(ospPrint);
+        exam.SetResponsePrint(ospPrintScore);
+        exam.SetStationPrint(ospPrintFirst);
+        exam.SetQnMaxScore(5);
+        exam.SetQnWeightedScore(100);
+        exam.SetQnPassMark(2.5f);
+        exam.SetBorderlineRating(1);
+    }
+
+    class ScoreBorderDetail : public TModelDatabaseTest
+    {
+    protected:
+        // Appends an exams row of that number holding the record.
+        void SaveExamination(int examNo, const TOSCEScoreDetail& score, const TOSCEBorderDetail& border)
+        {
+            auto table = OpenTable(QStringLiteral("exams"));
+            table->Append();
+            table->FieldByName(QStringLiteral("examno")).SetAsInteger(examNo);
+            score.SaveToFile(table.get());
+            border.SaveToFile(table.get());
+            table->Post();
+        }
+
+        void LoadExamination(int examNo, TOSCEScoreDetail& score, TOSCEBorderDetail& border)
+        {
+            auto table = OpenTable(QStringLiteral("exams"), QStringLiteral("examno='%1'").arg(examNo));
+            ASSERT_EQ(table->RecordCount(), 1);
+            score.LoadFromFile(table.get());
+            border.LoadFromFile(table.get());
+        }
+
+        // Appends (or rewrites) the osce row of a station of examination 1.
+        void SaveStation(int number, const TOSCEScoreDetail& score, const TOSCEBorderDetail* border = nullptr)
+        {
+            auto table = OpenTable(QStringLiteral("osce"), QStringLiteral("qnnumber='%1'").arg(number));
+            if (table->IsEmpty()) {
+                table->Append();
+                table->FieldByName(QStringLiteral("examno")).SetAsInteger(1);
+                table->FieldByName(QStringLiteral("qnnumber")).SetAsInteger(number);
+            } else {
+                table->Edit();
+            }
+            score.SaveToFile(table.get());
+            if (border != nullptr) {
+                border->SaveToFile(table.get());
+            }
+            table->Post();
+        }
+
+        void LoadStation(int number, TOSCEScoreDetail& score, TOSCEBorderDetail* border = nullptr)
+        {
+            auto table = OpenTable(QStringLiteral("osce"), QStringLiteral("qnnumber='%1'").arg(number));
+            ASSERT_EQ(table->RecordCount(), 1);
+            score.LoadFromFile(table.get());
+            if (border != nullptr) {
+                border->LoadFromFile(table.get());
+            }
+        }
+
+        QVariant StationColumn(int number, const QString& column)
+        {
+            return Scalar(QStringLiteral("SELECT %1 FROM osce WHERE qnnumber = ?").arg(column), {number});
+        }
+
+        void AddStationRow(int number, const QString& columns, const QVariantList& values)
+        {
+            QVariantList row {number};
+            row.append(values);
+            QString marks = QStringLiteral("?");
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                marks += QStringLiteral(", ?");
+            }
+            Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, %1) VALUES (1, %2)").arg(columns, marks), row);
+        }
+    };
+
+    TEST_P(ScoreBorderDetail, StationInheritsTheExaminationThroughNullColumns)
+    {
+        TOSCEScoreDetail exam;
+        FillExamination(exam);
+        TOSCEBorderDetail examBorder;
+        examBorder.SetHeaderBorder({bsLeft, bsTop});
+        examBorder.SetResponseBorder(rbsEach);
+        examBorder.SetRespBorderLine(blDash);
+        SaveExamination(1, exam, examBorder);
+
+        TOSCEScoreDetail loadedExam;
+        TOSCEBorderDetail loadedExamBorder;
+        LoadExamination(1, loadedExam, loadedExamBorder);
+        EXPECT_TRUE(loadedExam.Compare(&exam));
+        EXPECT_TRUE(loadedExamBorder.Compare(&examBorder));
+
+        // A station equal to its examination but for its weight stores NULL everywhere else.
+        TOSCEScoreDetail station;
+        station.SetParent(&loadedExam);
+        station.Assign(&loadedExam);
+        station.SetWeightedScore(3);
+        TOSCEBorderDetail stationBorder;
+        stationBorder.SetParent(&loadedExamBorder);
+        stationBorder.Assign(&loadedExamBorder);
+        SaveStation(1, station, &stationBorder);
+        for (const char* column : {"maxscore",
+                                   "passmark",
+                                   "stnscore",
+                                   "stntext",
+                                   "gradescore",
+                                   "gradetext",
+                                   "printgrade",
+                                   "printresp",
+                                   "printstn",
+                                   "qnmaxscore",
+                                   "importancedefault",
+                                   "borderlinerating",
+                                   "hborder",
+                                   "rborder",
+                                   "rline"}) {
+            EXPECT_TRUE(StationColumn(1, QLatin1String(column)).isNull()) << column;
+        }
+        EXPECT_EQ(StationColumn(1, QStringLiteral("weightedscore")).toDouble(), 3.0);
+
+        // Changing the examination carries through to the station's inherited values only.
+        loadedExam.SetMaxScore(30);
+        loadedExam.GradeText()[1] = QStringLiteral("Excellent");
+        loadedExamBorder.SetRespBorderLine(blDouble);
+        TOSCEScoreDetail reloaded;
+        reloaded.SetParent(&loadedExam);
+        TOSCEBorderDetail reloadedBorder;
+        reloadedBorder.SetParent(&loadedExamBorder);
+        LoadStation(1, reloaded, &reloadedBorder);
+        EXPECT_EQ(reloaded.MaxScore(), 30.0f);
+        EXPECT_EQ(reloaded.WeightedScore(), 3.0f);
+        EXPECT_EQ(reloaded.GradeText().at(1), QStringLiteral("Excellent"));
+        EXPECT_EQ(reloaded.ResponsePrint(), ospPrintScore);
+        EXPECT_EQ(reloaded.ImportanceDefault(), 2);
+        EXPECT_EQ(reloadedBorder.RespBorderLine(), blDouble);
+        EXPECT_EQ(reloadedBorder.HeaderBorder(), (TBorder {bsLeft, bsTop}));
+
+        // One changed entry writes the whole list.
+        reloaded.GradeScore()[0] = QStringLiteral("1.5");
+        SaveStation(1, reloaded);
+        EXPECT_EQ(StationColumn(1, QStringLiteral("gradescore")).toString(), QStringLiteral("1.5,2"));
+        EXPECT_TRUE(StationColumn(1, QStringLiteral("gradetext")).isNull());
+    }
+
+    TEST_P(ScoreBorderDetail, OwnValueEqualToTheParentsSurvivesWhenNotInherited)
+    {
+        TOSCEScoreDetail exam;
+        FillExamination(exam);
+        exam.SetBonusMarks(1);
+        exam.SetWeightedScore(4);
+        exam.SetPredictedMark(12);
+        exam.SetPassMarkUsesGrade(true);
+
+        const TOSCENoInherits all {oniMaxScore, oniBonusMarks, oniWeightedScore, oniPassMark, oniPredictedMark};
+        ASSERT_EQ(all.Mask(), 31U);
+        TOSCEScoreDetail station;
+        station.SetParent(&exam);
+        station.SetNoInherit(all);
+        station.Assign(&exam);
+        SaveStation(2, station);
+        EXPECT_EQ(StationColumn(2, QStringLiteral("maxscore")).toDouble(), 20.0);
+        EXPECT_EQ(StationColumn(2, QStringLiteral("passmarkusesgrade")).toString(), QStringLiteral("T"));
+
+        TOSCEScoreDetail reloaded;
+        reloaded.SetParent(&exam);
+        reloaded.SetNoInherit(all);
+        LoadStation(2, reloaded);
+        EXPECT_EQ(reloaded.MaxScore(), 20.0f);
+        EXPECT_EQ(reloaded.PassMark(), 10.0f);
+        EXPECT_EQ(reloaded.BonusMarks(), 1.0f);
+        EXPECT_EQ(reloaded.WeightedScore(), 4.0f);
+        EXPECT_EQ(reloaded.PredictedMark(), 12.0f);
+        EXPECT_TRUE(reloaded.PassMarkUsesGrade());
+
+        // A value not set at the station stays not set, whatever the examination holds.
+        station.SetMaxScore(qQNaN());
+        station.SetPassMarkUsesGrade(false);
+        SaveStation(2, station);
+        LoadStation(2, reloaded);
+        EXPECT_TRUE(std::isnan(reloaded.MaxScore()));
+        EXPECT_FALSE(reloaded.PassMarkUsesGrade());
+    }
+
+    TEST_P(ScoreBorderDetail, NullScoresFollowNoInheritAndTheRoot)
+    {
+        AddStationRow(3, QStringLiteral("maxscore, passmark, ebelscore"), {Null, Null, Null});
+        TOSCEScoreDetail exam;
+        FillExamination(exam);
+        exam.SetEbelScore(7);
+
+        TOSCEScoreDetail inheriting;
+        inheriting.SetParent(&exam);
+        LoadStation(3, inheriting);
+        EXPECT_EQ(inheriting.MaxScore(), 20.0f);
+        EXPECT_EQ(inheriting.EbelScore(), 7.0f);
+
+        TOSCEScoreDetail guarded;
+        guarded.SetParent(&exam);
+        guarded.SetNoInherit({oniMaxScore});
+        LoadStation(3, guarded);
+        EXPECT_TRUE(std::isnan(guarded.MaxScore()));
+        EXPECT_EQ(guarded.PassMark(), 10.0f);
+
+        TOSCEScoreDetail root;
+        LoadStation(3, root);
+        EXPECT_EQ(root.MaxScore(), 0.0f);
+        EXPECT_TRUE(std::isnan(root.PassMark()));
+        EXPECT_EQ(root.EbelScore(), 0.0f);
+    }
+
+    TEST_P(ScoreBorderDetail, PrintLettersWithAndWithoutParent)
+    {
+        struct TCase
+        {
+            QVariant Stored;
+            TOSCEScorePrint Root;
+            TOSCEScorePrint Child;
+        };
+
+        const TCase cases[] = {
+            {QStringLiteral("X"), ospPrintScore, ospPrintScore},
+            {QStringLiteral("Y"), ospPrint, ospPrint},
+            {QStringLiteral("Z"), ospPrintFirst, ospPrintFirst},
+            {QStringLiteral("N"), ospNone, ospNone},
+            {QStringLiteral("q"), ospNone, ospNone},
+            {QString(QLatin1String("")), ospNone, ospPrintFirst},
+            {QStringLiteral("  "), ospNone, ospPrintFirst},
+            {Null, ospDefault, ospPrintFirst},
+        };
+        TOSCEScoreDetail exam;
+        FillExamination(exam);
+        int number = 10;
+        for (const TCase& c : cases) {
+            AddStationRow(number, QStringLiteral("printstn"), {c.Stored});
+            TOSCEScoreDetail root;
+            LoadStation(number, root);
+            EXPECT_EQ(root.StationPrint(), c.Root) << c.Stored.toString().toStdString();
+            TOSCEScoreDetail child;
+            child.SetParent(&exam);
+            LoadStation(number, child);
+            EXPECT_EQ(child.StationPrint(), c.Child) << c.Stored.toString().toStdString();
+            ++number;
+        }
+        // A mode equal to the parent's is stored as NULL, another as its letter; ospDefault always as NULL.
+        TOSCEScoreDetail child;
+        child.SetParent(&exam);
+        child.Assign(&exam);
+        child.SetGradePrint(ospNone);
+        SaveStation(20, child);
+        EXPECT_TRUE(StationColumn(20, QStringLiteral("printstn")).isNull());
+        EXPECT_EQ(StationColumn(20, QStringLiteral("printgrade")).toString(), QStringLiteral("N"));
+        TOSCEScoreDetail root;
+        root.SetStationPrint(ospDefault);
+        root.SetResponsePrint(ospPrintScore);
+        SaveStation(21, root);
+        EXPECT_TRUE(StationColumn(21, QStringLiteral("printstn")).isNull());
+        EXPECT_EQ(StationColumn(21, QStringLiteral("printresp")).toString(), QStringLiteral("X"));
+    }
+
+    TEST_P(ScoreBorderDetail, BorderValuesAndTheirInheritance)
+    {
+        TOSCEBorderDetail station;
+        station.SetHeaderBorder({bsLeft, bsTop, bsDefault});
+        station.SetQuestionBorder({bsDefault});
+        station.SetHeaderBorderLine(blDot);
+        station.SetRespBorderWidth(blwThick);
+        SaveStation(4, TOSCEScoreDetail(), &station);
+        EXPECT_EQ(StationColumn(4, QStringLiteral("hborder")).toInt(), 5);
+        EXPECT_EQ(StationColumn(4, QStringLiteral("qborder")).toInt(), 16);
+
+        TOSCEBorderDetail root;
+        TOSCEScoreDetail score;
+        LoadStation(4, score, &root);
+        EXPECT_EQ(root.HeaderBorder(), (TBorder {bsLeft, bsTop}));
+        EXPECT_EQ(root.QuestionBorder(), TBorder {bsDefault});
+        EXPECT_EQ(root.HeaderBorderLine(), blDot);
+        EXPECT_EQ(root.RespBorderWidth(), blwThick);
+
+        // With a parent, NULL and the inheriting members take the parent's values.
+        AddStationRow(
+            5, QStringLiteral("hborder, qborder, rborder, hline, hwidth, rline, rwidth"), {31, Null, 3, 7, Null, 7, 5});
+        TOSCEBorderDetail exam;
+        exam.SetHeaderBorder({bsBottom});
+        exam.SetQuestionBorder({bsRight});
+        exam.SetResponseBorder(rbsAll);
+        exam.SetHeaderBorderLine(blDouble);
+        exam.SetHeaderBorderWidth(blwMedium);
+        exam.SetRespBorderLine(blDashDot);
+        exam.SetRespBorderWidth(blwHairline);
+        TOSCEBorderDetail child;
+        child.SetParent(&exam);
+        LoadStation(5, score, &child);
+        EXPECT_TRUE(child.Compare(&exam));
+        TOSCEBorderDetail orphan;
+        LoadStation(5, score, &orphan);
+        EXPECT_EQ(orphan.HeaderBorder(), TBorder {bsDefault});
+        EXPECT_TRUE(orphan.QuestionBorder().IsEmpty());
+        EXPECT_EQ(orphan.ResponseBorder(), rbsDefault);
+        EXPECT_EQ(orphan.RespBorderLine(), blDefault);
+    }
+
+    TEST_P(ScoreBorderDetail, ExamsRowHasNoHeaderLine)
+    {
+        TOSCEBorderDetail exam;
+        exam.SetHeaderBorderLine(blDot);
+        exam.SetHeaderBorderWidth(blwThick);
+        SaveExamination(2, TOSCEScoreDetail(), exam);
+        TOSCEBorderDetail loaded;
+        loaded.SetHeaderBorderLine(blDashDotDot);
+        TOSCEScoreDetail score;
+        LoadExamination(2, score, loaded);
+        EXPECT_EQ(loaded.HeaderBorderLine(), blDashDotDot);
+        EXPECT_EQ(loaded.HeaderBorderWidth(), blwThin);
+    }
+
+    TEST_P(ScoreBorderDetail, MissingRequiredColumnEndsTheLoad)
+    {
+        auto table = OpenTable(QStringLiteral("qn"));
+        table->Append();
+        TOSCEScoreDetail score;
+        EXPECT_THROW(score.LoadFromFile(table.get()), EDatabaseError);
+        TOSCEBorderDetail border;
+        EXPECT_THROW(border.LoadFromFile(table.get()), EDatabaseError);
+        table->Cancel();
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(ScoreBorderDetail);
+
+    TEST(ScoreDetail, CompareTreatsNaNAsEqualToNaN)
+    {
+        TOSCEScoreDetail a;
+        TOSCEScoreDetail b;
+        EXPECT_TRUE(a.Compare(&b));
+        EXPECT_FALSE(a.Compare(nullptr));
+        b.SetPassMark(50);
+        EXPECT_FALSE(a.Compare(&b));
+        b.SetPassMark(qQNaN());
+        b.StationText().append(QStringLiteral("Fail"));
+        EXPECT_FALSE(a.Compare(&b));
+        a.SetStationText(b.StationText());
+        EXPECT_TRUE(a.Compare(&b));
+        a.SetStationText(a.StationText());
+        EXPECT_EQ(a.StationText().size(), 1);
+    }
+
+    TEST(ScoreDetail, PrintPropertiesMoveBetweenModes)
+    {
+        TOSCEScoreDetail score;
+        score.SetStationPrint(ospPrint);
+        score.SetPrintStationScore(false);
+        EXPECT_EQ(score.StationPrint(), ospPrint);
+        score.SetStationFirstOnly(true);
+        EXPECT_TRUE(score.PrintStation());
+        EXPECT_TRUE(score.StationFirstOnly());
+        score.SetStationFirstOnly(false);
+        EXPECT_EQ(score.StationPrint(), ospPrint);
+        score.SetPrintStation(false);
+        EXPECT_EQ(score.StationPrint(), ospNone);
+        score.SetPrintGradeScore(true);
+        EXPECT_TRUE(score.PrintGradeScore());
+        EXPECT_FALSE(score.PrintGrade());
+        score.SetPrintGrade(false);
+        EXPECT_EQ(score.GradePrint(), ospPrintScore);
+        score.SetPrintGradeScore(false);
+        EXPECT_EQ(score.GradePrint(), ospNone);
+        score.SetRespFirstOnly(true);
+        EXPECT_EQ(score.ResponsePrint(), ospPrintFirst);
+    }
+
+    TEST(ScoreDetail, BankDefaultsAndBorderForms)
+    {
+        TOSCEScoreDetail bank;
+        bank.CreateBank();
+        EXPECT_EQ(bank.QnMaxScore(), 0.0f);
+        EXPECT_EQ(bank.QnPassMark(), 0.0f);
+        EXPECT_EQ(bank.QnWeightedScore(), 100.0f);
+        EXPECT_TRUE(std::isnan(bank.MaxScore()));
+        EXPECT_EQ(BorderToStored({bsLeft, bsTop, bsDefault}), 5);
+        EXPECT_EQ(BorderToStored({bsDefault}), 16);
+        EXPECT_EQ(BorderToStored({}), 0);
+        EXPECT_EQ(StoredToBorder(31), TBorder {bsDefault});
+        EXPECT_EQ(StoredToBorder(10), (TBorder {bsRight, bsBottom}));
+    }
+} // namespace
