@@ -523,3 +523,323 @@ void TCustomBank::SetFileName(const QString& value)
 {
     fFileName = value;
 }
+
+TBorder TCustomBank::HeaderBorder() const
+{
+    return fBorderDetail.HeaderBorder();
+}
+
+void TCustomBank::SetHeaderBorder(TBorder value)
+{
+    fBorderDetail.SetHeaderBorder(value);
+}
+
+TBorderLine TCustomBank::HeaderBorderLine() const
+{
+    return fBorderDetail.HeaderBorderLine();
+}
+
+void TCustomBank::SetHeaderBorderLine(TBorderLine value)
+{
+    fBorderDetail.SetHeaderBorderLine(value);
+}
+
+TBorderLineWidth TCustomBank::HeaderBorderWidth() const
+{
+    return fBorderDetail.HeaderBorderWidth();
+}
+
+void TCustomBank::SetHeaderBorderWidth(TBorderLineWidth value)
+{
+    fBorderDetail.SetHeaderBorderWidth(value);
+}
+
+TBorder TCustomBank::QuestionBorder() const
+{
+    return fBorderDetail.QuestionBorder();
+}
+
+void TCustomBank::SetQuestionBorder(TBorder value)
+{
+    fBorderDetail.SetQuestionBorder(value);
+}
+
+TResponseBorderStyle TCustomBank::ResponseBorder() const
+{
+    return fBorderDetail.ResponseBorder();
+}
+
+void TCustomBank::SetResponseBorder(TResponseBorderStyle value)
+{
+    fBorderDetail.SetResponseBorder(value);
+}
+
+TBorderLine TCustomBank::RespBorderLine() const
+{
+    return fBorderDetail.RespBorderLine();
+}
+
+void TCustomBank::SetRespBorderLine(TBorderLine value)
+{
+    fBorderDetail.SetRespBorderLine(value);
+}
+
+TBorderLineWidth TCustomBank::RespBorderWidth() const
+{
+    return fBorderDetail.RespBorderWidth();
+}
+
+void TCustomBank::SetRespBorderWidth(TBorderLineWidth value)
+{
+    fBorderDetail.SetRespBorderWidth(value);
+}
+
+float TCustomBank::BonusMarks() const
+{
+    return fScoreDetail.BonusMarks();
+}
+
+void TCustomBank::SetBonusMarks(float value)
+{
+    fScoreDetail.SetBonusMarks(value);
+}
+
+float TCustomBank::MaxScore() const
+{
+    return fScoreDetail.MaxScore();
+}
+
+void TCustomBank::SetMaxScore(float value)
+{
+    fScoreDetail.SetMaxScore(value);
+}
+
+float TCustomBank::PassMark() const
+{
+    return fScoreDetail.PassMark();
+}
+
+void TCustomBank::SetPassMark(float value)
+{
+    fScoreDetail.SetPassMark(value);
+}
+
+float TCustomBank::WeightedScore() const
+{
+    return fScoreDetail.WeightedScore();
+}
+
+void TCustomBank::SetWeightedScore(float value)
+{
+    fScoreDetail.SetWeightedScore(value);
+}
+
+float TCustomBank::QnMaxScore() const
+{
+    return fScoreDetail.QnMaxScore();
+}
+
+void TCustomBank::SetQnMaxScore(float value)
+{
+    fScoreDetail.SetQnMaxScore(value);
+}
+
+float TCustomBank::QnPassMark() const
+{
+    return fScoreDetail.QnPassMark();
+}
+
+void TCustomBank::SetQnPassMark(float value)
+{
+    fScoreDetail.SetQnPassMark(value);
+}
+
+float TCustomBank::QnWeightedScore() const
+{
+    return fScoreDetail.QnWeightedScore();
+}
+
+void TCustomBank::SetQnWeightedScore(float value)
+{
+    fScoreDetail.SetQnWeightedScore(value);
+}
+
+int TCustomBank::ImportanceDefault() const
+{
+    return fScoreDetail.ImportanceDefault();
+}
+
+void TCustomBank::SetImportanceDefault(int value)
+{
+    fScoreDetail.SetImportanceDefault(value);
+}
+
+bool TCustomBank::PrintGrade() const
+{
+    return fScoreDetail.PrintGrade();
+}
+
+void TCustomBank::SetPrintGrade(bool value)
+{
+    fScoreDetail.SetPrintGrade(value);
+}
+
+bool TCustomBank::GradeFirstOnly() const
+{
+    return fScoreDetail.GradeFirstOnly();
+}
+
+void TCustomBank::SetGradeFirstOnly(bool value)
+{
+    fScoreDetail.SetGradeFirstOnly(value);
+}
+
+bool TCustomBank::PrintGradeScore() const
+{
+    return fScoreDetail.PrintGradeScore();
+}
+
+void TCustomBank::SetPrintGradeScore(bool value)
+{
+    fScoreDetail.SetPrintGradeScore(value);
+}
+
+bool TCustomBank::PrintResponse() const
+{
+    return fScoreDetail.PrintResponse();
+}
+
+void TCustomBank::SetPrintResponse(bool value)
+{
+    fScoreDetail.SetPrintResponse(value);
+}
+
+bool TCustomBank::RespFirstOnly() const
+{
+    return fScoreDetail.RespFirstOnly();
+}
+
+void TCustomBank::SetRespFirstOnly(bool value)
+{
+    fScoreDetail.SetRespFirstOnly(value);
+}
+
+bool TCustomBank::PrintRespScore() const
+{
+    return fScoreDetail.PrintRespScore();
+}
+
+void TCustomBank::SetPrintRespScore(bool value)
+{
+    fScoreDetail.SetPrintRespScore(value);
+}
+
+bool TCustomBank::PrintStation() const
+{
+    return fScoreDetail.PrintStation();
+}
+
+void TCustomBank::SetPrintStation(bool value)
+{
+    fScoreDetail.SetPrintStation(value);
+}
+
+bool TCustomBank::StationFirstOnly() const
+{
+    return fScoreDetail.StationFirstOnly();
+}
+
+void TCustomBank::SetStationFirstOnly(bool value)
+{
+    fScoreDetail.SetStationFirstOnly(value);
+}
+
+bool TCustomBank::PrintStationScore() const
+{
+    return fScoreDetail.PrintStationScore();
+}
+
+void TCustomBank::SetPrintStationScore(bool value)
+{
+    fScoreDetail.SetPrintStationScore(value);
+}
+
+QStringList& TCustomBank::GradeScore()
+{
+    return fScoreDetail.GradeScore();
+}
+
+void TCustomBank::SetGradeScore(const QStringList& value)
+{
+    fScoreDetail.SetGradeScore(value);
+}
+
+QStringList& TCustomBank::GradeText()
+{
+    return fScoreDetail.GradeText();
+}
+
+void TCustomBank::SetGradeText(const QStringList& value)
+{
+    fScoreDetail.SetGradeText(value);
+}
+
+QStringList& TCustomBank::ResponseScore()
+{
+    return fScoreDetail.ResponseScore();
+}
+
+void TCustomBank::SetResponseScore(const QStringList& value)
+{
+    fScoreDetail.SetResponseScore(value);
+}
+
+QStringList& TCustomBank::ResponseText()
+{
+    return fScoreDetail.ResponseText();
+}
+
+void TCustomBank::SetResponseText(const QStringList& value)
+{
+    fScoreDetail.SetResponseText(value);
+}
+
+QStringList& TCustomBank::StationScore()
+{
+    return fScoreDetail.StationScore();
+}
+
+void TCustomBank::SetStationScore(const QStringList& value)
+{
+    fScoreDetail.SetStationScore(value);
+}
+
+QStringList& TCustomBank::StationText()
+{
+    return fScoreDetail.StationText();
+}
+
+void TCustomBank::SetStationText(const QStringList& value)
+{
+    fScoreDetail.SetStationText(value);
+}
+
+QStringList& TCustomBank::ImportanceScore()
+{
+    return fScoreDetail.ImportanceScore();
+}
+
+void TCustomBank::SetImportanceScore(const QStringList& value)
+{
+    fScoreDetail.SetImportanceScore(value);
+}
+
+QStringList& TCustomBank::ImportanceText()
+{
+    return fScoreDetail.ImportanceText();
+}
+
+void TCustomBank::SetImportanceText(const QStringList& value)
+{
+    fScoreDetail.SetImportanceText(value);
+}

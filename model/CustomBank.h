@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include "model/ModelDefs.h"
 #include "model/OSCEBorderDetail.h"
@@ -64,6 +65,73 @@ public:
     const TOSCEBorderDetail& BorderDetail() const;
     TOSCEScoreDetail& ScoreDetail();
     const TOSCEScoreDetail& ScoreDetail() const;
+
+    // The border and score records' values, read and written through the bank.
+    TBorder HeaderBorder() const;
+    void SetHeaderBorder(TBorder value);
+    TBorderLine HeaderBorderLine() const;
+    void SetHeaderBorderLine(TBorderLine value);
+    TBorderLineWidth HeaderBorderWidth() const;
+    void SetHeaderBorderWidth(TBorderLineWidth value);
+    TBorder QuestionBorder() const;
+    void SetQuestionBorder(TBorder value);
+    TResponseBorderStyle ResponseBorder() const;
+    void SetResponseBorder(TResponseBorderStyle value);
+    TBorderLine RespBorderLine() const;
+    void SetRespBorderLine(TBorderLine value);
+    TBorderLineWidth RespBorderWidth() const;
+    void SetRespBorderWidth(TBorderLineWidth value);
+    float BonusMarks() const;
+    void SetBonusMarks(float value);
+    float MaxScore() const;
+    void SetMaxScore(float value);
+    float PassMark() const;
+    void SetPassMark(float value);
+    float WeightedScore() const;
+    void SetWeightedScore(float value);
+    float QnMaxScore() const;
+    void SetQnMaxScore(float value);
+    float QnPassMark() const;
+    void SetQnPassMark(float value);
+    float QnWeightedScore() const;
+    void SetQnWeightedScore(float value);
+    int ImportanceDefault() const;
+    void SetImportanceDefault(int value);
+    bool PrintGrade() const;
+    void SetPrintGrade(bool value);
+    bool GradeFirstOnly() const;
+    void SetGradeFirstOnly(bool value);
+    bool PrintGradeScore() const;
+    void SetPrintGradeScore(bool value);
+    bool PrintResponse() const;
+    void SetPrintResponse(bool value);
+    bool RespFirstOnly() const;
+    void SetRespFirstOnly(bool value);
+    bool PrintRespScore() const;
+    void SetPrintRespScore(bool value);
+    bool PrintStation() const;
+    void SetPrintStation(bool value);
+    bool StationFirstOnly() const;
+    void SetStationFirstOnly(bool value);
+    bool PrintStationScore() const;
+    void SetPrintStationScore(bool value);
+    // The score record's own lists; a setter copies the entries it is given.
+    QStringList& GradeScore();
+    void SetGradeScore(const QStringList& value);
+    QStringList& GradeText();
+    void SetGradeText(const QStringList& value);
+    QStringList& ResponseScore();
+    void SetResponseScore(const QStringList& value);
+    QStringList& ResponseText();
+    void SetResponseText(const QStringList& value);
+    QStringList& StationScore();
+    void SetStationScore(const QStringList& value);
+    QStringList& StationText();
+    void SetStationText(const QStringList& value);
+    QStringList& ImportanceScore();
+    void SetImportanceScore(const QStringList& value);
+    QStringList& ImportanceText();
+    void SetImportanceText(const QStringList& value);
 
     QString Name() const;
     void SetName(const QString& value);

@@ -42,8 +42,11 @@ namespace
         bank.SetCreateDate(QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
         bank.SetKeepOldVersions(true);
         bank.SetQnNumbering(nsRomanUpper);
-        bank.ScoreDetail().SetGradeText({QStringLiteral("Can't say"), QStringLiteral("Good")});
-        bank.BorderDetail().SetHeaderBorder({bsTop});
+        QStringList grades {QStringLiteral("Can't say"), QStringLiteral("Good")};
+        bank.SetGradeText(grades);
+        grades.append(QStringLiteral("Kept by the caller"));
+        bank.SetHeaderBorder({bsTop});
+        bank.SetPrintStation(true);
         AddBank(bank);
         TCustomBank other;
         AddBank(other);
@@ -60,8 +63,9 @@ namespace
         EXPECT_TRUE(loaded.KeepOldVersions());
         EXPECT_EQ(loaded.QnNumbering(), nsRomanUpper);
         EXPECT_EQ(loaded.ItemNumbering(), nsUpperCase);
-        EXPECT_EQ(loaded.ScoreDetail().GradeText(), bank.ScoreDetail().GradeText());
-        EXPECT_EQ(loaded.BorderDetail().HeaderBorder(), TBorder {bsTop});
+        EXPECT_EQ(loaded.GradeText(), QStringList(grades.mid(0, 2)));
+        EXPECT_EQ(loaded.HeaderBorder(), TBorder {bsTop});
+        EXPECT_EQ(loaded.ScoreDetail().StationPrint(), ospPrint);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM banks")).toInt(), 2);
 
         AddQuestion(QuotedBank, 1, QStringLiteral("Chest pain"));
@@ -98,9 +102,9 @@ namespace
                             "importancedefault) VALUES ('b1', 'One', 1, 0, 0.5, 0, 0, 0, 0)"));
         TCustomBank bank;
         ASSERT_TRUE(bank.LoadFromDatabase(Db(), QStringLiteral("b1")));
-        EXPECT_EQ(bank.ScoreDetail().MaxScore(), 0.0f);
-        EXPECT_EQ(bank.ScoreDetail().WeightedScore(), 1.0f);
-        EXPECT_EQ(bank.ScoreDetail().PassMark(), 0.5f);
+        EXPECT_EQ(bank.MaxScore(), 0.0f);
+        EXPECT_EQ(bank.WeightedScore(), 1.0f);
+        EXPECT_EQ(bank.PassMark(), 0.5f);
         EXPECT_EQ(bank.CorrectScore(), 1.0f);
         EXPECT_EQ(bank.VoidScore(), 0.5f);
 
