@@ -1,0 +1,161 @@
+#include "data/Lock.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QtDebug>
+
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseErrors.h"
+#include "data/SchemaDefinition.h"
+
+namespace
+{
+    const QString LocksTable = QStringLiteral("locks");
+
+    QString Cut(const char* column, const QString& text)
+    {
+        return Schema::CutToWidth(LocksTable, QLatin1String(column), text);
+    }
+
+    // Lock times are kept to the second, so that a time read back compares equal.
+    QDateTime ToSeconds(const QDateTime& value)
+    {
+        const QTime time = value.time();
+        return QDateTime(value.date(), QTime(time.hour(), time.minute(), time.second()));
+    }
+} // namespace
+
+QString SLockedBy()
+{
+    return QStringLiteral("This %1 is being edited by %2. They have been editing it since %3.");
+}
+
+bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QString& userName, QDateTime& date)
+{
+    const ISqlDialect& dialect = SqlDialectOf(db);
+    const QVariantList key {Cut("type", type), Cut("object", object)};
+    return WithDatabaseErrors([&] {
+        QSqlQuery query =
+            ExecSql(db, QStringLiteral("SELECT lockedby, lockedon FROM locks WHERE type = ? AND object = ?"), key);
+        if (query.next()) {
+            userName = query.value(0).toString();
+            date = dialect.ToDateTime(query.value(1));
+            return false;
+        }
+        query.finish();
+        date = ToSeconds(date.isValid() ? date : QDateTime::currentDateTime());
+        ExecSql(db,
+                QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES (?, ?, ?, ?)"),
+                key + QVariantList {Cut("lockedby", userName), dialect.DateTimeValue(date)});
+        return true;
+    });
+}
+
+bool RemoveLock(QSqlDatabase& db,
+                const QString& type,
+                const QString& object,
+                const QString& userName,
+                const QDateTime& date)
+{
+    QString sql = QStringLiteral("DELETE FROM locks WHERE type = ? AND object = ?");
+    QVariantList values {Cut("type", type), Cut("object", object)};
+    if (!userName.isEmpty()) {
+        sql += QStringLiteral("\nAND lockedby = ?");
+        values.append(Cut("lockedby", userName));
+    }
+    if (date.isValid()) {
+        sql += QStringLiteral("\nAND lockedon = ?");
+        values.append(SqlDialectOf(db).DateTimeValue(ToSeconds(date)));
+    }
+    return WithDatabaseErrors([&] { return ExecSqlCount(db, sql, values) == 1; });
+}
+
+TLock::TLock(const QSqlDatabase& connection,
+             const QString& type,
+             const QString& object,
+             const QString& userName,
+             const QDateTime& date,
+             const QString& label)
+    : FConnectionName(connection.connectionName())
+    , FDate(date)
+    , FLabel(label.isEmpty() ? QStringLiteral("Record") : label)
+    , FObject(object)
+    , FType(type)
+    , FUserName(userName)
+{}
+
+TLock::~TLock()
+{
+    try {
+        Release();
+    } catch (const std::exception& e) {
+        // A lock that cannot be removed stays until the maintenance dialog removes all locks.
+        qWarning().noquote() << "Lock" << FType << FObject << "could not be released:" << e.what();
+    }
+}
+
+bool TLock::Obtain()
+{
+    if (!FValid) {
+        QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
+        FValid = GetLock(db, FType, FObject, FUserName, FDate);
+    }
+    return FValid;
+}
+
+bool TLock::Release()
+{
+    const bool wasValid = FValid;
+    if (FValid && QSqlDatabase::contains(FConnectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
+        FValid = !RemoveLock(db, FType, FObject);
+    }
+    return wasValid;
+}
+
+bool TLock::Valid() const
+{
+    return FValid;
+}
+
+QString TLock::Type() const
+{
+    return FType;
+}
+
+QString TLock::Object() const
+{
+    return FObject;
+}
+
+QString TLock::Label() const
+{
+    return FLabel;
+}
+
+QString TLock::UserName() const
+{
+    return FUserName;
+}
+
+QDateTime TLock::Date() const
+{
+    return FDate;
+}
+
+QString TLock::Message() const
+{
+    if (FValid) {
+        return QString();
+    }
+    return SLockedBy().arg(FLabel, FUserName, QLocale::system().toString(FDate, QLocale::ShortFormat));
+}
+
+QString TLock::MessageReadOnly() const
+{
+    if (FValid) {
+        return QString();
+    }
+    return Message() + QStringLiteral("\r\nYou will not be able to make any changes.");
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "foundation/Exceptions.h"
+#include "data/Locks.h"
+#include "tests/data/UsersFixture.h"
+
+namespace
+{
+    class TLockTest : public TUsersTest
+    {
+    protected:
+        int Rows()
+        {
+            return Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt();
+        }
+    };
+
+    TEST_P(TLockTest, TwoConnectionsCompeteForOneLock)
+    {
+        QSqlDatabase second = Database().OpenConnection();
+        TLock alice(Db(),
+                    QStringLiteral("osce"),
+                    QStringLiteral("12_3"),
+                    QStringLiteral("alice"),
+                    {},
+                    QStringLiteral("Station"));
+        TLock bob(second,
+                  QStringLiteral("osce"),
+                  QStringLiteral("12_3"),
+                  QStringLiteral("bob"),
+                  {},
+                  QStringLiteral("Station"));
+        ASSERT_TRUE(alice.Obtain());
+        EXPECT_TRUE(alice.Message().isEmpty());
+        EXPECT_FALSE(bob.Obtain());
+        EXPECT_FALSE(bob.Valid());
+        EXPECT_EQ(bob.UserName(), QStringLiteral("alice"));
+        EXPECT_EQ(bob.Date(), alice.Date());
+        const QString since = QLocale::system().toString(alice.Date(), QLocale::ShortFormat);
+        EXPECT_EQ(
+            bob.Message(),
+            QStringLiteral("This Station is being edited by alice. They have been editing it since %1.").arg(since));
+        EXPECT_EQ(bob.MessageReadOnly(),
+                  bob.Message() + QStringLiteral("\r\nYou will not be able to make any changes."));
+        EXPECT_EQ(Rows(), 1);
+
+        EXPECT_TRUE(alice.Release());
+        EXPECT_FALSE(alice.Valid());
+        EXPECT_TRUE(bob.Obtain()) << "free again";
+        EXPECT_EQ(bob.UserName(), QStringLiteral("alice")) << "a refused lock keeps naming the holder it saw";
+
+        // The table's key is the only guard: a second row for the same lock fails, whoever writes it.
+        QString name = QStringLiteral("carol");
+        QDateTime when;
+        EXPECT_FALSE(GetLock(Db(), QStringLiteral("osce"), QStringLiteral("12_3"), name, when));
+        EXPECT_THROW(Exec(QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES "
+                                         "('OSCE', '12_3', 'carol', ?)"),
+                          {Dialect().DateTimeValue(QDateTime::currentDateTime())}),
+                     std::exception);
+    }
+
+    TEST_P(TLockTest, ObtainAndReleaseTouchTheTableOnlyWhenNeeded)
+    {
+        TLock lock(Db(), QStringLiteral("cands"), QStringLiteral("1_9"), QStringLiteral("zoe"), {}, QString());
+        EXPECT_FALSE(lock.Release()) << "never obtained";
+        EXPECT_EQ(lock.Label(), QStringLiteral("Record"));
+        ASSERT_TRUE(lock.Obtain());
+        Exec(QStringLiteral("DELETE FROM locks"));
+        EXPECT_TRUE(lock.Obtain()) << "already held: the table is not read";
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_TRUE(lock.Release()) << "it was held";
+        EXPECT_TRUE(lock.Valid()) << "no row went, so the lock stays held";
+
+        TLock other(Db(), QStringLiteral("cands"), QStringLiteral("1_8"), QStringLiteral("zoe"), {}, QString());
+        Exec(QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES ('cands', '1_8', 'amy', ?)"),
+             {Dialect().DateTimeValue(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)))});
+        EXPECT_FALSE(other.Obtain());
+        EXPECT_TRUE(other.Message().startsWith(QStringLiteral("This Record is being edited by amy.")));
+    }
+
+    TEST_P(TLockTest, RemoveLockMatchesHolderAndTimeWhenGiven)
+    {
+        QString user = QStringLiteral("O'Hara");
+        QDateTime when(QDate(2026, 5, 6), QTime(7, 8, 9, 500));
+        ASSERT_TRUE(GetLock(Db(), QStringLiteral("qn"), QStringLiteral("BANK_7"), user, when));
+        EXPECT_EQ(when.time().msec(), 0) << "kept to the second";
+        EXPECT_FALSE(RemoveLock(Db(), QStringLiteral("qn"), QStringLiteral("BANK_7"), QStringLiteral("zoe")));
+        EXPECT_FALSE(RemoveLock(Db(), QStringLiteral("qn"), QStringLiteral("BANK_7"), user, when.addSecs(1)));
+        EXPECT_TRUE(RemoveLock(Db(), QStringLiteral("qn"), QStringLiteral("BANK_7"), user, when));
+        EXPECT_EQ(Rows(), 0);
+    }
+
+    TEST_P(TLockTest, AListReleasesInOrderUntilOneWasNotHeld)
+    {
+        {
+            TLocks locks(Db(), QStringLiteral("Candidate"), QStringLiteral("zoe"), QStringLiteral("cands"));
+            EXPECT_TRUE(locks.ReleaseAll()) << "an empty list";
+            TLock* first = locks.AddLock(QStringLiteral("1_1"));
+            TLock* second = locks.AddLock(QStringLiteral("1_2"));
+            TLock* third = locks.AddLock(QStringLiteral("1_3"));
+            EXPECT_EQ(first->Label(), QStringLiteral("Candidate"));
+            ASSERT_TRUE(first->Obtain());
+            ASSERT_TRUE(third->Obtain());
+            EXPECT_FALSE(second->Valid());
+            EXPECT_FALSE(locks.ReleaseAll());
+            EXPECT_FALSE(first->Valid());
+            EXPECT_TRUE(third->Valid()) << "released later by the list";
+            EXPECT_EQ(Rows(), 1);
+        }
+        EXPECT_EQ(Rows(), 0) << "the list released the rest when it went";
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TLockTest);
+} // namespace
