@@ -1,6 +1,7 @@
 #include "data/DatasetTableModel.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/GridRoles.h"
 
 TDatasetTableModel::TDatasetTableModel(TtwDataset* dataset, QObject* parent)
     : QAbstractTableModel(parent)
@@ -94,11 +95,23 @@ QVariant TDatasetTableModel::data(const QModelIndex& index, int role) const
 
 QVariant TDatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || FDataset == nullptr) {
+    const bool ours = role == Qt::DisplayRole || role == TwFieldNameRole || role == TwIsDataFieldRole;
+    if (orientation != Qt::Horizontal || !ours || FDataset == nullptr) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     const int field = FieldIndex(section);
-    return field >= 0 ? QVariant(FDataset->Fields(field).DisplayLabel()) : QVariant();
+    if (field < 0) {
+        return QVariant();
+    }
+    const TtwField& column = FDataset->Fields(field);
+    switch (role) {
+    case TwFieldNameRole:
+        return column.FieldName();
+    case TwIsDataFieldRole:
+        return !column.IsCalculated();
+    default:
+        return column.DisplayLabel();
+    }
 }
 
 Qt::ItemFlags TDatasetTableModel::flags(const QModelIndex& index) const
