@@ -13,7 +13,8 @@ namespace TestSupport
                                              "XDG_STATE_HOME",
                                              "XDG_RUNTIME_DIR",
                                              "XDG_CONFIG_DIRS",
-                                             "XDG_DATA_DIRS"};
+                                             "XDG_DATA_DIRS",
+                                             "VT_COMMON_APPDATA"};
     }
 
     TTempHome::TTempHome()
@@ -28,6 +29,8 @@ namespace TestSupport
             {"XDG_RUNTIME_DIR", root + QStringLiteral("/run")},
             {"XDG_CONFIG_DIRS", root + QStringLiteral("/etc/xdg")},
             {"XDG_DATA_DIRS", root + QStringLiteral("/usr/share")},
+            // The folder all users share, which would otherwise be under /var/lib.
+            {"VT_COMMON_APPDATA", root + QStringLiteral("/var/lib/vantrel")},
         };
         for (const char* name : HomeVariables) {
             FSaved.append({QByteArray(name),
