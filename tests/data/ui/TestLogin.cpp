@@ -38,6 +38,7 @@ private slots:
     void autoLoginWithAWrongPasswordIsRefusedLikeATypedOne();
     void autoLoginIgnoresEmptyAndLooseFiles();
     void administratorCheckWarnsOtherUsers();
+    void aUserTableThatCannotOpenEndsTheLogOn();
 
 private:
     void AddUser(const QString& name, const QString& password, int level, int cycle, const QDate& expires);
@@ -305,6 +306,19 @@ void TTestLogin::administratorCheckWarnsOtherUsers()
         [this](TfrmLogin& dialog) { Enter(dialog, QStringLiteral("Administrator"), QStringLiteral("Administrator")); });
     QVERIFY(LoginAdministrator(FDatabase->Db()));
     QCOMPARE(LoginRows(), 0);
+}
+
+void TTestLogin::aUserTableThatCannotOpenEndsTheLogOn()
+{
+    ExecSql(FDatabase->Db(), QStringLiteral("DROP TABLE admin"));
+    TfrmLogin dialog;
+    dialog.SetUser(FUser.get());
+    dialog.SetUserTable(FTable.get());
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    dialog.show();
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Cannot open user table 'admin.db'."));
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TTestLogin)
