@@ -1,0 +1,90 @@
+#include "data/DataLinkSettings.h"
+
+#include <QFileInfo>
+
+#include "foundation/UdlFile.h"
+
+namespace
+{
+    // "host:port" splits at the last colon when what follows is a number; a socket folder may hold colons too.
+    void SplitDataSource(const QString& dataSource, QString& host, int& port)
+    {
+        host = dataSource;
+        const qsizetype colon = dataSource.lastIndexOf(QLatin1Char(':'));
+        if (colon < 0) {
+            return;
+        }
+        bool isNumber = false;
+        const int value = dataSource.mid(colon + 1).toInt(&isNumber);
+        if (isNumber) {
+            host = dataSource.left(colon);
+            port = value;
+        }
+    }
+} // namespace
+
+TDataLinkSettings TDataLinkSettings::Load(const QString& dataLinkFileName)
+{
+    TDataLinkSettings settings;
+    TUdlFile udl;
+    try {
+        if (QFileInfo::exists(dataLinkFileName)) {
+            udl.LoadFromFile(dataLinkFileName);
+        }
+    } catch (const std::exception&) {
+        return settings;
+    }
+    const auto kind = SqlDialectKindFromProvider(udl.ProviderName());
+    if (!kind) {
+        return settings;
+    }
+    settings.Kind = *kind;
+    if (settings.Kind == TSqlDialectKind::skSQLite) {
+        settings.FileName = udl.DataSource();
+    } else {
+        SplitDataSource(udl.DataSource(), settings.Host, settings.Port);
+        settings.Database = udl.InitialCatalog();
+        settings.User = udl.UserId();
+    }
+    return settings;
+}
+
+QString TDataLinkSettings::Check() const
+{
+    if (Kind == TSqlDialectKind::skSQLite) {
+        return FileName.trimmed().isEmpty() ? QStringLiteral("Please choose the database file.") : QString();
+    }
+    if (Host.trimmed().isEmpty()) {
+        return QStringLiteral("Please enter the server.");
+    }
+    if (Port <= 0 || Port > 65535) {
+        return QStringLiteral("Please enter a port from 1 to 65535.");
+    }
+    if (Database.trimmed().isEmpty()) {
+        return QStringLiteral("Please enter the database.");
+    }
+    return QString();
+}
+
+void TDataLinkSettings::Save(const QString& dataLinkFileName) const
+{
+    TUdlFile udl;
+    try {
+        if (QFileInfo::exists(dataLinkFileName)) {
+            udl.LoadFromFile(dataLinkFileName);
+        }
+    } catch (const std::exception&) {
+        udl = TUdlFile();
+    }
+    udl.SetProviderName(SqlDialect(Kind).ProviderName());
+    if (Kind == TSqlDialectKind::skSQLite) {
+        udl.SetDataSource(FileName.trimmed());
+        udl.SetInitialCatalog(QString());
+        udl.SetUserId(QString());
+    } else {
+        udl.SetDataSource(Host.trimmed() + QLatin1Char(':') + QString::number(Port));
+        udl.SetInitialCatalog(Database.trimmed());
+        udl.SetUserId(User.trimmed());
+    }
+    udl.SaveToFile(dataLinkFileName);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/sql/SqlDialect.h"
+
+// What the connection dialog edits: the database a data-link file points at, as the user sees it. SQLite is one
+// file; PostgreSQL is a host, a port, a database and a log-in. A password is never part of it: PostgreSQL takes
+// the password from ~/.pgpass or PGPASSFILE.
+class TDataLinkSettings final
+{
+public:
+    static constexpr int DefaultPostgresPort = 5432;
+
+    TSqlDialectKind Kind = TSqlDialectKind::skSQLite;
+    QString FileName;
+    QString Host;
+    int Port = DefaultPostgresPort;
+    QString Database;
+    QString User;
+
+    // The settings of a data-link file; a missing or unreadable file, or one naming an unknown provider, gives
+    // the SQLite defaults. Raises nothing.
+    static TDataLinkSettings Load(const QString& dataLinkFileName);
+    // The first thing the user must still fill in, or the empty text when the settings are complete.
+    QString Check() const;
+    // Writes the data-link file, keeping its other pairs. Raises EInOutError when it cannot be written.
+    void Save(const QString& dataLinkFileName) const;
+};

@@ -1,0 +1,121 @@
+#include "data/ui/frmDataLink.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "data/DataLinkSettings.h"
+
+TfrmDataLink::TfrmDataLink(const QString& dataLinkFileName, QWidget* parent)
+    : TfrmBaseDialog(parent)
+    , FDataLinkFileName(dataLinkFileName)
+{
+    setObjectName(QStringLiteral("frmDataLink"));
+    setWindowTitle(QStringLiteral("Database Connection"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* providerRow = new QFormLayout();
+    cbProvider = new QComboBox(this);
+    cbProvider->setObjectName(QStringLiteral("cbProvider"));
+    cbProvider->addItem(QStringLiteral("SQLite database file"));
+    cbProvider->addItem(QStringLiteral("PostgreSQL server"));
+    providerRow->addRow(QStringLiteral("&Database:"), cbProvider);
+    layout->addLayout(providerRow);
+
+    pgProvider = new QStackedWidget(this);
+    auto* sqlitePage = new QWidget(pgProvider);
+    auto* sqliteLayout = new QFormLayout(sqlitePage);
+    auto* fileRow = new QHBoxLayout();
+    edFile = new QLineEdit(sqlitePage);
+    edFile->setObjectName(QStringLiteral("edFile"));
+    auto* btnFile = new QPushButton(QStringLiteral("&Browse..."), sqlitePage);
+    btnFile->setObjectName(QStringLiteral("btnFile"));
+    fileRow->addWidget(edFile);
+    fileRow->addWidget(btnFile);
+    sqliteLayout->addRow(QStringLiteral("&File:"), fileRow);
+    pgProvider->addWidget(sqlitePage);
+
+    auto* postgresPage = new QWidget(pgProvider);
+    auto* postgresLayout = new QFormLayout(postgresPage);
+    edHost = new QLineEdit(postgresPage);
+    edHost->setObjectName(QStringLiteral("edHost"));
+    sePort = new QSpinBox(postgresPage);
+    sePort->setObjectName(QStringLiteral("sePort"));
+    sePort->setRange(1, 65535);
+    edDatabase = new QLineEdit(postgresPage);
+    edDatabase->setObjectName(QStringLiteral("edDatabase"));
+    edUser = new QLineEdit(postgresPage);
+    edUser->setObjectName(QStringLiteral("edUser"));
+    postgresLayout->addRow(QStringLiteral("&Server:"), edHost);
+    postgresLayout->addRow(QStringLiteral("&Port:"), sePort);
+    postgresLayout->addRow(QStringLiteral("Data&base:"), edDatabase);
+    postgresLayout->addRow(QStringLiteral("&User:"), edUser);
+    postgresLayout->addRow(new QLabel(QStringLiteral("The password is taken from ~/.pgpass."), postgresPage));
+    pgProvider->addWidget(postgresPage);
+    layout->addWidget(pgProvider);
+
+    fraButtons = new TfraButtons(this);
+    layout->addWidget(fraButtons);
+
+    const TDataLinkSettings settings = TDataLinkSettings::Load(dataLinkFileName);
+    cbProvider->setCurrentIndex(settings.Kind == TSqlDialectKind::skSQLite ? 0 : 1);
+    pgProvider->setCurrentIndex(cbProvider->currentIndex());
+    edFile->setText(settings.FileName);
+    edHost->setText(settings.Host);
+    sePort->setValue(settings.Port);
+    edDatabase->setText(settings.Database);
+    edUser->setText(settings.User);
+
+    connect(cbProvider, &QComboBox::currentIndexChanged, pgProvider, &QStackedWidget::setCurrentIndex);
+    connect(btnFile, &QPushButton::clicked, this, &TfrmDataLink::ChooseFile);
+}
+
+QString TfrmDataLink::DataLinkFileName() const
+{
+    return FDataLinkFileName;
+}
+
+void TfrmDataLink::ChooseFile()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this,
+                                                          QStringLiteral("Database File"),
+                                                          edFile->text(),
+                                                          QStringLiteral("Database files (*.db);;All files (*)"),
+                                                          nullptr,
+                                                          QFileDialog::DontConfirmOverwrite);
+    if (!fileName.isEmpty()) {
+        edFile->setText(fileName);
+    }
+}
+
+void TfrmDataLink::accept()
+{
+    TDataLinkSettings settings;
+    settings.Kind = cbProvider->currentIndex() == 0 ? TSqlDialectKind::skSQLite : TSqlDialectKind::skPostgreSQL;
+    settings.FileName = edFile->text();
+    settings.Host = edHost->text();
+    settings.Port = sePort->value();
+    settings.Database = edDatabase->text();
+    settings.User = edUser->text();
+    const QString problem = settings.Check();
+    if (!problem.isEmpty()) {
+        TMessageBox::Warning(this, problem);
+        return;
+    }
+    try {
+        settings.Save(FDataLinkFileName);
+    } catch (const std::exception& error) {
+        TMessageBox::Error(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    TfrmBaseDialog::accept();
+}

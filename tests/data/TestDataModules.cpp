@@ -1,0 +1,369 @@
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/UdlFile.h"
+#include "data/ConnectInteraction.h"
+#include "data/ConnectionString.h"
+#include "data/DataLinkSettings.h"
+#include "data/DatasetRoutines.h"
+#include "data/UpgradeDatabase.h"
+#include "data/dmBNADOData.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "data/twExamTable.h"
+#include "data/twTable.h"
+#include "tests/support/DialectTest.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace
+{
+    // A data-link file pointing at the database the parameters describe.
+    void WriteDataLink(const QString& fileName, const TSqlConnectionParams& params)
+    {
+        TUdlFile udl;
+        udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
+        udl.SetDataSource(params.DataSource);
+        udl.SetInitialCatalog(params.InitialCatalog);
+        udl.SetUserId(params.UserId);
+        udl.SaveToFile(fileName);
+    }
+
+    // Answers the connection's questions from a list and counts them.
+    class TScriptedConnect final : public IConnectInteraction
+    {
+    public:
+        bool EditRequested() override
+        {
+            return false;
+        }
+
+        void EditDataLink(const QString&) override
+        {
+            ++Edits;
+        }
+
+        TConnectAnswer AskConnectFailed(const QString&) override
+        {
+            ++Questions;
+            return Answers.isEmpty() ? caEnd : Answers.takeFirst();
+        }
+
+        QList<TConnectAnswer> Answers;
+        int Questions = 0;
+        int Edits = 0;
+    };
+} // namespace
+
+// The examination database with the program's schema, its data-link file, and the data modules connected to it.
+class TDataModulesTest : public TestSupport::TDialectTest
+{
+protected:
+    void SetUp() override
+    {
+        TDialectTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
+        FDataLink = QDir(Database().TempPath()).filePath(QStringLiteral("exam.udl"));
+        WriteDataLink(FDataLink, Database().Params());
+        FBank = std::make_unique<TdmBNADOData>();
+        FUser = std::make_unique<TdmUser>();
+        FMain = std::make_unique<TdmOSCEADOData>();
+        FData = std::make_unique<TdmOSCEData>();
+        FMain->SetDataLinkFileName(FDataLink);
+    }
+
+    void TearDown() override
+    {
+        SetConnectInteraction(nullptr);
+        FData.reset();
+        FMain.reset();
+        FUser.reset();
+        FBank.reset();
+        SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+        TDialectTest::TearDown();
+    }
+
+    void ConnectAll()
+    {
+        ASSERT_TRUE(FMain->Connect());
+        FData->SetConnection(TdmOSCEADOData::dbOSCEMain());
+    }
+
+    void Exec(const QString& sql, const QVariantList& values = {})
+    {
+        ExecSql(Db(), sql, values);
+    }
+
+    void AddExam(int examNo)
+    {
+        Exec(QStringLiteral("INSERT INTO exams (examno, examname) VALUES (?, ?)"),
+             {examNo, QStringLiteral("Exam %1").arg(examNo)});
+    }
+
+    TestSupport::TTempHome FHome;
+    QString FDataLink;
+    std::unique_ptr<TdmBNADOData> FBank;
+    std::unique_ptr<TdmUser> FUser;
+    std::unique_ptr<TdmOSCEADOData> FMain;
+    std::unique_ptr<TdmOSCEData> FData;
+};
+
+TEST_P(TDataModulesTest, ConnectBindsBankConnectionAndUserModuleToTheExaminationDatabase)
+{
+    ConnectAll();
+    EXPECT_TRUE(FMain->Connected());
+    EXPECT_TRUE(FBank->Connected());
+    EXPECT_FALSE(FBank->NewDatabase());
+    EXPECT_EQ(FUser->Connection(), TdmOSCEADOData::dbOSCEMain());
+    EXPECT_TRUE(FUser->Active());
+    EXPECT_EQ(MainConnectionName(), TdmOSCEADOData::dbOSCEMain());
+    EXPECT_TRUE(FBank->dsADOUser().Active());
+
+    FMain->CloseDatabase();
+    EXPECT_FALSE(FMain->Connected());
+    EXPECT_FALSE(FBank->Connected());
+    EXPECT_FALSE(FUser->Active());
+}
+
+TEST_P(TDataModulesTest, UserModuleStaysOnTheExaminationDatabaseWhileTheBankConnectionMoves)
+{
+    ConnectAll();
+    TestSupport::TTestDatabase bankDatabase(Kind());
+    ASSERT_TRUE(UpgradeDatabaseIfNeeded(bankDatabase.Db(), ufSilent));
+    Exec(QStringLiteral("INSERT INTO admin (username, level, description) VALUES ('examonly', 2, 'Exam only')"));
+    const QString bankLink = QDir(Database().TempPath()).filePath(QStringLiteral("bank.udl"));
+    WriteDataLink(bankLink, bankDatabase.Params());
+
+    FBank->SetDatabase(DataLinkConnection(bankLink), QString(), QString());
+
+    EXPECT_EQ(FUser->Connection(), TdmOSCEADOData::dbOSCEMain());
+    FUser->SetActive(false);
+    FUser->SetActive(true);
+    EXPECT_TRUE(FUser->dsADOUser().Locate(QStringLiteral("username"), QStringLiteral("examonly")));
+    EXPECT_FALSE(FBank->dsADOUser().Locate(QStringLiteral("username"), QStringLiteral("examonly")));
+    FBank->CloseDatabase();
+}
+
+TEST_P(TDataModulesTest, RefusedDatabaseRaisesErrorConnectingToDatabase)
+{
+    ConnectAll();
+    TestSupport::TTestDatabase other(Kind());
+    ASSERT_TRUE(UpgradeDatabaseIfNeeded(other.Db(), ufSilent));
+    // A database in which another product is registered is refused.
+    ExecSql(other.Db(), QStringLiteral("INSERT INTO version (module, version) VALUES ('OtherProduct', 1)"));
+    const QString link = QDir(Database().TempPath()).filePath(QStringLiteral("other.udl"));
+    WriteDataLink(link, other.Params());
+    try {
+        FBank->SetDatabase(DataLinkConnection(link), QString(), QString());
+        ADD_FAILURE() << "the database was accepted";
+    } catch (const EDatabaseError& error) {
+        EXPECT_STREQ(error.what(), "Error connecting to database.");
+    }
+    EXPECT_FALSE(FBank->Connected());
+}
+
+TEST_P(TDataModulesTest, FailedConnectionAsksAndEndsOrReportsUpgrade)
+{
+    TUdlFile broken;
+    broken.SetProviderName(QStringLiteral("SQLOLEDB.1"));
+    broken.SaveToFile(FDataLink);
+    TScriptedConnect interaction;
+    SetConnectInteraction(&interaction);
+
+    interaction.Answers = {IConnectInteraction::caUpgrade};
+    EXPECT_FALSE(FMain->Connect());
+    EXPECT_EQ(interaction.Questions, 1);
+
+    interaction.Answers = {IConnectInteraction::caConfigure, IConnectInteraction::caEnd};
+    EXPECT_THROW(FMain->Connect(), EConnectionAbandoned);
+    EXPECT_EQ(interaction.Questions, 3);
+    EXPECT_EQ(interaction.Edits, 1);
+    EXPECT_FALSE(FMain->Connected());
+    EXPECT_NE(EConnectionAbandoned::ExitCode, 0);
+}
+
+TEST_P(TDataModulesTest, FailedConnectionWithoutWindowsEndsTheProgram)
+{
+    QFile::remove(FDataLink);
+    EXPECT_THROW(FMain->Connect(), EConnectionAbandoned);
+}
+
+TEST_P(TDataModulesTest, ExamRecordsTellWhichTablesHoldRows)
+{
+    ConnectAll();
+    Exec(QStringLiteral("INSERT INTO cands (examno, candref, candname) VALUES (7, 3, 'Ann')"));
+    Exec(QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, itemnumber, scanned) "
+                        "VALUES (7, 3, 1, 0, 0, 1)"));
+    Exec(QStringLiteral("INSERT INTO examiners (examno, candref, candname) VALUES (8, 1, 'Dr Who')"));
+
+    const struct
+    {
+        int ExamNo;
+        int CandRef;
+        int Expected;
+    } rows[] = {{0, 0, TdmOSCEData::HasCands | TdmOSCEData::HasCandResps | TdmOSCEData::HasExaminers},
+                {7, 0, TdmOSCEData::HasCands | TdmOSCEData::HasCandResps},
+                {7, 3, TdmOSCEData::HasCands | TdmOSCEData::HasCandResps},
+                {7, 4, 0},
+                {8, 0, TdmOSCEData::HasExaminers},
+                {9, 0, 0}};
+
+    for (const auto& row : rows) {
+        EXPECT_EQ(FData->ExamRecords(row.ExamNo, row.CandRef), row.Expected)
+            << "examination " << row.ExamNo << ", candidate " << row.CandRef;
+    }
+}
+
+TEST_P(TDataModulesTest, ExamListCountsAndPercentComplete)
+{
+    ConnectAll();
+    AddExam(1);
+    AddExam(2);
+    for (int candRef : {1, 2}) {
+        Exec(QStringLiteral("INSERT INTO cands (examno, candref, candname) VALUES (1, ?, ?)"),
+             {candRef, QStringLiteral("Cand %1").arg(candRef)});
+    }
+    // Two stations with items; station 1 has items in two languages.
+    Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, language) VALUES (1, 1, 0)"));
+    Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, language) VALUES (1, 2, 0)"));
+    Exec(QStringLiteral("INSERT INTO osceit (examno, qnnumber, language, itemnumber) VALUES (1, 1, 0, 0)"));
+    Exec(QStringLiteral("INSERT INTO osceit (examno, qnnumber, language, itemnumber) VALUES (1, 1, 1, 0)"));
+    Exec(QStringLiteral("INSERT INTO osceit (examno, qnnumber, language, itemnumber) VALUES (1, 2, 0, 1)"));
+    // Languages below 1 count as 1, so there are two station-language pairs; two candidates make four expected
+    // sheet sets, of which three are present (sheet type 0 counts as 1).
+    const int sets[][3] = {{1, 1, 0}, {1, 2, 1}, {2, 1, 1}};
+    for (const auto& set : sets) {
+        Exec(QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, itemnumber, scanned) "
+                            "VALUES (1, ?, ?, ?, 0, 1)"),
+             {set[0], set[1], set[2]});
+    }
+    Exec(QStringLiteral("INSERT INTO examiners (examno, candref, candname) VALUES (1, 1, 'Dr Who')"));
+
+    TtwTable& exams = FData->dsExam();
+    exams.Open();
+    ASSERT_TRUE(exams.Locate(QStringLiteral("examno"), 1));
+    EXPECT_EQ(exams.FieldByName(QStringLiteral("stncount")).Value().toInt(), 2);
+    EXPECT_EQ(exams.FieldByName(QStringLiteral("candcount")).Value().toInt(), 2);
+    EXPECT_EQ(exams.FieldByName(QStringLiteral("examinercount")).Value().toInt(), 1);
+    EXPECT_DOUBLE_EQ(exams.FieldByName(QStringLiteral("complete")).Value().toDouble(), 75.0);
+    ASSERT_TRUE(exams.Locate(QStringLiteral("examno"), 2));
+    EXPECT_EQ(exams.FieldByName(QStringLiteral("candcount")).Value().toInt(), 0);
+    EXPECT_TRUE(exams.FieldByName(QStringLiteral("complete")).Value().isNull());
+}
+
+TEST_P(TDataModulesTest, StationListFlagsAndModifiedColumn)
+{
+    ConnectAll();
+    FMain->SetStationStyleNames({QStringLiteral("None"), QStringLiteral("Header"), QStringLiteral("Prep")});
+    Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, language, stnstyle, linkedstn, doublestn) "
+                        "VALUES (4, 1, 0, 1, 'y', 'y')"));
+    Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, language, stnstyle, linkedstn, doublestn) "
+                        "VALUES (4, 2, 0, 2, 'N', 'Y')"));
+    Exec(QStringLiteral("INSERT INTO osceresp (examno, qnnumber, language, itemnumber, firstresp, lastresp) "
+                        "VALUES (4, 1, 0, 0, 1, 2)"));
+    Exec(QStringLiteral("INSERT INTO osceresp (examno, qnnumber, language, itemnumber, firstresp, lastresp) "
+                        "VALUES (4, 2, 0, 0, 1, NULL)"));
+    FData->SetExamNo(4);
+    TtwExamTable& stations = FData->dsStation();
+    stations.Open();
+    ASSERT_EQ(stations.RecordCount(), 2);
+    ASSERT_TRUE(stations.Locate(QStringLiteral("qnnumber"), 1));
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("stylename")).Value().toString(), QStringLiteral("Header"));
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("linked")).Value().toString(), QStringLiteral("Yes"));
+    // Only an exact "Y" makes a double station.
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("double")).Value().toString(), QStringLiteral("No"));
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("modified")).Value().toString(), QStringLiteral("No"));
+    ASSERT_TRUE(stations.Locate(QStringLiteral("qnnumber"), 2));
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("stylename")).Value().toString(), QStringLiteral("Prep"));
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("linked")).Value().toString(), QStringLiteral("No"));
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("double")).Value().toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(stations.FieldByName(QStringLiteral("modified")).Value().toString(), QStringLiteral("Yes"));
+}
+
+VT_INSTANTIATE_DIALECT_TESTS(TDataModulesTest);
+
+TEST(DataLinkFile, NameWithoutFolderIsPlacedInTheCommonDataFolder)
+{
+    TestSupport::TTempHome home;
+    TdmOSCEADOData module;
+    module.SetDataLinkFileName(QStringLiteral("exam.udl"));
+    EXPECT_EQ(QDir::cleanPath(module.DataLinkFileName()),
+              QDir::cleanPath(GetCommonAppDataDir(true) + QStringLiteral("/exam.udl")));
+    EXPECT_EQ(module.Connection(), QStringLiteral("File Name=") + module.DataLinkFileName());
+
+    const QString withFolder = QDir(home.Path()).filePath(QStringLiteral("elsewhere/exam.udl"));
+    module.SetDataLinkFileName(withFolder);
+    EXPECT_EQ(module.DataLinkFileName(), withFolder);
+}
+
+TEST(DataLinkFile, ServerAndDatabaseNamesAreReadFromTheFileEachTime)
+{
+    TestSupport::TTempHome home;
+    const QString fileName = QDir(home.Path()).filePath(QStringLiteral("exam.udl"));
+    WriteUdlFile(fileName,
+                 QStringLiteral("Provider=PostgreSQL;Data Source=db.example.org:5433;Initial Catalog=osce;"
+                                "User ID=staff"));
+    TdmOSCEADOData module;
+    module.SetDataLinkFileName(fileName);
+    EXPECT_EQ(module.ServerName(), QStringLiteral("db.example.org:5433"));
+    EXPECT_EQ(module.DatabaseName(), QStringLiteral("osce"));
+
+    WriteUdlFile(fileName, QStringLiteral("Provider=SQLite;Data Source=/data/exams.db"));
+    EXPECT_EQ(module.ServerName(), QStringLiteral("/data/exams.db"));
+    EXPECT_EQ(module.DatabaseName(), QString());
+
+    QFile::remove(fileName);
+    EXPECT_THROW(module.ServerName(), ETwError);
+}
+
+TEST(DataLinkSettings, SavesWhatTheDialogShowsAndNeverAPassword)
+{
+    TestSupport::TTempHome home;
+    const QString fileName = QDir(home.Path()).filePath(QStringLiteral("exam.udl"));
+    WriteUdlFile(fileName, QStringLiteral("Provider=SQLite;Data Source=/old.db;Password=secret"));
+
+    TDataLinkSettings settings;
+    settings.Kind = TSqlDialectKind::skPostgreSQL;
+    settings.Host = QStringLiteral("db.example.org");
+    settings.Port = 5433;
+    settings.Database = QStringLiteral("osce");
+    settings.User = QStringLiteral("staff");
+    EXPECT_EQ(settings.Check(), QString());
+    settings.Save(fileName);
+
+    const TDataLinkSettings read = TDataLinkSettings::Load(fileName);
+    EXPECT_EQ(read.Kind, TSqlDialectKind::skPostgreSQL);
+    EXPECT_EQ(read.Host, QStringLiteral("db.example.org"));
+    EXPECT_EQ(read.Port, 5433);
+    EXPECT_EQ(read.Database, QStringLiteral("osce"));
+    EXPECT_EQ(read.User, QStringLiteral("staff"));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_FALSE(text.contains(QStringLiteral("secret")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
+    const TSqlConnectionParams params = ConnectionParamsOf(QStringLiteral("File Name=") + fileName);
+    EXPECT_EQ(params.DataSource, QStringLiteral("db.example.org:5433"));
+}
+
+TEST(DataLinkSettings, CheckNamesWhatIsMissing)
+{
+    TDataLinkSettings sqlite;
+    EXPECT_EQ(sqlite.Check(), QStringLiteral("Please choose the database file."));
+    TDataLinkSettings postgres;
+    postgres.Kind = TSqlDialectKind::skPostgreSQL;
+    EXPECT_EQ(postgres.Check(), QStringLiteral("Please enter the server."));
+    postgres.Host = QStringLiteral("localhost");
+    EXPECT_EQ(postgres.Check(), QStringLiteral("Please enter the database."));
+}
