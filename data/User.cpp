@@ -2,14 +2,11 @@
 
 #include <array>
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <QSysInfo>
-
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
+#include "foundation/CommaText.h"
 #include "foundation/DatabaseErrors.h"
+#include "foundation/SystemNames.h"
 #include "data/PasswordHash.h"
 #include "data/SchemaDefinition.h"
 #include "data/twQuery.h"
@@ -49,74 +46,6 @@ namespace
     {
         return Schema::CutToWidth(table, QLatin1String(column), text);
     }
-
-    // The configuration strings as comma text: an entry with a blank, a control character, a comma or a double
-    // quote goes in double quotes with inner double quotes doubled.
-    QString JoinStrings(const QStringList& entries)
-    {
-        if (entries.size() == 1 && entries.front().isEmpty()) {
-            return QStringLiteral("\"\"");
-        }
-        QStringList parts;
-        for (const QString& entry : entries) {
-            const bool quote = std::any_of(
-                entry.begin(), entry.end(), [](QChar c) { return c.unicode() <= u' ' || c == u',' || c == u'"'; });
-            if (quote) {
-                QString inner = entry;
-                inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-                parts.append(u'"' + inner + u'"');
-            } else {
-                parts.append(entry);
-            }
-        }
-        return parts.join(u',');
-    }
-
-    QStringList SplitStrings(const QString& text)
-    {
-        QStringList entries;
-        if (text.trimmed().isEmpty()) {
-            return entries;
-        }
-        qsizetype i = 0;
-        const qsizetype n = text.size();
-        while (true) {
-            while (i < n && text[i].unicode() <= u' ' && text[i] != u',') {
-                ++i;
-            }
-            QString entry;
-            if (i < n && text[i] == u'"') {
-                ++i;
-                while (i < n) {
-                    if (text[i] == u'"') {
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            entry += u'"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    entry += text[i++];
-                }
-            } else {
-                while (i < n && text[i] != u',' && text[i].unicode() > u' ') {
-                    entry += text[i++];
-                }
-            }
-            entries.append(entry);
-            while (i < n && text[i] != u',' && text[i].unicode() <= u' ') {
-                ++i;
-            }
-            if (i >= n) {
-                break;
-            }
-            if (text[i] == u',') {
-                ++i;
-            }
-        }
-        return entries;
-    }
 } // namespace
 
 QString UserLevelName(TUserLevel level)
@@ -124,22 +53,6 @@ QString UserLevelName(TUserLevel level)
     static const std::array<const char*, 5> Names {"None", "Viewer", "Author", "Supervisor", "Adminstrator"};
     const int index = static_cast<int>(level);
     return index >= 0 && index < static_cast<int>(Names.size()) ? QString::fromLatin1(Names[index]) : QString();
-}
-
-QString SystemUserName()
-{
-    const QString fromEnvironment = qEnvironmentVariable("USER");
-    if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
-    }
-    const passwd* entry = getpwuid(geteuid());
-    return entry != nullptr && entry->pw_name != nullptr ? QString::fromLocal8Bit(entry->pw_name) : QString();
-}
-
-QString SystemComputerName()
-{
-    // The platform's computer names had at most 15 characters.
-    return QSysInfo::machineHostName().left(15);
 }
 
 TUser::TUser()
@@ -407,7 +320,7 @@ void TUser::LoadFromFile(TtwDataset& userTable)
     fLogin = false;
     fLogout = false;
     if (table.HasField(QStringLiteral("configuration"))) {
-        fCurrent = SplitStrings(field("configuration").AsString());
+        fCurrent = SplitCommaText(field("configuration").AsString());
     }
 }
 
@@ -435,7 +348,7 @@ void TUser::SaveToFile(TtwDataset& userTable, TUser* currentUser)
     }
     field("master").SetAsBoolean(fMasterRec);
     if (table.HasField(QStringLiteral("configuration"))) {
-        field("configuration").SetAsString(JoinStrings(fCurrent));
+        field("configuration").SetAsString(JoinCommaText(fCurrent));
     }
     table.Post();
 

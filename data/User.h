@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/SystemNames.h"
+
 class TtwDataset;
 
 // A user's level; stored as its ordinal in admin.level.
@@ -147,7 +149,3 @@ private:
     QString fUserName = QStringLiteral("NewUser");
     TtwDataset* fUserTable = nullptr;
 };
-
-// The operating system's name of the person running the program, and of this computer: what login records.
-QString SystemUserName();
-QString SystemComputerName();

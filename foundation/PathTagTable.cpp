@@ -3,9 +3,6 @@
 #include <mutex>
 #include <optional>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +12,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagLog.h"
+#include "foundation/SystemNames.h"
 #include "foundation/TwVersionInfo.h"
 
 namespace
@@ -117,15 +115,11 @@ namespace
 
     QString UserName()
     {
-        const QString fromEnvironment = qEnvironmentVariable("USER");
-        if (!fromEnvironment.isEmpty()) {
-            return fromEnvironment;
-        }
-        const passwd* entry = getpwuid(geteuid());
-        if (entry == nullptr || entry->pw_name == nullptr) {
+        const QString name = SystemUserName();
+        if (name.isEmpty()) {
             throw ETwError(QStringLiteral("The name of the logged-on user cannot be read."));
         }
-        return QString::fromLocal8Bit(entry->pw_name);
+        return name;
     }
 
     QString TempDir()

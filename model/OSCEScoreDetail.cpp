@@ -4,9 +4,9 @@
 
 #include <QtNumeric>
 
+#include "foundation/CommaText.h"
 #include "foundation/RichTextValue.h"
 #include "data/twDataset.h"
-#include "model/CommaText.h"
 #include "model/ModelFields.h"
 
 namespace

@@ -2,9 +2,9 @@
 
 #include <QBuffer>
 
+#include "foundation/CommaText.h"
 #include "foundation/RichTextValue.h"
 #include "data/twDataset.h"
-#include "model/CommaText.h"
 
 bool TResponseScores::ScoringEnabled() const
 {

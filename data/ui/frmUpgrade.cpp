@@ -7,7 +7,7 @@
 #include "ui_frmUpgrade.h"
 
 TfrmUpgrade::TfrmUpgrade(const TUpgradeDialogSetup& setup, QWidget* parent)
-    : QDialog(parent)
+    : TfrmBaseDialog(parent)
     , FUi(std::make_unique<Ui::frmUpgrade>())
     , FSetup(setup)
 {

@@ -3,8 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include <QDialog>
-
+#include "foundation/ui/frmBaseDialog.h"
 #include "data/UpgradeInteraction.h"
 
 namespace Ui
@@ -14,7 +13,7 @@ namespace Ui
 
 // The upgrade dialog: explains what will happen to the database, and on Start runs the work it is given while
 // showing its progress. An existing database is upgraded (after a confirmation); a new one is installed.
-class TfrmUpgrade final : public QDialog, public IUpgradeProgress
+class TfrmUpgrade final : public TfrmBaseDialog, public IUpgradeProgress
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmUpgrade)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "platform/registry/UserEnvironment.h"
+#include "foundation/CommaText.h"
 #include "foundation/Exceptions.h"
 #include "tools/parse/ConfigFile.h"
 #include "tools/parse/SqlBatchRunner.h"

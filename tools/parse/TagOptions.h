@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // One option of a tag's option list: a name and, written in parentheses, an argument.
 struct TTagOption
@@ -26,7 +25,3 @@ public:
 private:
     QList<TTagOption> FItems;
 };
-
-// Splits a text as comma text: commas and blanks separate items, double quotes group (a doubled quote inside
-// stands for one), and an empty item between two commas is kept.
-QStringList SplitCommaText(const QString& text);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/CommaText.h"
+#include "foundation/CommaText.h"
 
 struct CommaTextCase
 {

@@ -1,4 +1,4 @@
-#include "model/CommaText.h"
+#include "foundation/CommaText.h"
 
 namespace
 {
