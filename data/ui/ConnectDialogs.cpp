@@ -1,9 +1,10 @@
 #include "data/ui/ConnectDialogs.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QtDebug>
 
-#include "foundation/ui/DesktopHelpers.h"
+#include "foundation/ui/MessageBox.h"
 #include "data/ui/frmDataLink.h"
 
 bool TConnectDialogs::EditRequested()
@@ -20,13 +21,21 @@ void TConnectDialogs::EditDataLink(const QString& dataLinkFileName)
 IConnectInteraction::TConnectAnswer TConnectDialogs::AskConnectFailed(const QString& reason)
 {
     qWarning().noquote() << "Cannot connect to the database:" << reason;
-    // The three captions go to the buttons in their order in the box: Yes, No, then Retry for "Upgrade".
-    const QMessageBox::StandardButton answer = CustomMessageDlg(ConnectFailedMessage(),
-                                                                QMessageBox::Question,
-                                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Retry,
-                                                                QMessageBox::Yes,
-                                                                ConnectFailedButtons(),
-                                                                ConnectFailedWidth);
+    // Each caption goes to its own button: the box orders its buttons by the platform's rules, not ours.
+    const QStringList captions = ConnectFailedButtons();
+    const QMessageBox::StandardButton answer =
+        TMessageBox::Show(nullptr,
+                          QMessageBox::Question,
+                          QString(),
+                          ConnectFailedMessage(),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Retry,
+                          QMessageBox::Yes,
+                          [&captions](QMessageBox& box) {
+                              box.button(QMessageBox::Yes)->setText(captions.at(0));
+                              box.button(QMessageBox::No)->setText(captions.at(1));
+                              box.button(QMessageBox::Retry)->setText(captions.at(2));
+                              box.setMinimumWidth(ConnectFailedWidth);
+                          });
     switch (answer) {
     case QMessageBox::Yes:
         return caConfigure;
