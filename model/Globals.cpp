@@ -1,0 +1,757 @@
+#include "model/Globals.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "foundation/DatabaseIniFile.h"
+#include "foundation/FileUtils.h"
+#include "foundation/MemIniFile.h"
+#include "foundation/PictureSizePolicy.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/UdlFile.h"
+#include "data/ConnectInteraction.h"
+#include "data/ExamAudit.h"
+#include "data/SqlUtilities.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "model/FormPlacements.h"
+#include "model/ModelNames.h"
+#include "model/SessionInteraction.h"
+
+namespace
+{
+    TGlobals* CurrentGlobals = nullptr;
+
+    // The "Logon" key: 931 switches the log-on off; the program writes 410 for on.
+    constexpr int LogonOnValue = 410;
+    constexpr int LogonOffValue = 931;
+
+    const QString ConfigSection = QStringLiteral("Config");
+    const QString ExamsSection = QStringLiteral("Exams");
+    const QString DatabaseFoldersSection = QStringLiteral("Database Folders");
+    const QString NewUserName = QStringLiteral("NewUser");
+    const QString AdministratorName = QStringLiteral("Administrator");
+
+    QString WithTrailingSeparator(const QString& folder)
+    {
+        if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) {
+            return folder;
+        }
+        return folder + QLatin1Char('/');
+    }
+
+    // A file beside the program named after the product, or the empty text when it does not exist.
+    QString ProductFile(const QString& ending)
+    {
+        const QString fileName = JoinPath(GetAppDir(), GetProductName() + ending);
+        return QFileInfo::exists(fileName) ? fileName : QString();
+    }
+
+    QSqlDatabase MainDatabase()
+    {
+        return QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
+    }
+} // namespace
+
+TGlobals::TGlobals()
+    : FUser(std::make_unique<TUser>())
+{
+    QCoreApplication::setApplicationName(GetProductName());
+    FComputerName = SystemComputerName();
+    FWindowsName = SystemUserName();
+    FTempFilesDir = GetLocalAppDataDir(false);
+    FUDLFileName = FindUdlFile(QString(), true);
+    FBNDataLinkFile = FindUdlFile(QStringLiteral("Brenholt"), true);
+    FUser->SetUserName(NewUserName);
+    CurrentGlobals = this;
+}
+
+TGlobals::~TGlobals()
+{
+    FConnected = false;
+    FAudit.reset();
+    FFormPlacements.reset();
+    FExamIni.reset();
+    FTemplateIni.reset();
+    FUserMachineIni.reset();
+    FUserIni.reset();
+    FMachineIni.reset();
+    FAppIni.reset();
+    if (CurrentGlobals == this) {
+        CurrentGlobals = nullptr;
+    }
+}
+
+TGlobals* TGlobals::Instance()
+{
+    return CurrentGlobals;
+}
+
+TGlobals& Globals()
+{
+    if (!CurrentGlobals) {
+        throw ETwError(QStringLiteral("The session object has not been created."));
+    }
+    return *CurrentGlobals;
+}
+
+void TGlobals::SetInteraction(ISessionInteraction* interaction)
+{
+    FInteraction = interaction;
+}
+
+void TGlobals::SetFormPlacements(std::unique_ptr<IFormPlacements> placements)
+{
+    FFormPlacements = std::move(placements);
+}
+
+IFormPlacements* TGlobals::FormPlacements() const
+{
+    return FFormPlacements.get();
+}
+
+// --- machine, folders, database ------------------------------------------------------------------------------------
+
+QString TGlobals::DateFormat() const
+{
+    return FDateFormat;
+}
+
+QString TGlobals::DateFormatOf(const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QString separator = QStringLiteral("/");
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\'')) {
+            separator = c;
+            break;
+        }
+    }
+    const bool monthFirst = format.contains(separator + QLatin1Char('d'));
+    return monthFirst ? QStringLiteral("mm") + separator + QStringLiteral("dd") + separator + QStringLiteral("yyyy")
+                      : QStringLiteral("dd") + separator + QStringLiteral("mm") + separator + QStringLiteral("yyyy");
+}
+
+QString TGlobals::ComputerName() const
+{
+    return FComputerName;
+}
+
+QString TGlobals::WindowsName() const
+{
+    return FWindowsName;
+}
+
+QString TGlobals::DeptName() const
+{
+    return FDeptName;
+}
+
+void TGlobals::SetDeptName(const QString& value)
+{
+    FDeptName = value;
+}
+
+QString TGlobals::ClientName() const
+{
+    return FClientName;
+}
+
+void TGlobals::SetClientName(const QString& value)
+{
+    FClientName = value;
+}
+
+QString TGlobals::TempFilesDir() const
+{
+    return FTempFilesDir;
+}
+
+void TGlobals::SetTempFilesDir(const QString& value)
+{
+    FTempFilesDir = value;
+}
+
+TDatabaseType TGlobals::DatabaseType() const
+{
+    return FDatabaseType;
+}
+
+void TGlobals::SetDatabaseType(TDatabaseType value)
+{
+    FDatabaseType = value;
+}
+
+QString TGlobals::DatabaseDir() const
+{
+    return FDatabaseDir;
+}
+
+void TGlobals::SetDatabaseDir(const QString& value)
+{
+    FDatabaseDir = WithTrailingSeparator(value);
+    if (FDatabaseType == dtParadox) {
+        FDatabaseName = FDatabaseDir;
+    }
+}
+
+QStringList TGlobals::DatabaseList()
+{
+    if (FDatabaseList.isEmpty()) {
+        const QString fileName = GlobalConfigFileName();
+        if (QFileInfo::exists(fileName)) {
+            FDatabaseList = ReadDatabaseFolders(TMemIniFile(fileName));
+        }
+    }
+    return FDatabaseList;
+}
+
+void TGlobals::SetDatabaseList(const QStringList& value)
+{
+    FDatabaseList = value;
+}
+
+QString TGlobals::UDLFileName() const
+{
+    return FUDLFileName;
+}
+
+QString TGlobals::BNDataLinkFile() const
+{
+    return FBNDataLinkFile;
+}
+
+TDatabaseType TGlobals::BankDataType() const
+{
+    return FBankDataType;
+}
+
+void TGlobals::SetBankDataType(TDatabaseType value)
+{
+    FBankDataType = value;
+}
+
+QString TGlobals::BankDataDir() const
+{
+    return FBankDataDir;
+}
+
+void TGlobals::SetBankDataDir(const QString& value)
+{
+    FBankDataDir = value;
+}
+
+QString TGlobals::Connection() const
+{
+    return FConnection;
+}
+
+void TGlobals::SetConnection(const QString& value)
+{
+    FConnection = value;
+    if (FDatabaseType == dtMSDE) {
+        FDatabaseName = value;
+    }
+}
+
+QString TGlobals::DatabaseName() const
+{
+    return FDatabaseName;
+}
+
+void TGlobals::SetDatabaseName(const QString& value)
+{
+    FDatabaseName = value;
+}
+
+QString TGlobals::ServerName() const
+{
+    return FServerName;
+}
+
+void TGlobals::SetServerName(const QString& value)
+{
+    FServerName = value;
+}
+
+bool TGlobals::Connected() const
+{
+    return FConnected;
+}
+
+QString TGlobals::GlobalConfigFileName() const
+{
+    return LocateFileInFolders({QStringLiteral("%ProductName%.def"), QStringLiteral("osce.def")},
+                               {QStringLiteral("%CommonAppData%/%CompanyName%/%ProductName%/All Versions/"),
+                                QStringLiteral("%LocalAppData%/%CompanyName%/%ProductName%/All Versions/"),
+                                QStringLiteral("%AppData%/%CompanyName%/%ProductName%/All Versions/"),
+                                QStringLiteral("%AppDir%"),
+                                QStringLiteral("%ProgramFiles%/Tarnwick/OSCE/"),
+                                QStringLiteral("%SystemRoot%")},
+                               loCopyToTarget | loFirstWritable);
+}
+
+QString TGlobals::HelpFile() const
+{
+    return ProductFile(QStringLiteral(".chm"));
+}
+
+QString TGlobals::UserGuide() const
+{
+    return ProductFile(QStringLiteral(" User Guide.pdf"));
+}
+
+// --- user ----------------------------------------------------------------------------------------------------------
+
+TUser& TGlobals::User() const
+{
+    return *FUser;
+}
+
+void TGlobals::SetUser(std::unique_ptr<TUser> user)
+{
+    if (user) {
+        FUser = std::move(user);
+    }
+}
+
+TUserLevel TGlobals::UserLevel() const
+{
+    return FUserLevel;
+}
+
+void TGlobals::SetUserLevel(TUserLevel level)
+{
+    FUserLevel = level;
+}
+
+bool TGlobals::Logon() const
+{
+    return FLogon;
+}
+
+void TGlobals::SetLogon(bool value)
+{
+    FLogon = value;
+}
+
+bool TGlobals::LogonFromKey(int value)
+{
+    return value != LogonOffValue;
+}
+
+int TGlobals::LogonKeyValue(bool logon)
+{
+    return logon ? LogonOnValue : LogonOffValue;
+}
+
+// --- options -------------------------------------------------------------------------------------------------------
+
+QString TGlobals::ImportDir() const
+{
+    return FImportDir;
+}
+
+void TGlobals::SetImportDir(const QString& value)
+{
+    FImportDir = WithTrailingSeparator(value);
+}
+
+QString TGlobals::ExportDir() const
+{
+    return FExportDir;
+}
+
+void TGlobals::SetExportDir(const QString& value)
+{
+    FExportDir = WithTrailingSeparator(value);
+}
+
+bool TGlobals::DeletedVisible() const
+{
+    return FDeletedVisible && FUserLevel == ulAdministrator;
+}
+
+void TGlobals::SetDeletedVisible(bool value)
+{
+    if (FUserLevel == ulAdministrator) {
+        FDeletedVisible = value;
+    }
+}
+
+// --- settings stores -----------------------------------------------------------------------------------------------
+
+TDatabaseIniFile* TGlobals::AppIni() const
+{
+    return FAppIni.get();
+}
+
+TDatabaseIniFile* TGlobals::MachineIni() const
+{
+    return FMachineIni.get();
+}
+
+TDatabaseIniFile* TGlobals::UserIni() const
+{
+    return FUserIni.get();
+}
+
+TDatabaseIniFile* TGlobals::UserMachineIni() const
+{
+    return FUserMachineIni.get();
+}
+
+TDatabaseIniFile* TGlobals::ExamIni() const
+{
+    return FExamIni.get();
+}
+
+TDatabaseIniFile* TGlobals::TemplateIni() const
+{
+    return FTemplateIni.get();
+}
+
+// --- current examination -------------------------------------------------------------------------------------------
+
+int TGlobals::CurrentExam() const
+{
+    return FCurrentExam;
+}
+
+void TGlobals::SetCurrentExam(int examNo)
+{
+    if (examNo == FCurrentExam) {
+        return;
+    }
+    FCurrentExam = examNo;
+    if (FExamIni) {
+        FExamIni->ChangeRoot(QStringLiteral("exam") + QString::number(examNo), false);
+    }
+    SaveCurrentExam(examNo);
+    UpdateExamRecords();
+}
+
+TExamRecords TGlobals::ExamRecords() const
+{
+    return FExamRecords;
+}
+
+void TGlobals::UpdateExamRecords()
+{
+    if (TdmOSCEData* data = TdmOSCEData::Instance(); data && FConnected) {
+        FExamRecords = TExamRecords::FromMask(data->ExamRecords(FCurrentExam, 0));
+    }
+}
+
+// --- operations ----------------------------------------------------------------------------------------------------
+
+QStringList TGlobals::ReadDatabaseFolders(const TMemIniFile& config) const
+{
+    QStringList folders;
+    for (int n = 1;; ++n) {
+        QString value = config.ReadString(DatabaseFoldersSection, QString::number(n), QString());
+        if (value.isEmpty()) {
+            break;
+        }
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            value.remove(0, equals + 1);
+        }
+        if (!folders.contains(value)) {
+            folders.append(value);
+        }
+    }
+    return folders;
+}
+
+void TGlobals::ReadMachineConfig()
+{
+    const QString fileName = GlobalConfigFileName();
+    if (!QFileInfo::exists(fileName)) {
+        FDatabaseType = dtMSDE;
+        return;
+    }
+    if (FDatabaseType != dtNone) {
+        return;
+    }
+    const TMemIniFile config(fileName);
+    FDatabaseType = static_cast<TDatabaseType>(config.ReadInteger(ConfigSection, QStringLiteral("Database Type"), 0));
+    if (FDatabaseType != dtParadox) {
+        return;
+    }
+    FDatabaseList = ReadDatabaseFolders(config);
+    const QString folder = WithTrailingSeparator(config.ReadString(
+        ConfigSection, QStringLiteral("Database"), JoinPath(GetCommonAppDataDir(true), QStringLiteral("Data/"))));
+    SetDatabaseDir(folder);
+    if (!FDatabaseList.contains(FDatabaseDir)) {
+        FDatabaseList.append(FDatabaseDir);
+    }
+}
+
+void TGlobals::ConnectDatabase()
+{
+    TdmOSCEADOData* main = TdmOSCEADOData::Instance();
+    if (!main) {
+        throw EDatabaseError(QStringLiteral("The data modules have not been created."));
+    }
+    main->SetStationStyleNames(QStringList(StationStyleNames.begin(), StationStyleNames.end()));
+    main->SetDataLinkFileName(FUDLFileName);
+    for (;;) {
+        if (main->Connect()) {
+            break;
+        }
+        if (FInteraction && FInteraction->RunDatabaseConversion(true)) {
+            break;
+        }
+    }
+    if (TdmOSCEData* data = TdmOSCEData::Instance()) {
+        data->SetConnection(TdmOSCEADOData::dbOSCEMain());
+    }
+    if (TdmOSCECandData* cand = TdmOSCECandData::Instance()) {
+        cand->SetConnection(TdmOSCEADOData::dbOSCEMain());
+    }
+    FConnected = true;
+}
+
+void TGlobals::CreateStores()
+{
+    const QSqlDatabase db = MainDatabase();
+    const QString table = QStringLiteral("userconfig");
+    FAppIni = std::make_unique<TDatabaseIniFile>(db, table);
+    FMachineIni = std::make_unique<TDatabaseIniFile>(db, table);
+    FUserIni = std::make_unique<TDatabaseIniFile>(db, table);
+    FUserMachineIni = std::make_unique<TDatabaseIniFile>(db, table);
+    FTemplateIni = std::make_unique<TDatabaseIniFile>(db, table);
+    FExamIni = std::make_unique<TDatabaseIniFile>(db, table);
+    FExamIni->SetTemplate(FTemplateIni.get());
+    FExamIni->SetTemplateReadOnly(true);
+}
+
+void TGlobals::ReadAppSettings()
+{
+    TDatabaseIniFile& ini = *FAppIni;
+    AllowGradeChange = ini.ReadBool(ConfigSection, QStringLiteral("AllowGradeChange"), false);
+    AutoExamMaxScore = ini.ReadBool(ConfigSection, QStringLiteral("AutoExamMaxScore"), false);
+    ShowStyles = ini.ReadBool(ConfigSection, QStringLiteral("Show Styles"), false);
+    FLogon = LogonFromKey(ini.ReadInteger(ConfigSection, QStringLiteral("Logon"), 0));
+    EditStatus = ini.ReadBool(ConfigSection, QStringLiteral("Edit Status"), false);
+    AuditEnabled = ini.ReadBool(ConfigSection, QStringLiteral("AuditEnabled"), true);
+    InheritStations = ini.ReadBool(ConfigSection, QStringLiteral("InheritStations"), true);
+    EnhancedScoring = ini.ReadBool(ConfigSection, QStringLiteral("EnhancedScoring"), false);
+    EssentialZero = ini.ReadBool(ConfigSection, QStringLiteral("EssentialZero"), true);
+    ShadingColor = ini.ReadInteger(ConfigSection, QStringLiteral("ShadingColor"), 0xC0C0C0);
+    PointMeasure = ini.ReadBool(ConfigSection, QStringLiteral("PointMeasure"), true);
+    PrintDate = ini.ReadBool(ConfigSection, QStringLiteral("PrintDate"), true);
+    PictureSizePolicy = ReadPictureSizePolicy(ini);
+}
+
+void TGlobals::ReadMachineSettings()
+{
+    TDatabaseIniFile& ini = *FMachineIni;
+    const QString documents = GetMyDocumentsDir(true);
+    SetImportDir(ini.ReadString(ConfigSection, QStringLiteral("Import Folder"), documents));
+    SetExportDir(ini.ReadString(ConfigSection, QStringLiteral("Export Folder"), documents));
+    ShowScanSummary = ini.ReadBool(ConfigSection, QStringLiteral("ShowScanSummary"), true);
+    if (FCurrentExam == 0) {
+        FCurrentExam = ini.ReadInteger(ExamsSection, QStringLiteral("Current"), 0);
+    }
+}
+
+void TGlobals::GetGlobals(bool connect, bool refresh)
+{
+    FDateFormat = DateFormatOf(QLocale::system());
+    FDatabaseList.clear();
+    FDatabaseDir.clear();
+    ReadMachineConfig();
+    if (!connect) {
+        return;
+    }
+    if (!FConnected) {
+        ConnectDatabase();
+    }
+    if (!FAppIni) {
+        CreateStores();
+    }
+    FAppIni->ChangeRoot(GetProductName(), refresh);
+    ReadAppSettings();
+    FMachineIni->ChangeRoot(FComputerName, refresh);
+    ReadMachineSettings();
+    if (FUser->UserName() == NewUserName) {
+        FUser->SetUserName(FMachineIni->ReadString(ConfigSection, QStringLiteral("User"), AdministratorName));
+    }
+    QSqlDatabase db = MainDatabase();
+    FUser->LoadFromDatabase(db, FUser->UserName());
+    GetUserGlobals(refresh);
+    FUserMachineIni->ChangeRoot(FComputerName + QLatin1Char('_') + FUser->UserName(), refresh);
+    if (FFormPlacements && FFormPlacements->Count() == 0) {
+        FFormPlacements->ReadIni(*FUserMachineIni);
+    }
+    FTemplateIni->ChangeRoot(QStringLiteral("exam0"), refresh);
+    // The current examination's store follows the number read above. Its own settings (labels, fonts, report
+    // options) are read by the session settings of the examination.
+    FExamIni->ChangeRoot(QStringLiteral("exam") + QString::number(FCurrentExam), refresh);
+    SaveCurrentExam(FCurrentExam);
+    UpdateExamRecords();
+}
+
+std::optional<int> TGlobals::ConnectAtStartup()
+{
+    try {
+        GetGlobals(true, false);
+    } catch (const EConnectionAbandoned&) {
+        return EConnectionAbandoned::ExitCode;
+    }
+    return std::nullopt;
+}
+
+void TGlobals::SetGlobals(bool connect)
+{
+    TMemIniFile config(GlobalConfigFileName());
+    config.WriteInteger(ConfigSection, QStringLiteral("Database Type"), FDatabaseType);
+    config.UpdateFile();
+    if (!connect || !FAppIni) {
+        return;
+    }
+    TDatabaseIniFile& app = *FAppIni;
+    app.WriteBool(ConfigSection, QStringLiteral("AllowGradeChange"), AllowGradeChange);
+    app.WriteBool(ConfigSection, QStringLiteral("AutoExamMaxScore"), AutoExamMaxScore);
+    app.WriteBool(ConfigSection, QStringLiteral("Show Styles"), ShowStyles);
+    app.WriteInteger(ConfigSection, QStringLiteral("Logon"), LogonKeyValue(FLogon));
+    app.WriteBool(ConfigSection, QStringLiteral("Edit Status"), EditStatus);
+    app.WriteBool(ConfigSection, QStringLiteral("AuditEnabled"), AuditEnabled);
+    app.WriteBool(ConfigSection, QStringLiteral("InheritStations"), InheritStations);
+    app.WriteBool(ConfigSection, QStringLiteral("EnhancedScoring"), EnhancedScoring);
+    app.WriteBool(ConfigSection, QStringLiteral("EssentialZero"), EssentialZero);
+    app.WriteInteger(ConfigSection, QStringLiteral("ShadingColor"), ShadingColor);
+    app.WriteBool(ConfigSection, QStringLiteral("PointMeasure"), PointMeasure);
+    app.WriteBool(ConfigSection, QStringLiteral("PrintDate"), PrintDate);
+    WritePictureSizePolicy(app, PictureSizePolicy);
+    app.UpdateFile();
+    TDatabaseIniFile& machine = *FMachineIni;
+    machine.WriteString(ConfigSection, QStringLiteral("Import Folder"), FImportDir);
+    machine.WriteString(ConfigSection, QStringLiteral("Export Folder"), FExportDir);
+    machine.WriteString(ConfigSection, QStringLiteral("User"), FUser->UserName());
+    machine.WriteBool(ConfigSection, QStringLiteral("ShowScanSummary"), ShowScanSummary);
+    machine.UpdateFile();
+    SetUserGlobals();
+    if (FFormPlacements) {
+        FFormPlacements->WriteIni(*FUserMachineIni);
+    }
+    FUserMachineIni->UpdateFile();
+}
+
+void TGlobals::SetFolder(const QString& folder)
+{
+    SetDatabaseDir(folder);
+    const QString fileName = GlobalConfigFileName();
+    if (CanWriteFile(fileName)) {
+        TMemIniFile config(fileName);
+        config.WriteInteger(ConfigSection, QStringLiteral("Database Type"), FDatabaseType);
+        if (!FDatabaseDir.isEmpty()) {
+            config.WriteString(ConfigSection, QStringLiteral("Database"), FDatabaseDir);
+        }
+        config.UpdateFile();
+    }
+    FConnected = false;
+}
+
+void TGlobals::GetUserGlobals(bool refresh)
+{
+    if (!FUserIni) {
+        return;
+    }
+    FUserIni->ChangeRoot(FUser->UserName(), refresh);
+    FCurrentExam = FUserIni->ReadInteger(ExamsSection, QStringLiteral("Current"), FCurrentExam);
+    ExamSort = FUserIni->ReadString(ExamsSection, QStringLiteral("Sort"), QStringLiteral("examno ASC"));
+    FDeletedVisible = FUserIni->ReadBool(ConfigSection, QStringLiteral("DeletedVisible"), false);
+    DesignerColor = FUserIni->ReadInteger(ConfigSection, QStringLiteral("DesignerColor"), 0xE1FFFF);
+}
+
+void TGlobals::SetUserGlobals()
+{
+    if (!FUserIni) {
+        return;
+    }
+    try {
+        FUserIni->WriteString(ExamsSection, QStringLiteral("Sort"), ExamSort);
+        FUserIni->WriteBool(ConfigSection, QStringLiteral("DeletedVisible"), FDeletedVisible);
+        FUserIni->WriteInteger(ConfigSection, QStringLiteral("DesignerColor"), DesignerColor);
+    } catch (...) {
+        SaveCurrentExam(FCurrentExam);
+        throw;
+    }
+    SaveCurrentExam(FCurrentExam);
+}
+
+void TGlobals::SaveCurrentExam(int examNo)
+{
+    if (!FUserIni) {
+        return;
+    }
+    FUserIni->WriteInteger(ExamsSection, QStringLiteral("Current"), examNo);
+    FUserIni->UpdateFile();
+}
+
+bool TGlobals::LoginUser(bool canAutologin)
+{
+    FUserLevel = ulNone;
+    bool result = true;
+    TdmUser* users = TdmUser::Instance();
+    if (FLogon) {
+        result = FInteraction && users && FInteraction->LogOn(*FUser, users->dsADOUser(), canAutologin);
+        if (result) {
+            FUserLevel = FUser->UserLevel();
+        }
+    } else if (users) {
+        users->SetActive(true);
+        try {
+            FUser->SetUserName(AdministratorName);
+            if (FUser->FindUser(&users->dsADOUser(), AdministratorName)) {
+                FUser->LoadFromFile(users->dsADOUser());
+                FUserLevel = FUser->UserLevel();
+            }
+        } catch (...) {
+            users->SetActive(false);
+            throw;
+        }
+        users->SetActive(false);
+        // Without a log-on anyone at this computer acts as the administrator: keep a trace of every such start.
+        Audit(QStringLiteral("Log-on is switched off: \"%1\" taken without a log-on by %2 on %3.")
+                  .arg(AdministratorName, FWindowsName, FComputerName),
+              0);
+    }
+    QSqlDatabase db = MainDatabase();
+    FServerName = GetCurrentServer(db);
+    FDatabaseName = GetCurrentDatabase(db);
+    return result;
+}
+
+TExamAudit& TGlobals::BoundAudit(int examNo)
+{
+    if (!FAudit) {
+        FAudit = std::make_unique<TExamAudit>(MainDatabase());
+    }
+    FAudit->SetUser(FUser->UserName());
+    FAudit->SetExamNo(examNo);
+    return *FAudit;
+}
+
+void TGlobals::Audit(const QString& text, int examNo)
+{
+    BoundAudit(examNo).Write(text);
+}
+
+void TGlobals::ViewAuditLog(int examNo)
+{
+    TExamAudit& audit = BoundAudit(examNo);
+    if (FInteraction) {
+        FInteraction->ShowAuditLog(audit);
+    }
+}
+
+TExamAudit& TGlobals::AppAudit()
+{
+    return BoundAudit(FCurrentExam);
+}
