@@ -13,9 +13,11 @@
 #include "data/ConnectionString.h"
 #include "data/DataLinkSettings.h"
 #include "data/DatasetRoutines.h"
+#include "data/ExtraFieldSource.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
 #include "data/twExamTable.h"
@@ -288,6 +290,56 @@ TEST_P(TDataModulesTest, StationListFlagsAndModifiedColumn)
     EXPECT_EQ(stations.FieldByName(QStringLiteral("linked")).Value().toString(), QStringLiteral("No"));
     EXPECT_EQ(stations.FieldByName(QStringLiteral("double")).Value().toString(), QStringLiteral("Yes"));
     EXPECT_EQ(stations.FieldByName(QStringLiteral("modified")).Value().toString(), QStringLiteral("Yes"));
+}
+
+TEST_P(TDataModulesTest, CandidatesShowTheExtraFieldsOfTheClientDefinition)
+{
+    // Extra fields kept as "name=value" pairs separated by "|" for this test.
+    class TPairs final : public IExtraFieldSource
+    {
+    public:
+        QList<TColumn> Columns() const override
+        {
+            return {{QStringLiteral("Grade"), true}, {QStringLiteral("Site"), false}};
+        }
+
+        QStringList Values(const QString& extraFields) const override
+        {
+            QStringList values {QString(), QString()};
+            for (const QString& pair : extraFields.split(QLatin1Char('|'))) {
+                const int index = pair.startsWith(QStringLiteral("Grade=")) ? 0 : 1;
+                values[index] = pair.section(QLatin1Char('='), 1);
+            }
+            return values;
+        }
+    };
+
+    ConnectAll();
+    TPairs source;
+    TdmOSCECandData cand;
+    cand.SetExtraFieldSource(&source);
+    cand.SetConnection(TdmOSCEADOData::dbOSCEMain());
+    cand.SetExamNo(3);
+    Exec(QStringLiteral("INSERT INTO cands (examno, candref, candname, extrafields) VALUES (3, 1, 'Bob', ?)"),
+         {QStringLiteral("Grade=12|Site=North")});
+    Exec(QStringLiteral("INSERT INTO cands (examno, candref, candname, extrafields) VALUES (3, 2, 'Ann', ?)"),
+         {QStringLiteral("Grade=n/a|Site=South")});
+    Exec(QStringLiteral("INSERT INTO examiners (examno, candref, candname, extrafields) VALUES (3, 1, 'Dr Who', '')"));
+
+    TtwExamTable& cands = cand.dsCand();
+    cands.Open();
+    cands.First();
+    EXPECT_EQ(cands.FieldByName(QStringLiteral("candname")).Value().toString(), QStringLiteral("Ann"));
+    EXPECT_TRUE(cands.FieldByName(QStringLiteral("Grade")).Value().isNull());
+    EXPECT_EQ(cands.FieldByName(QStringLiteral("Site")).Value().toString(), QStringLiteral("South"));
+    cands.Next();
+    EXPECT_EQ(cands.FieldByName(QStringLiteral("Grade")).Value().toInt(), 12);
+    EXPECT_EQ(cands.FieldByName(QStringLiteral("Site")).Value().toString(), QStringLiteral("North"));
+
+    TtwExamTable& examiners = cand.dsExaminer();
+    examiners.Open();
+    EXPECT_EQ(examiners.RecordCount(), 1);
+    EXPECT_FALSE(examiners.HasField(QStringLiteral("Grade")));
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(TDataModulesTest);
