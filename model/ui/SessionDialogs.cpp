@@ -1,0 +1,62 @@
+#include "model/ui/SessionDialogs.h"
+
+#include "foundation/ui/FormSettingsList.h"
+#include "foundation/ui/frmBaseDialog.h"
+#include "data/ExamAudit.h"
+#include "data/ui/AuditView.h"
+#include "data/ui/frmLogin.h"
+
+bool TSessionDialogs::LogOn(TUser& user, TtwDataset& userTable, bool canAutologin)
+{
+    TfrmLogin dialog;
+    dialog.SetUser(&user);
+    dialog.SetUserTable(&userTable);
+    dialog.SetCanAutoLogin(canAutologin);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TSessionDialogs::ShowAuditLog(TExamAudit& audit)
+{
+    ViewAuditLog(audit);
+}
+
+// The legacy conversion is not built yet: the connection's question comes again.
+bool TSessionDialogs::RunDatabaseConversion(bool)
+{
+    return false;
+}
+
+TSessionFormPlacements::TSessionFormPlacements()
+    : FList(new TFormSettingsList(QStringLiteral("Forms")))
+{
+    FList->SetOptions(TFormSettingsOptions(fsoForcePosition | fsoForceSize));
+    TfrmBaseDialog::RegisterFormSettings(FList);
+}
+
+TSessionFormPlacements::~TSessionFormPlacements()
+{
+    if (TfrmBaseDialog::FormSettings() == FList) {
+        TfrmBaseDialog::RegisterFormSettings(nullptr);
+    }
+    delete FList;
+}
+
+int TSessionFormPlacements::Count() const
+{
+    return FList->Count();
+}
+
+void TSessionFormPlacements::ReadIni(const TMemIniFile& ini)
+{
+    FList->ReadIni(ini);
+}
+
+void TSessionFormPlacements::WriteIni(TMemIniFile& ini) const
+{
+    FList->WriteIni(ini);
+}
+
+TFormSettingsList& TSessionFormPlacements::List() const
+{
+    return *FList;
+}
