@@ -1,5 +1,7 @@
 #include "foundation/ui/DesktopHelpers.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -157,7 +159,26 @@ void ApplyCustomCaptions(QMessageBox& box, const QStringList& captions, int widt
     if (font != nullptr) {
         box.setFont(*font);
     }
-    const QList<QAbstractButton*> buttons = box.buttons();
+    // The captions follow the buttons in the classic order of message-box buttons, whatever order Qt made them in.
+    static const QList<QMessageBox::StandardButton> ClassicOrder = {QMessageBox::Yes,
+                                                                    QMessageBox::No,
+                                                                    QMessageBox::Ok,
+                                                                    QMessageBox::Cancel,
+                                                                    QMessageBox::Abort,
+                                                                    QMessageBox::Retry,
+                                                                    QMessageBox::Ignore,
+                                                                    QMessageBox::NoToAll,
+                                                                    QMessageBox::YesToAll,
+                                                                    QMessageBox::Help,
+                                                                    QMessageBox::Close};
+    QList<QAbstractButton*> buttons = box.buttons();
+    std::stable_sort(buttons.begin(), buttons.end(), [&box](QAbstractButton* a, QAbstractButton* b) {
+        const auto rank = [&box](QAbstractButton* button) {
+            const qsizetype index = ClassicOrder.indexOf(box.standardButton(button));
+            return index < 0 ? ClassicOrder.size() : index;
+        };
+        return rank(a) < rank(b);
+    });
     for (int i = 0; i < buttons.size() && i < captions.size(); ++i) {
         QAbstractButton* button = buttons.at(i);
         button->setText(captions.at(i));

@@ -112,11 +112,18 @@ private slots:
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         ApplyCustomCaptions(
             box, {QStringLiteral("Replace"), QStringLiteral("Merge"), QStringLiteral("Stop")}, 0, nullptr);
-        QStringList texts;
-        for (QAbstractButton* button : box.buttons()) {
-            texts << button->text();
-        }
-        QCOMPARE(texts, QStringList({QStringLiteral("Replace"), QStringLiteral("Merge"), QStringLiteral("Stop")}));
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("Replace"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("Merge"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Stop"));
+        QMessageBox retry(QMessageBox::Question,
+                          QStringLiteral("t"),
+                          QStringLiteral("m"),
+                          QMessageBox::Retry | QMessageBox::No | QMessageBox::Yes);
+        ApplyCustomCaptions(
+            retry, {QStringLiteral("Upgrade"), QStringLiteral("Edit"), QStringLiteral("Retry")}, 0, nullptr);
+        QCOMPARE(retry.button(QMessageBox::Yes)->text(), QStringLiteral("Upgrade"));
+        QCOMPARE(retry.button(QMessageBox::No)->text(), QStringLiteral("Edit"));
+        QCOMPARE(retry.button(QMessageBox::Retry)->text(), QStringLiteral("Retry"));
         TMessageBox::SetNextAnswers({QMessageBox::No});
         QCOMPARE(CustomMessageDlg(QStringLiteral("m"),
                                   QMessageBox::Question,
