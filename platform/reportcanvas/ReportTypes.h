@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// The drawing settings of the report canvas. Lengths are in inches, font sizes in points; colours are RGB.
+
+enum TReportOrientation
+{
+    roPortrait,
+    roLandscape,
+};
+
+// Where a text stands against its position or inside its cell.
+enum TPrintJustify
+{
+    pjLeft,
+    pjCenter,
+    pjRight,
+    // Left and right edges both reached by widening the blanks (a single word stays left).
+    pjBlock,
+};
+
+// The edges of a tab cell that are drawn with the current pen; bits combine.
+enum TBoxLine
+{
+    blNone = 0,
+    blLeft = 1,
+    blRight = 2,
+    blTop = 4,
+    blBottom = 8,
+    blAll = 15,
+};
+
+using TBoxLines = int;
+
+enum TCanvasPenStyle
+{
+    cpsSolid,
+    cpsDot,
+    cpsDash,
+    cpsClear,
+};
+
+enum TCanvasBrushStyle
+{
+    cbsSolid,
+    cbsClear,
+    cbsHorizontal,
+    cbsVertical,
+    cbsFDiagonal,
+    cbsBDiagonal,
+    cbsCross,
+    cbsDiagCross,
+};
+
+struct TCanvasPen
+{
+    QRgb Color = qRgb(0, 0, 0);
+    TCanvasPenStyle Style = cpsSolid;
+    // 0 draws the thinnest line the device can show.
+    double Width = 0;
+
+    bool operator==(const TCanvasPen&) const = default;
+};
+
+struct TCanvasBrush
+{
+    QRgb Color = qRgb(255, 255, 255);
+    TCanvasBrushStyle Style = cbsSolid;
+
+    bool operator==(const TCanvasBrush&) const = default;
+};
+
+struct TCanvasFont
+{
+    QString Name = QStringLiteral("Arial");
+    double Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    QRgb Color = qRgb(0, 0, 0);
+
+    bool operator==(const TCanvasFont&) const = default;
+};
+
+// The grey of a shade given in per cent of black: 0 is white, 100 black.
+QRgb ShadeColor(int percent);
