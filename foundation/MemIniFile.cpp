@@ -1,10 +1,12 @@
 #include "foundation/MemIniFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "foundation/AnsiCodec.h"
 #include "foundation/InOutError.h"
@@ -14,19 +16,42 @@ namespace
 {
     // Ini files come from people and other programs: UTF-16 or UTF-8 with a byte-order mark, UTF-8, or the ANSI
     // code page when the bytes are not valid UTF-8.
-    QString DecodeIniBytes(const QByteArray& bytes)
+    QString DecodeIniBytes(const QByteArray& bytes, TIniEncoding& encoding)
     {
         if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-            auto decoder =
-                QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            const bool little = bytes.startsWith("\xFF\xFE");
+            encoding = little ? TIniEncoding::ieUtf16LE : TIniEncoding::ieUtf16BE;
+            auto decoder = QStringDecoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
             return decoder(bytes.mid(2));
         }
         if (bytes.startsWith("\xEF\xBB\xBF")) {
+            encoding = TIniEncoding::ieUtf8Bom;
             return QString::fromUtf8(bytes.mid(3));
         }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = utf8(bytes);
-        return utf8.hasError() ? AnsiToString(bytes) : text;
+        if (utf8.hasError()) {
+            encoding = TIniEncoding::ieAnsi;
+            return AnsiToString(bytes);
+        }
+        encoding = TIniEncoding::ieUtf8;
+        return text;
+    }
+
+    bool IsCommentOrBlank(const QString& line)
+    {
+        const QString trimmed = line.trimmed();
+        return trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+    }
+
+    bool IsBlank(const QString& line)
+    {
+        return line.trimmed().isEmpty();
+    }
+
+    QString EntryText(const QString& key, const QString& value)
+    {
+        return key + QLatin1Char('=') + value;
     }
 } // namespace
 
@@ -50,7 +75,7 @@ void TMemIniFile::SetFileName(const QString& fileName)
 
 void TMemIniFile::Reload()
 {
-    FSections.clear();
+    Clear();
     if (FFileName.isEmpty()) {
         return;
     }
@@ -58,7 +83,28 @@ void TMemIniFile::Reload()
     if (!file.open(QIODevice::ReadOnly)) {
         return;
     }
-    SetStrings(DecodeIniBytes(file.readAll()).split(QLatin1Char('\n')));
+    QString text = DecodeIniBytes(file.readAll(), FEncoding);
+    if (text.isEmpty()) {
+        return;
+    }
+    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
+    FLineBreak =
+        firstBreak > 0 && text.at(firstBreak - 1) == QLatin1Char('\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    FFinalLineBreak = text.endsWith(QLatin1Char('\n'));
+    if (FFinalLineBreak) {
+        text.chop(1);
+    }
+    SetStrings(text.split(QLatin1Char('\n')));
+}
+
+TIniEncoding TMemIniFile::Encoding() const
+{
+    return FEncoding;
+}
+
+void TMemIniFile::SetEncoding(TIniEncoding encoding)
+{
+    FEncoding = encoding;
 }
 
 const TMemIniFile::TIniSection* TMemIniFile::FindSection(const QString& section) const
@@ -76,21 +122,49 @@ TMemIniFile::TIniSection* TMemIniFile::FindSection(const QString& section)
     return const_cast<TIniSection*>(std::as_const(*this).FindSection(section));
 }
 
-const TMemIniFile::TIniEntry* TMemIniFile::FindEntry(const QString& section, const QString& ident) const
+const TMemIniFile::TIniLine* TMemIniFile::FindEntry(const QString& section, const QString& ident) const
 {
     if (const TIniSection* s = FindSection(section)) {
-        for (const TIniEntry& e : s->Entries) {
-            if (e.Key.compare(ident, Qt::CaseInsensitive) == 0) {
-                return &e;
+        for (const TIniLine& line : s->Lines) {
+            if (line.IsEntry && line.Key.compare(ident, Qt::CaseInsensitive) == 0) {
+                return &line;
             }
         }
     }
     return nullptr;
 }
 
+TMemIniFile::TIniSection& TMemIniFile::AddSection(const QString& section)
+{
+    // A new section is set apart from what precedes it by a blank line, as people write ini files.
+    QList<TIniLine>& previous = FSections.isEmpty() ? FPreamble : FSections.last().Lines;
+    const bool hasContent = !FPreamble.isEmpty() || !FSections.isEmpty();
+    if (hasContent && (previous.isEmpty() ? !FSections.isEmpty() : !IsBlank(previous.last().Text))) {
+        previous.append(TIniLine {});
+    }
+    FSections.append(TIniSection {section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
+    return FSections.last();
+}
+
+qsizetype TMemIniFile::NewEntryPosition(const TIniSection& section)
+{
+    // After the last key; in a section without keys, after the comments that follow its header. Blank lines and
+    // comments further down stay below: they usually introduce the next section.
+    for (qsizetype i = section.Lines.size() - 1; i >= 0; --i) {
+        if (section.Lines.at(i).IsEntry) {
+            return i + 1;
+        }
+    }
+    qsizetype position = 0;
+    while (position < section.Lines.size() && !IsBlank(section.Lines.at(position).Text)) {
+        ++position;
+    }
+    return position;
+}
+
 QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    const TIniEntry* entry = FindEntry(section, ident);
+    const TIniLine* entry = FindEntry(section, ident);
     return entry != nullptr ? entry->Value : defaultValue;
 }
 
@@ -98,16 +172,18 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
 {
     TIniSection* s = FindSection(section);
     if (s == nullptr) {
-        FSections.append(TIniSection {section, {}});
-        s = &FSections.last();
+        s = &AddSection(section);
     }
-    for (TIniEntry& e : s->Entries) {
-        if (e.Key.compare(ident, Qt::CaseInsensitive) == 0) {
-            e.Value = value;
+    for (TIniLine& line : s->Lines) {
+        if (line.IsEntry && line.Key.compare(ident, Qt::CaseInsensitive) == 0) {
+            if (line.Value != value) {
+                line.Value = value;
+                line.Text = EntryText(line.Key, value);
+            }
             return;
         }
     }
-    s->Entries.append(TIniEntry {ident, value});
+    s->Lines.insert(NewEntryPosition(*s), TIniLine {EntryText(ident, value), ident, value, true});
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
@@ -161,8 +237,10 @@ QStringList TMemIniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
     if (const TIniSection* s = FindSection(section)) {
-        for (const TIniEntry& e : s->Entries) {
-            keys.append(e.Key);
+        for (const TIniLine& line : s->Lines) {
+            if (line.IsEntry) {
+                keys.append(line.Key);
+            }
         }
     }
     return keys;
@@ -181,8 +259,10 @@ QStringList TMemIniFile::ReadSectionValues(const QString& section) const
 {
     QStringList lines;
     if (const TIniSection* s = FindSection(section)) {
-        for (const TIniEntry& e : s->Entries) {
-            lines.append(e.Key + QLatin1Char('=') + e.Value);
+        for (const TIniLine& line : s->Lines) {
+            if (line.IsEntry) {
+                lines.append(EntryText(line.Key, line.Value));
+            }
         }
     }
     return lines;
@@ -200,70 +280,119 @@ bool TMemIniFile::ValueExists(const QString& section, const QString& ident) cons
 
 void TMemIniFile::EraseSection(const QString& section)
 {
-    FSections.removeIf([&section](const TIniSection& s) { return s.Name.compare(section, Qt::CaseInsensitive) == 0; });
+    for (qsizetype i = 0; i < FSections.size(); ++i) {
+        if (FSections.at(i).Name.compare(section, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        // The comments right above the next section's header describe that section and stay with it.
+        QList<TIniLine> kept;
+        if (i + 1 < FSections.size()) {
+            const QList<TIniLine>& lines = FSections.at(i).Lines;
+            qsizetype first = lines.size();
+            while (first > 0 && !lines.at(first - 1).IsEntry && !IsBlank(lines.at(first - 1).Text)) {
+                --first;
+            }
+            kept = lines.mid(first);
+        }
+        FSections.removeAt(i);
+        (i == 0 ? FPreamble : FSections[i - 1].Lines).append(kept);
+        return;
+    }
 }
 
 void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
 {
     if (TIniSection* s = FindSection(section)) {
-        s->Entries.removeIf([&ident](const TIniEntry& e) { return e.Key.compare(ident, Qt::CaseInsensitive) == 0; });
+        // A repeated line of the key goes too, or it would be the key's value once the file is read again.
+        s->Lines.removeIf([&ident](const TIniLine& line) {
+            return (line.IsEntry || !line.Key.isEmpty()) && line.Key.compare(ident, Qt::CaseInsensitive) == 0;
+        });
     }
 }
 
 void TMemIniFile::Clear()
 {
+    FPreamble.clear();
     FSections.clear();
 }
 
 QStringList TMemIniFile::GetStrings() const
 {
     QStringList lines;
+    for (const TIniLine& line : FPreamble) {
+        lines.append(line.Text);
+    }
     for (const TIniSection& s : FSections) {
-        lines.append(QLatin1Char('[') + s.Name + QLatin1Char(']'));
-        for (const TIniEntry& e : s.Entries) {
-            lines.append(e.Key + QLatin1Char('=') + e.Value);
+        lines.append(s.Header);
+        for (const TIniLine& line : s.Lines) {
+            lines.append(line.Text);
         }
-        lines.append(QString());
     }
     return lines;
 }
 
 void TMemIniFile::SetStrings(const QStringList& lines)
 {
-    FSections.clear();
+    Clear();
+    QList<TIniLine>* target = &FPreamble;
     TIniSection* current = nullptr;
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
         }
         const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))) {
-            continue;
-        }
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
             const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            // A section written twice is one section: its later keys join the first.
             current = FindSection(name);
             if (current == nullptr) {
-                FSections.append(TIniSection {name, {}});
+                FSections.append(TIniSection {name, line, {}});
                 current = &FSections.last();
             }
+            target = &current->Lines;
             continue;
         }
-        if (current == nullptr) {
+        if (current == nullptr || IsCommentOrBlank(line)) {
+            target->append(TIniLine {line, {}, {}, false});
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const QString key = (equals < 0 ? line : line.left(equals)).trimmed();
         const QString value = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
-        // A key that appears twice keeps its first value, as the ini readers people use do.
-        bool exists = false;
-        for (const TIniEntry& e : current->Entries) {
-            exists = exists || e.Key.compare(key, Qt::CaseInsensitive) == 0;
-        }
-        if (!exists) {
-            current->Entries.append(TIniEntry {key, value});
-        }
+        // A key that appears twice keeps its first value, as the ini readers people use do; the later line stays
+        // in the file as it was.
+        const bool exists = std::any_of(current->Lines.cbegin(), current->Lines.cend(), [&key](const TIniLine& l) {
+            return l.IsEntry && l.Key.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        target->append(TIniLine {line, key, value, !exists});
     }
+}
+
+QByteArray TMemIniFile::EncodedText() const
+{
+    QString text = GetStrings().join(FLineBreak);
+    if (FFinalLineBreak && !(FPreamble.isEmpty() && FSections.isEmpty())) {
+        text += FLineBreak;
+    }
+    switch (FEncoding) {
+    case TIniEncoding::ieAnsi:
+        if (IsAnsi(text)) {
+            return StringToAnsi(text);
+        }
+        return text.toUtf8();
+    case TIniEncoding::ieUtf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TIniEncoding::ieUtf16LE:
+    case TIniEncoding::ieUtf16BE: {
+        auto encoder =
+            QStringEncoder(FEncoding == TIniEncoding::ieUtf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                           QStringEncoder::Flag::WriteBom);
+        return encoder(text);
+    }
+    case TIniEncoding::ieUtf8:
+        break;
+    }
+    return text.toUtf8();
 }
 
 void TMemIniFile::UpdateFile()
@@ -272,10 +401,11 @@ void TMemIniFile::UpdateFile()
         return;
     }
     QSaveFile file(FFileName);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         throw EInOutError(QStringLiteral("Cannot write to: %1. %2").arg(FFileName, file.errorString()));
     }
-    file.write(GetStrings().join(QStringLiteral("\r\n")).toUtf8());
+    file.write(EncodedText());
     if (!file.commit()) {
         throw EInOutError(QStringLiteral("Cannot write to: %1. %2").arg(FFileName, file.errorString()));
     }

@@ -4,10 +4,25 @@
 #include <QString>
 #include <QStringList>
 
+// The encodings an ini file is read in and written back in.
+enum class TIniEncoding
+{
+    ieUtf8,    // UTF-8 without a byte-order mark (also a file of plain ASCII, and every new file)
+    ieUtf8Bom, // UTF-8 with a byte-order mark
+    ieUtf16LE, // UTF-16 with a little-endian byte-order mark
+    ieUtf16BE, // UTF-16 with a big-endian byte-order mark
+    ieAnsi     // the ANSI code page: bytes that are not valid UTF-8
+};
+
 // An ini file held in memory: sections and keys are found ignoring case but keep their spelling and order as
 // written; UpdateFile saves atomically. The base of the settings store over the database, of the machine
 // configuration file and of every ini file that people or other programs read. Numbers are kept in the fixed
 // number format ("." as decimal separator); a missing real is "NAN".
+//
+// Files are shared with people and other programs, so everything that is not a key is kept: comment lines (";" or
+// "#"), blank lines and lines before the first section stay in their place, a key whose value did not change keeps
+// its line as written, and the file is written back in the encoding, line breaks and final line break it was read
+// with. A file saved unchanged keeps every byte.
 class TMemIniFile
 {
 public:
@@ -39,34 +54,52 @@ public:
     virtual void DeleteKey(const QString& section, const QString& ident);
     void Clear();
 
-    // The whole content as ini lines, and back.
+    // The whole content as ini lines, comments and blank lines included, and back.
     QStringList GetStrings() const;
     void SetStrings(const QStringList& lines);
 
-    // Saves to FileName (nothing when it is empty): written to a temporary file and renamed over the old one.
-    // Throws EInOutError when the file cannot be written.
+    // The encoding the file was read in and is written in. A text the ANSI code page cannot hold is written as
+    // UTF-8 rather than lose characters.
+    TIniEncoding Encoding() const;
+    void SetEncoding(TIniEncoding encoding);
+
+    // Saves to FileName (nothing when it is empty): written to a temporary file that replaces the old one and takes
+    // over its permissions; when the folder takes no temporary file but the file itself is writable, the file is
+    // written in place. Throws EInOutError when the file cannot be written; the old file then stays as it was.
     virtual void UpdateFile();
     // Reads FileName again, dropping unsaved changes; a missing file gives an empty store.
     void Reload();
 
 protected:
-    struct TIniEntry
+    // One line of the file: a key with its value, or a line kept as it is (comment, blank, a repeated key).
+    struct TIniLine
     {
+        QString Text; // the line as written; rebuilt from key and value when the value changes
         QString Key;
         QString Value;
+        bool IsEntry = false;
     };
 
     struct TIniSection
     {
         QString Name;
-        QList<TIniEntry> Entries;
+        QString Header; // the section's line as written
+        QList<TIniLine> Lines;
     };
 
     const TIniSection* FindSection(const QString& section) const;
     TIniSection* FindSection(const QString& section);
-    const TIniEntry* FindEntry(const QString& section, const QString& ident) const;
+    const TIniLine* FindEntry(const QString& section, const QString& ident) const;
 
 private:
+    TIniSection& AddSection(const QString& section);
+    static qsizetype NewEntryPosition(const TIniSection& section);
+    QByteArray EncodedText() const;
+
     QString FFileName;
+    QList<TIniLine> FPreamble; // lines before the first section
     QList<TIniSection> FSections;
+    TIniEncoding FEncoding = TIniEncoding::ieUtf8;
+    QString FLineBreak = QStringLiteral("\r\n");
+    bool FFinalLineBreak = true;
 };

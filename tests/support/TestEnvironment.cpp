@@ -1,5 +1,10 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <stdexcept>
+
+#include <ftw.h>
+#include <unistd.h>
+
 #include <QDir>
 
 namespace TestSupport
@@ -59,6 +64,39 @@ namespace TestSupport
         return FDir.path();
     }
 
+    namespace
+    {
+        constexpr uid_t NobodyId = 65534;
+
+        int GiveToNobody(const char* path, const struct stat*, int, struct FTW*)
+        {
+            return lchown(path, NobodyId, NobodyId);
+        }
+    } // namespace
+
+    TWithoutSuperuser::TWithoutSuperuser(const QStringList& folders)
+    {
+        if (geteuid() != 0) {
+            return;
+        }
+        for (const QString& folder : folders) {
+            if (nftw(QFile::encodeName(folder).constData(), GiveToNobody, 16, FTW_PHYS) != 0) {
+                throw std::runtime_error("cannot hand a test folder to the unprivileged user");
+            }
+        }
+        if (setegid(NobodyId) != 0 || seteuid(NobodyId) != 0) {
+            throw std::runtime_error("cannot run as the unprivileged user");
+        }
+        FDropped = true;
+    }
+
+    TWithoutSuperuser::~TWithoutSuperuser()
+    {
+        if (FDropped && (seteuid(0) != 0 || setegid(0) != 0)) {
+            std::abort();
+        }
+    }
+
     std::optional<TPostgresServer> PostgresServer()
     {
         const QString host = qEnvironmentVariable("VT_TEST_PGHOST");
@@ -74,4 +112,4 @@ namespace TestSupport
         server.User = qEnvironmentVariable("VT_TEST_PGUSER", QStringLiteral("postgres"));
         return server;
     }
-}
+} // namespace TestSupport

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace TestSupport
@@ -24,6 +25,21 @@ namespace TestSupport
         QList<QPair<QByteArray, std::optional<QByteArray>>> FSaved;
     };
 
+    // File permissions as an ordinary user meets them. The superuser ignores them, so when the tests run as root the
+    // effective user becomes "nobody" for the lifetime of the object; the folders given are handed to that user
+    // first (with everything in them) so that the code under test can work in them.
+    class TWithoutSuperuser final
+    {
+    public:
+        explicit TWithoutSuperuser(const QStringList& folders);
+        ~TWithoutSuperuser();
+        TWithoutSuperuser(const TWithoutSuperuser&) = delete;
+        TWithoutSuperuser& operator=(const TWithoutSuperuser&) = delete;
+
+    private:
+        bool FDropped = false;
+    };
+
     // The PostgreSQL server that the test script started, if any.
     struct TPostgresServer
     {
@@ -34,4 +50,4 @@ namespace TestSupport
 
     // Set from VT_TEST_PGHOST, VT_TEST_PGPORT and VT_TEST_PGUSER; empty when no server was started.
     std::optional<TPostgresServer> PostgresServer();
-}
+} // namespace TestSupport
