@@ -48,7 +48,7 @@ namespace
             }
             canvas.ClearTabs();
             for (int column = 0; column < Columns; ++column) {
-                canvas.SetTab(TReportCanvas::TabNext, pjRight, CellWidth, 0.01, blAll);
+                canvas.SetTab(TReportCanvas::TabNext, pjRight, CellWidth, 0.01, bxAll);
             }
             canvas.SetTabShade(row % 2 ? 15 : 0);
             for (int column = 0; column < Columns; ++column) {

@@ -471,16 +471,16 @@ void TReportCanvas::PrintTab(const QString& text)
         Page().Items.append(TReportShade {Normalised(left, top, right, bottom), ShadeColor(shade)});
     }
     DrawJustified(text, left + tab.Margin, right - tab.Margin, tab.Justify);
-    if (tab.BoxLines & blLeft) {
+    if (tab.BoxLines & bxLeft) {
         DrawLine(left, top, left, bottom);
     }
-    if (tab.BoxLines & blRight) {
+    if (tab.BoxLines & bxRight) {
         DrawLine(right, top, right, bottom);
     }
-    if (tab.BoxLines & blTop) {
+    if (tab.BoxLines & bxTop) {
         DrawLine(left, top, right, top);
     }
-    if (tab.BoxLines & blBottom) {
+    if (tab.BoxLines & bxBottom) {
         DrawLine(left, bottom, right, bottom);
     }
     FXPos = right;

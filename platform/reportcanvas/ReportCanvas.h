@@ -120,7 +120,7 @@ public:
                 TPrintJustify justify,
                 double width,
                 double margin = 0,
-                TBoxLines boxLines = blNone,
+                TBoxLines boxLines = bxNone,
                 int shade = -1);
     void ClearTabs();
     int TabCount() const;
@@ -166,7 +166,7 @@ private:
         double Width = 0;
         TPrintJustify Justify = pjLeft;
         double Margin = 0;
-        TBoxLines BoxLines = blNone;
+        TBoxLines BoxLines = bxNone;
         int Shade = -1;
     };
 

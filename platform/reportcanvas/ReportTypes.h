@@ -24,12 +24,12 @@ enum TPrintJustify
 // The edges of a tab cell that are drawn with the current pen; bits combine.
 enum TBoxLine
 {
-    blNone = 0,
-    blLeft = 1,
-    blRight = 2,
-    blTop = 4,
-    blBottom = 8,
-    blAll = 15,
+    bxNone = 0,
+    bxLeft = 1,
+    bxRight = 2,
+    bxTop = 4,
+    bxBottom = 8,
+    bxAll = 15,
 };
 
 using TBoxLines = int;

@@ -36,9 +36,9 @@ TSampleReport TSampleReport::Build()
         canvas.SetLineHeight(RowHeight);
         canvas.NewLine();
         canvas.ClearTabs();
-        canvas.SetTab(Column1, pjLeft, Column2 - Column1, 0.05, blLeft | blRight | blTop);
-        canvas.SetTab(TReportCanvas::TabNext, pjCenter, Column3 - Column2, 0.05, blAll);
-        canvas.SetTab(TReportCanvas::TabNext, pjRight, TableRight - Column3, 0.05, blAll, 15);
+        canvas.SetTab(Column1, pjLeft, Column2 - Column1, 0.05, bxLeft | bxRight | bxTop);
+        canvas.SetTab(TReportCanvas::TabNext, pjCenter, Column3 - Column2, 0.05, bxAll);
+        canvas.SetTab(TReportCanvas::TabNext, pjRight, TableRight - Column3, 0.05, bxAll, 15);
         sample.TableTop = canvas.LineTop();
         for (int row = 0; row < Rows; ++row) {
             canvas.SetTabShade(row % 2 ? 15 : 0);

@@ -134,9 +134,9 @@ TEST(ReportCanvas, TabCellsDrawTheirShadeTextAndChosenEdges)
     double bottom = 0;
     const TReportPage page = Record([&](TReportCanvas& canvas) {
         canvas.SetLineHeight(0.25);
-        canvas.SetTab(1.0, pjLeft, 2.0, 0.05, blLeft | blRight | blTop);
-        canvas.SetTab(TReportCanvas::TabNext, pjRight, 1.0, 0.1, blAll, 0);
-        canvas.SetTab(TReportCanvas::TabNext, pjCenter, 1.0, 0, blNone, 40);
+        canvas.SetTab(1.0, pjLeft, 2.0, 0.05, bxLeft | bxRight | bxTop);
+        canvas.SetTab(TReportCanvas::TabNext, pjRight, 1.0, 0.1, bxAll, 0);
+        canvas.SetTab(TReportCanvas::TabNext, pjCenter, 1.0, 0, bxNone, 40);
         canvas.SetTabShade(15);
         top = canvas.LineTop();
         bottom = canvas.LineBottom();

@@ -42,7 +42,7 @@ namespace
         canvas.SetBrushStyle(cbsDiagCross);
         canvas.Rectangle(1, 1, 2, 2);
         canvas.Ellipse(3, 3, 4, 4);
-        canvas.SetTab(1, pjLeft, 1, 0, blNone, 15);
+        canvas.SetTab(1, pjLeft, 1, 0, bxNone, 15);
         canvas.PrintTab(QString());
         QImage image(4, 3, QImage::Format_RGB32);
         image.fill(Qt::red);
