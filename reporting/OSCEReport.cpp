@@ -1,0 +1,244 @@
+#include "reporting/OSCEReport.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/reportcanvas/ReportCanvas.h"
+#include "platform/reportcanvas/ReportSystem.h"
+#include "foundation/Clock.h"
+#include "foundation/PrintTypes.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "reporting/ReportCandList.h"
+#include "reporting/ReportInteraction.h"
+#include "reporting/StationScores.h"
+
+namespace
+{
+    const QString ReportFont = QStringLiteral("Arial");
+
+    // Without windows no scoring style is confirmed, nothing is shown and Shift is never held.
+    class TNoInteraction final : public IReportInteraction
+    {
+    public:
+        bool SelectScoringStyle(TOSCE&, TScoreSelectionOptions, TScoreSelection&) override
+        {
+            return false;
+        }
+
+        std::unique_ptr<IReportProgress> ShowProgress(const QString&) override
+        {
+            return nullptr;
+        }
+
+        void ViewLines(const QString&, const QStringList&) override {}
+
+        bool ShiftKeyHeld() const override
+        {
+            return false;
+        }
+    };
+
+    IReportInteraction*& InstalledInteraction()
+    {
+        static IReportInteraction* interaction = nullptr;
+        return interaction;
+    }
+} // namespace
+
+TOSCEReport::TOSCEReport(TOSCE* osce, TReportSystem* reportSystem)
+    : fOSCE(osce)
+    , fOSCEMaxScore(std::numeric_limits<float>::quiet_NaN())
+{
+    SetReportSystem(reportSystem);
+    fDebug = Interaction().ShiftKeyHeld();
+}
+
+TOSCEReport::~TOSCEReport()
+{
+    ClearReportSystem();
+    MainWindowPort().SetStatus(QString());
+}
+
+void TOSCEReport::SetInteraction(IReportInteraction* interaction)
+{
+    InstalledInteraction() = interaction;
+}
+
+IReportInteraction& TOSCEReport::Interaction()
+{
+    static TNoInteraction none;
+    IReportInteraction* installed = InstalledInteraction();
+    return installed ? *installed : none;
+}
+
+TOSCE* TOSCEReport::OSCE() const
+{
+    return fOSCE;
+}
+
+TReportSystem* TOSCEReport::ReportSystem() const
+{
+    return fReportSystem;
+}
+
+void TOSCEReport::SetReportSystem(TReportSystem* value)
+{
+    fReportSystem = value;
+    if (!fReportSystem) {
+        return;
+    }
+    fReportSystem->OnBeforePrint = [this](TReportCanvas& canvas) { BeforePrint(canvas); };
+    fReportSystem->OnPrintHeader = [this](TReportCanvas& canvas) { PrintHeader(canvas); };
+    fReportSystem->OnPrintFooter = [this](TReportCanvas& canvas) { PrintFooter(canvas); };
+    fReportSystem->OnPrint = [this](TReportCanvas& canvas) {
+        Print(canvas);
+        ShowDebugLog();
+    };
+}
+
+void TOSCEReport::ClearReportSystem()
+{
+    if (fReportSystem) {
+        fReportSystem->OnBeforePrint = nullptr;
+        fReportSystem->OnPrintHeader = nullptr;
+        fReportSystem->OnPrintFooter = nullptr;
+        fReportSystem->OnPrint = nullptr;
+    }
+}
+
+bool TOSCEReport::ShowScoreSetup() const
+{
+    return GetShowScoreSetup();
+}
+
+TCandSortType TOSCEReport::SortOrder() const
+{
+    return fSortOrder;
+}
+
+void TOSCEReport::SetSortOrder(TCandSortType value)
+{
+    fSortOrder = value;
+}
+
+void TOSCEReport::Execute()
+{
+    fScoreSelection.LoadFromFile();
+    fRespsExist = Globals().ExamRecords().Contains(erResps);
+    DoExecute();
+}
+
+TStationScores* TOSCEReport::FindStationScores(int stationNo) const
+{
+    for (const auto& station : fStationList) {
+        if (station->fStationNo == stationNo) {
+            return station.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TOSCEReport::GetShowScoreSetup() const
+{
+    return true;
+}
+
+bool TOSCEReport::SetupScoring()
+{
+    fOptions = TScoreSelectionOptions();
+    if (ShowScoreSetup() && !fScoreSetUp) {
+        GetScoreOptions(fOptions);
+        if (!fOSCE || !Interaction().SelectScoringStyle(*fOSCE, fOptions, fScoreSelection)) {
+            return false;
+        }
+        fScoreSelection.SaveToFile();
+        fScoreSetUp = true;
+        return true;
+    }
+    GetScoreOptions(fOptions);
+    return true;
+}
+
+void TOSCEReport::ShowDebugLog()
+{
+    if (fDebug && !fDebugLog.isEmpty()) {
+        Interaction().ViewLines(fTitle, fDebugLog);
+    }
+}
+
+void TOSCEReport::BeforePrint(TReportCanvas& canvas)
+{
+    canvas.SetPaper(PaperSizeInches(twsA4));
+    const QMarginsF unprintable = canvas.UnprintableMargins();
+    canvas.SetMargins(std::max(unprintable.left(), 0.25),
+                      std::max(unprintable.top(), 0.4),
+                      std::max(unprintable.right(), 0.25),
+                      std::max(unprintable.bottom(), 0.4));
+}
+
+void TOSCEReport::Print(TReportCanvas& /*canvas*/) {}
+
+void TOSCEReport::PrintFooter(TReportCanvas& canvas)
+{
+    canvas.SetFont(ReportFont, 8);
+    canvas.SetBold(false);
+    canvas.GotoFooter();
+    if (Globals().PrintDate) {
+        const QDateTime now = TClock::Now();
+        canvas.PrintLeft(QStringLiteral("Printed on %1 at %2")
+                             .arg(QLocale().toString(now.date(), QStringLiteral("d MMMM yyyy")),
+                                  now.time().toString(QStringLiteral("HH:mm"))),
+                         canvas.LeftMargin());
+    }
+    canvas.PrintRight(QStringLiteral("Page %1").arg(canvas.CurrentPage()), canvas.PageWidth() - canvas.RightMargin());
+}
+
+void TOSCEReport::PrintHeader(TReportCanvas& canvas)
+{
+    canvas.SetFont(ReportFont, 16);
+    canvas.SetBold(true);
+    canvas.SetLineTop(canvas.TopMargin() + 0.1);
+    canvas.SetXPos(canvas.LeftMargin());
+    const double centre = canvas.PageWidth() / 2;
+    canvas.PrintCenter(Globals().ClientName() + QLatin1Char(' ') + Globals().DeptName(), centre);
+    canvas.NewLine();
+    if (fOSCE) {
+        canvas.PrintCenter(fOSCE->fName, centre);
+        canvas.NewLine();
+    }
+    canvas.PrintCenter(fTitle, centre);
+    canvas.NewLine();
+    if (!fSubTitle.isEmpty()) {
+        canvas.PrintCenter(fSubTitle, centre);
+        canvas.NewLine();
+    }
+    canvas.SetFont(ReportFont, 12);
+    canvas.SetBold(false);
+    canvas.ClearTabs();
+}
+
+void TOSCEReport::GetScoreOptions(TScoreSelectionOptions& options) const
+{
+    options = TScoreSelectionOptions({ssoShowCardinal,
+                                      ssoShowWeighted,
+                                      ssoShowScore,
+                                      ssoShowEssentials,
+                                      ssoShowCountQuestionsPassed,
+                                      ssoShowScoreQuestionsPassed});
+}
+
+bool TOSCEReport::PrepareRun(const TRunOptions& /*options*/)
+{
+    if (!SetupScoring()) {
+        return false;
+    }
+    return true;
+}
+
+void TOSCEReport::FreeCandList(std::unique_ptr<TReportCandList>& list)
+{
+    list.reset();
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "foundation/StringList.h"
+#include "model/Candidate.h"
+#include "reporting/FieldOptions.h"
+#include "reporting/ReportSheet.h"
+#include "reporting/ScoreDefs.h"
+#include "reporting/ScoreSelection.h"
+
+class IReportInteraction;
+class TOSCE;
+class TOSCEStation;
+class TReportCanvas;
+class TReportCandList;
+class TReportSystem;
+class TStationScores;
+
+// The base of every report, score and statistics export and of the statistics sent to the bank product. It binds
+// one examination and one report system, loads the examination's people and stations, asks for the scoring style
+// once per run and frames every page with the standard header and footer. A descendant sets its title and drives
+// the run in DoExecute and draws its body in Print.
+//
+// The virtual operations keep the order in which reports override them: the descendant's constructor (in place of
+// a parameterless Create), GetShowScoreSetup, SetupScoring, ShowDebugLog, BeforePrint, DoExecute, Print,
+// PrintFooter, PrintHeader, GetScoreOptions, LoadFieldOptions, Execute.
+class TOSCEReport
+{
+public:
+    // What a run does before printing, in the order it does it; the first step that fails ends the run.
+    struct TRunOptions
+    {
+        // The report's people are the examiners instead of the candidates.
+        bool Examiners = false;
+        // The examiners are also loaded into fExaminerList.
+        bool LoadExaminers = false;
+    };
+
+    // The examination is not owned; a report system (not owned) may come now or later.
+    TOSCEReport(TOSCE* osce, TReportSystem* reportSystem);
+    virtual ~TOSCEReport();
+    TOSCEReport(const TOSCEReport&) = delete;
+    TOSCEReport& operator=(const TOSCEReport&) = delete;
+
+    // The windows of the reports (not owned; nullptr for none).
+    static void SetInteraction(IReportInteraction* interaction);
+    static IReportInteraction& Interaction();
+
+    TOSCE* OSCE() const;
+    TReportSystem* ReportSystem() const;
+    // Binds the report's page events to the system (nothing for none).
+    void SetReportSystem(TReportSystem* value);
+    bool ShowScoreSetup() const;
+    TCandSortType SortOrder() const;
+    void SetSortOrder(TCandSortType value);
+
+    // Loads the user's scoring style, notes whether the examination has responses and runs DoExecute.
+    virtual void Execute();
+
+    // The first station of fStationList with the number; none when there is none.
+    TStationScores* FindStationScores(int stationNo) const;
+
+protected:
+    virtual bool GetShowScoreSetup() const;
+    // Asks for the scoring style once per run (when the report has one) and fills fOptions.
+    virtual bool SetupScoring();
+    // The debug lines in the text viewer when Shift was held at creation.
+    virtual void ShowDebugLog();
+    // A4 and margins of at least 0.4 inch top and bottom and 0.25 inch left and right.
+    virtual void BeforePrint(TReportCanvas& canvas);
+    virtual void DoExecute() = 0;
+    virtual void Print(TReportCanvas& canvas);
+    virtual void PrintFooter(TReportCanvas& canvas);
+    virtual void PrintHeader(TReportCanvas& canvas);
+    virtual void GetScoreOptions(TScoreSelectionOptions& options) const;
+
+    // Steps 3 and 4 of every run: the steps of the options in order, stopping at the first that fails, then the
+    // candidates sorted by the chosen order.
+    bool PrepareRun(const TRunOptions& options);
+    // Frees the list and its candidates.
+    static void FreeCandList(std::unique_ptr<TReportCandList>& list);
+
+    std::unique_ptr<TReportCandList> fCandList;
+    int fChosenStation = -1;
+    // The examination's examiners, keyed by their reference as decimal text.
+    TStringList<TCandidate> fExaminerList;
+    TFieldOptions fFields;
+    std::vector<std::unique_ptr<TOSCEStation>> fLocalStationList;
+    TReportSheetList fMissingSheetList;
+    TScoreSelectionOptions fOptions;
+    TOSCE* fOSCE = nullptr;
+    float fOSCEMaxScore;
+    TReportSystem* fReportSystem = nullptr;
+    QString fReportTitle;
+    bool fRespsExist = false;
+    TScoreSelection fScoreSelection;
+    bool fScoreSetUp = false;
+    QString fScoring;
+    TReportSheetList fSheetList;
+    TCandSortType fSortOrder = cstNumber;
+    std::vector<std::unique_ptr<TStationScores>> fStationList;
+    QString fSubTitle;
+    int fTestStationCount = 0;
+    QString fTitle;
+    float fTotalMax = 0;
+    bool fDebug = false;
+    QStringList fDebugLog;
+
+private:
+    void ClearReportSystem();
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "reporting/ScoreSelection.h"
+
+class TOSCE;
+
+// A progress window that a report shows while it builds a list or computes; it closes when the object is freed.
+class IReportProgress
+{
+public:
+    virtual ~IReportProgress() = default;
+
+    virtual void SetText(const QString& text) = 0;
+    // 0 counts as 100.
+    virtual void SetMaxValue(int value) = 0;
+    virtual void SetValue(int value) = 0;
+
+protected:
+    IReportProgress() = default;
+};
+
+// What a report shows to the user besides its pages: the scoring-style dialog, progress windows, the text viewer,
+// and whether Shift is held. The windows provide the real one and the start-up installs it
+// (TOSCEReport::SetInteraction); without one no scoring style can be confirmed, nothing is shown and Shift
+// counts as released.
+class IReportInteraction
+{
+public:
+    virtual ~IReportInteraction() = default;
+
+    // The scoring-style dialog for the examination offering the options; true on OK, the selection then
+    // holding the user's choice.
+    virtual bool SelectScoringStyle(TOSCE& osce, TScoreSelectionOptions options, TScoreSelection& selection) = 0;
+    // A progress window without Cancel showing the text; none when nothing can be shown.
+    virtual std::unique_ptr<IReportProgress> ShowProgress(const QString& text) = 0;
+    // The lines in the program's text viewer, without waiting for it to close.
+    virtual void ViewLines(const QString& caption, const QStringList& lines) = 0;
+    virtual bool ShiftKeyHeld() const = 0;
+
+protected:
+    IReportInteraction() = default;
+};
