@@ -230,12 +230,9 @@ void TOSCEReport::GetScoreOptions(TScoreSelectionOptions& options) const
                                       ssoShowScoreQuestionsPassed});
 }
 
-bool TOSCEReport::PrepareRun(const TRunOptions& /*options*/)
+bool TOSCEReport::PrepareRun()
 {
-    if (!SetupScoring()) {
-        return false;
-    }
-    return true;
+    return SetupScoring();
 }
 
 void TOSCEReport::FreeCandList(std::unique_ptr<TReportCandList>& list)

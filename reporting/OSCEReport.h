@@ -32,15 +32,6 @@ class TStationScores;
 class TOSCEReport
 {
 public:
-    // What a run does before printing, in the order it does it; the first step that fails ends the run.
-    struct TRunOptions
-    {
-        // The report's people are the examiners instead of the candidates.
-        bool Examiners = false;
-        // The examiners are also loaded into fExaminerList.
-        bool LoadExaminers = false;
-    };
-
     // The examination is not owned; a report system (not owned) may come now or later.
     TOSCEReport(TOSCE* osce, TReportSystem* reportSystem);
     virtual ~TOSCEReport();
@@ -79,9 +70,9 @@ protected:
     virtual void PrintHeader(TReportCanvas& canvas);
     virtual void GetScoreOptions(TScoreSelectionOptions& options) const;
 
-    // Steps 3 and 4 of every run: the steps of the options in order, stopping at the first that fails, then the
-    // candidates sorted by the chosen order.
-    bool PrepareRun(const TRunOptions& options);
+    // What every run does before printing, in this order, stopping at the first step that fails: the scoring
+    // style.
+    bool PrepareRun();
     // Frees the list and its candidates.
     static void FreeCandList(std::unique_ptr<TReportCandList>& list);
 

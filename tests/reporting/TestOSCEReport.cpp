@@ -78,7 +78,7 @@ namespace
         void DoExecute() override
         {
             fTitle = QStringLiteral("Test Report");
-            Prepared = PrepareRun({});
+            Prepared = PrepareRun();
             if (Prepared && fReportSystem) {
                 Document = fReportSystem->Execute();
             }
