@@ -134,6 +134,17 @@ public:
         }
     }
 
+    // Same count and each pair at the same position equal by T::Compare.
+    bool SameItems(const TPersistentList<T>& other) const
+    {
+        return std::equal(
+            FItems.begin(),
+            FItems.end(),
+            other.FItems.begin(),
+            other.FItems.end(),
+            [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return a && b ? a->Compare(*b) : a == b; });
+    }
+
     auto begin() const
     {
         return FItems.cbegin();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+class TtwDataset;
 
 // How a value read from a scanned sheet is checked.
 enum TFieldValidation : int
@@ -10,18 +13,32 @@ enum TFieldValidation : int
     fvMulti
 };
 
-// One extra data field of a sheet or client definition, with its value for the current candidate.
+// One extra data field of a sheet or client definition (a row of extrafields), with its value for the current
+// candidate.
 class TExtraField final
 {
 public:
     void Assign(const TExtraField& source);
+    // The values Assign copies all equal (texts case-sensitively).
+    bool Compare(const TExtraField& other) const;
     void Clear();
+
+    // Value := the trimmed value of the "name=value" line named like the field (ignoring case), or empty; true
+    // when there is such a line.
+    bool LoadFromStrings(const QStringList& lines);
+    // Sets the field's line to its trimmed value; an empty value removes the line.
+    void SaveToStrings(QStringList& lines) const;
+
+    // Reads the current row of extrafields.
+    void LoadFromDatabase(TtwDataset& dataset);
+    // Writes the field as its row of extrafields on the connection (a negative id draws a new one).
+    void SaveToDatabase(const QString& connectionName);
 
     int fFieldID = -1;
     int fSheetID = 0;
     QString fName;
     QString fDescription;
-    // The dataset field-type number: 3 makes the field an integer, every other value a text.
+    // The dataset field-type number as stored: IntegerFieldType makes the field an integer, every other value a text.
     int fFieldType = 0;
     int fSize = 0;
     bool fImport = false;
@@ -37,4 +54,6 @@ public:
     int fImportCol = -1;
     int fImportLength = 0;
     float fColumnWidth = 0;
+
+    static constexpr int IntegerFieldType = 3;
 };

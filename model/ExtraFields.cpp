@@ -1,5 +1,14 @@
 #include "model/ExtraFields.h"
 
+#include <QRegularExpression>
+
+#include "data/twDataset.h"
+
+namespace
+{
+    const QString ExtraFieldsColumn = QStringLiteral("extrafields");
+} // namespace
+
 void TExtraFields::Assign(const TExtraFields& source)
 {
     if (&source == this) {
@@ -31,4 +40,59 @@ TExtraField* TExtraFields::FieldByName(const QString& name) const
         }
     }
     return nullptr;
+}
+
+bool TExtraFields::Compare(const TExtraFields& other) const
+{
+    return SameItems(other);
+}
+
+void TExtraFields::LoadFromField(const TtwField& field)
+{
+    LoadFromText(field.AsString());
+}
+
+void TExtraFields::LoadFromText(const QString& text)
+{
+    static const QRegularExpression LineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
+    const QStringList lines = text.split(LineBreak, Qt::SkipEmptyParts);
+    for (const auto& extraField : *this) {
+        extraField->LoadFromStrings(lines);
+    }
+}
+
+void TExtraFields::SaveToField(TtwField& field) const
+{
+    QStringList lines;
+    for (const auto& extraField : *this) {
+        extraField->SaveToStrings(lines);
+    }
+    // Stored as the lines were always stored: each ended by a carriage return and a line feed.
+    field.SetAsString(lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void TExtraFields::LoadFromFile(TtwDataset& dataset)
+{
+    if (const TtwField* column = dataset.FindField(ExtraFieldsColumn)) {
+        LoadFromField(*column);
+        return;
+    }
+    for (const auto& extraField : *this) {
+        if (const TtwField* column = dataset.FindField(extraField->fName)) {
+            extraField->fValue = column->AsString().trimmed();
+        }
+    }
+}
+
+void TExtraFields::SaveToFile(TtwDataset& dataset) const
+{
+    if (TtwField* column = dataset.FindField(ExtraFieldsColumn)) {
+        SaveToField(*column);
+        return;
+    }
+    for (const auto& extraField : *this) {
+        if (TtwField* column = dataset.FindField(extraField->fName)) {
+            column->SetAsString(extraField->fValue.trimmed());
+        }
+    }
 }

@@ -5,35 +5,25 @@ namespace
     class TNoMainWindow final : public IMainWindowPort
     {
     public:
-        void SetStatus(const QString&) override
-        {
-        }
+        void SetStatus(const QString&) override {}
 
-        void SetEnabled(bool) override
-        {
-        }
+        void SetEnabled(bool) override {}
 
         bool IsEnabled() const override
         {
             return true;
         }
 
-        void RefreshChildActions() override
-        {
-        }
+        void RefreshChildActions() override {}
 
-        void CloseChildForms() override
-        {
-        }
+        void CloseChildForms() override {}
 
         int CurrentExam() const override
         {
             return 0;
         }
 
-        void ShowCandidateColumns() override
-        {
-        }
+        void ShowCandidateColumns() override {}
     };
 
     TNoMainWindow gNoMainWindow;
