@@ -1,0 +1,50 @@
+#include "sheets/Printers.h"
+
+namespace
+{
+    class TNoPrinters final : public IPrinters
+    {
+    public:
+        QStringList InstalledPrinters() const override
+        {
+            return {};
+        }
+
+        QString CurrentPrinter() const override
+        {
+            return {};
+        }
+
+        bool SelectPrinter(const QString&) override
+        {
+            return false;
+        }
+
+        QStringList Bins(const QString&) const override
+        {
+            return {};
+        }
+
+        QString DefaultBin(const QString&) const override
+        {
+            return {};
+        }
+    };
+
+    IPrinters*& Installed()
+    {
+        static IPrinters* printers = nullptr;
+        return printers;
+    }
+} // namespace
+
+IPrinters& Printers()
+{
+    static TNoPrinters none;
+    return Installed() ? *Installed() : none;
+}
+
+void SetPrinters(IPrinters* printers)
+{
+    Installed() = printers;
+}
