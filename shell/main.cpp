@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <QFileInfo>
-#include <QMainWindow>
 
 #include "foundation/CommandLineSwitches.h"
 #include "foundation/VersionTable.h"
 #include "foundation/ui/HelpSystem.h"
+#include "shell/ui/Startup.h"
 
 int main(int argc, char* argv[])
 {
@@ -19,16 +18,5 @@ int main(int argc, char* argv[])
     const TCommandLineSwitches switches(QApplication::arguments());
     switches.StartTagLog();
     THelpSystem::SetDesignerMode(switches.HelpContextDesigner());
-    const QString helpFile = QFileInfo(QApplication::applicationDirPath() + QLatin1Char('/')
-                                       + QApplication::applicationName() + QStringLiteral(".chm"))
-                                 .absoluteFilePath();
-    if (QFileInfo::exists(helpFile)) {
-        THelpSystem::SetHelpFile(helpFile);
-    }
-
-    QMainWindow window;
-    window.setWindowTitle(QApplication::applicationName());
-    window.resize(1024, 720);
-    window.show();
-    return QApplication::exec();
+    return RunVantrel();
 }

@@ -1,0 +1,88 @@
+#include "shell/ui/MainWindowCommands.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "foundation/StandardFolders.h"
+#include "foundation/ui/HelpSystem.h"
+#include "data/dmUser.h"
+#include "model/Globals.h"
+#include "shell/ServiceLibrary.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmOSCEMain.h"
+
+TMainWindowCommands::TMainWindowCommands(TfrmOSCEMain& window, const TServiceLibrary* service)
+    : QObject(&window)
+    , FWindow(window)
+    , FService(service)
+{
+    const auto bind = [this](TActionId id, void (TMainWindowCommands::*command)()) {
+        BindCommand(*FWindow.Actions().Action(id), this, [this, command] { (this->*command)(); });
+    };
+    bind(actFileExit, &TMainWindowCommands::FileExit);
+    bind(actLogOff, &TMainWindowCommands::LogOff);
+    bind(actHelp, &TMainWindowCommands::ShowHelp);
+    bind(actHelpUserGuide, &TMainWindowCommands::ShowUserGuide);
+    bind(actHelpWebsite, &TMainWindowCommands::ShowWebsite);
+    bind(actHelpSupport, &TMainWindowCommands::ShowSupport);
+    if (FService != nullptr && FService->IsLoaded()) {
+        bind(actCheckForUpdates, &TMainWindowCommands::CheckForUpdates);
+        bind(actHelpAbout, &TMainWindowCommands::ShowAbout);
+    }
+}
+
+void TMainWindowCommands::FileExit()
+{
+    FWindow.CloseChildForms();
+    FWindow.close();
+}
+
+void TMainWindowCommands::LogOff()
+{
+    FWindow.CloseChildForms();
+    TGlobals& session = Globals();
+    if (TdmUser* users = TdmUser::Instance(); session.Logon() && users != nullptr) {
+        session.User().LogoutUser(&users->dsADOUser());
+    }
+    session.SetUserLevel(ulNone);
+    if (session.LoginUser(false)) {
+        FWindow.SetActions();
+    } else {
+        // Nobody logged on again: the program ends once this command has run to its end.
+        QCoreApplication::quit();
+    }
+    FWindow.OpenStartView();
+    FWindow.SetActions();
+}
+
+void TMainWindowCommands::ShowHelp()
+{
+    THelpSystem::ShowContext(0);
+}
+
+void TMainWindowCommands::ShowUserGuide()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Globals().UserGuide()));
+}
+
+void TMainWindowCommands::ShowWebsite()
+{
+    QDesktopServices::openUrl(QUrl(GetProductUrl()));
+}
+
+void TMainWindowCommands::ShowSupport()
+{
+    FWindow.ShowHelpForForm();
+}
+
+void TMainWindowCommands::CheckForUpdates()
+{
+    FService->CheckForUpdates(std::intptr_t(&FWindow), FWindow.winId(), TServiceLibrary::UpdateInteractive);
+}
+
+void TMainWindowCommands::ShowAbout()
+{
+    FService->ShowSplashAbout(FWindow.winId(), TServiceLibrary::AboutFlags);
+}

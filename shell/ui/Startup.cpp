@@ -1,0 +1,178 @@
+#include "shell/ui/Startup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "platform/crashreport/CrashReport.h"
+#include "platform/crashreport/FreezeWatchdog.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/UdlFile.h"
+#include "foundation/ui/DesktopHelpers.h"
+#include "foundation/ui/HelpSystem.h"
+#include "foundation/ui/MessageBox.h"
+#include "data/ConnectInteraction.h"
+#include "data/EmbeddedDatabase.h"
+#include "data/SqlUtilities.h"
+#include "data/dmBNADOData.h"
+#include "data/dmBNData.h"
+#include "data/dmBNMain.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "data/ui/ConnectDialogs.h"
+#include "data/ui/UpgradeDialogs.h"
+#include "data/ui/frmLogin.h"
+#include "model/Globals.h"
+#include "model/ui/SessionDialogs.h"
+#include "shell/ServiceLibrary.h"
+#include "shell/SingleInstance.h"
+#include "shell/ui/frmOSCEMain.h"
+
+namespace
+{
+    // The seven data modules, created in this order and freed in the reverse one.
+    struct TDataModules
+    {
+        TdmOSCEData OSCEData;
+        TdmOSCEADOData OSCEADOData;
+        TdmOSCECandData OSCECandData;
+        TdmBNMain BNMain;
+        TdmBNADOData BNADOData;
+        TdmBNData BNData;
+        TdmUser User;
+    };
+
+    // The windows of the session, the connection and the upgrade while the program runs.
+    class TInteractions final
+    {
+    public:
+        explicit TInteractions(const TStartupOptions& options)
+        {
+            FUpgradeDialogs.SetAdministratorLogin(LoginAdministrator);
+            SetConnectInteraction(options.Connect != nullptr ? options.Connect : &FConnectDialogs);
+            SetUpgradeInteraction(options.Upgrade != nullptr ? options.Upgrade : &FUpgradeDialogs);
+            SetSqlWarningHandler([](const QString& text) { TMessageBox::Warning(nullptr, text); });
+            FSession = options.Session != nullptr ? options.Session : &FSessionDialogs;
+        }
+
+        ~TInteractions()
+        {
+            SetSqlWarningHandler({});
+            SetUpgradeInteraction(nullptr);
+            SetConnectInteraction(nullptr);
+        }
+
+        TInteractions(const TInteractions&) = delete;
+        TInteractions& operator=(const TInteractions&) = delete;
+
+        ISessionInteraction* Session() const
+        {
+            return FSession;
+        }
+
+    private:
+        TConnectDialogs FConnectDialogs;
+        TUpgradeDialogs FUpgradeDialogs;
+        TSessionDialogs FSessionDialogs;
+        ISessionInteraction* FSession = nullptr;
+    };
+
+    QString& StartupPrinter()
+    {
+        static QString printer;
+        return printer;
+    }
+
+    void SetHelpFile()
+    {
+        const QString helpFile = GetAppDir() + GetProductName() + QStringLiteral(".chm");
+        THelpSystem::SetHelpFile(QFileInfo::exists(helpFile) ? helpFile : QString());
+    }
+
+    // The error that ends the start-up goes to the crash report; the user is told where it is.
+    int EndThroughCrashReport(std::exception_ptr error)
+    {
+        const QString reportFile =
+            TCrashReport::ReportException(error, QStringLiteral("The start-up could not go on."));
+        TMessageBox::Error(nullptr, StartupFailedMessage().arg(TCrashReport::DescribeException(error), reportFile));
+        return TCrashReport::ExitCode;
+    }
+} // namespace
+
+QString StartupFailedMessage()
+{
+    return QStringLiteral("The program could not start: %1\n\nA report has been written to %2.");
+}
+
+QString StartupPrinterName()
+{
+    return StartupPrinter();
+}
+
+int RunVantrel(const TStartupOptions& options)
+{
+    // The crash reporter comes first, so that whatever follows is reported.
+    TCrashReport::Install(options.CrashReportFile.isEmpty() ? GetCrashReportFileName() : options.CrashReportFile);
+    TFreezeWatchdog watchdog;
+    watchdog.Start();
+
+    // One copy per user session; the second one touches nothing.
+    TSingleInstance instance(options.LockFolder.isEmpty() ? TSingleInstance::DefaultFolder() : options.LockFolder);
+    if (!instance.Acquire()) {
+        TMessageBox::Show(nullptr, QMessageBox::NoIcon, QString(), TSingleInstance::AlreadyRunningMessage());
+        return 0;
+    }
+    // A machine that never ran the program has no data-link file yet: it gets the embedded default database.
+    const bool firstStart = !QFileInfo::exists(FindUdlFile(QString(), false));
+
+    TInteractions interactions(options);
+    TGlobals session;
+    session.SetInteraction(interactions.Session());
+    session.SetFormPlacements(std::make_unique<TSessionFormPlacements>());
+
+    const TServiceLibrary service(options.ServiceLibrary.isEmpty() ? TServiceLibrary::DefaultFileName()
+                                                                   : options.ServiceLibrary);
+    service.ShowSplashAbout(0, TServiceLibrary::SplashFadeIn);
+    SetHelpFile();
+    StartupPrinter() = CheckDefaultPrinter();
+
+    TDataModules modules;
+    std::exception_ptr failure;
+    try {
+        if (firstStart) {
+            CreateEmbeddedDatabase(session.UDLFileName());
+        }
+        if (const std::optional<int> exitCode = session.ConnectAtStartup()) {
+            service.HideSplashAbout(TServiceLibrary::HideFadeOut);
+            return *exitCode;
+        }
+        modules.BNData.SetDatasets(dtMSDE);
+        if (options.LoadDefinitions) {
+            options.LoadDefinitions();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    service.HideSplashAbout(TServiceLibrary::HideFadeOut);
+    try {
+        if (!session.LoginUser(true)) {
+            return 0;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        return EndThroughCrashReport(failure);
+    }
+
+    TfrmOSCEMain mainWindow(&service);
+    QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
+    if (options.MainWindowCreated) {
+        options.MainWindowCreated(mainWindow);
+    }
+    mainWindow.showMaximized();
+    const int exitCode = QApplication::exec();
+    // The help viewer is a program of its own; nothing of it needs closing here.
+    return exitCode;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class IConnectInteraction;
+class ISessionInteraction;
+class IUpgradeInteraction;
+class TfrmOSCEMain;
+
+// What the start-up may be given in place of its defaults; tests run it in-process with stand-ins.
+struct TStartupOptions
+{
+    // The service library; empty: the one beside the program.
+    QString ServiceLibrary;
+    // Where the single-instance locks are kept; empty: the user's runtime folder.
+    QString LockFolder;
+    // The crash report; empty: the product's report file in the user's documents.
+    QString CrashReportFile;
+    // The windows of the log-on, the connection and the upgrade; none: the program's own.
+    ISessionInteraction* Session = nullptr;
+    IConnectInteraction* Connect = nullptr;
+    IUpgradeInteraction* Upgrade = nullptr;
+    // Loads the sheet and client definitions once connected; none: the session's.
+    std::function<void()> LoadDefinitions;
+    // Told of the main window once it and its child windows exist, before the message loop runs.
+    std::function<void(TfrmOSCEMain&)> MainWindowCreated;
+};
+
+// The message shown when the start-up ends through the crash report; %1 is the error, %2 the report file.
+QString StartupFailedMessage();
+
+// The printer chosen at start-up, from which print set-ups start: the default one, or the first installed when
+// there is no default; empty without printers.
+QString StartupPrinterName();
+
+// The examination manager: one copy per user session, the splash screen, the connection, the log-on, the main
+// window and the message loop. Needs the application object; answers the program's exit code.
+int RunVantrel(const TStartupOptions& options = {});

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+
+#include "foundation/ui/frmBaseSizeableDialog.h"
+#include "model/MainWindowPort.h"
+#include "shell/MainWindowRules.h"
+
+namespace Ui
+{
+    class frmOSCEMain;
+}
+
+class QMenu;
+class QToolBar;
+class TAction;
+class TActionRegistry;
+class TMainMenus;
+class TfrmBaseChild;
+class TServiceLibrary;
+class TSideBar;
+class TStatusPanels;
+
+// The application's main window: the side bar of views, the menus, one tool bar per kind of list, the status bar
+// and every command of the program. It shows one child list window at a time, docked inside itself (the
+// examination list with the style tree beside it, the stations, the candidates or examiners, the users), decides
+// which commands are visible and enabled, and shows status texts. Lower layers reach it through IMainWindowPort.
+class TfrmOSCEMain final : public TfrmBaseSizeableDialog, public IMainWindowPort
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmOSCEMain)
+
+public:
+    // The child list windows, one per view; the styles sit beside the examinations.
+    enum TChildView : int
+    {
+        cvExams,
+        cvStyles,
+        cvStations,
+        cvCandidates,
+        cvUsers,
+        cvCount
+    };
+
+    // Installs the definition archives found in a folder; answers the names installed.
+    using TDefinitionInstaller = std::function<QStringList(const QString& folder)>;
+
+    // service: the service library for the about box and the update check (not owned; none: no such commands).
+    explicit TfrmOSCEMain(const TServiceLibrary* service = nullptr, QWidget* parent = nullptr);
+    ~TfrmOSCEMain() override;
+
+    TActionRegistry& Actions() const;
+    QMenu* UsersMenu() const;
+    QToolBar* UsersToolBar() const;
+    TSideBar* SideBar() const;
+    TStatusPanels* StatusBar() const;
+
+    // Registers the window of a view (owned by the caller's parent choice) and what it is told each time before it
+    // is shown docked. A view without a window does nothing and its commands stay disabled.
+    void SetChild(TChildView view, TfrmBaseChild* child, std::function<void()> prepare = {});
+    TfrmBaseChild* Child(TChildView view) const;
+    void SetDefinitionInstaller(TDefinitionInstaller installer);
+
+    // Recomputes the label-dependent captions, the visible and enabled commands, then the exam commands and the
+    // status texts.
+    void SetActions();
+    // Enables the report and export commands from the current examination's records.
+    void SetExamActions();
+    // Rewrites the examination and user panels of the status bar.
+    void UpdateStatus();
+    // Closes whatever child window is showing.
+    void CloseChildForms() override;
+    // Filters the examination's tables of the data modules to the current examination.
+    void OpenExamTables();
+    void ReopenCurrentView();
+    // Opens the current examination in the stations view, or the examination list when no examination is
+    // current or it no longer exists.
+    void OpenStartView();
+    // While locked, the commands of hidden child windows are not disabled (a child floats in a dialog).
+    void LockActionUpdate();
+    void UnlockActionUpdate();
+    bool FormEnabled() const;
+    void SetFormEnabled(bool enabled);
+    QString Status() const;
+    QString ExamStatus() const;
+    void SetExamStatus(const QString& text);
+    QString UserStatus() const;
+    void SetUserStatus(const QString& text);
+    // The candidate window shows examiners.
+    bool Examiners() const;
+    // The options dialog's data-link editor is open; closing the window is refused meanwhile.
+    bool ShowingDatabaseConfiguration() const;
+    void SetShowingDatabaseConfiguration(bool showing);
+    // The child docked in the main panel, else the one beside it, else none.
+    TfrmBaseChild* CurrentChild() const;
+    int GetHelpContext(QWidget* control) override;
+
+    // --- IMainWindowPort ---
+    void SetStatus(const QString& text) override;
+    void SetEnabled(bool enabled) override;
+    bool IsEnabled() const override;
+    void RefreshChildActions() override;
+    int CurrentExam() const override;
+    void ShowCandidateColumns() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BindCommands();
+    void Bind(TActionId id, void (TfrmOSCEMain::*command)());
+    void Apply(const TMainWindowState& state);
+    TMainWindowFacts Facts() const;
+    void DisableHiddenChildAction(TAction& action);
+    void DisableMainMenu();
+    void EnableMainMenu();
+    // Runs a view switch with the menus and side bar disabled and the layout held; both come back afterwards,
+    // also after an exception.
+    void SwitchView(const std::function<void()>& body);
+    bool IsShowing(TChildView view) const;
+    void Dock(TChildView view, QWidget* panel);
+    void HideChild(TChildView view);
+    void ShowPanels(bool left, bool splitter, bool main);
+    void SelectView(int sideBarItem, TActionId action);
+    void SideBarItemClick(int index);
+    void InstallDefinitionFiles();
+    bool OpenCurrentExam();
+    void FirstShow();
+    bool FormClose();
+
+    void ViewExams();
+    void ViewStations();
+    void ViewCandidates();
+    void ViewExaminers();
+    void ViewUsers();
+    void ShowCandidateChild();
+
+    std::unique_ptr<Ui::frmOSCEMain> FUi;
+    TActionRegistry* FActions = nullptr;
+    const TServiceLibrary* FService = nullptr;
+    std::array<QPointer<TfrmBaseChild>, cvCount> FChildren;
+    std::array<std::function<void()>, cvCount> FPrepare;
+    std::unique_ptr<TMainMenus> FMenus;
+    TDefinitionInstaller FDefinitionInstaller;
+    QString fStatus;
+    QString fExamStatus;
+    QString fUserStatus;
+    bool fExaminers = false;
+    bool fShowingDatabaseConfiguration = false;
+    bool fLockActionUpdate = false;
+    bool FFirstShown = false;
+};

@@ -1,0 +1,251 @@
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/Exceptions.h"
+#include "foundation/PathTagTable.h"
+#include "foundation/UdlFile.h"
+#include "foundation/ui/MessageBox.h"
+#include "data/ConnectInteraction.h"
+#include "data/User.h"
+#include "data/twDataset.h"
+#include "model/SessionInteraction.h"
+#include "shell/ServiceLibrary.h"
+#include "shell/SingleInstance.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/frmOSCEMain.h"
+#include "tests/shell/ServiceRecorder.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace
+{
+    // The log-on window as a script: it notes which service calls came before it and answers as told.
+    class TScriptedSession final : public ISessionInteraction
+    {
+    public:
+        explicit TScriptedSession(TServiceRecorder& recorder)
+            : FRecorder(recorder)
+        {}
+
+        bool Accept = true;
+        int LogOns = 0;
+        QStringList CallsBeforeLogOn;
+
+        bool LogOn(TUser& user, TtwDataset& userTable, bool) override
+        {
+            ++LogOns;
+            CallsBeforeLogOn = FRecorder.Take();
+            if (!Accept) {
+                return false;
+            }
+            if (!userTable.Active()) {
+                userTable.Open();
+            }
+            if (user.FindUser(&userTable, QStringLiteral("Administrator"))) {
+                user.LoadFromFile(userTable);
+            }
+            return true;
+        }
+
+        void ShowAuditLog(TExamAudit&) override {}
+
+        bool RunDatabaseConversion(bool) override
+        {
+            return false;
+        }
+
+    private:
+        TServiceRecorder& FRecorder;
+    };
+
+    // The connection's questions: never the data-link editor; "No" when the connection fails.
+    class TEndingConnect final : public IConnectInteraction
+    {
+    public:
+        int Failures = 0;
+
+        bool EditRequested() override
+        {
+            return false;
+        }
+
+        void EditDataLink(const QString&) override {}
+
+        TConnectAnswer AskConnectFailed(const QString&) override
+        {
+            ++Failures;
+            return caEnd;
+        }
+    };
+
+    const QStringList SplashShownAndHidden = {QStringLiteral("ShowSplashAbout(0,1)"),
+                                              QStringLiteral("HideSplashAbout(1)")};
+} // namespace
+
+// The start-up in-process on SQLite, with a stand-in of the service library that records its calls.
+class TTestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct TFixture
+    {
+        TestSupport::TTempHome Home;
+        TServiceRecorder Recorder;
+        TScriptedSession Session {Recorder};
+        TEndingConnect Connect;
+        TStartupOptions Options;
+        QPointer<TfrmOSCEMain> MainWindow;
+        bool HelpEnabled = true;
+        QStringList CallsWhileRunning;
+
+        TFixture()
+        {
+            // The folders follow this test's home.
+            ResetPathTagTable();
+            Recorder.Take();
+            Options.ServiceLibrary = TServiceRecorder::FileName();
+            Options.LockFolder = LockFolder();
+            Options.CrashReportFile = ReportFile();
+            Options.Session = &Session;
+            Options.Connect = &Connect;
+            // The main window closes itself once it has been active.
+            Options.MainWindowCreated = [this](TfrmOSCEMain& window) {
+                MainWindow = &window;
+                auto* timer = new QTimer(&window);
+                QObject::connect(timer, &QTimer::timeout, &window, [this, &window] {
+                    if (!window.isVisible()) {
+                        return;
+                    }
+                    if (!window.isActiveWindow()) {
+                        window.activateWindow();
+                        return;
+                    }
+                    HelpEnabled = window.Actions().Action(actHelp)->isEnabled();
+                    CallsWhileRunning = Recorder.Take();
+                    window.close();
+                });
+                timer->start(20);
+            };
+        }
+
+        QString LockFolder() const
+        {
+            return Home.Path() + QStringLiteral("/run");
+        }
+
+        QString ReportFile() const
+        {
+            return Home.Path() + QStringLiteral("/bugreport.txt");
+        }
+
+        QString DatabaseFile() const
+        {
+            const TUdlFile udl = TUdlFile::CreateBlank(QStringLiteral("."), QString());
+            return udl.DataSource();
+        }
+    };
+
+private slots:
+
+    void init()
+    {
+        TMessageBox::SetNextAnswers({});
+        TMessageBox::ResetCounters();
+    }
+
+    void AFirstStartReachesTheMainWindowAndALaterOneOpensTheSameDatabase()
+    {
+        TFixture fixture;
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(fixture.Session.CallsBeforeLogOn, SplashShownAndHidden);
+        QVERIFY2(fixture.MainWindow.isNull(), "the window is freed with the start-up");
+        QVERIFY(!fixture.CallsWhileRunning.isEmpty());
+        QCOMPARE(fixture.CallsWhileRunning.first(), QStringLiteral("CheckForUpdates(0,window,7)"));
+        QVERIFY2(!fixture.HelpEnabled, "no help file beside the program");
+        QVERIFY(QFile::exists(fixture.DatabaseFile()));
+        QCOMPARE(TMessageBox::ShownCount(), 0);
+
+        const QDateTime created = QFileInfo(fixture.DatabaseFile()).birthTime();
+        fixture.Session.LogOns = 0;
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(fixture.Session.LogOns, 1);
+        QCOMPARE(QFileInfo(fixture.DatabaseFile()).birthTime(), created);
+    }
+
+    void ASecondCopyIsRefusedBeforeAnythingElse()
+    {
+        TFixture fixture;
+        QDir().mkpath(fixture.LockFolder());
+        QLockFile first(fixture.LockFolder() + QStringLiteral("/OSCE"));
+        QVERIFY(first.tryLock(0));
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(TMessageBox::LastText(), TSingleInstance::AlreadyRunningMessage());
+        QCOMPARE(TMessageBox::LastText().size(), 61);
+        QVERIFY2(fixture.Recorder.Take().isEmpty(), "no splash");
+        QCOMPARE(fixture.Session.LogOns, 0);
+        QVERIFY(!QFile::exists(fixture.LockFolder() + QStringLiteral("/Vantrel")));
+        QVERIFY2(!QFile::exists(fixture.DatabaseFile()), "no data module, no database");
+    }
+
+    void ACancelledLogOnEndsWithZeroAndNoMainWindow()
+    {
+        TFixture fixture;
+        fixture.Session.Accept = false;
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(fixture.Session.LogOns, 1);
+        QCOMPARE(fixture.Session.CallsBeforeLogOn, SplashShownAndHidden);
+        QVERIFY(fixture.CallsWhileRunning.isEmpty());
+        QCOMPARE(fixture.Recorder.Take(), QStringList());
+    }
+
+    void AnErrorWhileLoadingEndsThroughTheCrashReportAfterTheLogOn()
+    {
+        TFixture fixture;
+        fixture.Options.LoadDefinitions = [] { throw ETwError(QStringLiteral("The sheet definitions are damaged.")); };
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QCOMPARE(RunVantrel(fixture.Options), 70);
+        QCOMPARE(fixture.Session.LogOns, 1);
+        QCOMPARE(fixture.Session.CallsBeforeLogOn, SplashShownAndHidden);
+        QVERIFY2(fixture.CallsWhileRunning.isEmpty(), "no main window");
+        QFile report(fixture.ReportFile());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY(text.contains(QStringLiteral("The start-up could not go on.")));
+        QVERIFY(text.contains(QStringLiteral("ETwError: The sheet definitions are damaged.")));
+        QVERIFY(TMessageBox::LastText().contains(fixture.ReportFile()));
+    }
+
+    void NoAtTheFailedConnectionEndsWithOneWithoutALogOn()
+    {
+        TFixture fixture;
+        TUdlFile udl;
+        udl.SetProviderName(QStringLiteral("PostgreSQL"));
+        udl.SetDataSource(QStringLiteral("127.0.0.1:1"));
+        udl.SetInitialCatalog(QStringLiteral("Vantrel"));
+        udl.SaveToFile(FindUdlFile(QString(), false));
+        QCOMPARE(RunVantrel(fixture.Options), 1);
+        QCOMPARE(fixture.Connect.Failures, 1);
+        QCOMPARE(fixture.Session.LogOns, 0);
+        QCOMPARE(fixture.Recorder.Take(), SplashShownAndHidden);
+    }
+
+    void WithoutTheServiceLibraryTheProgramStillStarts()
+    {
+        TFixture fixture;
+        fixture.Options.ServiceLibrary = fixture.Home.Path() + QStringLiteral("/libcorbelin.so");
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(fixture.Session.LogOns, 1);
+        QVERIFY(fixture.CallsWhileRunning.isEmpty());
+        QVERIFY(fixture.Session.CallsBeforeLogOn.isEmpty());
+    }
+};
+
+QTEST_MAIN(TTestStartup)
+#include "TestStartup.moc"
