@@ -1,13 +1,12 @@
-#include <QApplication>
-
 #include "foundation/CommandLineSwitches.h"
 #include "foundation/VersionTable.h"
 #include "foundation/ui/HelpSystem.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/Startup.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(VersionTable::CompanyName));
     QApplication::setApplicationName(QString::fromLatin1(VersionTable::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(VersionTable::ProductVersion));

@@ -24,7 +24,10 @@
 #include "data/ui/UpgradeDialogs.h"
 #include "data/ui/frmLogin.h"
 #include "model/Globals.h"
+#include "model/ModelPrompt.h"
+#include "model/ui/MessagePrompt.h"
 #include "model/ui/SessionDialogs.h"
+#include "model/ui/frmDummyChild.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -53,11 +56,13 @@ namespace
             SetConnectInteraction(options.Connect != nullptr ? options.Connect : &FConnectDialogs);
             SetUpgradeInteraction(options.Upgrade != nullptr ? options.Upgrade : &FUpgradeDialogs);
             SetSqlWarningHandler([](const QString& text) { TMessageBox::Warning(nullptr, text); });
+            SetModelPrompt(&FPrompt);
             FSession = options.Session != nullptr ? options.Session : &FSessionDialogs;
         }
 
         ~TInteractions()
         {
+            SetModelPrompt(nullptr);
             SetSqlWarningHandler({});
             SetUpgradeInteraction(nullptr);
             SetConnectInteraction(nullptr);
@@ -75,6 +80,7 @@ namespace
         TConnectDialogs FConnectDialogs;
         TUpgradeDialogs FUpgradeDialogs;
         TSessionDialogs FSessionDialogs;
+        TMessagePrompt FPrompt;
         ISessionInteraction* FSession = nullptr;
     };
 
@@ -168,6 +174,9 @@ int RunVantrel(const TStartupOptions& options)
 
     TfrmOSCEMain mainWindow(&service);
     QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
+    // The child windows, hidden, in the order the program has always made them; those of the lists arrive with
+    // their windows: stations, styles, candidates, examinations.
+    const TfrmDummyChild richTextHost;
     if (options.MainWindowCreated) {
         options.MainWindowCreated(mainWindow);
     }
