@@ -2,33 +2,12 @@
 
 #include <QSqlQuery>
 
+#include "platform/sql/PostgresTools.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 
 namespace
 {
-    // "host", "host:port", "/socket/folder" or "/socket/folder:port".
-    struct THostPort
-    {
-        QString Host;
-        int Port = 0;
-    };
-
-    THostPort SplitDataSource(const QString& dataSource)
-    {
-        THostPort result {dataSource.trimmed(), 0};
-        const qsizetype colon = result.Host.lastIndexOf(u':');
-        if (colon > 0) {
-            bool ok = false;
-            const int port = result.Host.mid(colon + 1).toInt(&ok);
-            if (ok && port > 0) {
-                result.Port = port;
-                result.Host.truncate(colon);
-            }
-        }
-        return result;
-    }
-
     QString Describe(const TSqlConnectionParams& params)
     {
         return QStringLiteral("the PostgreSQL database \"%1\" on %2")
@@ -153,7 +132,7 @@ QSqlDatabase TPostgresDialect::Open(const TSqlConnectionParams& params, const QS
     if (params.InitialCatalog.trimmed().isEmpty()) {
         throw ESqlError(QStringLiteral("Cannot connect to PostgreSQL: no database (Initial Catalog) is given."));
     }
-    const THostPort server = SplitDataSource(params.DataSource);
+    const TPostgresHostPort server = SplitPostgresDataSource(params.DataSource);
     QSqlDatabase db = AddAndOpen(connectionName, Describe(params), [&](QSqlDatabase& added) {
         if (!server.Host.isEmpty()) {
             added.setHostName(server.Host);

@@ -38,4 +38,10 @@ public:
     void Shrink(QSqlDatabase& db) const override;
     void Reindex(QSqlDatabase& db) const override;
     void UpdateStatistics(QSqlDatabase& db) const override;
+
+    void BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const override;
+    void VerifyBackup(const TSqlConnectionParams& params,
+                      const QString& fileName,
+                      const QString& requiredTable) const override;
+    void RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const override;
 };

@@ -56,3 +56,21 @@ void CloseSqlConnection(const QString& connectionName)
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
+
+TSqlConnectionParams SqlConnectionParamsOf(const QSqlDatabase& db)
+{
+    TSqlConnectionParams params;
+    params.Kind = SqlDialectOf(db).Kind();
+    if (params.Kind == TSqlDialectKind::skSQLite) {
+        params.DataSource = db.databaseName();
+        return params;
+    }
+    params.DataSource = db.hostName();
+    if (db.port() > 0) {
+        params.DataSource += u':' + QString::number(db.port());
+    }
+    params.InitialCatalog = db.databaseName();
+    params.UserId = db.userName();
+    params.Password = db.password();
+    return params;
+}

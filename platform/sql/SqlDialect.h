@@ -149,6 +149,21 @@ public:
     // Refreshes the planner's statistics (ANALYZE).
     virtual void UpdateStatistics(QSqlDatabase& db) const = 0;
 
+    // --- backup and restore (whole databases, through connections of their own) --------------------------------
+    // Writes a complete copy of the database to fileName, which must not exist yet (SQLite: VACUUM INTO, a
+    // database file; PostgreSQL: pg_dump's custom format). Raises ESqlError; the caller removes what a failure left.
+    virtual void BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const = 0;
+    // Reads a backup through without changing anything; raises ESqlError unless it is a whole backup of this
+    // dialect that holds the table requiredTable.
+    virtual void
+    VerifyBackup(const TSqlConnectionParams& params, const QString& fileName, const QString& requiredTable) const = 0;
+    // Replaces the whole content of the database with the backup's, all or nothing: after a failure the database
+    // is as it was. The caller closes its own connections to the database first. SQLite copies the pages through
+    // its online-backup interface, so that other connections see the new content; PostgreSQL ends the other
+    // sessions of the database first (raising before any change when it may not end one) and restores in one
+    // transaction.
+    virtual void RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const = 0;
+
 protected:
     ISqlDialect() = default;
 };
@@ -165,3 +180,6 @@ QString SupportedSqlProviders();
 QSqlDatabase OpenSqlConnection(const TSqlConnectionParams& params, const QString& connectionName = QString());
 // Closes and removes a connection opened above; the caller's QSqlDatabase copies must be gone first.
 void CloseSqlConnection(const QString& connectionName);
+// Where a connection of either dialect leads (its password included, in memory), to open another one like it.
+// Raises ESqlError for a driver of neither kind.
+TSqlConnectionParams SqlConnectionParamsOf(const QSqlDatabase& db);

@@ -64,6 +64,14 @@ QSqlDatabase TSqliteDialect::Open(const TSqlConnectionParams& params, const QStr
     return db;
 }
 
+QSqlDatabase TSqliteDialect::OpenReadOnly(const QString& fileName) const
+{
+    return AddAndOpen(QString(), fileName, [&](QSqlDatabase& added) {
+        added.setDatabaseName(fileName);
+        added.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
+    });
+}
+
 void TSqliteDialect::CreateDatabase(const TSqlConnectionParams& params) const
 {
     if (DatabaseExists(params)) {

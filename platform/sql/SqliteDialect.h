@@ -38,4 +38,14 @@ public:
     void Shrink(QSqlDatabase& db) const override;
     void Reindex(QSqlDatabase& db) const override;
     void UpdateStatistics(QSqlDatabase& db) const override;
+
+    void BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const override;
+    void VerifyBackup(const TSqlConnectionParams& params,
+                      const QString& fileName,
+                      const QString& requiredTable) const override;
+    void RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const override;
+
+private:
+    // A connection that reads an existing file and never creates or changes one.
+    QSqlDatabase OpenReadOnly(const QString& fileName) const;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "platform/sql/SqlDialect.h"
+
+// One backup of the backup folder, as the information file beside it describes it.
+struct TBackupInfo
+{
+    QString Server;
+    QString Database;
+    QDateTime Started;
+    QDateTime Finished;
+    QDateTime Expiration; // backups do not expire: always empty
+    QString Type;         // "Database"
+    qint64 Size = 0;
+    QString LogicalName; // backups go to files, never to named devices: always empty
+    QString FileName;    // the backup file with its folder
+    QString Name;
+    QString Description;
+};
+
+// The backups of the program's databases: files in one backup folder, each with an information file beside it
+// (name + ".ini") that tells its database and times. A backup is written under a temporary name and renamed
+// when complete, so a failed one leaves no file; a name always stays inside the folder. Failures raise
+// EDatabaseError (EInOutError for the folder and files).
+class TDatabaseBackups final
+{
+public:
+    explicit TDatabaseBackups(const QString& folder = DefaultFolder());
+
+    // The backup folder in the common data folder of all versions ("Backups").
+    static QString DefaultFolder();
+    QString Folder() const;
+    // Today's date and time; replaceable for tests.
+    void SetClock(std::function<QDateTime()> clock);
+
+    // The database's name, "_yyyy-mm-dd_hhnn" and ".bak": "osce_2024-03-05_1407.bak".
+    static QString ProposedName(const QString& database, const QDateTime& when);
+    // The backup file of a name; raises EInOutError for a name that is empty or leaves the folder.
+    QString FileOf(const QString& name) const;
+
+    // Writes a backup of the connection's database under the name (replacing a backup of that name) and returns
+    // its file.
+    QString Backup(QSqlDatabase& db, const QString& name) const;
+    // The backups, newest first; only those of the database when one is given.
+    QList<TBackupInfo> List(const QString& database = QString()) const;
+    // Reads the backup through without changing anything; raises unless it is a whole backup of the program's
+    // database in the dialect of params.
+    void Verify(const TSqlConnectionParams& params, const QString& name) const;
+    // Replaces the database of params with the backup, all or nothing (see ISqlDialect::RestoreDatabase).
+    void Restore(const TSqlConnectionParams& params, const QString& name) const;
+
+private:
+    QDateTime Now() const;
+    void WriteInfo(const QString& file, const TBackupInfo& info) const;
+    TBackupInfo ReadInfo(const QString& file) const;
+
+    QString FFolder;
+    std::function<QDateTime()> FClock;
+};

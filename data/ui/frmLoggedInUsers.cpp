@@ -1,0 +1,41 @@
+#include "data/ui/frmLoggedInUsers.h"
+
+#include "data/SqlUtilities.h"
+#include "ui_frmLoggedInUsers.h"
+
+TfrmLoggedInUsers::TfrmLoggedInUsers(QWidget* parent)
+    : TfrmBaseDialog(parent)
+    , FUi(std::make_unique<Ui::frmLoggedInUsers>())
+{
+    FUi->setupUi(this);
+}
+
+TfrmLoggedInUsers::~TfrmLoggedInUsers() = default;
+
+void TfrmLoggedInUsers::SetConnection(QSqlDatabase& db)
+{
+    FUi->lstUsers->clear();
+    if (!db.isOpen()) {
+        return;
+    }
+    QStringList users;
+    GetDatabaseUsers(
+        db, users, {QStringLiteral("sa on ."), GetCurrentUser(db) + QStringLiteral(" on ") + GetCurrentHost(db)});
+    FUi->lstUsers->addItems(users);
+}
+
+QStringList TfrmLoggedInUsers::Users() const
+{
+    QStringList users;
+    for (int i = 0; i < FUi->lstUsers->count(); ++i) {
+        users.append(FUi->lstUsers->item(i)->text());
+    }
+    return users;
+}
+
+bool ConfirmLoggedInUsers(QSqlDatabase& db)
+{
+    TfrmLoggedInUsers dialog;
+    dialog.SetConnection(db);
+    return dialog.Users().isEmpty() || dialog.exec() == QDialog::Accepted;
+}

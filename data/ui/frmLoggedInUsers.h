@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include <QSqlDatabase>
+
+#include "foundation/ui/frmBaseDialog.h"
+
+namespace Ui
+{
+    class frmLoggedInUsers;
+}
+
+// Lists the other people connected to the database before maintenance that may end their sessions, and asks
+// whether to go on.
+class TfrmLoggedInUsers final : public TfrmBaseDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmLoggedInUsers)
+
+public:
+    explicit TfrmLoggedInUsers(QWidget* parent = nullptr);
+    ~TfrmLoggedInUsers() override;
+
+    // Fills the list with the other connections of the database ("login on host"), leaving out the server
+    // administrator's "sa on ." and this connection's own log-in on this computer.
+    void SetConnection(QSqlDatabase& db);
+    QStringList Users() const;
+
+private:
+    std::unique_ptr<Ui::frmLoggedInUsers> FUi;
+};
+
+// True when nobody else is connected, or when the user chose to go on after seeing who is. Asks as soon as one
+// other person is connected: that person's work is what a restore would end.
+bool ConfirmLoggedInUsers(QSqlDatabase& db);

@@ -1,0 +1,340 @@
+#include "data/ui/frmMaintainDatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QScopeGuard>
+
+#include "foundation/FileUtils.h"
+#include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmViewFile.h"
+#include "data/Audit.h"
+#include "data/DatabaseBackups.h"
+#include "data/SqlUtilities.h"
+#include "data/User.h"
+#include "data/ui/frmSelectBackup.h"
+#include "ui_frmMaintainDatabase.h"
+
+namespace
+{
+    QString MessageOf(const std::exception& e)
+    {
+        return QString::fromUtf8(e.what());
+    }
+
+    // The wait cursor while the actions run; restored once, at the latest when the run ends.
+    class TWaitCursor final
+    {
+    public:
+        TWaitCursor()
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+
+        ~TWaitCursor()
+        {
+            Restore();
+        }
+
+        TWaitCursor(const TWaitCursor&) = delete;
+        TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+        void Restore()
+        {
+            if (FActive) {
+                QApplication::restoreOverrideCursor();
+                FActive = false;
+            }
+        }
+
+    private:
+        bool FActive = true;
+    };
+} // namespace
+
+TfrmMaintainDatabase::TfrmMaintainDatabase(QWidget* parent)
+    : TfrmBaseDialog(parent)
+    , FUi(std::make_unique<Ui::frmMaintainDatabase>())
+    , FBackupFolder(TDatabaseBackups::DefaultFolder())
+    , FClock([] { return QDateTime::currentDateTime(); })
+{
+    FUi->setupUi(this);
+    FUi->pnlProgress->hide();
+    FUi->fraButtons->btnOK->disconnect();
+    connect(FUi->fraButtons->btnOK, &QPushButton::clicked, this, &TfrmMaintainDatabase::OKClicked);
+}
+
+TfrmMaintainDatabase::~TfrmMaintainDatabase() = default;
+
+TUser* TfrmMaintainDatabase::CurrentUser() const
+{
+    return FCurrentUser;
+}
+
+void TfrmMaintainDatabase::SetCurrentUser(TUser* user)
+{
+    FCurrentUser = user;
+}
+
+bool TfrmMaintainDatabase::DatabaseRestored() const
+{
+    return FDatabaseRestored;
+}
+
+bool TfrmMaintainDatabase::Reconnected() const
+{
+    return FReconnected;
+}
+
+const QStringList& TfrmMaintainDatabase::Log() const
+{
+    return FLog;
+}
+
+QSqlDatabase TfrmMaintainDatabase::Connection() const
+{
+    return GetConnection();
+}
+
+QString TfrmMaintainDatabase::BackupFolder() const
+{
+    return FBackupFolder;
+}
+
+void TfrmMaintainDatabase::SetBackupFolder(const QString& folder)
+{
+    FBackupFolder = folder;
+}
+
+void TfrmMaintainDatabase::SetClock(std::function<QDateTime()> clock)
+{
+    FClock = std::move(clock);
+}
+
+QDateTime TfrmMaintainDatabase::Now() const
+{
+    return FClock();
+}
+
+QSqlDatabase TfrmMaintainDatabase::GetConnection() const
+{
+    return QSqlDatabase();
+}
+
+int TfrmMaintainDatabase::CountSelectedActions() const
+{
+    int count = 0;
+    for (const QCheckBox* box : FUi->pnlFunctions->findChildren<QCheckBox*>()) {
+        count += box->isChecked() ? 1 : 0;
+    }
+    return count;
+}
+
+void TfrmMaintainDatabase::Reconnect() {}
+
+void TfrmMaintainDatabase::Disconnect() {}
+
+bool TfrmMaintainDatabase::Connected() const
+{
+    return GetConnection().isOpen();
+}
+
+void TfrmMaintainDatabase::UpdateOptions()
+{
+    QSqlDatabase db = GetConnection();
+    const bool admin = FCurrentUser != nullptr && FCurrentUser->IsAdmin();
+    const bool mayBackUp = FCurrentUser != nullptr && (FCurrentUser->CanBackup() || admin);
+    FUi->cbBackup->setEnabled(mayBackUp
+                              && CheckPermissions(db, QStringLiteral("BACKUP DATABASE\nBACKUP LOG"), /*silent=*/true));
+    const bool owner = admin && IsRoleMember(db, QStringLiteral("db_owner"), /*silent=*/true);
+    FUi->cbRestore->setEnabled(owner);
+    FUi->cbReindex->setEnabled(owner);
+}
+
+void TfrmMaintainDatabase::showEvent(QShowEvent* event)
+{
+    TfrmBaseDialog::showEvent(event);
+    UpdateOptions();
+}
+
+void TfrmMaintainDatabase::AddActionBox(QCheckBox* box)
+{
+    FUi->layFunctions->insertWidget(FBoxesAdded++, box);
+}
+
+TAudit& TfrmMaintainDatabase::Audit()
+{
+    if (!FAudit) {
+        FAudit = std::make_unique<TAudit>(GetConnection());
+    }
+    FAudit->SetConnection(GetConnection());
+    FAudit->SetUser(FCurrentUser != nullptr ? FCurrentUser->UserName() : QString());
+    return *FAudit;
+}
+
+void TfrmMaintainDatabase::ShowAction(const QString& text)
+{
+    FUi->lbAction->setText(text);
+    if (!text.isEmpty() && Connected()) {
+        Audit().Write(QStringLiteral("Database Maintenance: ") + text);
+    }
+}
+
+void TfrmMaintainDatabase::RunStep(const QString& text, const std::function<void()>& action)
+{
+    FCurrentAction = text;
+    ShowAction(text);
+    FUi->pbProgress->repaint();
+    QApplication::processEvents();
+    const auto finish = [this, &text] {
+        ShowAction(QStringLiteral("Finished ") + text);
+        FUi->pbProgress->setValue(++FPos);
+        QApplication::processEvents();
+    };
+    try {
+        action();
+    } catch (...) {
+        try {
+            finish();
+        } catch (const std::exception&) {
+            // The action's own failure is the one to report.
+        }
+        throw;
+    }
+    finish();
+}
+
+void TfrmMaintainDatabase::DoActions()
+{
+    if (FUi->cbReindex->isChecked()) {
+        RunStep(QStringLiteral("Reindexing"), [this] { Reindex(); });
+    }
+    if (FUi->cbBackup->isChecked()) {
+        RunStep(QStringLiteral("Backing up"), [this] { Backup(); });
+    }
+    if (FUi->cbRestore->isChecked()) {
+        RunStep(QStringLiteral("Restoring"), [this] { Restore(); });
+    }
+}
+
+void TfrmMaintainDatabase::OKClicked()
+{
+    TWaitCursor cursor;
+    const int count = CountSelectedActions();
+    FPos = 1;
+    FUi->pbProgress->setMaximum(count < 2 ? 2 : count + 1);
+    FUi->pbProgress->setValue(FPos);
+    FUi->pnlProgress->show();
+    FUi->lbAction->clear();
+    FLog.clear();
+    FCurrentAction.clear();
+    FDatabaseRestored = false;
+    FReconnected = false;
+    FKeepOpen = false;
+    try {
+        DoActions();
+    } catch (const std::exception& e) {
+        cursor.Restore();
+        const QString problem = QStringLiteral("%1 error: %2").arg(FCurrentAction, MessageOf(e));
+        FLog.append(problem);
+        ShowErrorDetails(problem, &e);
+        try {
+            if (Connected()) {
+                Audit().Write(problem);
+            }
+        } catch (const std::exception&) {
+            // The problem is shown and listed; an audit log that cannot take it changes nothing.
+        }
+    }
+    cursor.Restore();
+    FUi->lbAction->clear();
+    if (!FLog.isEmpty()) {
+        ViewStringsWithoutTabs(FLog, windowTitle() + QStringLiteral(" Problems"), QString());
+    }
+    if (!FKeepOpen) {
+        accept();
+    }
+}
+
+void TfrmMaintainDatabase::SetWorking(bool working)
+{
+    FUi->pnlFunctions->setEnabled(!working);
+    FUi->fraButtons->setEnabled(!working);
+    QApplication::processEvents();
+}
+
+void TfrmMaintainDatabase::Reindex()
+{
+    QSqlDatabase db = GetConnection();
+    ShrinkDatabase(db);
+}
+
+QString TfrmMaintainDatabase::BackedUpText(const QString& file)
+{
+    return QStringLiteral("Database backed up to file\n") + file;
+}
+
+void TfrmMaintainDatabase::Backup()
+{
+    QSqlDatabase db = GetConnection();
+    QString name = TDatabaseBackups::ProposedName(GetCurrentDatabase(db), Now());
+    if (!InputQueryStretch(QStringLiteral("Please choose a backup name"), QStringLiteral("Name"), name)) {
+        return;
+    }
+    name = RemoveInvalidChars(name, icsFileName, /*alsoSpaces=*/false);
+    SetWorking(true);
+    const auto enable = qScopeGuard([this] { SetWorking(false); });
+    try {
+        TDatabaseBackups backups(FBackupFolder);
+        backups.SetClock(FClock);
+        const QString file = backups.Backup(db, name);
+        TMessageBox::Information(this, BackedUpText(file));
+    } catch (const std::exception& e) {
+        FKeepOpen = true;
+        TMessageBox::Error(this,
+                           QStringLiteral("The database could not be backed up to a file located on the server: ")
+                               + MessageOf(e));
+    }
+}
+
+void TfrmMaintainDatabase::Restore()
+{
+    QSqlDatabase db = GetConnection();
+    TDatabaseBackups backups(FBackupFolder);
+    QString name;
+    {
+        TfrmSelectBackup picker(this);
+        picker.SetCurrentDatabase(GetCurrentDatabase(db));
+        picker.SetBackups(&backups);
+        if (picker.exec() != QDialog::Accepted) {
+            return;
+        }
+        name = picker.BackupName();
+    }
+    const QString failed = QStringLiteral("The database could not be restored from a file located on the server: ");
+    TSqlConnectionParams params;
+    try {
+        params = SqlConnectionParamsOf(db);
+        // A backup that cannot be restored is refused before anyone loses their connection.
+        backups.Verify(params, name);
+    } catch (const std::exception& e) {
+        FKeepOpen = true;
+        TMessageBox::Error(this, failed + MessageOf(e));
+        return;
+    }
+    SetWorking(true);
+    const auto enable = qScopeGuard([this] { SetWorking(false); });
+    db = QSqlDatabase();
+    Disconnect();
+    FReconnected = true;
+    try {
+        backups.Restore(params, name);
+        FDatabaseRestored = true;
+        TMessageBox::Information(this, QStringLiteral("Database restored from file\n") + name);
+    } catch (const std::exception& e) {
+        FKeepOpen = true;
+        TMessageBox::Error(this, failed + MessageOf(e));
+    }
+    Reconnect();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include "foundation/ui/frmBaseDialog.h"
+
+namespace Ui
+{
+    class frmMaintainDatabase;
+}
+
+class QCheckBox;
+class TAudit;
+class TUser;
+
+// The "Database Maintenance" dialog: runs the ticked actions in a fixed order with a progress bar, writes each
+// step to the audit log and lists the problems met. This base offers reindexing, backing up into the backup
+// folder and restoring from it; a descendant supplies the connection, how the program lets go of the database
+// and takes it again around a restore, and further actions (which run before these).
+class TfrmMaintainDatabase : public TfrmBaseDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmMaintainDatabase)
+
+public:
+    explicit TfrmMaintainDatabase(QWidget* parent = nullptr);
+    ~TfrmMaintainDatabase() override;
+
+    // The user logged on (not owned): what they may run, and the log-on name in the audit log.
+    TUser* CurrentUser() const;
+    void SetCurrentUser(TUser* user);
+    // Whether the last run restored the database.
+    bool DatabaseRestored() const;
+    // Whether the last run let go of the database and connected again (a restore was tried): the caller
+    // re-reads what it shows, whether or not the restore succeeded.
+    bool Reconnected() const;
+    // The problems of the last run.
+    const QStringList& Log() const;
+    QSqlDatabase Connection() const;
+    // Where backups are written and restored from (the standard backup folder unless set).
+    QString BackupFolder() const;
+    void SetBackupFolder(const QString& folder);
+    // Today's date and time; replaceable for tests.
+    void SetClock(std::function<QDateTime()> clock);
+
+    // The connection the actions work on; none in the base.
+    virtual QSqlDatabase GetConnection() const;
+    // The number of ticked actions.
+    virtual int CountSelectedActions() const;
+    // Around a restore: let go of the database everywhere, and take it again (with a new log-on).
+    virtual void Reconnect();
+    virtual void Disconnect();
+    // Enables the actions the connection and the user allow (when the dialog is shown).
+    virtual void UpdateOptions();
+    // Runs the ticked actions in their order; an action that raises stops the run.
+    virtual void DoActions();
+
+    // "Database backed up to file", a line break and the file.
+    static QString BackedUpText(const QString& file);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+    // Adds an action's check box to the panel before the actions of this base.
+    void AddActionBox(QCheckBox* box);
+    // Shows the text as the current action and writes it to the audit log.
+    void ShowAction(const QString& text);
+    // Runs one action: shown and audited before, "Finished " + text after (also on failure), the progress bar
+    // advanced by one.
+    void RunStep(const QString& text, const std::function<void()>& action);
+    QDateTime Now() const;
+
+private slots:
+    void OKClicked();
+
+private:
+    void Reindex();
+    void Backup();
+    void Restore();
+    // Disables the actions and buttons while a backup or restore runs.
+    void SetWorking(bool working);
+    TAudit& Audit();
+    bool Connected() const;
+
+    std::unique_ptr<Ui::frmMaintainDatabase> FUi;
+    std::unique_ptr<TAudit> FAudit;
+    TUser* FCurrentUser = nullptr;
+    bool FDatabaseRestored = false;
+    bool FReconnected = false;
+    // A backup or restore failed: the dialog stays open for another try.
+    bool FKeepOpen = false;
+    QStringList FLog;
+    QString FCurrentAction;
+    int FPos = 0;
+    int FBoxesAdded = 0;
+    QString FBackupFolder;
+    std::function<QDateTime()> FClock;
+};

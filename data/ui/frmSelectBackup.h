@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "foundation/ui/frmBaseSizeableDialog.h"
+
+namespace Ui
+{
+    class frmSelectBackup;
+}
+
+class QStandardItemModel;
+class TDatabaseBackups;
+
+// Picks the backup to restore from the backup folder: every full backup, or only those of the current database,
+// newest first. The name picked is a file of the backup folder.
+class TfrmSelectBackup final : public TfrmBaseSizeableDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmSelectBackup)
+
+public:
+    explicit TfrmSelectBackup(QWidget* parent = nullptr);
+    ~TfrmSelectBackup() override;
+
+    QString CurrentDatabase() const;
+    void SetCurrentDatabase(const QString& database);
+    // The backup folder to list (not owned).
+    TDatabaseBackups* Backups() const;
+    void SetBackups(TDatabaseBackups* backups);
+    QString BackupName() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void FillList();
+    void RowChanged();
+    void UpdateOK();
+
+private:
+    std::unique_ptr<Ui::frmSelectBackup> FUi;
+    QStandardItemModel* FModel = nullptr;
+    QString FCurrentDatabase;
+    TDatabaseBackups* FBackups = nullptr;
+};

@@ -1,0 +1,154 @@
+#include "model/ui/frmMaintain.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+
+#include "foundation/Plurals.h"
+#include "data/DatabaseMaintenance.h"
+#include "data/User.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmUser.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+
+namespace
+{
+    // The session's terms for examinations and candidates; the session object does not hold its term labels yet,
+    // so these are their defaults.
+    QString ExamTerm()
+    {
+        return QStringLiteral("Exam");
+    }
+
+    QString CandTerm()
+    {
+        return QStringLiteral("Candidate");
+    }
+} // namespace
+
+TfrmMaintain::TfrmMaintain(QWidget* parent)
+    : TfrmMaintainDatabase(parent)
+    , cbRemoveLocks(new QCheckBox(QStringLiteral("Remove Locks"), this))
+    , cbRemoveResps(new QCheckBox(this))
+    , cbRemoveDeletedExams(new QCheckBox(this))
+{
+    cbRemoveLocks->setObjectName(QStringLiteral("cbRemoveLocks"));
+    cbRemoveResps->setObjectName(QStringLiteral("cbRemoveResps"));
+    cbRemoveDeletedExams->setObjectName(QStringLiteral("cbRemoveDeletedExams"));
+    AddActionBox(cbRemoveLocks);
+    AddActionBox(cbRemoveResps);
+    AddActionBox(cbRemoveDeletedExams);
+}
+
+TfrmMaintain::~TfrmMaintain() = default;
+
+int TfrmMaintain::ExamNo() const
+{
+    return FExamNo;
+}
+
+void TfrmMaintain::SetExamNo(int examNo)
+{
+    FExamNo = examNo;
+}
+
+bool TfrmMaintain::RefreshChild() const
+{
+    return FRefreshChild;
+}
+
+bool TfrmMaintain::LogonRefused() const
+{
+    return FLogonRefused;
+}
+
+QSqlDatabase TfrmMaintain::GetConnection() const
+{
+    const TdmOSCEADOData* data = TdmOSCEADOData::Instance();
+    return data != nullptr ? data->Database() : QSqlDatabase();
+}
+
+void TfrmMaintain::Reconnect()
+{
+    if (TdmOSCEADOData* data = TdmOSCEADOData::Instance()) {
+        data->Connect();
+    }
+    if (!Globals().LoginUser(false)) {
+        FLogonRefused = true;
+        QCoreApplication::quit();
+    }
+}
+
+void TfrmMaintain::Disconnect()
+{
+    MainWindowPort().CloseChildForms();
+    if (Globals().Logon()) {
+        if (TdmUser* users = TdmUser::Instance()) {
+            Globals().User().LogoutUser(&users->dsADOUser());
+        }
+    }
+    if (TdmOSCEADOData* data = TdmOSCEADOData::Instance()) {
+        data->CloseDatabase();
+    }
+}
+
+QString TfrmMaintain::RemoveResponsesText() const
+{
+    return QStringLiteral("Deleted %1 Responses from %2 %3").arg(CandTerm(), ExamTerm()).arg(FExamNo);
+}
+
+void TfrmMaintain::UpdateOptions()
+{
+    TfrmMaintainDatabase::UpdateOptions();
+    const bool admin = CurrentUser() != nullptr && CurrentUser()->IsAdmin();
+    cbRemoveLocks->setEnabled(admin);
+    cbRemoveDeletedExams->setText(QStringLiteral("Remove Deleted ") + Pluralise(ExamTerm()));
+    cbRemoveDeletedExams->setEnabled(admin);
+    cbRemoveResps->setText(QStringLiteral("Remove ") + RemoveResponsesText());
+    cbRemoveResps->setEnabled(admin && FExamNo != 0);
+}
+
+void TfrmMaintain::DoActions()
+{
+    RunOwnActions();
+    TfrmMaintainDatabase::DoActions();
+}
+
+void TfrmMaintain::RunOwnActions()
+{
+    // The connection is let go before the base's actions: a restore closes it.
+    QSqlDatabase db = GetConnection();
+    if (cbRemoveLocks->isChecked()) {
+        RunStep(QStringLiteral("Removing locks"), [&] {
+            // The list windows show who holds what: refresh them even when the removal failed halfway.
+            FRefreshChild = true;
+            RemoveLocks(db);
+        });
+    }
+    if (cbRemoveResps->isChecked()) {
+        RunStep(QStringLiteral("Removing ") + RemoveResponsesText(), [&] {
+            if (FExamNo <= 0) {
+                return;
+            }
+            const int removed = RemoveDeletedResponses(db, FExamNo);
+            if (removed == 0) {
+                ShowAction(QStringLiteral("No responses to delete in %1 %2").arg(ExamTerm()).arg(FExamNo));
+            } else {
+                ShowAction(QStringLiteral("Permanently deleted %1 responses from %2 %3")
+                               .arg(removed)
+                               .arg(ExamTerm())
+                               .arg(FExamNo));
+                FRefreshChild = true;
+            }
+        });
+    }
+    if (cbRemoveDeletedExams->isChecked()) {
+        RunStep(QStringLiteral("Removing deleted ") + Pluralise(ExamTerm()), [&] {
+            for (const int examNo : DeletedExams(db)) {
+                ShowAction(QStringLiteral("Permanently deleting %1 %2").arg(ExamTerm()).arg(examNo));
+            }
+            RemoveDeletedExams(db);
+            FRefreshChild = true;
+        });
+    }
+}

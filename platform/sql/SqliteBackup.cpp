@@ -1,0 +1,90 @@
+// Backup and restore of a SQLite database file.
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QSqlDriver>
+
+#include "platform/sql/ScopedSqlConnection.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqliteDialect.h"
+
+namespace
+{
+    void RequireDatabaseFile(const TSqliteDialect& dialect, const TSqlConnectionParams& params)
+    {
+        if (!dialect.DatabaseExists(params)) {
+            throw ESqlError(QStringLiteral("The database file %1 does not exist.").arg(params.DataSource));
+        }
+    }
+
+    sqlite3* NativeHandle(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+            throw ESqlError(QStringLiteral("The SQLite driver does not give access to its database handle."));
+        }
+        sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
+        if (native == nullptr) {
+            throw ESqlError(QStringLiteral("The SQLite connection %1 is not open.").arg(db.databaseName()));
+        }
+        return native;
+    }
+} // namespace
+
+void TSqliteDialect::BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const
+{
+    RequireDatabaseFile(*this, params);
+    if (QFileInfo::exists(fileName)) {
+        throw ESqlError(QStringLiteral("The backup file %1 exists already.").arg(fileName));
+    }
+    TScopedSqlConnection source(Open(params));
+    // VACUUM INTO writes a consistent, compacted copy while other connections go on reading and writing.
+    ExecSql(source.Db(), QStringLiteral("VACUUM INTO ?"), {fileName});
+}
+
+void TSqliteDialect::VerifyBackup(const TSqlConnectionParams&,
+                                  const QString& fileName,
+                                  const QString& requiredTable) const
+{
+    if (!QFileInfo(fileName).isFile()) {
+        throw ESqlError(QStringLiteral("The backup file %1 does not exist.").arg(fileName));
+    }
+    TScopedSqlConnection backup(OpenReadOnly(fileName));
+    QString check;
+    try {
+        check = SqlScalar(backup.Db(), QStringLiteral("PRAGMA quick_check")).toString();
+    } catch (const ESqlError& e) {
+        throw ESqlError(
+            QStringLiteral("The backup file %1 is not a usable SQLite database: %2").arg(fileName, e.Message()));
+    }
+    if (check != u"ok") {
+        throw ESqlError(QStringLiteral("The backup file %1 is damaged: %2").arg(fileName, check));
+    }
+    if (!TableExists(backup.Db(), requiredTable)) {
+        throw ESqlError(QStringLiteral("The file %1 is not a backup of this program's database: it has no table %2.")
+                            .arg(fileName, requiredTable));
+    }
+}
+
+void TSqliteDialect::RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const
+{
+    RequireDatabaseFile(*this, params);
+    TScopedSqlConnection source(OpenReadOnly(fileName));
+    TScopedSqlConnection target(Open(params));
+    sqlite3* to = NativeHandle(target.Db());
+    // The online-backup interface writes the pages inside one write transaction of the target: other connections
+    // wait for it and then see the new content, and sqlite3_backup_finish rolls back a copy that did not complete.
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", NativeHandle(source.Db()), "main");
+    if (backup == nullptr) {
+        throw ESqlError(QStringLiteral("The database %1 could not be restored from %2: %3")
+                            .arg(params.DataSource, fileName, QString::fromUtf8(sqlite3_errmsg(to))));
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        const int code = stepped != SQLITE_DONE ? stepped : finished;
+        throw ESqlError(QStringLiteral("The database %1 could not be restored from %2: %3")
+                            .arg(params.DataSource, fileName, QString::fromUtf8(sqlite3_errstr(code))));
+    }
+}

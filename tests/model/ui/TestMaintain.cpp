@@ -1,0 +1,578 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/MemIniFile.h"
+#include "foundation/UdlFile.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmViewFile.h"
+#include "data/DatabaseBackups.h"
+#include "data/DatasetRoutines.h"
+#include "data/PasswordHash.h"
+#include "data/UpgradeDatabase.h"
+#include "data/User.h"
+#include "data/dmBNADOData.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "data/twDataset.h"
+#include "data/ui/frmSelectBackup.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/SessionInteraction.h"
+#include "model/ui/frmMaintain.h"
+#include "tests/support/PostgresRole.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
+
+using TestSupport::WhenShown;
+
+namespace
+{
+    // Logs on the user named, or refuses.
+    class TTestSession final : public ISessionInteraction
+    {
+    public:
+        bool LogOn(TUser& user, TtwDataset& userTable, bool) override
+        {
+            ++LogOns;
+            if (!Accept) {
+                return false;
+            }
+            if (!userTable.Active()) {
+                userTable.Open();
+            }
+            if (!user.FindUser(&userTable, UserName)) {
+                return false;
+            }
+            user.LoadFromFile(userTable);
+            return true;
+        }
+
+        void ShowAuditLog(TExamAudit&) override {}
+
+        bool RunDatabaseConversion(bool) override
+        {
+            return false;
+        }
+
+        QString UserName = QStringLiteral("ann");
+        bool Accept = true;
+        int LogOns = 0;
+    };
+
+    class TTestMainWindow final : public IMainWindowPort
+    {
+    public:
+        void SetStatus(const QString&) override {}
+
+        void SetEnabled(bool) override {}
+
+        bool IsEnabled() const override
+        {
+            return true;
+        }
+
+        void RefreshChildActions() override {}
+
+        void CloseChildForms() override
+        {
+            ++Closed;
+        }
+
+        int CurrentExam() const override
+        {
+            return 0;
+        }
+
+        void ShowCandidateColumns() override {}
+
+        int Closed = 0;
+    };
+} // namespace
+
+class TTestMaintain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void boxesByLevelAndExamination_data();
+    void boxesByLevelAndExamination();
+    void boxesByPermission();
+    void progressMaximum_data();
+    void progressMaximum();
+    void actionsRemoveRowsAndAuditTheirLabels_data();
+    void actionsRemoveRowsAndAuditTheirLabels();
+    void aFailingActionStopsTheRun();
+    void backupNameAndCancel();
+    void restoreBringsTheDatabaseBack_data();
+    void restoreBringsTheDatabaseBack();
+    void anotherDatabasesBackupWithTheFilterOff();
+    void aDamagedBackupDisconnectsNobody();
+
+private:
+    // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
+    // may back up); on PostgreSQL the connection uses the log-in given, which may read and write every table.
+    bool Start(TSqlDialectKind kind,
+               const QString& user = QStringLiteral("ann"),
+               const TestSupport::TPostgresRole* login = nullptr);
+    std::unique_ptr<TfrmMaintain> NewDialog(int examNo = 7);
+    QCheckBox* Box(TfrmMaintain& dialog, const char* name);
+    void ClickOK(TfrmMaintain& dialog);
+    QStringList AuditTexts();
+    QSqlDatabase Main();
+    void Backup(TfrmMaintain& dialog, const QString& name);
+    // Ticks Restore and picks the backup of the file name (with the current-database filter as given).
+    void Restore(TfrmMaintain& dialog, const QString& fileName, bool currentOnly);
+
+    std::unique_ptr<TestSupport::TTempHome> FHome;
+    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
+    std::vector<std::unique_ptr<TestSupport::TPostgresRole>> FRoles;
+    std::unique_ptr<TdmBNADOData> FBank;
+    std::unique_ptr<TdmUser> FUsers;
+    std::unique_ptr<TdmOSCEADOData> FMain;
+    std::unique_ptr<TdmOSCEData> FData;
+    std::unique_ptr<TdmOSCECandData> FCand;
+    std::unique_ptr<TGlobals> FGlobals;
+    TTestSession FSession;
+    TTestMainWindow FWindow;
+    QString FBackupFolder;
+    const QDateTime FNow = QDateTime(QDate(2024, 3, 5), QTime(14, 7));
+};
+
+void TTestMaintain::init()
+{
+    TMessageBox::SetNextAnswers({});
+    TMessageBox::ResetCounters();
+    SetPasswordHashIterations(1000);
+    FSession = TTestSession();
+    FWindow.Closed = 0;
+    SetMainWindowPort(&FWindow);
+}
+
+void TTestMaintain::cleanup()
+{
+    SetMainWindowPort(nullptr);
+    FGlobals.reset();
+    FCand.reset();
+    FData.reset();
+    FMain.reset();
+    FUsers.reset();
+    FBank.reset();
+    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    FDatabase.reset();
+    FRoles.clear();
+    FHome.reset();
+    SetPasswordHashIterations(DefaultPasswordHashIterations);
+}
+
+bool TTestMaintain::Start(TSqlDialectKind kind, const QString& user, const TestSupport::TPostgresRole* login)
+{
+    FHome = std::make_unique<TestSupport::TTempHome>();
+    FBackupFolder = QDir(FHome->Path()).filePath(QStringLiteral("backups"));
+    FDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
+    QSqlDatabase& db = FDatabase->Db();
+    if (!UpgradeDatabaseIfNeeded(db, ufSilent)) {
+        return false;
+    }
+    const QString insert = QStringLiteral(
+        "INSERT INTO admin (username, password, level, description, expirycycle, master, backup, edituser) "
+        "VALUES (?, ?, ?, ?, 0, 0, ?, ?)");
+    ExecSql(db,
+            insert,
+            {QStringLiteral("ann"),
+             HashPassword(QStringLiteral("secret1")),
+             int(ulAdministrator),
+             QStringLiteral("Ann Able"),
+             1,
+             1});
+    ExecSql(db,
+            insert,
+            {QStringLiteral("vic"),
+             HashPassword(QStringLiteral("secret2")),
+             int(ulAuthor),
+             QStringLiteral("Vic Author"),
+             1,
+             0});
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, status, examname) VALUES (7, 0, 'Finals')"));
+    if (login != nullptr) {
+        ExecSql(db,
+                QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1")
+                    .arg(login->Name()));
+        ExecSql(db, QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(login->Name()));
+    }
+
+    FBank = std::make_unique<TdmBNADOData>();
+    FUsers = std::make_unique<TdmUser>();
+    FMain = std::make_unique<TdmOSCEADOData>();
+    FData = std::make_unique<TdmOSCEData>();
+    FCand = std::make_unique<TdmOSCECandData>();
+    FGlobals = std::make_unique<TGlobals>();
+    FGlobals->SetInteraction(&FSession);
+    const TSqlConnectionParams& params = FDatabase->Params();
+    TUdlFile udl;
+    udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
+    udl.SetDataSource(params.DataSource);
+    udl.SetInitialCatalog(params.InitialCatalog);
+    udl.SetUserId(login != nullptr ? login->Name() : params.UserId);
+    udl.SaveToFile(FGlobals->UDLFileName());
+    if (FGlobals->ConnectAtStartup().has_value()) {
+        return false;
+    }
+    FSession.UserName = user;
+    if (!FGlobals->LoginUser(false)) {
+        return false;
+    }
+    FSession.LogOns = 0;
+    return true;
+}
+
+std::unique_ptr<TfrmMaintain> TTestMaintain::NewDialog(int examNo)
+{
+    auto dialog = std::make_unique<TfrmMaintain>();
+    dialog->SetCurrentUser(&FGlobals->User());
+    dialog->SetExamNo(examNo);
+    dialog->SetBackupFolder(FBackupFolder);
+    dialog->SetClock([this] { return FNow; });
+    dialog->show();
+    return dialog;
+}
+
+QCheckBox* TTestMaintain::Box(TfrmMaintain& dialog, const char* name)
+{
+    return dialog.findChild<QCheckBox*>(QLatin1String(name));
+}
+
+void TTestMaintain::ClickOK(TfrmMaintain& dialog)
+{
+    QTest::mouseClick(dialog.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+}
+
+QSqlDatabase TTestMaintain::Main()
+{
+    return FMain->Database();
+}
+
+QStringList TTestMaintain::AuditTexts()
+{
+    QSqlDatabase db = Main();
+    QSqlQuery query = ExecSql(db, QStringLiteral("SELECT comment FROM audit ORDER BY id"));
+    QStringList texts;
+    while (query.next()) {
+        texts.append(query.value(0).toString());
+    }
+    return texts;
+}
+
+void TTestMaintain::Backup(TfrmMaintain& dialog, const QString& name)
+{
+    Box(dialog, "cbBackup")->setChecked(true);
+    WhenShown<QDialog>(
+        [name](QDialog& input) {
+            input.findChild<QLineEdit*>(QStringLiteral("edtValue"))->setText(name);
+            input.accept();
+        },
+        QStringLiteral("InputQueryStretch"));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    ClickOK(dialog);
+}
+
+void TTestMaintain::Restore(TfrmMaintain& dialog, const QString& fileName, bool currentOnly)
+{
+    Box(dialog, "cbRestore")->setChecked(true);
+    WhenShown<TfrmSelectBackup>([fileName, currentOnly](TfrmSelectBackup& picker) {
+        auto* filter = picker.findChild<QCheckBox*>(QStringLiteral("cbCurrentOnly"));
+        QVERIFY(filter->isEnabled());
+        QVERIFY(filter->isChecked());
+        filter->setChecked(currentOnly);
+        auto* grid = picker.findChild<QTableView*>(QStringLiteral("dbgBackups"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (QFileInfo(grid->model()->index(row, 9).data().toString()).fileName() == fileName) {
+                grid->setCurrentIndex(grid->model()->index(row, 0));
+            }
+        }
+        QCOMPARE(picker.BackupName(), fileName);
+        QTest::mouseClick(picker.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+    });
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    ClickOK(dialog);
+}
+
+void TTestMaintain::boxesByLevelAndExamination_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("examNo");
+    // Remove locks, responses, examinations; backup, restore, reindex.
+    QTest::addColumn<QString>("enabled");
+    QTest::addRow("administrator") << QStringLiteral("ann") << 7 << QStringLiteral("111111");
+    QTest::addRow("no current examination") << QStringLiteral("ann") << 0 << QStringLiteral("101111");
+    QTest::addRow("author who may back up") << QStringLiteral("vic") << 7 << QStringLiteral("000100");
+}
+
+void TTestMaintain::boxesByLevelAndExamination()
+{
+    QFETCH(QString, user);
+    QFETCH(int, examNo);
+    QFETCH(QString, enabled);
+    QVERIFY(Start(TSqlDialectKind::skSQLite, user));
+    const auto dialog = NewDialog(examNo);
+    QString flags;
+    for (const char* name :
+         {"cbRemoveLocks", "cbRemoveResps", "cbRemoveDeletedExams", "cbBackup", "cbRestore", "cbReindex"}) {
+        flags += Box(*dialog, name)->isEnabled() ? u'1' : u'0';
+    }
+    QCOMPARE(flags, enabled);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Database Maintenance"));
+    QCOMPARE(Box(*dialog, "cbRemoveDeletedExams")->text(), QStringLiteral("Remove Deleted Exams"));
+    QCOMPARE(Box(*dialog, "cbRemoveResps")->text(),
+             QStringLiteral("Remove Deleted Candidate Responses from Exam %1").arg(examNo));
+}
+
+void TTestMaintain::boxesByPermission()
+{
+    if (!TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    // A log-in that reads every table but does not own the database backs up but neither restores nor reindexes.
+    FRoles.push_back(std::make_unique<TestSupport::TPostgresRole>(QStringLiteral("vt_clerk")));
+    QVERIFY(Start(TSqlDialectKind::skPostgreSQL, QStringLiteral("ann"), FRoles.back().get()));
+    const auto dialog = NewDialog();
+    QVERIFY(Box(*dialog, "cbBackup")->isEnabled());
+    QVERIFY(!Box(*dialog, "cbRestore")->isEnabled());
+    QVERIFY(!Box(*dialog, "cbReindex")->isEnabled());
+    QVERIFY(Box(*dialog, "cbRemoveLocks")->isEnabled());
+}
+
+void TTestMaintain::progressMaximum_data()
+{
+    QTest::addColumn<int>("ticked");
+    QTest::addColumn<int>("maximum");
+    QTest::addRow("none") << 0 << 2;
+    QTest::addRow("one") << 1 << 2;
+    QTest::addRow("two") << 2 << 3;
+    QTest::addRow("three") << 3 << 4;
+}
+
+void TTestMaintain::progressMaximum()
+{
+    QFETCH(int, ticked);
+    QFETCH(int, maximum);
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    const auto dialog = NewDialog();
+    const char* boxes[] = {"cbRemoveLocks", "cbRemoveResps", "cbRemoveDeletedExams"};
+    for (int i = 0; i < ticked; ++i) {
+        Box(*dialog, boxes[i])->setChecked(true);
+    }
+    QCOMPARE(dialog->CountSelectedActions(), ticked);
+    ClickOK(*dialog);
+    auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("pbProgress"));
+    QCOMPARE(progress->maximum(), maximum);
+    QCOMPARE(progress->value(), 1 + ticked);
+    QVERIFY(progress->isVisibleTo(dialog.get()));
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(dialog->Log().isEmpty());
+}
+
+void TTestMaintain::actionsRemoveRowsAndAuditTheirLabels_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
+    if (TestSupport::PostgresServer()) {
+        QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+    }
+}
+
+void TTestMaintain::actionsRemoveRowsAndAuditTheirLabels()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QVERIFY(Start(kind));
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("INSERT INTO cands (examno, candref) VALUES (7, 1)"));
+    ExecSql(db,
+            QStringLiteral("INSERT INTO candresps (examno, candref, scanned) VALUES (7, 1, 1), (7, 2, 1), (8, 2, 1)"));
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, status) VALUES (5, 4), (6, 0)"));
+    ExecSql(db, QStringLiteral("INSERT INTO osce (examno, qnnumber) VALUES (5, 1), (6, 1)"));
+    ExecSql(db,
+            QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES ('osce', '7', 'vic', ?)"),
+            {FDatabase->Dialect().DateTimeValue(FNow)});
+    const auto dialog = NewDialog();
+    for (const char* name : {"cbRemoveLocks", "cbRemoveResps", "cbRemoveDeletedExams"}) {
+        Box(*dialog, name)->setChecked(true);
+    }
+    ClickOK(*dialog);
+
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM candresps WHERE examno = 7")).toInt(), 1);
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM candresps WHERE examno = 8")).toInt(), 1);
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = 5")).toInt(), 0);
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM osce")).toInt(), 1);
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno IN (6, 7)")).toInt(), 2);
+    const QString prefix = QStringLiteral("Database Maintenance: ");
+    QStringList expected;
+    for (const char* text : {"Removing locks",
+                             "Finished Removing locks",
+                             "Removing Deleted Candidate Responses from Exam 7",
+                             "Permanently deleted 1 responses from Exam 7",
+                             "Finished Removing Deleted Candidate Responses from Exam 7",
+                             "Removing deleted Exams",
+                             "Permanently deleting Exam 5",
+                             "Finished Removing deleted Exams"}) {
+        expected.append(prefix + QLatin1String(text));
+    }
+    QCOMPARE(AuditTexts(), expected);
+    QVERIFY(dialog->RefreshChild());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+}
+
+void TTestMaintain::aFailingActionStopsTheRun()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, status) VALUES (5, 4)"));
+    ExecSql(db, QStringLiteral("DROP TABLE osceit"));
+    const auto dialog = NewDialog();
+    Box(*dialog, "cbRemoveDeletedExams")->setChecked(true);
+    Box(*dialog, "cbReindex")->setChecked(true);
+    QString viewerTitle;
+    QStringList viewerLines;
+    WhenShown<TfrmViewFile>([&](TfrmViewFile& viewer) {
+        viewerTitle = viewer.windowTitle();
+        viewerLines = viewer.Strings();
+        viewer.accept();
+    });
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    ClickOK(*dialog);
+
+    QCOMPARE(dialog->Log().size(), 1);
+    QVERIFY(dialog->Log().first().startsWith(QStringLiteral("Removing deleted Exams error: ")));
+    QCOMPARE(viewerTitle, QStringLiteral("Database Maintenance Problems"));
+    QCOMPARE(viewerLines, dialog->Log());
+    QVERIFY(TMessageBox::LastText().startsWith(dialog->Log().first()));
+    const QStringList audit = AuditTexts();
+    QCOMPARE(audit.last(), dialog->Log().first());
+    QVERIFY(!audit.contains(QStringLiteral("Database Maintenance: Reindexing")));
+    QVERIFY(audit.contains(QStringLiteral("Database Maintenance: Finished Removing deleted Exams")));
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = 5")).toInt(), 1);
+}
+
+void TTestMaintain::backupNameAndCancel()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    const auto dialog = NewDialog();
+    Box(*dialog, "cbBackup")->setChecked(true);
+    QString proposed;
+    WhenShown<QDialog>(
+        [&proposed](QDialog& input) {
+            QCOMPARE(input.windowTitle(), QStringLiteral("Please choose a backup name"));
+            proposed = input.findChild<QLineEdit*>(QStringLiteral("edtValue"))->text();
+            input.reject();
+        },
+        QStringLiteral("InputQueryStretch"));
+    ClickOK(*dialog);
+    // The test database's file is test.db.
+    QCOMPARE(proposed, QStringLiteral("test_2024-03-05_1407.bak"));
+    QCOMPARE(AuditTexts(),
+             (QStringList {QStringLiteral("Database Maintenance: Backing up"),
+                           QStringLiteral("Database Maintenance: Finished Backing up")}));
+    QVERIFY(QDir(FBackupFolder).entryList(QDir::Files).isEmpty());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+
+    const auto again = NewDialog();
+    Backup(*again, QStringLiteral("week 10: finals?.bak"));
+    const QString file = QDir(FBackupFolder).filePath(QStringLiteral("week 10 finals.bak"));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(TMessageBox::LastText(), TfrmMaintainDatabase::BackedUpText(file));
+}
+
+void TTestMaintain::restoreBringsTheDatabaseBack_data()
+{
+    actionsRemoveRowsAndAuditTheirLabels_data();
+}
+
+void TTestMaintain::restoreBringsTheDatabaseBack()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QVERIFY(Start(kind));
+    Backup(*NewDialog(), QStringLiteral("before.bak"));
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
+
+    const auto dialog = NewDialog();
+    Restore(*dialog, QStringLiteral("before.bak"), true);
+    QVERIFY(dialog->DatabaseRestored());
+    QVERIFY(dialog->Reconnected());
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Database restored from file\nbefore.bak"));
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(FWindow.Closed, 1);
+    QCOMPARE(FSession.LogOns, 1);
+    QVERIFY(FMain->Connected());
+    QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Finals"));
+    QSqlDatabase other = FDatabase->OpenConnection();
+    QCOMPARE(SqlScalar(other, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Finals"));
+    QVERIFY(AuditTexts().contains(QStringLiteral("Database Maintenance: Finished Restoring")));
+}
+
+void TTestMaintain::anotherDatabasesBackupWithTheFilterOff()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    TestSupport::TTestDatabase other(TSqlDialectKind::skSQLite);
+    QVERIFY(UpgradeDatabaseIfNeeded(other.Db(), ufSilent));
+    ExecSql(other.Db(), QStringLiteral("INSERT INTO exams (examno, status, examname) VALUES (12, 0, 'Elsewhere')"));
+    QSqlDatabase otherDb = other.Db();
+    TDatabaseBackups(FBackupFolder).Backup(otherDb, QStringLiteral("other.bak"));
+    // Both databases are called "test": the other one's information file names another database.
+    TMemIniFile info(QDir(FBackupFolder).filePath(QStringLiteral("other.bak.ini")));
+    info.WriteString(QStringLiteral("Backup"), QStringLiteral("Database"), QStringLiteral("archive"));
+    info.UpdateFile();
+
+    const auto dialog = NewDialog();
+    Restore(*dialog, QStringLiteral("other.bak"), false);
+    QVERIFY(dialog->DatabaseRestored());
+    QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 12")).toString(),
+             QStringLiteral("Elsewhere"));
+    QVERIFY(!SqlScalar(main, QStringLiteral("SELECT 1 FROM exams WHERE examno = 7")).isValid());
+}
+
+void TTestMaintain::aDamagedBackupDisconnectsNobody()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    QDir().mkpath(FBackupFolder);
+    QFile damaged(QDir(FBackupFolder).filePath(QStringLiteral("damaged.bak")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("SQLite format 3") + QByteArray(5000, '\x7f'));
+    damaged.close();
+
+    const auto dialog = NewDialog();
+    Restore(*dialog, QStringLiteral("damaged.bak"), false);
+    QVERIFY(TMessageBox::LastText().startsWith(
+        QStringLiteral("The database could not be restored from a file located on the server: ")));
+    QVERIFY(!dialog->DatabaseRestored());
+    QVERIFY(!dialog->Reconnected());
+    QCOMPARE(FWindow.Closed, 0);
+    QCOMPARE(FSession.LogOns, 0);
+    QVERIFY(FMain->Connected());
+    QVERIFY(dialog->isVisible()); // stays open for another try
+    QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Finals"));
+}
+
+QTEST_MAIN(TTestMaintain)
+#include "TestMaintain.moc"
