@@ -90,6 +90,14 @@ namespace
             return *FAccounts;
         }
 
+        // The user of the row as the editor gets it, and a copy of it as loaded.
+        void LoadRow(const QString& name, TUser& user, TUser& original)
+        {
+            Select(name);
+            user.LoadFromFile(*FTable);
+            original.Assign(user);
+        }
+
         void Select(const QString& name)
         {
             ASSERT_TRUE(FTable->Locate(QStringLiteral("username"), name, loCaseInsensitive));
@@ -164,11 +172,9 @@ namespace
     TEST_P(TUserAccountsTest, RenamingEditsTheRowInPlace)
     {
         TUserAccounts& admin = LogOnAs(QStringLiteral("ann"));
-        Select(QStringLiteral("vic"));
         TUser user;
-        user.LoadFromFile(*FTable);
         TUser original;
-        original.Assign(user);
+        LoadRow(QStringLiteral("vic"), user, original);
         user.SetUserName(QStringLiteral("victor"));
         user.SetDescription(QStringLiteral("Victor Vale"));
         ASSERT_TRUE(admin.SaveEdited(user, QStringLiteral("vic"), original));
@@ -186,10 +192,8 @@ namespace
 
         // Saving again unchanged writes no entry.
         TUser same;
-        FTable->Locate(QStringLiteral("username"), QStringLiteral("victor"));
-        same.LoadFromFile(*FTable);
         TUser copy;
-        copy.Assign(same);
+        LoadRow(QStringLiteral("victor"), same, copy);
         ASSERT_TRUE(admin.SaveEdited(same, QStringLiteral("victor"), copy));
         EXPECT_EQ(AuditTexts().size(), 1);
     }
@@ -197,11 +201,9 @@ namespace
     TEST_P(TUserAccountsTest, RenamingOntoAnotherUsersNameIsRefused)
     {
         TUserAccounts& admin = LogOnAs(QStringLiteral("ann"));
-        Select(QStringLiteral("vic"));
         TUser user;
-        user.LoadFromFile(*FTable);
         TUser original;
-        original.Assign(user);
+        LoadRow(QStringLiteral("vic"), user, original);
         user.SetUserName(QStringLiteral("Ann"));
         EXPECT_FALSE(admin.SaveEdited(user, QStringLiteral("vic"), original));
         EXPECT_EQ(Users(), 3);
@@ -227,11 +229,9 @@ namespace
             Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON admin FOR EACH ROW EXECUTE FUNCTION refuse()"));
         }
         TUserAccounts& admin = LogOnAs(QStringLiteral("ann"));
-        Select(QStringLiteral("vic"));
         TUser user;
-        user.LoadFromFile(*FTable);
         TUser original;
-        original.Assign(user);
+        LoadRow(QStringLiteral("vic"), user, original);
         user.SetUserName(QStringLiteral("victor"));
         EXPECT_THROW(admin.SaveEdited(user, QStringLiteral("vic"), original), EDatabaseError);
         EXPECT_EQ(FTable->State(), dsBrowse);
