@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "platform/base/SystemNames.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/CommaText.h"
 #include "foundation/DatabaseErrors.h"
-#include "foundation/SystemNames.h"
 #include "data/PasswordHash.h"
 #include "data/SchemaDefinition.h"
 #include "data/twQuery.h"
@@ -366,7 +366,7 @@ void TUser::StampLogin(TtwDataset& userTable)
 {
     QSqlDatabase db = userTable.Database();
     const ISqlDialect& dialect = userTable.Dialect();
-    const QString windowsName = Cut(LoginTable, "windowsname", SystemUserName().left(80));
+    const QString windowsName = Cut(LoginTable, "windowsname", SystemUserName());
     const QString computerName = Cut(LoginTable, "computername", SystemComputerName());
     const QString userName = Cut(LoginTable, "username", fUserName);
     const QVariant now = dialect.DateTimeValue(QDateTime::currentDateTime());

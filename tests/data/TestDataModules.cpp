@@ -68,12 +68,8 @@ namespace
 class TDataModulesTest : public TestSupport::TDialectTest
 {
 protected:
-    void SetUp() override
+    void SetUpDatabase() override
     {
-        TDialectTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
         FDataLink = QDir(Database().TempPath()).filePath(QStringLiteral("exam.udl"));
         WriteDataLink(FDataLink, Database().Params());

@@ -22,9 +22,9 @@ namespace
     class TLogOnTest : public TUsersTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TUsersTest::SetUp();
+            TUsersTest::SetUpDatabase();
             FTable.SetDatabaseName(Db().connectionName());
             FTable.SetTableName(QStringLiteral("admin"));
             FLogOn.SetToday([] { return Today; });

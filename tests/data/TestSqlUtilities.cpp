@@ -11,9 +11,8 @@ namespace
     class TSqlUtilitiesTest : public TestSupport::TDialectTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TDialectTest::SetUp();
             SetSqlWarningHandler([this](const QString& text) { FWarnings.append(text); });
         }
 
