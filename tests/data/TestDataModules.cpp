@@ -405,6 +405,17 @@ TEST(DataLinkSettings, SavesWhatTheDialogShowsAndNeverAPassword)
     EXPECT_EQ(params.DataSource, QStringLiteral("db.example.org:5433"));
 }
 
+TEST(DataLinkSettings, AFileNameWithASemicolonOpensThatFileAgain)
+{
+    TestSupport::TTempHome home;
+    const QString fileName = QDir(home.Path()).filePath(QStringLiteral("exam.udl"));
+    TDataLinkSettings settings;
+    settings.FileName = QStringLiteral("/srv/exams;2026/finals.db");
+    settings.Save(fileName);
+    EXPECT_EQ(TDataLinkSettings::Load(fileName).FileName, settings.FileName);
+    EXPECT_EQ(ConnectionParamsOf(QStringLiteral("File Name=") + fileName).DataSource, settings.FileName);
+}
+
 TEST(DataLinkSettings, CheckNamesWhatIsMissing)
 {
     TDataLinkSettings sqlite;
