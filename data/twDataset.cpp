@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlField>
@@ -410,17 +411,13 @@ void TtwDataset::CalculateRow(TRow& row)
     }
     const TDatasetState saved = FState;
     TRow* savedRow = FCalcRow;
-    FState = dsCalcFields;
-    FCalcRow = &row;
-    try {
-        FOnCalcFields(*this);
-    } catch (...) {
+    const auto restore = qScopeGuard([&] {
         FState = saved;
         FCalcRow = savedRow;
-        throw;
-    }
-    FState = saved;
-    FCalcRow = savedRow;
+    });
+    FState = dsCalcFields;
+    FCalcRow = &row;
+    FOnCalcFields(*this);
 }
 
 void TtwDataset::ClearRows()
