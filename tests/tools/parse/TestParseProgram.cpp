@@ -145,6 +145,7 @@ TEST_F(ParseProgram, FileTargetFollowsTheTemplatesByteOrderMark)
                     8)},
     };
     for (const TCase& testCase : cases) {
+        SCOPED_TRACE(testCase.Template.left(8).toHex().toStdString());
         FFolder.Write(QStringLiteral("t.txt"), testCase.Template);
         FFolder.Write(QStringLiteral("out.txt"), "an old file that is longer than the new one");
         const TRun run = Run({QStringLiteral("t.txt"), QStringLiteral("v=1"), QStringLiteral("out.txt")});
@@ -193,8 +194,9 @@ TEST_F(ParseProgram, Messages)
          QStringLiteral("Cannot create file \"no/such/folder/out.txt\". No such file or directory\n")},
     };
     for (const TCase& testCase : cases) {
+        SCOPED_TRACE(testCase.Arguments.join(u' ').toStdString());
         const TRun run = Run(testCase.Arguments);
-        EXPECT_EQ(run.ExitCode, 1) << testCase.Arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(run.Output, testCase.Output);
         // The message box stands in on the error stream only with ":verbose".
         const bool verbose = testCase.Arguments.contains(QStringLiteral(":verbose"));
