@@ -52,6 +52,47 @@ namespace
         return rtf;
     }
 
+    // About 2 MB of one table of two-cell rows, as an exported results list grows.
+    const QByteArray& TableDocument()
+    {
+        static const QByteArray rtf = [] {
+            QByteArray out("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Results\\par\r\n");
+            for (int row = 0; out.size() < 2 * 1024 * 1024; ++row) {
+                out += "\\trowd\\cellx3000\\cellx6000\\intbl Candidate " + QByteArray::number(row) + "\\cell \\b "
+                       + QByteArray::number(row % 97) + ".5\\b0\\cell\\row\r\n";
+            }
+            return out + "\\pard End\\par}";
+        }();
+        return rtf;
+    }
+
+    void BM_ReadRtfTable(benchmark::State& state)
+    {
+        Application();
+        const QByteArray& rtf = TableDocument();
+        for (auto _ : state) {
+            QTextDocument doc;
+            TRtfReader::Read(rtf, doc);
+            benchmark::DoNotOptimize(doc.characterCount());
+        }
+        state.SetBytesProcessed(state.iterations() * rtf.size());
+    }
+
+    // The floor of reading: writing the same table back out.
+    void BM_WriteRtfTable(benchmark::State& state)
+    {
+        Application();
+        QTextDocument doc;
+        TRtfReader::Read(TableDocument(), doc);
+        qsizetype written = 0;
+        for (auto _ : state) {
+            const QByteArray out = TRtfWriter::Write(doc);
+            written = out.size();
+            benchmark::DoNotOptimize(out.constData());
+        }
+        state.SetBytesProcessed(state.iterations() * written);
+    }
+
     void BM_ReadRtf(benchmark::State& state)
     {
         Application();
@@ -81,3 +122,5 @@ namespace
 
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRtfTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRtfTable)->Unit(benchmark::kMillisecond);

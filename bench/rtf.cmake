@@ -1,2 +1,3 @@
-# RTF: a 1 MB document of formatted paragraphs, a table and a picture, read into a QTextDocument and written back.
+# RTF: a 1 MB document of formatted paragraphs, a table and a picture, and a 2 MB table, each read into a
+# QTextDocument and written back (writing is the floor of reading).
 vt_add_benchmark(Rtf LIBS vt_platform_rtf)

@@ -184,3 +184,10 @@ void TFilterExpression::Translate(const QString& filter, const QStringList& colu
     }
     FSql = tokens.join(QLatin1Char(' '));
 }
+
+QString FilterLiteral(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}

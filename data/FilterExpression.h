@@ -29,3 +29,6 @@ private:
     QString FSql;
     QVariantList FValues;
 };
+
+// A text as a literal of a filter: in single quotes, inner single quotes doubled ("O'Neil" gives 'O''Neil').
+QString FilterLiteral(const QString& text);

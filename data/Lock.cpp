@@ -35,20 +35,30 @@ bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QStri
 {
     const ISqlDialect& dialect = SqlDialectOf(db);
     const QVariantList key {Cut("type", type), Cut("object", object)};
+    const QDateTime takenOn = ToSeconds(date.isValid() ? date : QDateTime::currentDateTime());
     return WithDatabaseErrors([&] {
-        QSqlQuery query =
-            ExecSql(db, QStringLiteral("SELECT lockedby, lockedon FROM locks WHERE type = ? AND object = ?"), key);
-        if (query.next()) {
-            userName = query.value(0).toString();
-            date = dialect.ToDateTime(query.value(1));
-            return false;
+        // Taking and refusing are one statement: of two programs taking the same free lock at once the table's key
+        // lets one row in, and the other reads who got it. A holder who releases between the two statements
+        // makes the lock free again, so the insert is tried once more.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int inserted =
+                ExecSqlCount(db,
+                             QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES (?, ?, ?, ?) "
+                                            "ON CONFLICT DO NOTHING"),
+                             key + QVariantList {Cut("lockedby", userName), dialect.DateTimeValue(takenOn)});
+            if (inserted == 1) {
+                date = takenOn;
+                return true;
+            }
+            QSqlQuery query =
+                ExecSql(db, QStringLiteral("SELECT lockedby, lockedon FROM locks WHERE type = ? AND object = ?"), key);
+            if (query.next()) {
+                userName = query.value(0).toString();
+                date = dialect.ToDateTime(query.value(1));
+                return false;
+            }
         }
-        query.finish();
-        date = ToSeconds(date.isValid() ? date : QDateTime::currentDateTime());
-        ExecSql(db,
-                QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES (?, ?, ?, ?)"),
-                key + QVariantList {Cut("lockedby", userName), dialect.DateTimeValue(date)});
-        return true;
+        throw EDatabaseError(QStringLiteral("The lock %1 %2 could not be taken or read.").arg(type, object));
     });
 }
 
@@ -99,7 +109,12 @@ bool TLock::Obtain()
 {
     if (!FValid) {
         QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
-        FValid = GetLock(db, FType, FObject, FUserName, FDate);
+        QString holder = FUserName;
+        QDateTime since = FDate;
+        FValid = GetLock(db, FType, FObject, holder, since);
+        // The lock keeps its own user: a later obtain writes this user's name, not the holder seen now.
+        FHolderName = holder;
+        FHolderDate = since;
     }
     return FValid;
 }
@@ -109,7 +124,8 @@ bool TLock::Release()
     const bool wasValid = FValid;
     if (FValid && QSqlDatabase::contains(FConnectionName)) {
         QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
-        FValid = !RemoveLock(db, FType, FObject);
+        // Only this lock's own row: when maintenance removed it, the row now there is the next holder's.
+        FValid = !RemoveLock(db, FType, FObject, FHolderName, FHolderDate);
     }
     return wasValid;
 }
@@ -144,12 +160,22 @@ QDateTime TLock::Date() const
     return FDate;
 }
 
+QString TLock::HolderName() const
+{
+    return FHolderName;
+}
+
+QDateTime TLock::HolderDate() const
+{
+    return FHolderDate;
+}
+
 QString TLock::Message() const
 {
     if (FValid) {
         return QString();
     }
-    return SLockedBy().arg(FLabel, FUserName, QLocale::system().toString(FDate, QLocale::ShortFormat));
+    return SLockedBy().arg(FLabel, FHolderName, QLocale::system().toString(FHolderDate, QLocale::ShortFormat));
 }
 
 QString TLock::MessageReadOnly() const

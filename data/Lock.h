@@ -10,8 +10,9 @@
 // "<examno>_<number>") and "qn" (key "<bank>_<question>").
 
 // Takes the lock when it is free: true, and a row written with userName and date (now when date is invalid,
-// to the second). When someone holds it: false, and userName and date name the holder and since when. Two
-// programs inserting the same free lock at once: the second fails on the table's key (EDatabaseError).
+// to the second; date becomes the time written). When someone holds it: false, and userName and date name the
+// holder and since when. Of two programs taking the same free lock at once, one gets it and the other is told
+// who holds it. Raises EDatabaseError when the table cannot be written or read.
 bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QString& userName, QDateTime& date);
 // Deletes the lock's row, only when held by userName (unless empty) since date (unless invalid, compared to
 // the second). True when exactly one row went.
@@ -36,19 +37,23 @@ public:
     TLock(const TLock&) = delete;
     TLock& operator=(const TLock&) = delete;
 
-    // Takes the lock unless already held; the result is whether it is held now. On refusal UserName and Date
-    // name the holder.
+    // Takes the lock unless already held; the result is whether it is held now. On refusal HolderName and
+    // HolderDate name who holds it; UserName and Date stay this lock's own.
     bool Obtain();
-    // Deletes the lock's row when held; it stays held unless exactly one row went. The result is whether it
-    // was held before the call.
+    // Deletes the lock's own row (its type, object, user and time) when held; it stays held unless exactly one
+    // row went. The result is whether it was held before the call.
     bool Release();
 
     bool Valid() const;
     QString Type() const;
     QString Object() const;
     QString Label() const;
+    // The user who takes the lock, and the time asked for (invalid: the time of taking it).
     QString UserName() const;
     QDateTime Date() const;
+    // After Obtain: the holder and since when; this lock's own user and the time its row was written while held.
+    QString HolderName() const;
+    QDateTime HolderDate() const;
 
     // Empty while held; otherwise "This <label> is being edited by <holder>. They have been editing it since
     // <date>."
@@ -59,6 +64,8 @@ public:
 private:
     QString FConnectionName;
     QDateTime FDate;
+    QDateTime FHolderDate;
+    QString FHolderName;
     QString FLabel;
     QString FObject;
     QString FType;

@@ -1,6 +1,7 @@
 #include "data/LogOn.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/Exceptions.h"
@@ -103,17 +104,14 @@ bool TLogOn::Expired() const
 void TLogOn::SaveLogin()
 {
     FUser.SetLogin(true);
+    const auto close = qScopeGuard([this] {
+        FUserTable.Cancel(); // nothing after a successful save; a failed one leaves nothing half written
+        FUserTable.Close();
+    });
     if (!FReadOnly) {
         FUserTable.Edit();
-        try {
-            FUser.SaveToFile(FUserTable, &FUser);
-        } catch (...) {
-            FUserTable.Cancel();
-            FUserTable.Close();
-            throw;
-        }
+        FUser.SaveToFile(FUserTable, &FUser);
     }
-    FUserTable.Close();
 }
 
 void TLogOn::Accept()

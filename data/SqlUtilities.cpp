@@ -1,6 +1,8 @@
 #include "data/SqlUtilities.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QtDebug>
 
@@ -195,14 +197,40 @@ void ShrinkDatabase(QSqlDatabase& db)
     });
 }
 
+namespace
+{
+    // Where the scripts are looked for: the dialect's own folder first, then the scripts both dialects share.
+    QStringList SQLResourceFolders(const ISqlDialect& dialect)
+    {
+        return {QStringLiteral(":/sql/") + dialect.Name(), QStringLiteral(":/sql/common")};
+    }
+} // namespace
+
 QString LoadSQLResource(const ISqlDialect& dialect, const QString& name)
 {
-    const QString path = QStringLiteral(":/sql/%1/%2.sql").arg(dialect.Name(), name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EResourceError(QStringLiteral("The SQL resource \"%1\" is missing (%2).").arg(name, path));
+    const QStringList folders = SQLResourceFolders(dialect);
+    for (const QString& folder : folders) {
+        QFile file(folder + u'/' + name + QStringLiteral(".sql"));
+        if (file.open(QIODevice::ReadOnly)) {
+            return QString::fromUtf8(file.readAll());
+        }
     }
-    return QString::fromUtf8(file.readAll());
+    throw EResourceError(
+        QStringLiteral("The SQL resource \"%1\" is missing (%2).").arg(name, folders.join(QStringLiteral(", "))));
+}
+
+QStringList SQLResourceNames(const ISqlDialect& dialect)
+{
+    QStringList names;
+    for (const QString& folder : SQLResourceFolders(dialect)) {
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.sql")}, QDir::Files)) {
+            if (!names.contains(file.completeBaseName())) {
+                names.append(file.completeBaseName());
+            }
+        }
+    }
+    names.sort();
+    return names;
 }
 
 int ExecuteSQL(QSqlDatabase& db, const QString& sql)

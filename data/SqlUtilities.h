@@ -81,8 +81,11 @@ void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& 
 // connected.
 void ShrinkDatabase(QSqlDatabase& db);
 
-// The script ":/sql/<dialect>/NAME.sql" of the resources; raises EResourceError when it is missing.
+// The script ":/sql/<dialect>/NAME.sql" of the resources, else the one both dialects share, ":/sql/common/NAME.sql";
+// raises EResourceError when neither exists.
 QString LoadSQLResource(const ISqlDialect& dialect, const QString& name);
+// The names (without ".sql") of every script LoadSQLResource finds for the dialect, sorted.
+QStringList SQLResourceNames(const ISqlDialect& dialect);
 // Runs a text of one or more statements as one batch; returns the rows changed. Raises when not connected.
 int ExecuteSQL(QSqlDatabase& db, const QString& sql);
 // LoadSQLResource for the connection's dialect, then ExecuteSQL.

@@ -247,9 +247,8 @@ bool TUpgradeDatabase::NeedsUpgrade()
 QList<int> TUpgradeDatabase::GetSteps() const
 {
     QList<int> steps;
-    const QDir folder(QStringLiteral(":/sql/") + Dialect().Name());
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name)) {
-        if (const std::optional<int> step = StepNumber(file.completeBaseName())) {
+    for (const QString& name : SQLResourceNames(Dialect())) {
+        if (const std::optional<int> step = StepNumber(name)) {
             steps.append(*step);
         }
     }

@@ -150,7 +150,7 @@ void TUpgradeDatabase::CopyBanks(IUpgradeProgress* sender, int first, int last)
             QStringList sources;
             QStringList unexpected;
             QStringList flags;
-            bool hasStatsFilter = false;
+            QString statsFilter; // the old table's column of that name, as it spells it
             const QList<TSqlColumnFact> newColumns = dialect.TableColumns(FConnection, kind);
             const auto newColumn = [&](const QString& name) -> const TSqlColumnFact* {
                 for (const TSqlColumnFact& column : newColumns) {
@@ -161,11 +161,11 @@ void TUpgradeDatabase::CopyBanks(IUpgradeProgress* sender, int first, int last)
                 return nullptr;
             };
             for (const TSqlColumnFact& column : dialect.TableColumns(FConnection, oldTable)) {
-                const QString quoted = dialect.QuoteIdentifier(column.Name);
+                const QString quoted = dialect.QuoteCatalogueName(column.Name);
                 const Schema::TColumnDef* def = Schema::FindColumn(kind, column.Name);
                 if (!newColumn(column.Name) && !column.Name.startsWith(QLatin1String("flag"), Qt::CaseSensitive)) {
                     if (column.Name.compare(QLatin1String("statsfilter"), Qt::CaseInsensitive) == 0) {
-                        hasStatsFilter = true;
+                        statsFilter = column.Name;
                     } else {
                         unexpected.append(u'[' + column.Name + u']');
                     }
@@ -192,11 +192,11 @@ void TUpgradeDatabase::CopyBanks(IUpgradeProgress* sender, int first, int last)
                     }
                 }
             }
-            if (hasStatsFilter) {
+            if (!statsFilter.isEmpty()) {
                 const qsizetype filter = targets.indexOf(Schema::ScriptName("filter"));
                 if (filter >= 0) {
                     sources[filter] = QStringLiteral("COALESCE(NULLIF(LTRIM(%1), ''), %2)")
-                                          .arg(dialect.QuoteIdentifier(QStringLiteral("statsfilter")), sources[filter]);
+                                          .arg(dialect.QuoteCatalogueName(statsFilter), sources[filter]);
                 }
             }
             targets.append(Schema::ScriptName("bank"));
@@ -212,7 +212,7 @@ void TUpgradeDatabase::CopyBanks(IUpgradeProgress* sender, int first, int last)
                              targets.join(QStringLiteral(", ")),
                              kind == QLatin1String("qncat") ? QStringLiteral("DISTINCT ") : QString(),
                              sources.join(QStringLiteral(", ")),
-                             dialect.QuoteIdentifier(oldTable)),
+                             dialect.QuoteCatalogueName(oldTable)),
                     {bank});
             if (!unexpected.isEmpty()) {
                 Warn(QStringLiteral("Unexpected columns %1 in %2 table, data will be ignored.")
@@ -226,7 +226,7 @@ void TUpgradeDatabase::CopyBanks(IUpgradeProgress* sender, int first, int last)
         }
     }
     for (const QString& table : std::as_const(dropped)) {
-        ExecSql(FConnection, QStringLiteral("DROP TABLE %1").arg(dialect.QuoteIdentifier(table)));
+        ExecSql(FConnection, QStringLiteral("DROP TABLE %1").arg(dialect.QuoteCatalogueName(table)));
     }
 }
 
@@ -306,23 +306,25 @@ void TUpgradeDatabase::CopyKeyedTables(IUpgradeProgress* sender, int first, int 
         const int value = number.toInt();
         for (const auto& [oldTable, kind] : OwnedTables(tables, number, isKind)) {
             QStringList columns;
-            bool hasBankName = false;
+            QString bankName; // the old table's column of that name, as it spells it
             for (const TSqlColumnFact& column : dialect.TableColumns(FConnection, oldTable)) {
                 if (column.Name.compare(key, Qt::CaseInsensitive) == 0) {
                     continue;
                 }
-                hasBankName = hasBankName || column.Name.compare(QLatin1String("bankname"), Qt::CaseInsensitive) == 0;
+                if (column.Name.compare(QLatin1String("bankname"), Qt::CaseInsensitive) == 0) {
+                    bankName = column.Name;
+                }
                 columns.append(column.Name);
             }
             Show(sender,
                  exams ? QStringLiteral("Copying Exam %1 (%2)").arg(number, kind)
                        : QStringLiteral("Copying %1 (%2)").arg(number, kind),
                  position);
-            if (exams && hasBankName) {
-                QSqlQuery banks = ExecSql(
-                    FConnection,
-                    QStringLiteral("SELECT DISTINCT %1 FROM %2")
-                        .arg(dialect.QuoteIdentifier(QStringLiteral("bankname")), dialect.QuoteIdentifier(oldTable)));
+            if (exams && !bankName.isEmpty()) {
+                QSqlQuery banks =
+                    ExecSql(FConnection,
+                            QStringLiteral("SELECT DISTINCT %1 FROM %2")
+                                .arg(dialect.QuoteCatalogueName(bankName), dialect.QuoteCatalogueName(oldTable)));
                 QStringList named;
                 while (banks.next()) {
                     const QString bank = banks.value(0).toString().trimmed();
@@ -343,7 +345,7 @@ void TUpgradeDatabase::CopyKeyedTables(IUpgradeProgress* sender, int first, int 
             QStringList sources;
             for (const QString& column : std::as_const(columns)) {
                 targets.append(Schema::ScriptName(column));
-                sources.append(dialect.QuoteIdentifier(column));
+                sources.append(dialect.QuoteCatalogueName(column));
             }
             targets.append(Schema::ScriptName(key));
             sources.append(QStringLiteral("CAST(? AS INTEGER)"));
@@ -352,7 +354,7 @@ void TUpgradeDatabase::CopyKeyedTables(IUpgradeProgress* sender, int first, int 
                         .arg(Schema::ScriptName(kind),
                              targets.join(QStringLiteral(", ")),
                              sources.join(QStringLiteral(", ")),
-                             dialect.QuoteIdentifier(oldTable)),
+                             dialect.QuoteCatalogueName(oldTable)),
                     {value});
             if (!dropped.contains(oldTable)) {
                 dropped.append(oldTable);
@@ -365,6 +367,6 @@ void TUpgradeDatabase::CopyKeyedTables(IUpgradeProgress* sender, int first, int 
         position += share;
     }
     for (const QString& table : std::as_const(dropped)) {
-        ExecSql(FConnection, QStringLiteral("DROP TABLE %1").arg(dialect.QuoteIdentifier(table)));
+        ExecSql(FConnection, QStringLiteral("DROP TABLE %1").arg(dialect.QuoteCatalogueName(table)));
     }
 }

@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include <QScopeGuard>
+
+#include "platform/base/SystemNames.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/CommaText.h"
 #include "foundation/DatabaseErrors.h"
-#include "foundation/SystemNames.h"
+#include "data/FilterExpression.h"
 #include "data/PasswordHash.h"
 #include "data/SchemaDefinition.h"
 #include "data/twQuery.h"
@@ -366,7 +369,7 @@ void TUser::StampLogin(TtwDataset& userTable)
 {
     QSqlDatabase db = userTable.Database();
     const ISqlDialect& dialect = userTable.Dialect();
-    const QString windowsName = Cut(LoginTable, "windowsname", SystemUserName().left(80));
+    const QString windowsName = Cut(LoginTable, "windowsname", SystemUserName());
     const QString computerName = Cut(LoginTable, "computername", SystemComputerName());
     const QString userName = Cut(LoginTable, "username", fUserName);
     const QVariant now = dialect.DateTimeValue(QDateTime::currentDateTime());
@@ -420,9 +423,7 @@ void TUser::SaveToDatabase(QSqlDatabase& db, TUser* currentUser)
     TtwTable table;
     table.SetDatabaseName(db.connectionName());
     table.SetTableName(AdminTable);
-    QString quoted = fUserName;
-    quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
-    table.SetFilter(QStringLiteral("username = '%1'").arg(quoted));
+    table.SetFilter(QStringLiteral("username = ") + FilterLiteral(fUserName));
     table.SetFiltered(true);
     table.Open();
     if (table.IsEmpty()) {
@@ -489,18 +490,13 @@ void TUser::LogoutUser(TtwDataset* userTable)
     } catch (const EDatabaseError&) {
         return;
     }
-    try {
-        if (FindUser(&table, fUserName)) {
-            LoadFromFile(table);
-            fLogout = true;
-            table.Edit();
-            SaveToFile(table, this);
-        }
-    } catch (...) {
-        table.Close();
-        throw;
+    const auto close = qScopeGuard([&table] { table.Close(); });
+    if (FindUser(&table, fUserName)) {
+        LoadFromFile(table);
+        fLogout = true;
+        table.Edit();
+        SaveToFile(table, this);
     }
-    table.Close();
 }
 
 void TUser::Assign(const TUser& other)

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "foundation/SystemNames.h"
+#include "platform/base/SystemNames.h"
 
 class TtwDataset;
 

@@ -1,5 +1,7 @@
 #include "data/twBankTable.h"
 
+#include "data/FilterExpression.h"
+
 TtwBankTable::TtwBankTable(const QString& bank, QObject* parent)
     : TtwBankTable(dtADO, bank, parent)
 {}
@@ -18,7 +20,5 @@ QString TtwBankTable::Bank() const
 void TtwBankTable::SetBank(const QString& bank)
 {
     FBank = bank;
-    QString quoted = bank;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    SetBaseFilter(QStringLiteral("bank='") + quoted + QLatin1Char('\''));
+    SetBaseFilter(QStringLiteral("bank=") + FilterLiteral(bank));
 }

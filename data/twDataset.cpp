@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 
 #include "platform/sql/SqlDialect.h"
-#include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "data/DatasetRoutines.h"
 #include "data/FilterExpression.h"
@@ -20,16 +21,6 @@ namespace
 {
     // The name under which a table without a primary key selects its hidden row identity.
     const QString HiddenIdentityName = QStringLiteral("vt_row_identity");
-
-    QSqlQuery RunSelect(QSqlDatabase& db, const QString& sql, const QVariantList& values)
-    {
-        try {
-            QSqlQuery query = ExecSql(db, sql, values);
-            return query;
-        } catch (const ESqlError& e) {
-            throw EDatabaseError(e.Message());
-        }
-    }
 
     bool IsNumber(const QVariant& value)
     {
@@ -142,11 +133,7 @@ QSqlDatabase TtwDataset::Database() const
 
 const ISqlDialect& TtwDataset::Dialect() const
 {
-    try {
-        return SqlDialectOf(Database());
-    } catch (const ESqlError& e) {
-        throw EDatabaseError(e.Message());
-    }
+    return WithDatabaseErrors([&]() -> const ISqlDialect& { return SqlDialectOf(Database()); });
 }
 
 bool TtwDataset::HasInnerDataset() const
@@ -262,36 +249,66 @@ void TtwDataset::Refresh()
 void TtwDataset::DiscoverIdentity()
 {
     FIdentityColumns.clear();
-    FHiddenIdentity = false;
+    FRowIdExpression.clear();
     if (FWriteTable.isEmpty()) {
         return;
     }
     const QString cacheKey = FWriteTable.toLower();
-    if (!FKeyCache.contains(cacheKey)) {
-        QStringList columns;
-        const QSqlIndex key = Database().primaryIndex(FWriteTable);
-        for (int i = 0; i < key.count(); ++i) {
-            columns << key.fieldName(i);
+    auto cached = FKeyCache.constFind(cacheKey);
+    if (cached == FKeyCache.constEnd()) {
+        cached = FKeyCache.insert(cacheKey, FindRowKey(FWriteTable));
+    }
+    FIdentityColumns = cached->Columns;
+    // A row is written by its key. Where there is none, or where a key value may be NULL (which no comparison
+    // finds), the database's own row identity stands in, when the statement can select it.
+    if ((FIdentityColumns.isEmpty() || cached->MayBeNull) && SelectsWholeTable()) {
+        FRowIdExpression = RowIdentityExpression(Dialect());
+    }
+}
+
+TtwDataset::TRowKey TtwDataset::FindRowKey(const QString& table) const
+{
+    QSqlDatabase db = Database();
+    TRowKey key;
+    const QSqlIndex primary = db.primaryIndex(table);
+    for (int i = 0; i < primary.count(); ++i) {
+        key.Columns << primary.fieldName(i);
+    }
+    if (!key.Columns.isEmpty()) {
+        return key;
+    }
+    // A table without a primary key is written by a unique index: one over NOT NULL columns first, the fewest
+    // columns first. Neither SQLite's rowid (VACUUM may renumber it, a new row may take a deleted row's number)
+    // nor PostgreSQL's ctid (every update moves it) keeps naming the same row.
+    const QList<TSqlUniqueKeyFact> unique = WithDatabaseErrors([&] { return Dialect().UniqueKeys(db, table); });
+    const TSqlUniqueKeyFact* best = nullptr;
+    for (const TSqlUniqueKeyFact& candidate : unique) {
+        if (best == nullptr || (candidate.NotNull && !best->NotNull)
+            || (candidate.NotNull == best->NotNull && candidate.Columns.size() < best->Columns.size())) {
+            best = &candidate;
         }
-        FKeyCache.insert(cacheKey, columns);
     }
-    FIdentityColumns = FKeyCache.value(cacheKey);
-    if (FIdentityColumns.isEmpty() && SelectsWholeTable()) {
-        FIdentityColumns << RowIdentityExpression(Dialect());
-        FHiddenIdentity = true;
+    if (best != nullptr) {
+        key.Columns = best->Columns;
+        key.MayBeNull = !best->NotNull;
     }
+    return key;
 }
 
 QString TtwDataset::IdentitySelect() const
 {
-    return FHiddenIdentity ? QStringLiteral(", %1 AS %2").arg(FIdentityColumns.first(), HiddenIdentityName) : QString();
+    return FRowIdExpression.isEmpty() ? QString()
+                                      : QStringLiteral(", %1 AS %2").arg(FRowIdExpression, HiddenIdentityName);
 }
 
 QString TtwDataset::IdentityOrder() const
 {
+    if (FIdentityColumns.isEmpty()) {
+        return FRowIdExpression;
+    }
     QStringList names;
     for (const QString& column : FIdentityColumns) {
-        names << (FHiddenIdentity ? column : QuoteName(column));
+        names << QuoteName(column);
     }
     return names.join(QStringLiteral(", "));
 }
@@ -305,12 +322,12 @@ void TtwDataset::FetchRows()
 {
     const TStatement statement = SelectStatement();
     QSqlDatabase db = Database();
-    QSqlQuery query = RunSelect(db, statement.Sql, statement.Values);
+    QSqlQuery query = WithDatabaseErrors([&] { return ExecSql(db, statement.Sql, statement.Values); });
     BuildFields(query.record());
     const int dataCount = FDataFieldCount;
-    const int width = int(FFields.size()) + (FHiddenIdentity ? 1 : 0);
+    const int width = RowWidth();
     // The hidden identity is selected last, so the data fields are the statement's first columns in order.
-    const int hiddenColumn = FHiddenIdentity ? query.record().indexOf(HiddenIdentityName) : -1;
+    const int hiddenColumn = HasRowId() ? query.record().indexOf(HiddenIdentityName) : -1;
     const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
     FRowPool = std::make_unique<std::pmr::monotonic_buffer_resource>();
     while (query.next()) {
@@ -344,7 +361,7 @@ void TtwDataset::BuildFields(const QSqlRecord& record)
     QSet<QString> names;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField column = record.field(i);
-        if (FHiddenIdentity && column.name() == HiddenIdentityName) {
+        if (HasRowId() && column.name() == HiddenIdentityName) {
             continue;
         }
         defs.append({column.name(), QMetaType::Type(column.metaType().id()), TtwField::fkData});
@@ -374,14 +391,10 @@ void TtwDataset::BuildFields(const QSqlRecord& record)
     }
     FDataFieldCount = dataCount;
     FIdentitySlots.clear();
-    if (FHiddenIdentity) {
-        FIdentitySlots << int(FFields.size());
-        return;
-    }
     for (const QString& column : std::as_const(FIdentityColumns)) {
         const int index = FFieldIndex.value(column.toLower(), -1);
         if (index < 0 || index >= FDataFieldCount) {
-            FIdentitySlots.clear(); // the statement does not select the whole key: the rows cannot be written
+            FIdentitySlots.clear(); // the statement does not select the whole key: the key cannot name the rows
             return;
         }
         FIdentitySlots << index;
@@ -398,17 +411,13 @@ void TtwDataset::CalculateRow(TRow& row)
     }
     const TDatasetState saved = FState;
     TRow* savedRow = FCalcRow;
-    FState = dsCalcFields;
-    FCalcRow = &row;
-    try {
-        FOnCalcFields(*this);
-    } catch (...) {
+    const auto restore = qScopeGuard([&] {
         FState = saved;
         FCalcRow = savedRow;
-        throw;
-    }
-    FState = saved;
-    FCalcRow = savedRow;
+    });
+    FState = dsCalcFields;
+    FCalcRow = &row;
+    FOnCalcFields(*this);
 }
 
 void TtwDataset::ClearRows()
@@ -703,7 +712,7 @@ bool TtwDataset::Modified() const
 
 bool TtwDataset::CanModify() const
 {
-    return Active() && !FWriteTable.isEmpty() && !FIdentitySlots.isEmpty();
+    return Active() && !FWriteTable.isEmpty() && (!FIdentitySlots.isEmpty() || HasRowId());
 }
 
 void TtwDataset::CheckCanModify() const
@@ -759,7 +768,7 @@ void TtwDataset::Append()
     CheckBrowseMode();
     FInsertAt = int(FRows.size());
     FBuffer = TRow();
-    FBuffer.Values.resize(FFields.size() + (FHiddenIdentity ? 1 : 0));
+    FBuffer.Values.resize(size_t(RowWidth()));
     FChanged.assign(FFields.size(), false);
     SetState(dsInsert);
 }
@@ -773,9 +782,19 @@ void TtwDataset::Insert()
     CheckBrowseMode();
     FInsertAt = std::max(FCurrent, 0);
     FBuffer = TRow();
-    FBuffer.Values.resize(FFields.size() + (FHiddenIdentity ? 1 : 0));
+    FBuffer.Values.resize(size_t(RowWidth()));
     FChanged.assign(FFields.size(), false);
     SetState(dsInsert);
+}
+
+bool TtwDataset::HasRowId() const
+{
+    return !FRowIdExpression.isEmpty();
+}
+
+int TtwDataset::RowWidth() const
+{
+    return int(FFields.size()) + (HasRowId() ? 1 : 0);
 }
 
 QVariantList TtwDataset::IdentityOf(const TRow& row) const
@@ -784,7 +803,29 @@ QVariantList TtwDataset::IdentityOf(const TRow& row) const
     for (const int slot : FIdentitySlots) {
         values << row.Values[size_t(slot)];
     }
+    if (values.isEmpty() && HasRowId()) {
+        values << row.Values.back();
+    }
     return values;
+}
+
+TtwDataset::TStatement TtwDataset::RowCondition(const TRow& row) const
+{
+    TStatement condition;
+    QStringList parts;
+    const QVariantList key = IdentityOf(row);
+    const bool keyHasNull = std::any_of(key.cbegin(), key.cend(), [](const QVariant& v) { return v.isNull(); });
+    if (!FIdentitySlots.isEmpty() && !(keyHasNull && HasRowId())) {
+        for (const QString& column : std::as_const(FIdentityColumns)) {
+            parts << QuoteName(column) + QStringLiteral(" = ?");
+        }
+        condition.Values = key;
+    } else {
+        parts << FRowIdExpression + QStringLiteral(" = ?");
+        condition.Values << row.Values.back();
+    }
+    condition.Sql = parts.join(QStringLiteral(" AND "));
+    return condition;
 }
 
 void TtwDataset::StoreReturnedRow(QSqlQuery& query, TRow& row)
@@ -792,8 +833,8 @@ void TtwDataset::StoreReturnedRow(QSqlQuery& query, TRow& row)
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
         const QString name = record.fieldName(i);
-        if (FHiddenIdentity && name == HiddenIdentityName) {
-            row.Values[size_t(FIdentitySlots.first())] = query.value(i);
+        if (HasRowId() && name == HiddenIdentityName) {
+            row.Values.back() = query.value(i);
             continue;
         }
         const int index = FFieldIndex.value(name.toLower(), -1);
@@ -810,8 +851,8 @@ void TtwDataset::Post()
     }
     const QString table = QuoteName(FWriteTable);
     QStringList returning = {QStringLiteral("*")};
-    if (FHiddenIdentity) {
-        returning << QStringLiteral("%1 AS %2").arg(FIdentityColumns.first(), HiddenIdentityName);
+    if (HasRowId()) {
+        returning << QStringLiteral("%1 AS %2").arg(FRowIdExpression, HiddenIdentityName);
     }
     QStringList columns;
     QVariantList values;
@@ -828,16 +869,13 @@ void TtwDataset::Post()
             for (const QString& column : std::as_const(columns)) {
                 assignments << column + QStringLiteral(" = ?");
             }
-            QStringList conditions;
-            for (const QString& column : std::as_const(FIdentityColumns)) {
-                conditions << (FHiddenIdentity ? column : QuoteName(column)) + QStringLiteral(" = ?");
-            }
+            const TStatement condition = RowCondition(*FRows[size_t(FCurrent)]);
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
                       .arg(table,
                            assignments.join(QStringLiteral(", ")),
-                           conditions.join(QStringLiteral(" AND ")),
+                           condition.Sql,
                            returning.join(QStringLiteral(", ")));
-            values << IdentityOf(*FRows[size_t(FCurrent)]);
+            values << condition.Values;
         }
     } else if (columns.isEmpty()) {
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2")
@@ -937,14 +975,10 @@ void TtwDataset::Delete()
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset."));
     }
     Cancel();
-    QStringList conditions;
-    for (const QString& column : std::as_const(FIdentityColumns)) {
-        conditions << (FHiddenIdentity ? column : QuoteName(column)) + QStringLiteral(" = ?");
-    }
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(FWriteTable), conditions.join(QStringLiteral(" AND ")));
+    const TStatement condition = RowCondition(*FRows[size_t(FCurrent)]);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(FWriteTable), condition.Sql);
     QSqlQuery& query = Prepared(sql);
-    const QVariantList values = IdentityOf(*FRows[size_t(FCurrent)]);
+    const QVariantList& values = condition.Values;
     for (int i = 0; i < int(values.size()); ++i) {
         query.bindValue(i, values.at(i));
     }
@@ -1196,12 +1230,9 @@ QStringList TtwDataset::TableColumnNames(const QString& table) const
     }
     QSqlDatabase db = Database();
     QStringList names;
-    try {
-        for (const TSqlColumnFact& column : Dialect().TableColumns(db, table)) {
-            names << column.Name;
-        }
-    } catch (const ESqlError& e) {
-        throw EDatabaseError(e.Message());
+    const QList<TSqlColumnFact> columns = WithDatabaseErrors([&] { return Dialect().TableColumns(db, table); });
+    for (const TSqlColumnFact& column : columns) {
+        names << column.Name;
     }
     FColumnCache.insert(table.toLower(), names);
     return names;

@@ -57,7 +57,8 @@ struct TBookmark
 
 // The one dataset interface of the program: a cursor over the rows of a table or a statement, fetched into
 // memory when it opens. Fields are read and written by name; Edit/Append/Insert, then Post, write the row
-// back to its table by the row's identity (the primary key, else SQLite's rowid or PostgreSQL's ctid).
+// back to its table by the row's identity (the primary key, else a unique index, else SQLite's rowid or
+// PostgreSQL's ctid).
 // Grids show a dataset through TDatasetTableModel, which follows the signals below.
 //
 // Database failures raise EDatabaseError with the driver's words. A dataset without an inner dataset
@@ -189,11 +190,11 @@ protected:
     // The table rows are written to; empty when the dataset cannot write.
     virtual QString UpdateTableName() const = 0;
     // True when the statement selects the update table's rows straight ("SELECT * FROM t"), so that a table
-    // without a primary key can add its hidden row identity (IdentitySelect) and order by IdentityOrder.
+    // without a key over NOT NULL columns can add the database's hidden row identity (IdentitySelect).
     virtual bool SelectsWholeTable() const;
-    // ", <hidden identity>" to append to the select list, or "" when the key is the table's own primary key.
+    // ", <hidden identity>" to append to the select list, or "" when the table's key names every row.
     QString IdentitySelect() const;
-    // The key columns for ORDER BY (the natural order of a table), or "" when there is none.
+    // The key columns (else the hidden identity) for ORDER BY, the natural order of a table; "" when there is none.
     QString IdentityOrder() const;
 
     bool HasInnerDataset() const;
@@ -219,6 +220,14 @@ private:
         quint64 Serial = 0;
     };
 
+    // What names a row of the write table: its primary key, else a unique index (MayBeNull when a column of it
+    // may hold NULL); no columns when the table has neither.
+    struct TRowKey
+    {
+        QStringList Columns;
+        bool MayBeNull = false;
+    };
+
     struct TSortKey
     {
         int Field = -1;
@@ -237,6 +246,13 @@ private:
     void FetchRows();
     void BuildFields(const QSqlRecord& record);
     void DiscoverIdentity();
+    TRowKey FindRowKey(const QString& table) const;
+    // Whether rows carry the hidden row identity, in the last slot of their values.
+    bool HasRowId() const;
+    int RowWidth() const;
+    // The WHERE condition that finds the row in its table: by its key, or by its hidden identity when it has no
+    // key or a key value is NULL.
+    TStatement RowCondition(const TRow& row) const;
     void CalculateRow(TRow& row);
     void ApplySort();
     void SetSortSpecs(const QList<TSortSpec>& specs);
@@ -271,10 +287,11 @@ private:
     bool FEof = true;
     quint64 FNextSerial = 1;
 
-    // Identity: where its values sit in a row, and how the statements name them.
+    // Identity: the key's columns and where their values sit in a row; the hidden row identity's expression
+    // (rowid, ctid) when it is selected as well.
     QList<int> FIdentitySlots;
     QStringList FIdentityColumns;
-    bool FHiddenIdentity = false;
+    QString FRowIdExpression;
     QString FWriteTable;
 
     TRow FBuffer;
@@ -289,9 +306,9 @@ private:
     QHash<QString, QSqlQuery> FPrepared; // write statements, prepared once per connection while open
     QString FFilterText;
     bool FFilterOn = false;
-    // Catalogue facts by lower-case table name: columns, primary key.
+    // Catalogue facts by lower-case table name: columns, row key.
     mutable QHash<QString, QStringList> FColumnCache;
-    QHash<QString, QStringList> FKeyCache;
+    QHash<QString, TRowKey> FKeyCache;
 
     TDatasetNotifyEvent FBeforeOpen;
     TDatasetNotifyEvent FAfterPost;

@@ -1,7 +1,7 @@
 #include "data/twQuery.h"
 
-#include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 
 TtwQuery::TtwQuery(TDatasetType type, QObject* parent)
@@ -46,11 +46,7 @@ int TtwQuery::ExecSQL()
         return 0;
     }
     QSqlDatabase db = Database();
-    try {
-        return ExecSqlCount(db, StatementText(), FParams);
-    } catch (const ESqlError& e) {
-        throw EDatabaseError(e.Message());
-    }
+    return WithDatabaseErrors([&] { return ExecSqlCount(db, StatementText(), FParams); });
 }
 
 QString TtwQuery::StatementText() const

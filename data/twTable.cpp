@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "platform/sql/SqlDialect.h"
-#include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 
 namespace
@@ -113,10 +113,6 @@ void TtwTable::EmptyTable()
         sql += QStringLiteral(" WHERE ") + condition.Sql;
     }
     QSqlDatabase db = Database();
-    try {
-        ExecSql(db, sql, condition.Values);
-    } catch (const ESqlError& e) {
-        throw EDatabaseError(e.Message());
-    }
+    WithDatabaseErrors([&] { ExecSql(db, sql, condition.Values); });
     Refresh();
 }

@@ -10,9 +10,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include "platform/base/SystemNames.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagLog.h"
-#include "foundation/SystemNames.h"
 #include "foundation/TwVersionInfo.h"
 
 namespace

@@ -20,26 +20,24 @@ namespace
     const QString UdlPattern = QStringLiteral("%ProductName%.udl");
     const QString CommonFolder = QStringLiteral("%CommonAppData%\\%CompanyName%\\%ProductName%\\All Versions\\");
 
-    QString NameOf(const QString& line)
+    // "Password", "Pwd" and a provider's own password keys ("Jet OLEDB:Database Password").
+    bool IsPasswordKey(const QString& name)
     {
-        const qsizetype equals = line.indexOf(u'=');
-        return (equals < 0 ? line : line.left(equals)).trimmed();
+        const QString lower = name.trimmed().toLower();
+        return lower.endsWith(QLatin1String("password")) || lower.endsWith(QLatin1String("pwd"));
     }
 
-    bool IsPassword(const QString& line)
+    // A value that would not read back as it is written goes in double quotes, inner double quotes doubled.
+    QString QuotedValue(const QString& value)
     {
-        const QString name = NameOf(line);
-        return name.compare(PasswordKey, Qt::CaseInsensitive) == 0
-               || name.compare(QStringLiteral("Pwd"), Qt::CaseInsensitive) == 0;
-    }
-
-    QString JoinPairs(const QStringList& lines)
-    {
-        QString text;
-        for (const QString& line : lines) {
-            text += line + u';';
+        const bool plain = !value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'')
+                           && !value.contains(u'=') && value.trimmed() == value;
+        if (plain) {
+            return value;
         }
-        return text;
+        QString quoted = value;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + quoted + u'"';
     }
 
     QString DecodeUtf16(const QByteArray& bytes)
@@ -80,8 +78,8 @@ TUdlFile TUdlFile::CreateBlank(const QString& server, const QString& catalog)
 
 qsizetype TUdlFile::IndexOf(const QString& name) const
 {
-    for (qsizetype i = 0; i < FLines.size(); ++i) {
-        if (NameOf(FLines.at(i)).compare(name, Qt::CaseInsensitive) == 0) {
+    for (qsizetype i = 0; i < FPairs.size(); ++i) {
+        if (FPairs.at(i).Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
             return i;
         }
     }
@@ -91,12 +89,7 @@ qsizetype TUdlFile::IndexOf(const QString& name) const
 QString TUdlFile::Value(const QString& name) const
 {
     const qsizetype index = IndexOf(name);
-    if (index < 0) {
-        return {};
-    }
-    const QString& line = FLines.at(index);
-    const qsizetype equals = line.indexOf(u'=');
-    return equals < 0 ? QString() : line.mid(equals + 1);
+    return index < 0 ? QString() : FPairs.at(index).Value;
 }
 
 void TUdlFile::SetValue(const QString& name, const QString& value)
@@ -104,21 +97,25 @@ void TUdlFile::SetValue(const QString& name, const QString& value)
     const qsizetype index = IndexOf(name);
     if (value.isEmpty()) {
         if (index >= 0) {
-            FLines.removeAt(index);
+            FPairs.removeAt(index);
         }
         return;
     }
-    const QString line = name + u'=' + value;
     if (index >= 0) {
-        FLines[index] = line;
+        FPairs[index].Value = value;
+        FPairs[index].HasValue = true;
     } else {
-        FLines.append(line);
+        FPairs.append({name.trimmed(), value, true});
     }
 }
 
 QStringList TUdlFile::Lines() const
 {
-    return FLines;
+    QStringList lines;
+    for (const TPair& pair : FPairs) {
+        lines.append(pair.HasValue ? pair.Name + u'=' + QuotedValue(pair.Value) : pair.Name);
+    }
+    return lines;
 }
 
 QString TUdlFile::ProviderName() const
@@ -184,12 +181,63 @@ void TUdlFile::SetUserId(const QString& value)
 
 QString TUdlFile::ConnectionString() const
 {
-    return JoinPairs(FLines);
+    QString text;
+    for (const QString& line : Lines()) {
+        text += line + u';';
+    }
+    return text;
 }
 
 void TUdlFile::SetConnectionString(const QString& value)
 {
-    FLines = value.split(u';', Qt::SkipEmptyParts);
+    FPairs.clear();
+    qsizetype i = 0;
+    const qsizetype size = value.size();
+    while (i < size) {
+        qsizetype end = i;
+        while (end < size && value.at(end) != u';' && value.at(end) != u'=') {
+            ++end;
+        }
+        TPair pair {value.mid(i, end - i).trimmed(), QString(), false};
+        i = end;
+        if (i < size && value.at(i) == u'=') {
+            pair.HasValue = true;
+            ++i;
+            while (i < size && value.at(i).isSpace()) {
+                ++i;
+            }
+            if (i < size && (value.at(i) == u'"' || value.at(i) == u'\'')) {
+                // A quoted value: everything to the closing quote, a doubled quote standing for one.
+                const QChar quote = value.at(i++);
+                while (i < size) {
+                    if (value.at(i) == quote) {
+                        if (i + 1 < size && value.at(i + 1) == quote) {
+                            pair.Value += quote;
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    pair.Value += value.at(i++);
+                }
+                while (i < size && value.at(i) != u';') {
+                    ++i;
+                }
+            } else {
+                end = i;
+                while (end < size && value.at(end) != u';') {
+                    ++end;
+                }
+                pair.Value = value.mid(i, end - i).trimmed();
+                i = end;
+            }
+        }
+        if (!pair.Name.isEmpty() || pair.HasValue) {
+            FPairs.append(pair);
+        }
+        ++i; // the ";"
+    }
 }
 
 void TUdlFile::LoadFromFile(const QString& fileName)
@@ -215,10 +263,13 @@ void TUdlFile::SaveToFile(const QString& fileName) const
     if (fileName.isEmpty()) {
         return;
     }
-    QStringList kept = FLines;
-    kept.removeIf(IsPassword);
+    // No key naming a password reaches the file, whatever its value, nor a part without a value, which can only
+    // be the rest of a value cut at a ";".
+    TUdlFile kept;
+    kept.FPairs = FPairs;
+    kept.FPairs.removeIf([](const TPair& pair) { return !pair.HasValue || IsPasswordKey(pair.Name); });
     const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n")
-                         + JoinPairs(kept) + QStringLiteral("\r\n");
+                         + kept.ConnectionString() + QStringLiteral("\r\n");
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw EInOutError(QStringLiteral("Cannot write the data-link file %1. %2").arg(fileName, file.errorString()));

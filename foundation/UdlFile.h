@@ -16,9 +16,11 @@ public:
 // The database connection kept in a data-link file (".udl"): an ordered list of name=value pairs (names found
 // without regard to case) with typed properties for the pairs that matter. The file is UTF-16 little-endian with a
 // byte-order mark and CR LF line ends: "[oledb]", "; Everything after this line is an OLE DB initstring", and the
-// pairs joined by ";". The Provider selects the database: "SQLite" (Data Source = the database file) or
-// "PostgreSQL" (Data Source = host[:port] or a socket folder, Initial Catalog = the database, User ID = the log-in).
-// A password is never written to the file: PostgreSQL takes it from ~/.pgpass or PGPASSFILE.
+// pairs joined by ";". A value holding ";", a quote, "=" or blanks at either end is written in double quotes (inner
+// double quotes doubled) and read back without them; a value in single quotes is read the same way. The Provider
+// selects the database: "SQLite" (Data Source = the database file) or "PostgreSQL" (Data Source = host[:port] or a
+// socket folder, Initial Catalog = the database, User ID = the log-in). No password is ever written to the file
+// (no key named "Password", "Pwd" or ending in either): PostgreSQL takes it from ~/.pgpass or PGPASSFILE.
 class TUdlFile final
 {
 public:
@@ -30,10 +32,11 @@ public:
     // any other server is a PostgreSQL host.
     static TUdlFile CreateBlank(const QString& server, const QString& catalog);
 
-    // The value of the pair of that name, empty when absent.
+    // The value of the pair of that name (unquoted), empty when absent.
     QString Value(const QString& name) const;
     // Sets the pair's value; an empty value removes the pair, a new name is appended at the end.
     void SetValue(const QString& name, const QString& value);
+    // The pairs as they are written ("name=value", the value quoted where it must be).
     QStringList Lines() const;
 
     QString ProviderName() const;
@@ -50,8 +53,8 @@ public:
     QString UserId() const;
     void SetUserId(const QString& value);
 
-    // The pairs, each followed by ";". Setting it replaces every pair by the parts between the ";" (empty parts
-    // give none).
+    // The pairs, each followed by ";". Setting it replaces every pair by the parts between the ";" outside quotes
+    // (empty parts give none).
     QString ConnectionString() const;
     void SetConnectionString(const QString& value);
 
@@ -59,7 +62,7 @@ public:
     // string; a file without one leaves the pairs as they were. Raises EInOutError when the file cannot be read.
     void LoadFromFile(const QString& fileName);
     // Writes the three-line file (nothing for an empty name) through a temporary file renamed over the old one,
-    // leaving out any password. Raises EInOutError when it cannot be written.
+    // leaving out every password key and any part without a value. Raises EInOutError when it cannot be written.
     void SaveToFile(const QString& fileName) const;
 
     // The connection the pairs describe. Raises EUdlError for another provider (naming the supported ones) or
@@ -67,9 +70,16 @@ public:
     TSqlConnectionParams ConnectionParams() const;
 
 private:
+    struct TPair
+    {
+        QString Name;
+        QString Value;
+        bool HasValue = false;
+    };
+
     qsizetype IndexOf(const QString& name) const;
 
-    QStringList FLines;
+    QList<TPair> FPairs;
 };
 
 // A file holding exactly that connection string.

@@ -1,6 +1,7 @@
 #include "model/CustomBank.h"
 
 #include "data/DatasetRoutines.h"
+#include "data/FilterExpression.h"
 #include "data/SchemaDefinition.h"
 #include "data/twQuery.h"
 #include "data/twTable.h"
@@ -8,13 +9,6 @@
 
 namespace
 {
-    QString Quoted(const QString& text)
-    {
-        QString quoted = text;
-        quoted.replace(u'\'', QStringLiteral("''"));
-        return u'\'' + quoted + u'\'';
-    }
-
     bool SameScore(float a, float b)
     {
         return a == b;
@@ -192,7 +186,7 @@ bool TCustomBank::OpenQuestionTable(TtwDataset* table, const QString& tableName)
         CopyDatasetConnection(*fDataset, *bankTable);
     }
     bankTable->SetTableName(tableName);
-    bankTable->SetFilter(QStringLiteral("bank = ") + Quoted(fFileName));
+    bankTable->SetFilter(QStringLiteral("bank = ") + FilterLiteral(fFileName));
     bankTable->SetFiltered(true);
     bankTable->Open();
     return true;

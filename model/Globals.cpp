@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/FileUtils.h"
@@ -674,15 +675,11 @@ void TGlobals::SetUserGlobals()
     if (!FUserIni) {
         return;
     }
-    try {
-        FUserIni->WriteString(ExamsSection, QStringLiteral("Sort"), ExamSort);
-        FUserIni->WriteBool(ConfigSection, QStringLiteral("DeletedVisible"), FDeletedVisible);
-        FUserIni->WriteInteger(ConfigSection, QStringLiteral("DesignerColor"), DesignerColor);
-    } catch (...) {
-        SaveCurrentExam(FCurrentExam);
-        throw;
-    }
-    SaveCurrentExam(FCurrentExam);
+    // The current examination is saved even when the other settings fail.
+    const auto saveCurrent = qScopeGuard([this] { SaveCurrentExam(FCurrentExam); });
+    FUserIni->WriteString(ExamsSection, QStringLiteral("Sort"), ExamSort);
+    FUserIni->WriteBool(ConfigSection, QStringLiteral("DeletedVisible"), FDeletedVisible);
+    FUserIni->WriteInteger(ConfigSection, QStringLiteral("DesignerColor"), DesignerColor);
 }
 
 void TGlobals::SaveCurrentExam(int examNo)
@@ -706,17 +703,14 @@ bool TGlobals::LoginUser(bool canAutologin)
         }
     } else if (users) {
         users->SetActive(true);
-        try {
+        {
+            const auto close = qScopeGuard([users] { users->SetActive(false); });
             FUser->SetUserName(AdministratorName);
             if (FUser->FindUser(&users->dsADOUser(), AdministratorName)) {
                 FUser->LoadFromFile(users->dsADOUser());
                 FUserLevel = FUser->UserLevel();
             }
-        } catch (...) {
-            users->SetActive(false);
-            throw;
         }
-        users->SetActive(false);
         // Without a log-on anyone at this computer acts as the administrator: keep a trace of every such start.
         Audit(QStringLiteral("Log-on is switched off: \"%1\" taken without a log-on by %2 on %3.")
                   .arg(AdministratorName, FWindowsName, FComputerName),

@@ -3,9 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ListSort.h"
 #include "reporting/ScoreDefs.h"
 
-// A list of objects it does not own, sorted in place by a quicksort over the order that a derived list
+// A list of objects it does not own, sorted in place by the lists' quicksort over the order that a derived list
 // defines. The sort is not stable: elements that compare equal may end in either order.
 template <typename T> class TSortableList
 {
@@ -43,7 +44,11 @@ public:
     void Sort()
     {
         if (FItems.size() > 1) {
-            QuickSort(0, Count() - 1);
+            IndexQuickSort(
+                0,
+                Count() - 1,
+                [this](int i, int j) { return Compare(FItems[std::size_t(i)], FItems[std::size_t(j)]); },
+                [this](int i, int j) { std::swap(FItems[std::size_t(i)], FItems[std::size_t(j)]); });
         }
     }
 
@@ -54,31 +59,5 @@ public:
     TSortOrder fSortOrder = soAscending;
 
 private:
-    void QuickSort(int left, int right)
-    {
-        const T* pivot = FItems[static_cast<std::size_t>((left + right) / 2)];
-        int i = left;
-        int j = right;
-        do {
-            while (Compare(FItems[static_cast<std::size_t>(i)], pivot) < 0) {
-                ++i;
-            }
-            while (Compare(FItems[static_cast<std::size_t>(j)], pivot) > 0) {
-                --j;
-            }
-            if (i <= j) {
-                std::swap(FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (left < j) {
-            QuickSort(left, j);
-        }
-        if (i < right) {
-            QuickSort(i, right);
-        }
-    }
-
     std::vector<T*> FItems;
 };

@@ -26,9 +26,8 @@ namespace
 
     void MedianAndRange(std::vector<double>& values, float& median, float& low, float& high)
     {
-        // A missing (NaN) value sorts after every number, so that it can never break the sort's order.
-        std::sort(
-            values.begin(), values.end(), [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
+        // The lists hold no NaN: SumScores leaves missing values out.
+        std::sort(values.begin(), values.end());
         const std::size_t m = values.size();
         median = static_cast<float>(m % 2 == 1 ? values[m / 2] : (values[m / 2 - 1] + values[m / 2]) / 2);
         low = static_cast<float>(values.front());
@@ -43,6 +42,9 @@ void TStatistics::ClearStatistics()
 
 void TStatistics::SumScores(bool passed, double rawScore, double percentScore, double facility, double totalScore)
 {
+    if (std::isnan(rawScore)) {
+        return; // a missing score: the candidate is not counted
+    }
     const double rest = totalScore - rawScore;
     ++fNoOfCands;
     if (passed) {
@@ -50,17 +52,22 @@ void TStatistics::SumScores(bool passed, double rawScore, double percentScore, d
     }
     fSumScores += rawScore;
     fSumSquares += rawScore * rawScore;
-    fSumFacility += facility;
-    fSumPCScores += percentScore;
-    fSumPCSquares += percentScore * percentScore;
+    fScoreList.push_back(rawScore);
+    if (!std::isnan(facility)) {
+        ++fNoOfFacilities;
+        fSumFacility += facility;
+    }
+    if (!std::isnan(percentScore)) {
+        fSumPCScores += percentScore;
+        fSumPCSquares += percentScore * percentScore;
+        fPCScoreList.push_back(percentScore);
+    }
     fSumTotalScores += totalScore;
     fSumTotalSquares += totalScore * totalScore;
     fSumProducts += totalScore * rawScore;
     fSumTotalScoresLessStation += rest;
     fSumTotalSquaresLessStation += rest * rest;
     fSumProductsLessStation += rest * rawScore;
-    fScoreList.push_back(rawScore);
-    fPCScoreList.push_back(percentScore);
 }
 
 void TStatistics::Calculate()
@@ -73,13 +80,18 @@ void TStatistics::Calculate()
         return;
     }
     const double n = fNoOfCands;
+    const double pcCount = static_cast<double>(fPCScoreList.size());
     fMean = static_cast<float>(fSumScores / n);
-    fPCMean = static_cast<float>(fSumPCScores / n);
-    fFacility = static_cast<float>(fSumFacility / n);
+    fPCMean = pcCount > 0 ? static_cast<float>(fSumPCScores / pcCount) : nan;
+    fFacility = fNoOfFacilities > 0 ? static_cast<float>(fSumFacility / fNoOfFacilities) : nan;
     fPercentPassed = static_cast<float>(fNoPassed * 100.0 / n);
     if (fNoOfCands > 1) {
         fStdDev = StdDev(n, fSumScores, fSumSquares);
-        fPCStdDev = StdDev(n, fSumPCScores, fSumPCSquares);
+    }
+    if (pcCount > 1) {
+        fPCStdDev = StdDev(pcCount, fSumPCScores, fSumPCSquares);
+    }
+    if (fNoOfCands > 1) {
         const double sxx = CentredOrZero(fSumSquares - fSumScores * fSumScores / n, fSumSquares);
         if (sxx > 0) {
             const double stt =

@@ -5,6 +5,9 @@
 // Running sums and results of one distribution of scores: mean, sample standard deviation, facility,
 // percentage passed, correlation with the total, median and range, for raw and percentage values.
 // Results are single precision and NaN when they cannot be computed; the sums are double precision.
+// A missing value (NaN) is not a score: a candidate without a raw score is not counted at all, and a missing
+// percentage or facility is left out of its own sums, list and mean. A missing total makes the correlation
+// (and the sums with the station removed) NaN.
 class TStatistics final
 {
 public:
@@ -12,14 +15,17 @@ public:
 
     // Sets the counters, the results and the sums to 0 and empties both value lists.
     void ClearStatistics();
-    // Adds one candidate's values; the rest (total less this score) feeds the sums kept for the reports.
+    // Adds one candidate's values (nothing when the raw score is NaN); the rest (total less this score) feeds the
+    // sums kept for the reports.
     void SumScores(bool passed, double rawScore, double percentScore, double facility, double totalScore);
     // Turns the sums and the value lists into the results; fFacility and fPercentPassed keep their values
     // when nothing was summed. Sorts both value lists ascending.
     void Calculate();
 
+    // The candidates counted (those with a raw score), and of them those who passed and those with a facility.
     int fNoOfCands = 0;
     int fNoPassed = 0;
+    int fNoOfFacilities = 0;
     float fPercentPassed = 0;
     float fMean = 0;
     float fMedian = 0;
@@ -44,7 +50,7 @@ public:
     double fSumProductsLessStation = 0;
     double fSumTotalScoresLessStation = 0;
     double fSumTotalSquaresLessStation = 0;
-    // Every raw and percentage value, in the order summed until Calculate sorts them.
+    // Every raw and percentage value present, in the order summed until Calculate sorts them.
     std::vector<double> fScoreList;
     std::vector<double> fPCScoreList;
 };

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds everything into ./build with all cores, through ccache.
+# VT_WERROR=ON in the environment turns warnings into errors (the test script and CI do; a user's build does not,
+# so that a newer compiler's new warning cannot stop it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -9,6 +11,9 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        -DVT_WERROR="${VT_WERROR:-OFF}" "$@"
+elif [ -n "${VT_WERROR:-}" ] && ! grep -qx "VT_WERROR:BOOL=${VT_WERROR}" "$BUILD_DIR/CMakeCache.txt"; then
+    cmake -S . -B "$BUILD_DIR" -DVT_WERROR="${VT_WERROR}" >/dev/null
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

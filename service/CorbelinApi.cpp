@@ -1,5 +1,5 @@
-// The exported functions: thin doors from the C interface into the library. The three window and update exports
-// catch every error and turn it into result 6 with the last error set; no exception ever leaves the library.
+// The exported functions: thin doors from the C interface into the library. Every export catches every error and
+// turns it into result 6 with the last error set; no exception ever leaves the library.
 
 #include "service/CorbelinApi.h"
 
@@ -39,11 +39,20 @@ namespace
     THeldText LastErrorText;
     THeldText VersionText;
 
-    int SetText(const char* value, QString TkvSettings::*field)
+    int SetText(const char* exportName, const char* value, QString TkvSettings::*field)
     {
-        const QString text = AnsiToString(value);
-        TkvConfiguration::Instance().Change([&](TkvSettings& settings) { settings.*field = text; });
-        return ecNoError;
+        return kvLastError::Guard(exportName, [&] {
+            const QString text = AnsiToString(value);
+            TkvConfiguration::Instance().Change([&](TkvSettings& settings) { settings.*field = text; });
+            return ecNoError;
+        });
+    }
+
+    // The update check's worker ends with the program or the library, whichever goes first, and never in the
+    // destruction of static objects, when the objects it uses may be gone.
+    [[gnu::destructor]] void ShutdownOnUnload()
+    {
+        TkvUpdateChecker::Shutdown();
     }
 
     void RequireWindows(const char* exportName)
@@ -62,7 +71,7 @@ namespace
 extern "C" {
 int ShowSplashAbout(TkvWindowHandle parent, int flags)
 {
-    try {
+    return kvLastError::Guard("ShowSplashAbout", [&] {
         RequireWindows("ShowSplashAbout");
         TkvConfiguration& config = TkvConfiguration::Instance();
         const TkvSettings settings = config.Settings();
@@ -78,133 +87,138 @@ int ShowSplashAbout(TkvWindowHandle parent, int flags)
         content.ButtonCallback = settings.SplashButtonCallback;
         TkvSplashAbout::ShowSplash(parent, flags, content);
         return ecNoError;
-    } catch (...) {
-        return kvLastError::Record("ShowSplashAbout");
-    }
+    });
 }
 
 int HideSplashAbout(int flags)
 {
-    try {
+    return kvLastError::Guard("HideSplashAbout", [&] {
         if (TkvSplashAbout::Current() != nullptr) {
             RequireWindows("HideSplashAbout");
             TkvSplashAbout::HideSplash(flags);
         }
         return 1;
-    } catch (...) {
-        return kvLastError::Record("HideSplashAbout");
-    }
+    });
 }
 
 int CheckForUpdates(std::intptr_t userValue, TkvWindowHandle parent, int flags)
 {
-    try {
-        return TkvUpdateChecker::Instance().CheckForUpdates(userValue, parent, flags);
-    } catch (...) {
-        return kvLastError::Record("CheckForUpdates");
-    }
+    return kvLastError::Guard("CheckForUpdates",
+                              [&] { return TkvUpdateChecker::Instance().CheckForUpdates(userValue, parent, flags); });
 }
 
 int GetErrorDescription(int code, const char** text)
 {
-    if (text != nullptr) {
-        *text = ErrorDescriptionText.Hold(ErrorDescription(code));
-    }
-    return ecNoError;
+    return kvLastError::Guard("GetErrorDescription", [&] {
+        if (text != nullptr) {
+            *text = ErrorDescriptionText.Hold(ErrorDescription(code));
+        }
+        return ecNoError;
+    });
 }
 
 int GetLastError(const char** text)
 {
-    if (text != nullptr) {
-        *text = LastErrorText.Hold(kvLastError::Text());
-    }
-    return ecNoError;
+    return kvLastError::Guard("GetLastError", [&] {
+        if (text != nullptr) {
+            *text = LastErrorText.Hold(kvLastError::Text());
+        }
+        return ecNoError;
+    });
 }
 
 int GetVersionText(const char* item, const char** text)
 {
-    const std::optional<TkvHostVersion>& host = TkvConfiguration::Instance().HostVersion();
-    const std::optional<QString> value = host ? host->Item(AnsiToString(item)) : std::nullopt;
-    if (text != nullptr) {
-        *text = VersionText.Hold(value.value_or(QString()));
-    }
-    if (!host) {
-        return ecResourceError;
-    }
-    return value ? ecNoError : ecInvalidKey;
+    return kvLastError::Guard("GetVersionText", [&] {
+        const std::optional<TkvHostVersion>& host = TkvConfiguration::Instance().HostVersion();
+        const std::optional<QString> value = host ? host->Item(AnsiToString(item)) : std::nullopt;
+        if (text != nullptr) {
+            *text = VersionText.Hold(value.value_or(QString()));
+        }
+        if (!host) {
+            return ecResourceError;
+        }
+        return value ? ecNoError : ecInvalidKey;
+    });
 }
 
 int SetResourceLibrary(const char* fileName)
 {
-    return TkvResources::Instance().Load(AnsiToString(fileName)) ? ecNoError : ecFailedToLoadResources;
+    return kvLastError::Guard("SetResourceLibrary", [&] {
+        return TkvResources::Instance().Load(AnsiToString(fileName)) ? ecNoError : ecFailedToLoadResources;
+    });
 }
 
 int SetAppName(const char* value)
 {
-    return SetText(value, &TkvSettings::AppName);
+    return SetText("SetAppName", value, &TkvSettings::AppName);
 }
 
 int SetVendor(const char* value)
 {
-    return SetText(value, &TkvSettings::Vendor);
+    return SetText("SetVendor", value, &TkvSettings::Vendor);
 }
 
 int SetAppVersion(const char* value)
 {
-    return SetText(value, &TkvSettings::AppVersion);
+    return SetText("SetAppVersion", value, &TkvSettings::AppVersion);
 }
 
 int SetSplashCredits(const char* value)
 {
-    return SetText(value, &TkvSettings::SplashCredits);
+    return SetText("SetSplashCredits", value, &TkvSettings::SplashCredits);
 }
 
 int SetSplashImageResource(const char* value)
 {
-    return SetText(value, &TkvSettings::SplashImageResource);
+    return SetText("SetSplashImageResource", value, &TkvSettings::SplashImageResource);
 }
 
 int SetSplashBeta(const char* value)
 {
-    return SetText(value, &TkvSettings::SplashBeta);
+    return SetText("SetSplashBeta", value, &TkvSettings::SplashBeta);
 }
 
 int SetSplashModules(const char* value)
 {
-    return SetText(value, &TkvSettings::SplashModules);
+    return SetText("SetSplashModules", value, &TkvSettings::SplashModules);
 }
 
 int SetSplashCopyright(const char* value)
 {
-    return SetText(value, &TkvSettings::SplashCopyright);
+    return SetText("SetSplashCopyright", value, &TkvSettings::SplashCopyright);
 }
 
 int SetSplashVersion(const char* value)
 {
-    return SetText(value, &TkvSettings::SplashVersion);
+    return SetText("SetSplashVersion", value, &TkvSettings::SplashVersion);
 }
 
 int SetSplashButtonCallback(TkvSplashButtonCallback callback)
 {
-    TkvConfiguration::Instance().Change(
-        [callback](TkvSettings& settings) { settings.SplashButtonCallback = callback; });
-    return ecNoError;
+    return kvLastError::Guard("SetSplashButtonCallback", [&] {
+        TkvConfiguration::Instance().Change(
+            [callback](TkvSettings& settings) { settings.SplashButtonCallback = callback; });
+        return ecNoError;
+    });
 }
 
 int SetUpdateAppCode(const char* value)
 {
-    return SetText(value, &TkvSettings::UpdateAppCode);
+    return SetText("SetUpdateAppCode", value, &TkvSettings::UpdateAppCode);
 }
 
 int SetUpdateVersion(const char* value)
 {
-    return SetText(value, &TkvSettings::UpdateVersion);
+    return SetText("SetUpdateVersion", value, &TkvSettings::UpdateVersion);
 }
 
 int SetUpdateCallback(TkvUpdateCallback callback)
 {
-    TkvConfiguration::Instance().Change([callback](TkvSettings& settings) { settings.UpdateCallback = callback; });
-    return ecNoError;
+    return kvLastError::Guard("SetUpdateCallback", [&] {
+        TkvConfiguration::Instance().Change([callback](TkvSettings& settings) { settings.UpdateCallback = callback; });
+        return ecNoError;
+    });
 }
 }
 

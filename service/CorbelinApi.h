@@ -2,7 +2,9 @@
 
 // The flat C interface of the service library. Texts are single-byte, zero-terminated Windows-1252; window handles
 // are WId values of the host's own windows; every function returns an integer result code (0 = success unless said
-// otherwise). A text handed out stays owned by the library until the same function is called again.
+// otherwise) and never lets an exception out (result 6, the text in GetLastError). A text handed out stays owned by
+// the library until the same function is called again. A background update check still running ends before the
+// host's application quits or the library is unloaded.
 
 #include <cstdint>
 
@@ -19,7 +21,10 @@ typedef std::uintptr_t TkvWindowHandle;
 // Called with the splash window's handle when its components button is pressed.
 typedef void (*TkvSplashButtonCallback)(TkvWindowHandle splash);
 
-// Called with the check's user value, its flags, the message (valid during the call) and the result code.
+// Called with the check's user value, its flags, the message (valid during the call) and the result code, on the
+// thread that ran the check: the caller's thread for a check in the foreground, the library's own worker thread
+// for a check in the background (flag 4), where it must not touch the host's windows (post to them instead).
+// Whatever it throws is caught by the library and becomes the last error.
 typedef void (*TkvUpdateCallback)(std::intptr_t userValue, int flags, const char* message, int code);
 
 CORBELIN_EXPORT int ShowSplashAbout(TkvWindowHandle parent, int flags);

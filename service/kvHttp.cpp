@@ -44,16 +44,14 @@ namespace kvHttp
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         request.setTransferTimeout(TransferTimeout);
 
-        QNetworkReply* reply = manager.get(request);
+        QNetworkReply* reply = manager.get(request); // the manager's, freed with it
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished()) {
             loop.exec();
         }
         text = AnswerText(reply->readAll());
-        const bool ok = reply->error() == QNetworkReply::NoError;
-        delete reply;
-        return ok;
+        return reply->error() == QNetworkReply::NoError;
     }
 
     QString AnswerText(const QByteArray& bytes)

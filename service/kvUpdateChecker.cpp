@@ -1,5 +1,7 @@
 #include "service/kvUpdateChecker.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include "service/kvDesktop.h"
 #include "service/kvErrorCodes.h"
 #include "service/kvHttp.h"
+#include "service/kvLastError.h"
 #include "service/kvMessages.h"
 #include "service/kvProgressForm.h"
 #include "service/kvUpdateState.h"
@@ -23,7 +26,8 @@ namespace
     // An address that starts this far into the message is only opened when the user agrees.
     constexpr qsizetype AskFromIndex = 20;
 
-    QPointer<TkvProgressForm> ProgressForm;
+    // The checker, once created; it lives until the process ends.
+    std::atomic<TkvUpdateChecker*> Checker = nullptr;
 
     QWidget* FindWindow(TkvWindowHandle handle)
     {
@@ -59,7 +63,8 @@ namespace
                                                     "Please check the network and firewall settings."));
             return;
         }
-        const qsizetype address = message.indexOf(QStringLiteral("http://"));
+        static const QRegularExpression link(QStringLiteral("https?://"), QRegularExpression::CaseInsensitiveOption);
+        const qsizetype address = message.indexOf(link);
         if (address < 0) {
             TkvMessages::Information(parent, message);
             return;
@@ -76,13 +81,19 @@ namespace
 
 TkvUpdateChecker& TkvUpdateChecker::Instance()
 {
-    static TkvUpdateChecker instance;
-    return instance;
+    static TkvUpdateChecker* const instance = [] {
+        auto* checker = new TkvUpdateChecker;
+        Checker = checker;
+        return checker;
+    }();
+    return *instance;
 }
 
-TkvUpdateChecker::~TkvUpdateChecker()
+void TkvUpdateChecker::Shutdown()
 {
-    WaitForBackground();
+    if (TkvUpdateChecker* checker = Checker.load()) {
+        checker->WaitForBackground();
+    }
 }
 
 int TkvUpdateChecker::CheckForUpdates(std::intptr_t userValue, TkvWindowHandle parent, int flags)
@@ -111,17 +122,24 @@ int TkvUpdateChecker::CheckForUpdates(std::intptr_t userValue, TkvWindowHandle p
                       parent};
     if ((flags & ufBackground) != 0) {
         WaitForBackground();
+        if (QCoreApplication* application = QCoreApplication::instance(); application != nullptr && !FQuitHooked) {
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application, &TkvUpdateChecker::Shutdown);
+            FQuitHooked = true;
+        }
         FBackgroundRunning = true;
-        FThread.reset(QThread::create([this, call] {
-            Perform(call);
-            FBackgroundRunning = false;
-        }));
+        FThread.reset(QThread::create([this, call] { RunInBackground(call); }));
         FThread->start();
         return ecNoError;
     }
     FBusy = true;
     const auto clearBusy = qScopeGuard([this] { FBusy = false; });
     return Perform(call);
+}
+
+void TkvUpdateChecker::RunInBackground(const TCall& call)
+{
+    const auto finished = qScopeGuard([this] { FBackgroundRunning = false; });
+    kvLastError::Guard("CheckForUpdates", [&] { return Perform(call); });
 }
 
 bool TkvUpdateChecker::BackgroundRunning() const
@@ -193,11 +211,19 @@ int TkvUpdateChecker::Perform(const TCall& call)
     TkvConfiguration& config = TkvConfiguration::Instance();
     const bool showProgress =
         (call.Flags & (ufSilent | ufBackground)) == 0 && TkvMessages::IsGuiThread() && TkvMessages::HasWidgets();
+    // The window belongs to the host's window, which may go while the check waits for the server; the window
+    // itself goes once the check has ended.
+    QPointer<TkvProgressForm> progress;
+    const auto dropProgress = qScopeGuard([&progress] {
+        if (progress) {
+            progress->hide();
+            progress->deleteLater();
+        }
+    });
     if (showProgress) {
-        delete ProgressForm.data();
-        ProgressForm = new TkvProgressForm(FindWindow(call.Parent));
-        ProgressForm->SetDescription(config.ConfigValue(QStringLiteral("UpdateDescription")));
-        ProgressForm->show();
+        progress = new TkvProgressForm(FindWindow(call.Parent));
+        progress->SetDescription(config.ConfigValue(QStringLiteral("UpdateDescription")));
+        progress->show();
     }
 
     QString answer;
@@ -210,8 +236,8 @@ int TkvUpdateChecker::Perform(const TCall& call)
     } else {
         message = answer;
     }
-    if (showProgress) {
-        delete ProgressForm.data();
+    if (progress) {
+        progress->hide(); // before the result is shown
     }
 
     code = TkvUpdateState(StateFileName())

@@ -35,10 +35,12 @@ public:
         TkvWindowHandle Parent = 0;
     };
 
-    // Created by the first check, freed when the library unloads (after a running background check has ended).
+    // Created by the first check and kept for the library's life; never destroyed with the static objects.
     static TkvUpdateChecker& Instance();
+    // Waits for a running background check; called when the host's application quits and when the library is
+    // unloaded. Nothing when no check was ever started.
+    static void Shutdown();
 
-    ~TkvUpdateChecker();
     TkvUpdateChecker(const TkvUpdateChecker&) = delete;
     TkvUpdateChecker& operator=(const TkvUpdateChecker&) = delete;
 
@@ -61,12 +63,17 @@ public:
 
 private:
     TkvUpdateChecker() = default;
+    ~TkvUpdateChecker() = default;
 
     // Runs the check, counts it and reports it; returns its code.
     static int Perform(const TCall& call);
+    // The background check's thread: Perform with everything it throws (the host's callback included) recorded
+    // as the last error, since nothing may leave a thread.
+    void RunInBackground(const TCall& call);
 
     QRecursiveMutex FLock;
     bool FBusy = false;
+    bool FQuitHooked = false; // Shutdown runs when the host's application quits
     std::atomic_bool FBackgroundRunning = false;
     std::unique_ptr<QThread> FThread;
 };

@@ -1,10 +1,12 @@
 #include "service/kvUpdateState.h"
 
-#include <QFile>
+#include <QDebug>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
-#include <QSaveFile>
 
+#include "foundation/Exceptions.h"
+#include "foundation/MemIniFile.h"
 #include "service/kvClock.h"
 #include "service/kvErrorCodes.h"
 
@@ -86,46 +88,27 @@ std::optional<QDate> TkvUpdateState::ParseDate(const QString& text)
 TkvUpdateState::TValues TkvUpdateState::ReadValues() const
 {
     TValues values;
-    QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return values;
-    }
-    values.Exists = true;
-    bool inSection = false;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString& rawLine : lines) {
-        const QString line = rawLine.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(Section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inSection || equals <= 0) {
-            continue;
-        }
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key.compare(DateKey, Qt::CaseInsensitive) == 0) {
-            values.DateText = value;
-        } else if (key.compare(ErrorsKey, Qt::CaseInsensitive) == 0) {
-            bool ok = false;
-            const int errors = value.toInt(&ok);
-            values.Errors = ok ? errors : 0;
-        }
-    }
+    values.Exists = QFileInfo::exists(FFileName);
+    const TMemIniFile ini(FFileName);
+    values.DateText = ini.ReadString(Section, DateKey, QString()).trimmed();
+    values.Errors = ini.ReadInteger(Section, ErrorsKey, 0);
     return values;
 }
 
 void TkvUpdateState::WriteValues(const TValues& values) const
 {
-    QString text = QLatin1Char('[') + Section + QStringLiteral("]\n");
-    if (!values.DateText.isEmpty()) {
-        text += DateKey + QLatin1Char('=') + values.DateText + QLatin1Char('\n');
+    // Other sections and keys of the file stay as they were.
+    TMemIniFile ini(FFileName);
+    if (values.DateText.isEmpty()) {
+        ini.DeleteKey(Section, DateKey);
+    } else {
+        ini.WriteString(Section, DateKey, values.DateText);
     }
-    text += ErrorsKey + QLatin1Char('=') + QString::number(values.Errors) + QLatin1Char('\n');
-    QSaveFile file(FFileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(text.toUtf8());
-        file.commit();
+    ini.WriteInteger(Section, ErrorsKey, values.Errors);
+    try {
+        ini.UpdateFile();
+    } catch (const ETwError& error) {
+        // The schedule is a convenience: a check that cannot record itself is tried again next time.
+        qWarning().noquote() << error.Message();
     }
 }

@@ -1,12 +1,15 @@
 #include "service/tzWalkingProgress.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <qdrawutil.h>
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "foundation/Rounding.h"
-#include "service/tzWalkingThread.h"
 
 namespace
 {
@@ -20,15 +23,14 @@ namespace
 
 TtzWalkingProgress::TtzWalkingProgress(QWidget* parent)
     : QWidget(parent)
+    , FTimer(new QTimer(this))
 {
     resize(150, 16);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(FTimer, &QTimer::timeout, this, &TtzWalkingProgress::WalkStep);
 }
 
-TtzWalkingProgress::~TtzWalkingProgress()
-{
-    StopThread();
-}
+TtzWalkingProgress::~TtzWalkingProgress() = default;
 
 bool TtzWalkingProgress::Active() const
 {
@@ -38,11 +40,7 @@ bool TtzWalkingProgress::Active() const
 void TtzWalkingProgress::SetActive(bool active)
 {
     FActive = active;
-    if (active) {
-        StartThread();
-    } else {
-        StopThread();
-    }
+    UpdateTimer();
 }
 
 unsigned TtzWalkingProgress::Interval() const
@@ -56,10 +54,7 @@ void TtzWalkingProgress::SetInterval(unsigned interval)
         return;
     }
     FInterval = interval;
-    if (FActive) {
-        StopThread();
-        StartThread();
-    }
+    UpdateTimer();
 }
 
 quint16 TtzWalkingProgress::Step() const
@@ -73,10 +68,6 @@ void TtzWalkingProgress::SetStep(quint16 step)
         return;
     }
     FStep = step;
-    if (FActive) {
-        StopThread();
-        StartThread();
-    }
 }
 
 QColor TtzWalkingProgress::BackColor() const
@@ -119,20 +110,9 @@ void TtzWalkingProgress::WalkStep()
     repaint();
 }
 
-void TtzWalkingProgress::HandOverStep()
+bool TtzWalkingProgress::Walking() const
 {
-    if (FStepPending.exchange(true)) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FStepPending = false;
-            if (FActive) {
-                WalkStep();
-            }
-        },
-        Qt::QueuedConnection);
+    return FTimer->isActive();
 }
 
 QColor TtzWalkingProgress::GradientStripeColor(const QColor& a, const QColor& b, int stripe)
@@ -183,22 +163,14 @@ void TtzWalkingProgress::resizeEvent(QResizeEvent* event)
     DiscardBand();
 }
 
-void TtzWalkingProgress::StartThread()
+void TtzWalkingProgress::UpdateTimer()
 {
-    if (FThread) {
-        return;
+    // A timer of 0 ms would fire whenever the event loop is idle and keep a core busy.
+    if (FActive && FInterval > 0) {
+        FTimer->start(static_cast<int>(std::min<unsigned>(FInterval, INT_MAX)));
+    } else {
+        FTimer->stop();
     }
-    FThread = std::make_unique<TtzWalkingThread>(this, FInterval);
-    FThread->start();
-}
-
-void TtzWalkingProgress::StopThread()
-{
-    if (!FThread) {
-        return;
-    }
-    FThread->Stop();
-    FThread.reset();
 }
 
 void TtzWalkingProgress::DiscardBand()

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
-
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
-class TtzWalkingThread;
+class QTimer;
 
 // A bar that shows activity without measuring it: a soft band of colour (edges BackColor, middle ForeColor) that
-// walks from left to right by Step per cent of its width every Interval milliseconds and wraps round.
+// walks from left to right by Step per cent of its width every Interval milliseconds and wraps round. A timer of
+// the GUI thread moves it, so a busy GUI thread makes it stand still instead of piling up steps; an interval of 0
+// stands it still.
 class TtzWalkingProgress final : public QWidget
 {
     Q_OBJECT
@@ -40,8 +39,8 @@ public:
     int Position() const;
     // One step: the position moves by Step, back to 0 once it reaches 100; repaints at once.
     void WalkStep();
-    // Called by the walking thread: queues one step for the GUI thread unless one is still waiting.
-    void HandOverStep();
+    // Whether the band is walking now (active with an interval above 0).
+    bool Walking() const;
 
     // The colour of stripe i (0 to 254) of a gradient from a to b drawn in 255 stripes.
     static QColor GradientStripeColor(const QColor& a, const QColor& b, int stripe);
@@ -55,14 +54,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void StartThread();
-    void StopThread();
+    void UpdateTimer();
     void DiscardBand();
     QRect InnerRect() const;
     const QImage& Band();
 
-    std::unique_ptr<TtzWalkingThread> FThread;
-    std::atomic_bool FStepPending = false;
+    QTimer* FTimer;
     bool FActive = false;
     unsigned FInterval = 30;
     quint16 FStep = 3;

@@ -1,6 +1,5 @@
 #include "data/ui/UpgradeDialogs.h"
 
-#include "platform/sql/SqlError.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ui/MessageBox.h"
 #include "data/UpgradeDatabase.h"
@@ -37,8 +36,6 @@ bool TUpgradeDialogs::RunDialog(TUpgradeDatabase& upgrade, const TUpgradeDialogS
         // A failing step ends here: its transaction is rolled back, the dialog stays open with Quit.
         try {
             upgrade.DoUpgrade(&form);
-        } catch (const ESqlError& error) {
-            TMessageBox::Error(&form, error.Message());
         } catch (const ETwError& error) {
             TMessageBox::Error(&form, error.Message());
         } catch (const std::exception& error) {

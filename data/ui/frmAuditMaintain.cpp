@@ -151,7 +151,9 @@ void TfrmAuditMaintain::OKClicked()
             FAudit->Archive(Months(), name);
         }
     } catch (const ETwError& e) {
+        // The dialog stays open with its choices, so that the user can pick another file or try again.
         ShowErrorDetails(QStringLiteral("Error: ") + e.Message(), &e);
+        return;
     }
     accept();
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -129,14 +130,9 @@ void LoadRichEditFromStream(QTextEdit& edit, QBuffer& stream)
 {
     const bool acceptRichText = edit.acceptRichText();
     edit.setAcceptRichText(true);
-    try {
-        edit.clear();
-        TRtfReader::Read(stream.data(), *edit.document());
-    } catch (...) {
-        edit.setAcceptRichText(acceptRichText);
-        throw;
-    }
-    edit.setAcceptRichText(acceptRichText);
+    const auto restore = qScopeGuard([&] { edit.setAcceptRichText(acceptRichText); });
+    edit.clear();
+    TRtfReader::Read(stream.data(), *edit.document());
 }
 
 void SaveRichEditToStream(const QTextEdit& edit, QBuffer& stream)

@@ -27,18 +27,17 @@ bool TSessionDialogs::RunDatabaseConversion(bool)
 }
 
 TSessionFormPlacements::TSessionFormPlacements()
-    : FList(new TFormSettingsList(QStringLiteral("Forms")))
+    : FList(std::make_unique<TFormSettingsList>(QStringLiteral("Forms")))
 {
     FList->SetOptions(TFormSettingsOptions(fsoForcePosition | fsoForceSize));
-    TfrmBaseDialog::RegisterFormSettings(FList);
+    TfrmBaseDialog::RegisterFormSettings(FList.get());
 }
 
 TSessionFormPlacements::~TSessionFormPlacements()
 {
-    if (TfrmBaseDialog::FormSettings() == FList) {
+    if (TfrmBaseDialog::FormSettings() == FList.get()) {
         TfrmBaseDialog::RegisterFormSettings(nullptr);
     }
-    delete FList;
 }
 
 int TSessionFormPlacements::Count() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "model/FormPlacements.h"
 #include "model/SessionInteraction.h"
 
@@ -31,5 +33,5 @@ public:
     TFormSettingsList& List() const;
 
 private:
-    TFormSettingsList* FList = nullptr;
+    std::unique_ptr<TFormSettingsList> FList;
 };

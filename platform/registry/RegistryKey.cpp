@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "platform/registry/ConfigFolders.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryFile.h"
 
@@ -64,16 +65,9 @@ std::optional<TRegistryKey> TRegistryKey::Open(TRegistryRoot root, const QString
 QString TRegistryKey::HiveFileName(TRegistryRoot root)
 {
     if (root == TRegistryRoot::rrCurrentUser) {
-        QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-        if (folder.isEmpty()) {
-            folder = QDir::homePath() + QStringLiteral("/.config");
-        }
-        return folder + u'/' + HiveName;
+        return UserConfigFolder() + u'/' + HiveName;
     }
-    QStringList folders = qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts);
-    if (folders.isEmpty()) {
-        folders.append(QStringLiteral("/etc/xdg"));
-    }
+    const QStringList folders = MachineConfigFolders();
     for (const QString& folder : folders) {
         if (QFileInfo::exists(folder + u'/' + HiveName)) {
             return folder + u'/' + HiveName;

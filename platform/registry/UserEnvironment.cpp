@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include "platform/registry/ConfigFolders.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryKey.h"
 
@@ -14,12 +15,6 @@ namespace
     {
         static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         return pattern.match(name).hasMatch();
-    }
-
-    QString ConfigFolder()
-    {
-        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-        return folder.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : folder;
     }
 
     bool WriteEnvironmentFile(const QString& name, const QString& value)
@@ -39,8 +34,8 @@ namespace
 
 QString UserEnvironmentFileName(const QString& name)
 {
-    return ConfigFolder() + QStringLiteral("/environment.d/60-") + QStringLiteral(VT_REGISTRY_COMPANY).toLower() + u'-'
-           + name + QStringLiteral(".conf");
+    return UserConfigFolder() + QStringLiteral("/environment.d/60-") + QStringLiteral(VT_REGISTRY_COMPANY).toLower()
+           + u'-' + name + QStringLiteral(".conf");
 }
 
 QString EnvironmentAssignment(const QString& name, const QString& value)

@@ -25,6 +25,8 @@ namespace
 {
     constexpr int MaxGroupDepth = 400;
     constexpr int DefaultHalfPoints = 24;
+    // The most cells a table row may have in word processors; more cells in a damaged row share its last one.
+    constexpr int MaxTableColumns = 63;
 
     enum class EDest
     {
@@ -293,6 +295,8 @@ namespace
         void ApplyBlockFormat(const TParaProps& para, const TCharProps& chr);
         void EnsureTableContext(bool inTable);
         void CreateTable();
+        void GrowColumns(int needed);
+        void MoveToCell(int row, int column);
         void EndTable();
         void InsertPicture();
         void Finish(const TState& state);
@@ -344,6 +348,7 @@ namespace
         QTextTable* FTable = nullptr;
         int FTableRow = 0;
         int FTableCol = 0;
+        int FTableColumnsUsed = 0; // the table grows ahead of its rows and columns; EndTable trims the rest
         bool FCellPending = false;
         bool FRowPending = false;
         TRowDef FRowDef;
@@ -1113,26 +1118,47 @@ namespace
                 return;
             }
             if (FRowPending) {
-                FTable->appendRows(1);
-                ++FTableRow;
-                FTableCol = 0;
-                if (FRowDef.CellRight.size() > FTable->columns()) {
-                    FTable->appendColumns(static_cast<int>(FRowDef.CellRight.size()) - FTable->columns());
-                }
-                FCursor = FTable->cellAt(FTableRow, 0).firstCursorPosition();
+                const int defined = qMin(static_cast<int>(FRowDef.CellRight.size()), MaxTableColumns);
+                GrowColumns(defined);
+                FTableColumnsUsed = qMax(FTableColumnsUsed, defined);
+                MoveToCell(FTableRow + 1, 0);
                 FRowPending = false;
                 FCellPending = false;
             } else if (FCellPending) {
-                ++FTableCol;
-                if (FTableCol >= FTable->columns()) {
-                    FTable->appendColumns(1);
-                }
-                FCursor = FTable->cellAt(FTableRow, FTableCol).firstCursorPosition();
                 FCellPending = false;
+                if (FTableCol + 1 >= MaxTableColumns) {
+                    // Cells past the widest row a table may have share the last cell, separated by tabs.
+                    FCursor.insertText(QStringLiteral("\t"));
+                    return;
+                }
+                GrowColumns(FTableCol + 2);
+                MoveToCell(FTableRow, FTableCol + 1);
             }
         } else if (FTable) {
             EndTable();
         }
+    }
+
+    // A QTextTable rebuilds its whole grid after every change of its shape, so growing it a row or a cell at a
+    // time costs time in the square of its size: it grows by doubling instead, capped at the widest row.
+    void TParser::GrowColumns(int needed)
+    {
+        const int columns = FTable->columns();
+        needed = qMin(needed, MaxTableColumns);
+        if (needed > columns) {
+            FTable->appendColumns(qMin(MaxTableColumns, qMax(needed, 2 * columns)) - columns);
+        }
+    }
+
+    void TParser::MoveToCell(int row, int column)
+    {
+        if (row >= FTable->rows()) {
+            FTable->appendRows(FTable->rows());
+        }
+        FTableRow = row;
+        FTableCol = column;
+        FTableColumnsUsed = qMax(FTableColumnsUsed, column + 1);
+        FCursor = FTable->cellAt(row, column).firstCursorPosition();
     }
 
     void TParser::CreateTable()
@@ -1146,7 +1172,7 @@ namespace
                 FCursor.deletePreviousChar();
             }
         }
-        const int columns = qMax(1, static_cast<int>(FRowDef.CellRight.size()));
+        const int columns = qBound(1, static_cast<int>(FRowDef.CellRight.size()), MaxTableColumns);
         QTextTableFormat format;
         format.setBorder(FRowDef.Borders ? 1 : 0);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -1164,6 +1190,7 @@ namespace
         FTable = FCursor.insertTable(1, columns, format);
         FTableRow = 0;
         FTableCol = 0;
+        FTableColumnsUsed = columns;
         FRowPending = false;
         FCellPending = false;
         FList = nullptr;
@@ -1172,6 +1199,13 @@ namespace
 
     void TParser::EndTable()
     {
+        const int rowsUsed = FTableRow + 1;
+        if (FTable->rows() > rowsUsed) {
+            FTable->removeRows(rowsUsed, FTable->rows() - rowsUsed);
+        }
+        if (FTable->columns() > FTableColumnsUsed) {
+            FTable->removeColumns(FTableColumnsUsed, FTable->columns() - FTableColumnsUsed);
+        }
         FParagraphMarkPending = false;
         FCursor = FTable->lastCursorPosition();
         FCursor.movePosition(QTextCursor::NextBlock);

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "platform/base/SystemNames.h"
 #include "platform/sql/PostgresTools.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
@@ -154,15 +155,14 @@ QSqlDatabase TPostgresDialect::Open(const TSqlConnectionParams& params, const QS
 void TPostgresDialect::CreateDatabase(const TSqlConnectionParams& params) const
 {
     TServerConnection server(*this, params, MaintenanceDatabase);
-    ExecSql(server.Db(),
-            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(QuoteIdentifier(params.InitialCatalog)));
+    ExecSql(server.Db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(QuoteExactly(params.InitialCatalog)));
 }
 
 void TPostgresDialect::DropDatabase(const TSqlConnectionParams& params) const
 {
     TServerConnection server(*this, params, MaintenanceDatabase);
     ExecSql(server.Db(),
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuoteIdentifier(params.InitialCatalog)));
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuoteExactly(params.InitialCatalog)));
 }
 
 bool TPostgresDialect::DatabaseExists(const TSqlConnectionParams& params) const
@@ -176,6 +176,11 @@ bool TPostgresDialect::DatabaseExists(const TSqlConnectionParams& params) const
 void TPostgresDialect::PrepareDatabase(QSqlDatabase& db) const
 {
     ExecSql(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+}
+
+QString TPostgresDialect::QuoteIdentifier(const QString& name) const
+{
+    return QuoteExactly(name.toLower());
 }
 
 QString TPostgresDialect::CurrentDateTime() const
@@ -260,6 +265,25 @@ QList<TSqlColumnFact> TPostgresDialect::TableColumns(QSqlDatabase& db, const QSt
     return columns;
 }
 
+QList<TSqlUniqueKeyFact> TPostgresDialect::UniqueKeys(QSqlDatabase& db, const QString& table) const
+{
+    // An expression column of an index has the attribute number 0 and finds no column: the key is left out.
+    QSqlQuery query =
+        ExecSql(db,
+                QStringLiteral("SELECT i.relname, a.attname, a.attnotnull "
+                               "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
+                               "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                               "JOIN pg_class i ON i.oid = x.indexrelid "
+                               "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                               "LEFT JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                               "WHERE n.nspname = current_schema() AND lower(t.relname) = lower(?) "
+                               "AND x.indisunique AND NOT x.indisprimary AND x.indpred IS NULL "
+                               "AND x.indexprs IS NULL "
+                               "ORDER BY i.relname, k.ord"),
+                {table});
+    return CollectUniqueKeys(query);
+}
+
 TSqlDatabaseFacts TPostgresDialect::DatabaseFacts(QSqlDatabase& db) const
 {
     QSqlQuery query = ExecSql(db,
@@ -270,7 +294,7 @@ TSqlDatabaseFacts TPostgresDialect::DatabaseFacts(QSqlDatabase& db) const
         facts.Database = query.value(0).toString();
         facts.User = query.value(1).toString();
         // A connection through the socket has no client address: the client is this computer.
-        facts.Host = query.value(2).isNull() ? LocalHostName() : query.value(2).toString();
+        facts.Host = query.value(2).isNull() ? SystemComputerName() : query.value(2).toString();
         facts.Version = query.value(3).toString();
     }
     facts.Server = db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName();
@@ -289,7 +313,7 @@ QList<TSqlSession> TPostgresDialect::ConnectedSessions(QSqlDatabase& db) const
     QList<TSqlSession> sessions;
     while (query.next()) {
         sessions.append(
-            {query.value(0).toString(), query.value(1).isNull() ? LocalHostName() : query.value(1).toString()});
+            {query.value(0).toString(), query.value(1).isNull() ? SystemComputerName() : query.value(1).toString()});
     }
     return sessions;
 }
@@ -364,7 +388,7 @@ void TPostgresDialect::Shrink(QSqlDatabase& db) const
 void TPostgresDialect::Reindex(QSqlDatabase& db) const
 {
     for (const QString& table : UserTables(db)) {
-        ExecSql(db, QStringLiteral("REINDEX TABLE %1").arg(QuoteIdentifier(table)));
+        ExecSql(db, QStringLiteral("REINDEX TABLE %1").arg(QuoteCatalogueName(table)));
     }
 }
 

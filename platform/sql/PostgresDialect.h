@@ -17,6 +17,9 @@ public:
     bool DatabaseExists(const TSqlConnectionParams& params) const override;
     void PrepareDatabase(QSqlDatabase& db) const override;
 
+    // Lower case: the schema's tables and columns are created in lower case, and a quoted name finds only the
+    // object spelled exactly so; the program writes some names in mixed case ("UserName").
+    QString QuoteIdentifier(const QString& name) const override;
     QString CurrentDateTime() const override;
     QString AddMonths(const QString& dateTimeExpr, int months) const override;
 
@@ -29,6 +32,7 @@ public:
     bool IndexExists(QSqlDatabase& db, const QString& index) const override;
     QStringList UserTables(QSqlDatabase& db) const override;
     QList<TSqlColumnFact> TableColumns(QSqlDatabase& db, const QString& table) const override;
+    QList<TSqlUniqueKeyFact> UniqueKeys(QSqlDatabase& db, const QString& table) const override;
 
     TSqlDatabaseFacts DatabaseFacts(QSqlDatabase& db) const override;
     QList<TSqlSession> ConnectedSessions(QSqlDatabase& db) const override;

@@ -60,6 +60,14 @@ struct TSqlColumnFact
     bool Nullable = true;
 };
 
+// One unique index of a table over plain columns (no expressions, no condition), as the catalogue describes it.
+struct TSqlUniqueKeyFact
+{
+    QString Name;
+    QStringList Columns;  // in key order
+    bool NotNull = false; // every column is declared NOT NULL
+};
+
 // The SQL of one database kind. Implementations are stateless; every operation takes the open connection it works on.
 class ISqlDialect
 {
@@ -92,8 +100,12 @@ public:
     virtual void PrepareDatabase(QSqlDatabase& db) const = 0;
 
     // --- SQL text ----------------------------------------------------------------------------------------------
-    // A table, column or index name in double quotes (inner double quotes doubled). For the program's own names only.
+    // A table, column or index name in double quotes (inner double quotes doubled). For the program's own names only;
+    // PostgreSQL folds it to lower case, the spelling of the schema's objects.
     virtual QString QuoteIdentifier(const QString& name) const = 0;
+    // A name exactly as the database's own catalogue spells it (UserTables, TableColumns), in double quotes.
+    // QuoteIdentifier folds the program's names to the schema's spelling; this one keeps every name as it is.
+    virtual QString QuoteCatalogueName(const QString& name) const = 0;
     // The clause that ends a SELECT to return at most the first row (" LIMIT 1").
     virtual QString FirstRowOnly() const = 0;
     // The expression for the current local date and time (server-local on PostgreSQL, this computer's on SQLite).
@@ -128,6 +140,9 @@ public:
     virtual QStringList UserTables(QSqlDatabase& db) const = 0;
     // The columns of a table in their order; empty when the table does not exist.
     virtual QList<TSqlColumnFact> TableColumns(QSqlDatabase& db, const QString& table) const = 0;
+    // The table's unique indexes over plain columns, its primary key not among them, ordered by name; empty when
+    // the table has none or does not exist.
+    virtual QList<TSqlUniqueKeyFact> UniqueKeys(QSqlDatabase& db, const QString& table) const = 0;
 
     // --- facts, users, rights --------------------------------------------------------------------------------------
     virtual TSqlDatabaseFacts DatabaseFacts(QSqlDatabase& db) const = 0;

@@ -2,13 +2,22 @@
 
 #include <atomic>
 
-#include <QDir>
 #include <QSqlError>
-#include <QSysInfo>
+#include <QSqlQuery>
 
 #include "platform/sql/SqlError.h"
 
 QString TSqlDialectBase::QuoteIdentifier(const QString& name) const
+{
+    return QuoteExactly(name);
+}
+
+QString TSqlDialectBase::QuoteCatalogueName(const QString& name) const
+{
+    return QuoteExactly(name);
+}
+
+QString TSqlDialectBase::QuoteExactly(const QString& name)
 {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
@@ -55,18 +64,30 @@ QString TSqlDialectBase::UniqueConnectionName()
     return QStringLiteral("vt_sql_%1").arg(++counter);
 }
 
-QString TSqlDialectBase::LocalUserName()
+QList<TSqlUniqueKeyFact> TSqlDialectBase::CollectUniqueKeys(QSqlQuery& query)
 {
-    for (const char* variable : {"USER", "LOGNAME"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty()) {
-            return name;
+    QList<TSqlUniqueKeyFact> keys;
+    bool plain = true;
+    const auto finish = [&] {
+        if (!keys.isEmpty() && !plain) {
+            keys.removeLast();
         }
+    };
+    while (query.next()) {
+        const QString index = query.value(0).toString();
+        if (keys.isEmpty() || keys.last().Name != index) {
+            finish();
+            keys.append({index, {}, true});
+            plain = true;
+        }
+        TSqlUniqueKeyFact& key = keys.last();
+        if (query.value(1).isNull()) {
+            plain = false;
+            continue;
+        }
+        key.Columns.append(query.value(1).toString());
+        key.NotNull = key.NotNull && query.value(2).toBool();
     }
-    return QDir::home().dirName();
-}
-
-QString TSqlDialectBase::LocalHostName()
-{
-    return QSysInfo::machineHostName();
+    finish();
+    return keys;
 }

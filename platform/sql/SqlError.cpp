@@ -1,16 +1,10 @@
 #include "platform/sql/SqlError.h"
 
 ESqlError::ESqlError(const QString& message, const QString& statement, const QSqlError& error)
-    : std::runtime_error(message.toStdString())
-    , FMessage(message)
+    : ETwError(message)
     , FStatement(statement)
     , FError(error)
 {}
-
-QString ESqlError::Message() const
-{
-    return FMessage;
-}
 
 QString ESqlError::Statement() const
 {

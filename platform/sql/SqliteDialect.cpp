@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include "platform/base/SystemNames.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 
@@ -187,14 +188,28 @@ QList<TSqlColumnFact> TSqliteDialect::TableColumns(QSqlDatabase& db, const QStri
     return columns;
 }
 
+QList<TSqlUniqueKeyFact> TSqliteDialect::UniqueKeys(QSqlDatabase& db, const QString& table) const
+{
+    // An expression column of an index has no name (and cid -2): such an index cannot identify rows by values.
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT il.name, ii.name, COALESCE(ti.\"notnull\", 0) "
+                                             "FROM pragma_index_list(?) il "
+                                             "JOIN pragma_index_info(il.name) ii "
+                                             "LEFT JOIN pragma_table_info(?) ti ON ti.cid = ii.cid "
+                                             "WHERE il.\"unique\" = 1 AND il.origin <> 'pk' AND il.partial = 0 "
+                                             "ORDER BY il.name, ii.seqno"),
+                              {table, table});
+    return CollectUniqueKeys(query);
+}
+
 TSqlDatabaseFacts TSqliteDialect::DatabaseFacts(QSqlDatabase& db) const
 {
     const QFileInfo file(db.databaseName());
     TSqlDatabaseFacts facts;
     facts.Database = file.completeBaseName();
     facts.Server = file.absolutePath();
-    facts.User = LocalUserName();
-    facts.Host = LocalHostName();
+    facts.User = SystemUserName();
+    facts.Host = SystemComputerName();
     facts.Version = SqlScalar(db, QStringLiteral("SELECT sqlite_version()")).toString();
     return facts;
 }
@@ -202,7 +217,7 @@ TSqlDatabaseFacts TSqliteDialect::DatabaseFacts(QSqlDatabase& db) const
 QList<TSqlSession> TSqliteDialect::ConnectedSessions(QSqlDatabase&) const
 {
     // A database file tells nobody who else has it open; only this process is known.
-    return {{LocalUserName(), LocalHostName()}};
+    return {{SystemUserName(), SystemComputerName()}};
 }
 
 bool TSqliteDialect::HasDatabasePermission(QSqlDatabase& db, const QString& permission) const

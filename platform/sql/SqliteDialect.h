@@ -29,6 +29,7 @@ public:
     bool IndexExists(QSqlDatabase& db, const QString& index) const override;
     QStringList UserTables(QSqlDatabase& db) const override;
     QList<TSqlColumnFact> TableColumns(QSqlDatabase& db, const QString& table) const override;
+    QList<TSqlUniqueKeyFact> UniqueKeys(QSqlDatabase& db, const QString& table) const override;
 
     TSqlDatabaseFacts DatabaseFacts(QSqlDatabase& db) const override;
     QList<TSqlSession> ConnectedSessions(QSqlDatabase& db) const override;

@@ -3,12 +3,8 @@
 #include "platform/sql/SqlExec.h"
 #include "data/DatasetRoutines.h"
 
-void TDatasetTest::SetUp()
+void TDatasetTest::SetUpDatabase()
 {
-    TDialectTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) {
-        return;
-    }
     SetMainConnectionName(Db().connectionName());
     const QString text = Dialect().TextColumnType();
     Exec(QStringLiteral("CREATE TABLE cands (id %1, examno INTEGER NOT NULL, candref INTEGER, candname %2, "

@@ -13,7 +13,7 @@
 class TDatasetTest : public TestSupport::TDialectTest
 {
 protected:
-    void SetUp() override;
+    void SetUpDatabase() override;
     void TearDown() override;
 
     void Exec(const QString& sql, const QVariantList& values = {});

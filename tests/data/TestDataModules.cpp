@@ -68,12 +68,8 @@ namespace
 class TDataModulesTest : public TestSupport::TDialectTest
 {
 protected:
-    void SetUp() override
+    void SetUpDatabase() override
     {
-        TDialectTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
         FDataLink = QDir(Database().TempPath()).filePath(QStringLiteral("exam.udl"));
         WriteDataLink(FDataLink, Database().Params());
@@ -407,6 +403,17 @@ TEST(DataLinkSettings, SavesWhatTheDialogShowsAndNeverAPassword)
     EXPECT_FALSE(text.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
     const TSqlConnectionParams params = ConnectionParamsOf(QStringLiteral("File Name=") + fileName);
     EXPECT_EQ(params.DataSource, QStringLiteral("db.example.org:5433"));
+}
+
+TEST(DataLinkSettings, AFileNameWithASemicolonOpensThatFileAgain)
+{
+    TestSupport::TTempHome home;
+    const QString fileName = QDir(home.Path()).filePath(QStringLiteral("exam.udl"));
+    TDataLinkSettings settings;
+    settings.FileName = QStringLiteral("/srv/exams;2026/finals.db");
+    settings.Save(fileName);
+    EXPECT_EQ(TDataLinkSettings::Load(fileName).FileName, settings.FileName);
+    EXPECT_EQ(ConnectionParamsOf(QStringLiteral("File Name=") + fileName).DataSource, settings.FileName);
 }
 
 TEST(DataLinkSettings, CheckNamesWhatIsMissing)

@@ -1,7 +1,13 @@
+#include <atomic>
+#include <barrier>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
+#include "platform/sql/SqlDialect.h"
 #include "foundation/Exceptions.h"
 #include "data/Locks.h"
 #include "tests/data/UsersFixture.h"
@@ -36,9 +42,10 @@ namespace
         EXPECT_TRUE(alice.Message().isEmpty());
         EXPECT_FALSE(bob.Obtain());
         EXPECT_FALSE(bob.Valid());
-        EXPECT_EQ(bob.UserName(), QStringLiteral("alice"));
-        EXPECT_EQ(bob.Date(), alice.Date());
-        const QString since = QLocale::system().toString(alice.Date(), QLocale::ShortFormat);
+        EXPECT_EQ(bob.HolderName(), QStringLiteral("alice"));
+        EXPECT_EQ(bob.HolderDate(), alice.HolderDate());
+        EXPECT_EQ(bob.UserName(), QStringLiteral("bob")) << "the lock keeps its own user";
+        const QString since = QLocale::system().toString(alice.HolderDate(), QLocale::ShortFormat);
         EXPECT_EQ(
             bob.Message(),
             QStringLiteral("This Station is being edited by alice. They have been editing it since %1.").arg(since));
@@ -49,7 +56,9 @@ namespace
         EXPECT_TRUE(alice.Release());
         EXPECT_FALSE(alice.Valid());
         EXPECT_TRUE(bob.Obtain()) << "free again";
-        EXPECT_EQ(bob.UserName(), QStringLiteral("alice")) << "a refused lock keeps naming the holder it saw";
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT lockedby FROM locks")).toString(), QStringLiteral("bob"))
+            << "the row names the user who took it, not the holder seen before";
+        EXPECT_EQ(bob.HolderName(), QStringLiteral("bob"));
 
         // The table's key is the only guard: a second row for the same lock fails, whoever writes it.
         QString name = QStringLiteral("carol");
@@ -90,6 +99,68 @@ namespace
         EXPECT_FALSE(RemoveLock(Db(), QStringLiteral("qn"), QStringLiteral("BANK_7"), user, when.addSecs(1)));
         EXPECT_TRUE(RemoveLock(Db(), QStringLiteral("qn"), QStringLiteral("BANK_7"), user, when));
         EXPECT_EQ(Rows(), 0);
+    }
+
+    TEST_P(TLockTest, ReleaseNeverDeletesTheNextHoldersRow)
+    {
+        TLock alice(Db(),
+                    QStringLiteral("osce"),
+                    QStringLiteral("12_3"),
+                    QStringLiteral("alice"),
+                    QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)),
+                    QString());
+        ASSERT_TRUE(alice.Obtain());
+        Exec(QStringLiteral("DELETE FROM locks")); // the maintenance dialog removed every lock
+        QString carol = QStringLiteral("carol");
+        QDateTime since;
+        ASSERT_TRUE(GetLock(Db(), QStringLiteral("osce"), QStringLiteral("12_3"), carol, since));
+        EXPECT_TRUE(alice.Release()) << "it was held";
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT lockedby FROM locks")).toString(), QStringLiteral("carol"));
+        EXPECT_TRUE(alice.Valid()) << "its own row did not go";
+    }
+
+    TEST_P(TLockTest, ConnectionsRacingForOneLockGiveOneWinnerAndNoError)
+    {
+        // Several programs open the same station at the same moment, round after round on fresh objects.
+        constexpr int Racers = 6;
+        constexpr int Rounds = 15;
+        const TSqlConnectionParams params = Database().Params();
+        std::atomic_int errors = 0;
+        std::vector<std::atomic_int> winners(Rounds);
+        std::barrier start(Racers);
+        std::vector<std::thread> threads;
+        for (int racer = 0; racer < Racers; ++racer) {
+            threads.emplace_back([&, racer] {
+                const QString connection = QStringLiteral("racer_%1").arg(racer);
+                {
+                    QSqlDatabase db = OpenSqlConnection(params, connection);
+                    for (int round = 0; round < Rounds; ++round) {
+                        start.arrive_and_wait();
+                        QString user = QStringLiteral("user%1").arg(racer);
+                        QDateTime since;
+                        try {
+                            if (GetLock(db, QStringLiteral("osce"), QString::number(round), user, since)) {
+                                ++winners[size_t(round)];
+                            } else if (user.isEmpty()) {
+                                ++errors;
+                            }
+                        } catch (const std::exception&) {
+                            ++errors;
+                        }
+                    }
+                }
+                CloseSqlConnection(connection);
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        EXPECT_EQ(errors, 0);
+        for (int round = 0; round < Rounds; ++round) {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(winners[size_t(round)], 1);
+        }
+        EXPECT_EQ(Rows(), Rounds);
     }
 
     TEST_P(TLockTest, AListReleasesInOrderUntilOneWasNotHeld)

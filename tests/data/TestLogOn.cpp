@@ -22,9 +22,9 @@ namespace
     class TLogOnTest : public TUsersTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TUsersTest::SetUp();
+            TUsersTest::SetUpDatabase();
             FTable.SetDatabaseName(Db().connectionName());
             FTable.SetTableName(QStringLiteral("admin"));
             FLogOn.SetToday([] { return Today; });
@@ -198,6 +198,7 @@ namespace
     TEST_F(TAutoLoginFile, RefusesAFileOthersCanRead)
     {
         for (const QFile::Permissions loose : {OwnerOnly | QFile::ReadGroup, OwnerOnly | QFile::ReadOther}) {
+            SCOPED_TRACE(loose.toInt());
             const QString name = Write("[Login]\nUser=zoe\nPassword=Secret1\n", loose);
             const TAutoLogin file = TAutoLogin::Read();
             EXPECT_EQ(file.Status, TAutoLogin::alRefused);

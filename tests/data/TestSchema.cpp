@@ -121,6 +121,7 @@ namespace
     {
         for (const TSqlDialectKind kind : {TSqlDialectKind::skSQLite, TSqlDialectKind::skPostgreSQL}) {
             const ISqlDialect& dialect = SqlDialect(kind);
+            SCOPED_TRACE(dialect.ProviderName().toStdString());
             EXPECT_EQ(LoadSQLResource(dialect, QStringLiteral("CREATETABLES")), Schema::CreateTablesScript(dialect))
                 << "run vt_write_schema_scripts after changing the schema definition";
             EXPECT_EQ(LoadSQLResource(dialect, QStringLiteral("DB0019")), Schema::MissingValuesScript(dialect))
@@ -156,18 +157,36 @@ namespace
                   QStringLiteral("long"));
     }
 
-    TEST(SchemaDefinition, TablesHaveTheirColumnCounts)
+    // Every name the definition uses for a key, an index or a reference is a column it defines, once.
+    TEST(SchemaDefinition, KeysIndexesAndReferencesNameDefinedColumns)
     {
-        const std::pair<const char*, size_t> counts[] = {
-            {"exams", 85}, {"banks", 42}, {"cands", 13}, {"candresps", 15}, {"osce", 80}, {"osceit", 27}};
-        for (const auto& [table, count] : counts) {
-            ASSERT_NE(Schema::FindTable(QLatin1String(table)), nullptr);
-            EXPECT_EQ(Schema::FindTable(QLatin1String(table))->Columns.size(), count) << table;
-        }
-        QSet<QString> names;
+        const auto columnList = [](const char* list) {
+            return QString::fromLatin1(list).split(u',', Qt::SkipEmptyParts);
+        };
+        QSet<QString> tables;
         for (const Schema::TTableDef& table : Schema::Tables()) {
-            EXPECT_FALSE(names.contains(QLatin1String(table.Name))) << table.Name;
-            names.insert(QLatin1String(table.Name));
+            SCOPED_TRACE(table.Name);
+            EXPECT_FALSE(tables.contains(QString::fromLatin1(table.Name).toLower())) << "defined twice";
+            tables.insert(QString::fromLatin1(table.Name).toLower());
+            QSet<QString> columns;
+            for (const Schema::TColumnDef& column : table.Columns) {
+                EXPECT_FALSE(columns.contains(QString::fromLatin1(column.Name).toLower())) << column.Name;
+                columns.insert(QString::fromLatin1(column.Name).toLower());
+                EXPECT_EQ(Schema::FindColumn(QLatin1String(table.Name), QLatin1String(column.Name)), &column);
+                if (column.References != nullptr) {
+                    const QStringList target = QString::fromLatin1(column.References).split(u'.');
+                    ASSERT_EQ(target.size(), 2) << column.References;
+                    EXPECT_NE(Schema::FindColumn(target[0], target[1]), nullptr) << column.References;
+                }
+            }
+            QStringList named = table.PrimaryKey != nullptr ? columnList(table.PrimaryKey) : QStringList();
+            for (const Schema::TIndexDef& index : table.Indexes) {
+                EXPECT_FALSE(columnList(index.Columns).isEmpty()) << index.Name;
+                named += columnList(index.Columns);
+            }
+            for (const QString& name : std::as_const(named)) {
+                EXPECT_TRUE(columns.contains(name.toLower())) << qPrintable(name);
+            }
         }
     }
 } // namespace

@@ -11,9 +11,8 @@ namespace
     class TSqlUtilitiesTest : public TestSupport::TDialectTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TDialectTest::SetUp();
             SetSqlWarningHandler([this](const QString& text) { FWarnings.append(text); });
         }
 
@@ -174,9 +173,23 @@ namespace
     {
         Exec(QStringLiteral("CREATE TABLE t (id INTEGER)"));
         Exec(QStringLiteral("CREATE INDEX t_id ON t (id)"));
-        EXPECT_NO_THROW(ShrinkDatabase(Db()));
+        for (int i = 0; i < 2000; ++i) {
+            Exec(QStringLiteral("INSERT INTO t (id) VALUES (?)"), {i});
+        }
+        Exec(QStringLiteral("DELETE FROM t WHERE id >= 3"));
+        ShrinkDatabase(Db());
+        // Free space given back and statistics refreshed: both describe the three rows left.
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            EXPECT_EQ(SqlScalar(Db(), QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+            EXPECT_TRUE(SqlScalar(Db(), QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 't_id'"))
+                            .toString()
+                            .startsWith(u'3'));
+        } else {
+            EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 't'")).toDouble(),
+                      3.0);
+        }
         Db().close();
-        EXPECT_NO_THROW(ShrinkDatabase(Db()));
+        EXPECT_NO_THROW(ShrinkDatabase(Db())) << "a closed connection is left alone";
     }
 
     TEST_P(TSqlUtilitiesTest, PermissionsAndRoles)

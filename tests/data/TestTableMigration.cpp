@@ -11,19 +11,16 @@ namespace
     class TTableMigrationTest : public TUpgradeTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TUpgradeTest::SetUp();
-            if (IsSkipped()) {
-                return;
-            }
             Install();
             DeleteVersionRows(4, 6);
         }
 
+        // The old layout's tables are spelled as the older program created them, in mixed case.
         QString Q(const char* name)
         {
-            return Dialect().QuoteIdentifier(QLatin1String(name));
+            return Dialect().QuoteCatalogueName(QLatin1String(name));
         }
 
         void CreateOldTable(const char* name, const QString& columns)

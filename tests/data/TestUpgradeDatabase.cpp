@@ -345,6 +345,7 @@ namespace
         EXPECT_EQ(TUpgradeDatabase::StepProgress(1, 7), 64);
         EXPECT_EQ(TUpgradeDatabase::StepProgress(6, 7), 84);
         for (const int count : {31, 36, 100}) {
+            SCOPED_TRACE(count);
             for (int i = 1; i < count; ++i) {
                 EXPECT_GE(TUpgradeDatabase::StepProgress(i, count), TUpgradeDatabase::StepProgress(i - 1, count));
             }

@@ -5,12 +5,8 @@
 #include "data/PasswordHash.h"
 #include "data/UpgradeDatabase.h"
 
-void TUsersTest::SetUp()
+void TUsersTest::SetUpDatabase()
 {
-    TDialectTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) {
-        return;
-    }
     ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
     SetMainConnectionName(Db().connectionName());
     SetPasswordHashIterations(1000);

@@ -10,7 +10,7 @@
 class TUsersTest : public TestSupport::TDialectTest
 {
 protected:
-    void SetUp() override;
+    void SetUpDatabase() override;
     void TearDown() override;
 
     void Exec(const QString& sql, const QVariantList& values = {});

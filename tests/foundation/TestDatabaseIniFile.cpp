@@ -17,12 +17,8 @@ namespace
     class TDatabaseIniFileTest : public TestSupport::TDialectTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TDialectTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
             const QString text = Dialect().TextColumnType();
             ExecSql(Db(),
                     QStringLiteral(

@@ -157,6 +157,7 @@ TEST(TwRichTextPrinting, MeasuresTheSameOnEveryDevice)
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 
     for (const double height : {10.0, 2.0}) {
+        SCOPED_TRACE(height);
         const auto onScreen = MeasureInches(screen, rtf, height);
         const auto onPrinter = MeasureInches(printer, rtf, height);
         const auto inPdf = MeasureInches(pdf, rtf, height);

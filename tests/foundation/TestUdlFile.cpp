@@ -93,6 +93,62 @@ namespace
         udl.SaveToFile(QString());
     }
 
+    TEST_F(TUdlFileTest, ValuesThatNeedQuotesAreWrittenQuotedAndReadBackWhole)
+    {
+        const struct
+        {
+            const char* Value;
+            const char* Written;
+        } rows[] = {{"/srv/exams;2026/finals.db", "Data Source=\"/srv/exams;2026/finals.db\";"},
+                    {"/srv/say \"hi\".db", "Data Source=\"/srv/say \"\"hi\"\".db\";"},
+                    {"/srv/o'neil.db", "Data Source=\"/srv/o'neil.db\";"},
+                    {"/srv/a=b.db", "Data Source=\"/srv/a=b.db\";"},
+                    {" /srv/lead.db", "Data Source=\" /srv/lead.db\";"},
+                    {"/srv/trail.db ", "Data Source=\"/srv/trail.db \";"},
+                    {"/srv/plain.db", "Data Source=/srv/plain.db;"}};
+
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.Value);
+            const QString value = QString::fromUtf8(row.Value);
+            TUdlFile udl;
+            udl.SetDataSource(value);
+            EXPECT_TRUE(udl.ConnectionString().contains(QString::fromUtf8(row.Written)))
+                << udl.ConnectionString().toStdString();
+            udl.SaveToFile(File(QStringLiteral("quoted.udl")));
+            TUdlFile loaded;
+            loaded.LoadFromFile(File(QStringLiteral("quoted.udl")));
+            EXPECT_EQ(loaded.DataSource(), value);
+            EXPECT_EQ(loaded.ConnectionParams().DataSource, value.trimmed()) << "a path opens without edge blanks";
+            EXPECT_EQ(loaded.ProviderName(), QStringLiteral("SQLite")) << "the pairs after it are whole too";
+        }
+        // Connection strings quote either way; a doubled quote inside stands for one.
+        TUdlFile udl;
+        udl.SetConnectionString(QStringLiteral("Provider=SQLite; Data Source = '/a;b''c.db' ;User ID=\"x\"\"y\""));
+        EXPECT_EQ(udl.DataSource(), QStringLiteral("/a;b'c.db"));
+        EXPECT_EQ(udl.UserId(), QStringLiteral("x\"y"));
+    }
+
+    TEST_F(TUdlFileTest, NoPartOfAPasswordReachesTheFile)
+    {
+        TUdlFile udl;
+        udl.SetConnectionString(QStringLiteral("Provider=PostgreSQL;Data Source=db.example;Initial Catalog=Exams;"
+                                               "Password=\"pa;ss\"\"word\";PWD=second;"
+                                               "Jet OLEDB:Database Password=third;Extended pwd=fourth;"
+                                               "User ID=exams;Password=fifth;sixth"));
+        EXPECT_EQ(udl.ConnectionParams().Password, QStringLiteral("pa;ss\"word")) << "kept in memory";
+        udl.SaveToFile(File(QStringLiteral("p.udl")));
+        const QByteArray written = ReadAll(File(QStringLiteral("p.udl")));
+        for (const char* part :
+             {"pa;ss", "word", "second", "third", "fourth", "fifth", "sixth", "pwd", "PWD", "assword"}) {
+            const QByteArray encoded = QStringEncoder(QStringConverter::Utf16LE)(QString::fromLatin1(part));
+            EXPECT_FALSE(written.contains(encoded)) << part;
+        }
+        TUdlFile loaded;
+        loaded.LoadFromFile(File(QStringLiteral("p.udl")));
+        EXPECT_EQ(loaded.ConnectionString(),
+                  QStringLiteral("Provider=PostgreSQL;Data Source=db.example;Initial Catalog=Exams;User ID=exams;"));
+    }
+
     TEST_F(TUdlFileTest, SavingReplacesTheFileInsteadOfEmptyingIt)
     {
         const QString name = File(QStringLiteral("b.udl"));

@@ -4,12 +4,8 @@
 #include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
 
-void TModelDatabaseTest::SetUp()
+void TModelDatabaseTest::SetUpDatabase()
 {
-    TDialectTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) {
-        return;
-    }
     SetMainConnectionName(Db().connectionName());
     ExecuteSQLResource(Db(), QStringLiteral("CREATETABLES"));
 }

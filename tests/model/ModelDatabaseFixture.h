@@ -14,7 +14,7 @@
 class TModelDatabaseTest : public TestSupport::TDialectTest
 {
 protected:
-    void SetUp() override;
+    void SetUpDatabase() override;
     void TearDown() override;
 
     void Exec(const QString& sql, const QVariantList& values = {});

@@ -104,12 +104,8 @@ TEST(GlobalsStartup, FailedConnectionEndsWithANonZeroExitCode)
 class TGlobalsTest : public TestSupport::TDialectTest
 {
 protected:
-    void SetUp() override
+    void SetUpDatabase() override
     {
-        TDialectTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
         FBank = std::make_unique<TdmBNADOData>();
         FUsers = std::make_unique<TdmUser>();

@@ -22,12 +22,8 @@ namespace
     class ResponseScoresLoad : public TestSupport::TDialectTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TDialectTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
             SetMainConnectionName(Db().connectionName());
             const QString text = Dialect().TextColumnType();
             ExecSql(

@@ -204,14 +204,42 @@ TEST(Statistics, ClearStatisticsStartsAgain)
     EXPECT_TRUE(s.fPCScoreList.empty());
 }
 
-TEST(Statistics, MissingValueSortsLastInsteadOfBreakingTheMedian)
+TEST(Statistics, AMissingScoreIsNeitherCountedNorListed)
 {
     TStatistics s;
-    for (const double raw : {4.0, NaN, 1.0, 3.0}) {
-        s.SumScores(false, raw, raw, 0, raw);
+    for (const double raw : {4.0, NaN, 1.0, 3.0, NaN}) {
+        s.SumScores(true, raw, raw * 10, raw / 10, 20);
     }
     s.Calculate();
+    EXPECT_EQ(s.fNoOfCands, 3);
+    EXPECT_EQ(s.fNoPassed, 3);
+    EXPECT_EQ(s.fScoreList.size(), 3u);
+    ExpectValue(s.fMean, 8.0 / 3, "mean");
+    ExpectValue(s.fStdDev, std::sqrt(7.0 / 3), "standard deviation"); // deviations 4/3, -5/3, 1/3
+    EXPECT_EQ(s.fMedian, 3);
     EXPECT_EQ(s.fLowRange, 1);
-    EXPECT_EQ(s.fMedian, 3.5f);
-    EXPECT_TRUE(std::isnan(s.fHighRange));
+    EXPECT_EQ(s.fHighRange, 4);
+    ExpectValue(s.fPCMean, 80.0 / 3, "percentage mean");
+    ExpectValue(s.fFacility, 8.0 / 30, "facility");
+    EXPECT_EQ(s.fPercentPassed, 100);
+}
+
+TEST(Statistics, AMissingPercentageOrFacilityLeavesTheRawFiguresWhole)
+{
+    TStatistics s;
+    s.SumScores(true, 2, 20, 0.2, 10);
+    s.SumScores(false, 4, NaN, NaN, 12); // no maximum score, so no percentage
+    s.SumScores(true, 6, 60, 0.6, 14);
+    s.Calculate();
+    EXPECT_EQ(s.fNoOfCands, 3);
+    EXPECT_EQ(s.fMean, 4);
+    EXPECT_EQ(s.fMedian, 4);
+    ExpectValue(s.fStdDev, 2, "standard deviation");
+    EXPECT_EQ(s.fPCMean, 40);
+    EXPECT_EQ(s.fPCMedian, 40);
+    EXPECT_EQ(s.fPCLowRange, 20);
+    EXPECT_EQ(s.fPCHighRange, 60);
+    ExpectValue(s.fPCStdDev, std::sqrt(800.0), "percentage standard deviation");
+    ExpectValue(s.fFacility, 0.4, "facility");
+    ExpectValue(s.fCorrCoeff, 1, "correlation");
 }

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -97,10 +99,19 @@ namespace
             return FHome.Path() + QStringLiteral("/.local/share/Tarnwick Test/Exams/4.0/LastUpdate.ini");
         }
 
+        // The file's lines, each ended by "\n" whatever line ends it was written with.
         QString ReadState() const
         {
             QFile file(StateFile());
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            if (!file.open(QIODevice::ReadOnly)) {
+                return QString();
+            }
+            QString text = QString::fromUtf8(file.readAll());
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            while (text.endsWith(QStringLiteral("\n\n"))) {
+                text.chop(1);
+            }
+            return text;
         }
 
         void WriteState(const QString& text) const
@@ -273,6 +284,37 @@ namespace
         EXPECT_EQ(calls[0].UserValue, 5);
         EXPECT_EQ(calls[0].Message, QStringLiteral("Version 9"));
         EXPECT_FALSE(calls[0].OnMainThread);
+    }
+
+    TEST_F(UpdateCheck, StateFileKeepsWhatElseItHolds)
+    {
+        WriteState(QStringLiteral("[AutoUpdate]\nDate=2020-01-01\nErrors=4\nChannel=beta\n[Other]\nKey=1\n"));
+        FServer.SetBody("=Fine");
+        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent), 33);
+        const QString state = ReadState();
+        EXPECT_TRUE(state.contains(QStringLiteral("Channel=beta"))) << state.toStdString();
+        EXPECT_TRUE(state.contains(QStringLiteral("[Other]\nKey=1"))) << state.toStdString();
+    }
+
+    void ThrowingCallback(std::intptr_t, int, const char*, int)
+    {
+        throw std::runtime_error("the host's callback failed");
+    }
+
+    TEST_F(UpdateCheck, AnExceptionFromTheCallbackOnTheWorkerThreadStaysInTheLibrary)
+    {
+        FServer.SetBody("!Version 9");
+        Library().SetUpdateCallback(&ThrowingCallback);
+        EXPECT_EQ(Library().CheckForUpdates(5, 0, Background | Silent), 0);
+        Library().SetUpdateAppCode(""); // a start now gives 11 once the worker has ended, 1 before
+        const bool ended = ServiceTestHost::WaitFor([] { return Library().CheckForUpdates(0, 0, 0) == 11; });
+        Library().SetUpdateAppCode("EXAMS");
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(Library().LastError().contains(QStringLiteral("the host's callback failed")))
+            << Library().LastError().toStdString();
+        // The library goes on working.
+        Library().SetUpdateCallback(&RecordCall);
+        EXPECT_EQ(Library().CheckForUpdates(6, 0, Silent), 32);
     }
 
     TEST_F(UpdateCheck, MissingUpdateCodeGivesInvalidArgumentWithoutNetwork)

@@ -109,6 +109,9 @@ void TestUpdateReport::report_data()
     QTest::addRow("address near the start opens at once")
         << 1 << 32 << QStringLiteral("Get it: http://www.example.com/get") << true << QStringList {}
         << QStringList {QStringLiteral("http://www.example.com/get")};
+    QTest::addRow("secure address opens too")
+        << 1 << 32 << QStringLiteral("Get it: https://www.example.com/get") << true << QStringList {}
+        << QStringList {QStringLiteral("https://www.example.com/get")};
     QTest::addRow("address further on asks first, Yes")
         << 0 << 32 << longMessage << true
         << QStringList {QStringLiteral("question (Exams): A new version is available, download it from ")}
@@ -228,8 +231,13 @@ void TestUpdateReport::visibleCheckShowsTheProgressWindowWhileWaiting()
     QCOMPARE(seen, QStringLiteral("Update / Looking for Exams"));
     QCOMPARE(nested, 1);
     QCOMPARE(FRecorder.Boxes, QStringList {QStringLiteral("info: Fine")});
-    const QList<QWidget*> windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
+    // Hidden before the result was shown, and gone once the event loop has run.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TkvProgressForm*>(window);
+        QVERIFY(form == nullptr || !form->isVisible());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
         QVERIFY(qobject_cast<TkvProgressForm*>(window) == nullptr);
     }
 }

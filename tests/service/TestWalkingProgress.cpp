@@ -16,8 +16,9 @@ private slots:
     void stripeColours_data();
     void stripeColours();
     void bandStartsAtBackColourAndWrapsRound();
-    void threadWalksUntilSwitchedOff();
+    void walksUntilSwitchedOff();
     void intervalChangedWhileActiveTakesEffectAtOnce();
+    void zeroIntervalStandsStill();
     void cancelTurnsIntoPleaseWait();
     void cancelWithHideActionHidesTheWindow();
     void screenshot();
@@ -103,14 +104,15 @@ void TestWalkingProgress::bandStartsAtBackColourAndWrapsRound()
     }
 }
 
-void TestWalkingProgress::threadWalksUntilSwitchedOff()
+void TestWalkingProgress::walksUntilSwitchedOff()
 {
     TtzWalkingProgress bar;
     bar.SetInterval(5);
     bar.SetActive(true);
-    QTRY_VERIFY(bar.Position() > 0);
+    QVERIFY(bar.Walking());
+    QTRY_VERIFY_WITH_TIMEOUT(bar.Position() > 0, 10000);
     bar.SetActive(false);
-    QCoreApplication::processEvents();
+    QVERIFY(!bar.Walking());
     const int stopped = bar.Position();
     QTest::qWait(50);
     QCOMPARE(bar.Position(), stopped);
@@ -121,9 +123,22 @@ void TestWalkingProgress::intervalChangedWhileActiveTakesEffectAtOnce()
     TtzWalkingProgress bar;
     bar.SetInterval(60000);
     bar.SetActive(true);
-    QTest::qWait(20); // the thread is asleep now
+    QCoreApplication::processEvents();
     bar.SetInterval(5);
-    QTRY_VERIFY_WITH_TIMEOUT(bar.Position() > 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.Position() > 0, 10000);
+}
+
+void TestWalkingProgress::zeroIntervalStandsStill()
+{
+    // A timer of 0 ms would fire at every idle moment of the event loop and keep a core busy.
+    TtzWalkingProgress bar;
+    bar.SetInterval(0);
+    bar.SetActive(true);
+    QVERIFY(!bar.Walking());
+    QTest::qWait(20);
+    QCOMPARE(bar.Position(), 0);
+    bar.SetInterval(5);
+    QVERIFY(bar.Walking());
 }
 
 void TestWalkingProgress::cancelTurnsIntoPleaseWait()

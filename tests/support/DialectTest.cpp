@@ -1,5 +1,7 @@
 #include "tests/support/DialectTest.h"
 
+#include <stdexcept>
+
 #include "platform/sql/SqlError.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -8,14 +10,17 @@ namespace TestSupport
     void TDialectTest::SetUp()
     {
         if (GetParam() == TSqlDialectKind::skPostgreSQL && !PostgresServer()) {
-            GTEST_SKIP() << "No PostgreSQL test server";
+            GTEST_SKIP() << "No PostgreSQL test server (VT_TEST_PGHOST is not set)";
         }
         try {
             FDatabase = std::make_unique<TTestDatabase>(GetParam());
         } catch (const ESqlError& e) {
             FAIL() << "Cannot create the test database: " << e.Message().toStdString();
         }
+        SetUpDatabase();
     }
+
+    void TDialectTest::SetUpDatabase() {}
 
     void TDialectTest::TearDown()
     {
@@ -24,12 +29,15 @@ namespace TestSupport
 
     TTestDatabase& TDialectTest::Database()
     {
+        if (!FDatabase) {
+            throw std::logic_error("The test has no database: its set-up was skipped or failed.");
+        }
         return *FDatabase;
     }
 
     QSqlDatabase& TDialectTest::Db()
     {
-        return FDatabase->Db();
+        return Database().Db();
     }
 
     const ISqlDialect& TDialectTest::Dialect() const

@@ -12,17 +12,23 @@
 namespace TestSupport
 {
     // The base of a test that runs once per dialect against a fresh database. Rows for PostgreSQL are skipped
-    // when the test script started no server. Use it as
+    // when the test script started no server (VT_TEST_PGHOST unset); a server named there that cannot be reached
+    // fails them with the reason. Use it as
     //     class TMyTest : public TestSupport::TDialectTest {};
     //     TEST_P(TMyTest, Case) { ... Db() ... }
     //     VT_INSTANTIATE_DIALECT_TESTS(TMyTest);
-    // A derived SetUp calls TDialectTest::SetUp() first and returns when IsSkipped() or HasFatalFailure().
+    // A fixture's own preparation goes into SetUpDatabase, which runs only once the database exists; a fixture
+    // derived from another fixture calls the base's SetUpDatabase first.
     class TDialectTest : public ::testing::TestWithParam<TSqlDialectKind>
     {
     protected:
-        void SetUp() override;
+        void SetUp() final;
         void TearDown() override;
+        // The fixture's preparation of the fresh database; not called when the test was skipped or the database
+        // could not be created.
+        virtual void SetUpDatabase();
 
+        // Each raises (failing the test) when the test has no database.
         TTestDatabase& Database();
         QSqlDatabase& Db();
         const ISqlDialect& Dialect() const;

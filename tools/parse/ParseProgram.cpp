@@ -17,8 +17,8 @@ namespace
             parser.Template() = SplitTextLines(parameter.mid(1));
             return TTextEncoding::teAscii;
         }
-        QString probe = parameter;
-        if (parser.ParseText(probe) > 0) {
+        // Decided by syntax alone: the configuration is not loaded yet, so no tag may be looked up or run here.
+        if (TParser::HasTag(parameter)) {
             parser.Template() = SplitTextLines(parameter);
             return TTextEncoding::teAscii;
         }

@@ -185,14 +185,23 @@ int TParser::ParseLines(QStringList& lines)
 {
     int total = 0;
     for (QString& line : lines) {
-        QString text = line;
-        const int count = ParseText(text);
-        if (count > 0) {
-            line = text;
-        }
-        total += count;
+        // Every line as ParseText leaves it: an escape alone on a line changes it without counting a tag.
+        total += ParseText(line);
     }
     return total;
+}
+
+bool TParser::HasTag(const QString& text)
+{
+    qsizetype i = text.indexOf(TagStart);
+    while (i >= 0) {
+        if (i + 2 < text.size() && text.at(i + 2) == u'{') {
+            i = text.indexOf(TagStart, i + 3);
+            continue;
+        }
+        return text.indexOf(u'}', i + 2) >= 0;
+    }
+    return false;
 }
 
 QString TParser::Parse(const QString& target, TTextEncoding encoding)

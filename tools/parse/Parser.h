@@ -57,6 +57,9 @@ public:
     int ParseText(QString& text);
     // ParseText on every line; returns the sum of the counts.
     int ParseLines(QStringList& lines);
+    // Whether the text holds a complete tag (an escape "${{" is none), judged by its syntax alone: nothing is
+    // looked up and no option runs.
+    static bool HasTag(const QString& text);
 
     // Fills a copy of the template and delivers it: target "$NAME" stores it as the user's environment variable
     // NAME, ":..." returns it, anything else is a file written in the encoding with its byte-order mark.

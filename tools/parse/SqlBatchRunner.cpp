@@ -9,7 +9,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "platform/sql/SqlError.h"
 #include "platform/sql/SqlScript.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UdlFile.h"
@@ -109,10 +108,6 @@ void TSqlBatchRunner::EnsureOpen()
         // A query against a mistyped file name must not create an empty database there.
         throw ETwError(QStringLiteral("Database file not found: %1").arg(params.DataSource));
     }
-    try {
-        OpenSqlConnection(params, FConnectionName);
-    } catch (const ESqlError& error) {
-        throw ETwError(error.Message());
-    }
+    OpenSqlConnection(params, FConnectionName);
     FOpen = true;
 }

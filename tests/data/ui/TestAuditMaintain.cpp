@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ private slots:
     void countText();
     void nothingOldKeepsOKDisabled();
     void okArchivesTheOldEntries();
+    void aFailedArchiveKeepsTheDialogOpen();
 
 private:
     void AddEntry(int monthsAgo);
@@ -118,6 +120,25 @@ void TTestAuditMaintain::okArchivesTheOldEntries()
     QVERIFY(QFile::exists(name));
     QCOMPARE(Rows(), 1);
     QCOMPARE(TMessageBox::ShownCount(), 0);
+}
+
+void TTestAuditMaintain::aFailedArchiveKeepsTheDialogOpen()
+{
+    AddEntry(5);
+    TAudit audit(FDatabase->Db());
+    TfrmAuditMaintain dialog;
+    dialog.SetAudit(&audit);
+    dialog.show();
+    // A folder where the file should go: the archive cannot be written.
+    const QString name = FDatabase->TempPath() + QStringLiteral("/taken.txt");
+    QVERIFY(QDir().mkpath(name));
+    dialog.SetFileName(name);
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    QTest::mouseClick(dialog.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+    QVERIFY(TMessageBox::ShownCount() >= 1);
+    QVERIFY2(dialog.isVisible(), "the user can choose another file");
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(Rows(), 1);
 }
 
 QTEST_MAIN(TTestAuditMaintain)

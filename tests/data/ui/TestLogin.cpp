@@ -22,6 +22,12 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
+namespace
+{
+    // The log-on's day: expiry tests do not depend on the day they run, nor on midnight passing during them.
+    const QDate Today(2031, 5, 14);
+} // namespace
+
 class TTestLogin : public QObject
 {
     Q_OBJECT
@@ -180,10 +186,11 @@ void TTestLogin::wrongEntriesOfferRetryOrCancel()
 
 void TTestLogin::rightPasswordLogsOnAndStamps()
 {
-    AddUser(QStringLiteral("zoe"), QStringLiteral("Secret1"), 2, 30, QDate::currentDate().addDays(5));
+    AddUser(QStringLiteral("zoe"), QStringLiteral("Secret1"), 2, 30, Today.addDays(5));
     TfrmLogin dialog;
     dialog.SetUser(FUser.get());
     dialog.SetUserTable(FTable.get());
+    dialog.LogOn()->SetToday([] { return Today; });
     dialog.show();
     dialog.findChild<QLineEdit*>(QStringLiteral("edtLoginName"))->setText(QStringLiteral("Zoe"));
     QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("edtLoginName")), Qt::Key_Return);
@@ -198,10 +205,11 @@ void TTestLogin::rightPasswordLogsOnAndStamps()
 
 void TTestLogin::expiredPasswordIsReplacedFirst()
 {
-    AddUser(QStringLiteral("zoe"), QStringLiteral("Secret1"), 2, 30, QDate::currentDate());
+    AddUser(QStringLiteral("zoe"), QStringLiteral("Secret1"), 2, 30, Today);
     TfrmLogin dialog;
     dialog.SetUser(FUser.get());
     dialog.SetUserTable(FTable.get());
+    dialog.LogOn()->SetToday([] { return Today; });
     dialog.show();
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     WhenShown<TfrmPassword>([](TfrmPassword& password) {
@@ -212,11 +220,11 @@ void TTestLogin::expiredPasswordIsReplacedFirst()
     });
     Enter(dialog, QStringLiteral("zoe"), QStringLiteral("Secret1"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(TMessageBox::LastText(), TLogOn::NewPasswordExpires(QDate::currentDate().addDays(30)));
+    QCOMPARE(TMessageBox::LastText(), TLogOn::NewPasswordExpires(Today.addDays(30)));
     TUser stored;
     QVERIFY(stored.LoadFromDatabase(FDatabase->Db(), QStringLiteral("zoe")));
     QVERIFY(stored.CheckPassword(QStringLiteral("Better22")));
-    QCOMPARE(stored.ExpiryDate().date(), QDate::currentDate().addDays(30));
+    QCOMPARE(stored.ExpiryDate().date(), Today.addDays(30));
     QCOMPARE(LoginRows(), 1);
 }
 

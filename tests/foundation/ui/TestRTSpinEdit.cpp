@@ -1,6 +1,7 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/RTSpinButton.h"
@@ -176,6 +177,7 @@ private slots:
 
     void heldButtonRepeats()
     {
+        // The repeat timer is fired by hand, so that a slow machine cannot add or drop a step.
         TRTSpinEdit edit;
         edit.resize(80, 24);
         edit.show();
@@ -183,14 +185,19 @@ private slots:
         TTimerSpeedButton* up = edit.Button()->UpButton();
         QTest::mousePress(up, Qt::LeftButton);
         QCOMPARE(edit.Value(), 1.0); // at the press
-        QTest::qWait(TTimerSpeedButton::InitRepeatPause - 150);
-        QCOMPARE(edit.Value(), 1.0); // no repeat before the first pause ends
-        QTRY_COMPARE_WITH_TIMEOUT(edit.Value(), 2.0, 400);
-        QTRY_VERIFY_WITH_TIMEOUT(edit.Value() >= 4.0, 1000); // then every 100 ms
+        auto* repeat = up->findChild<QTimer*>();
+        QVERIFY(repeat != nullptr);
+        QVERIFY(repeat->isActive());
+        QCOMPARE(repeat->interval(), TTimerSpeedButton::InitRepeatPause);
+        QVERIFY(QMetaObject::invokeMethod(repeat, "timeout"));
+        QCOMPARE(edit.Value(), 2.0); // the first pause
+        QCOMPARE(repeat->interval(), TTimerSpeedButton::RepeatPause);
+        QVERIFY(QMetaObject::invokeMethod(repeat, "timeout"));
+        QVERIFY(QMetaObject::invokeMethod(repeat, "timeout"));
+        QCOMPARE(edit.Value(), 4.0); // then every pause
         QTest::mouseRelease(up, Qt::LeftButton);
-        const double released = edit.Value();
-        QTest::qWait(3 * TTimerSpeedButton::RepeatPause);
-        QCOMPARE(edit.Value(), released);
+        QVERIFY(!repeat->isActive());
+        QCOMPARE(edit.Value(), 4.0);
     }
 
     void tooLowControlGrowsToItsMinimum()

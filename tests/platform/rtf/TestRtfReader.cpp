@@ -187,6 +187,71 @@ TEST(RtfReader, SimpleTable)
     EXPECT_EQ(QTextCursor(BlockWith(doc, QStringLiteral("After"))).currentTable(), nullptr);
 }
 
+namespace
+{
+    QTextTable* FirstTable(const QTextDocument& doc)
+    {
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+                return table;
+            }
+        }
+        return nullptr;
+    }
+
+    QString CellText(QTextTable* table, int row, int column)
+    {
+        const QTextTableCell cell = table->cellAt(row, column);
+        QTextCursor cursor = cell.firstCursorPosition();
+        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    }
+} // namespace
+
+TEST(RtfReader, ATableOfManyRowsKeepsEveryRow)
+{
+    QByteArray rtf = "{\\rtf1\\ansi Before\\par\r\n";
+    constexpr int Rows = 40000;
+    for (int row = 0; row < Rows; ++row) {
+        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + QByteArray::number(row) + "a\\cell r"
+               + QByteArray::number(row) + "b\\cell\\row\r\n";
+    }
+    rtf += "\\pard After\\par}";
+    QTextDocument doc;
+    TRtfReader::Read(rtf, doc);
+    QTextTable* table = FirstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), Rows);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(CellText(table, 0, 0), QStringLiteral("r0a"));
+    EXPECT_EQ(CellText(table, Rows - 1, 1), QStringLiteral("r39999b"));
+    EXPECT_TRUE(BlockWith(doc, QStringLiteral("After")).isValid());
+}
+
+TEST(RtfReader, ARowWithMoreCellsThanATableMayHaveKeepsTheirTextInItsLastCell)
+{
+    // A damaged row: two cell definitions and 30,000 cells. Each cell a column of its own would take gigabytes.
+    QByteArray rtf = "{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\intbl ";
+    constexpr int Cells = 30000;
+    for (int cell = 0; cell < Cells; ++cell) {
+        rtf += "c" + QByteArray::number(cell) + "\\cell ";
+    }
+    rtf += "\\row\\trowd\\cellx1000\\cellx2000\\intbl x\\cell y\\cell\\row\\pard After\\par}";
+    QTextDocument doc;
+    TRtfReader::Read(rtf, doc);
+    QTextTable* table = FirstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 63);
+    EXPECT_EQ(CellText(table, 0, 0), QStringLiteral("c0"));
+    EXPECT_EQ(CellText(table, 0, 61), QStringLiteral("c61"));
+    const QString last = CellText(table, 0, 62);
+    EXPECT_TRUE(last.startsWith(QStringLiteral("c62\tc63\t"))) << last.left(40).toStdString();
+    EXPECT_TRUE(last.endsWith(QStringLiteral("\tc29999"))) << last.right(40).toStdString();
+    EXPECT_EQ(CellText(table, 1, 0), QStringLiteral("x"));
+    EXPECT_EQ(CellText(table, 1, 1), QStringLiteral("y"));
+}
+
 TEST(RtfReader, UnicodeAndCodePages)
 {
     QTextDocument doc;

@@ -222,16 +222,99 @@ namespace
         EXPECT_EQ(Count(QStringLiteral("counter")), 2);
     }
 
-    TEST_P(TSqlDialectTest, MaintenanceRunsOutsideTransactionsAndRaisesInsideOne)
+    TEST_P(TSqlDialectTest, MaintenanceShrinksRebuildsAndCountsAndRaisesInsideATransaction)
     {
         CreatePeople();
         ExecSql(Db(), QStringLiteral("CREATE INDEX people_name ON people (name)"));
-        ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {QStringLiteral("x")});
-        EXPECT_NO_THROW(Dialect().Shrink(Db()));
-        EXPECT_NO_THROW(Dialect().Reindex(Db()));
-        EXPECT_NO_THROW(Dialect().UpdateStatistics(Db()));
+        for (int i = 0; i < 300; ++i) {
+            ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {QString(200, QChar(u'a' + i % 26))});
+        }
+        ExecSql(Db(), QStringLiteral("DELETE FROM people WHERE id > 10"));
+        const bool sqlite = Kind() == TSqlDialectKind::skSQLite;
+        const auto scalar = [this](const char* sql) { return SqlScalar(Db(), QString::fromLatin1(sql)); };
+
+        // Shrinking gives the free pages back (SQLite) or counts the live rows it kept (PostgreSQL).
+        if (sqlite) {
+            ASSERT_GT(scalar("PRAGMA freelist_count").toInt(), 0);
+        }
+        Dialect().Shrink(Db());
+        if (sqlite) {
+            EXPECT_EQ(scalar("PRAGMA freelist_count").toInt(), 0);
+        } else {
+            EXPECT_EQ(scalar("SELECT reltuples FROM pg_class WHERE relname = 'people'").toDouble(), 10.0);
+        }
+
+        // Rebuilding gives every index a new file (PostgreSQL) and leaves a sound one that still answers.
+        const QVariant before =
+            sqlite ? QVariant() : scalar("SELECT relfilenode FROM pg_class WHERE relname = 'people_name'");
+        Dialect().Reindex(Db());
+        if (sqlite) {
+            EXPECT_EQ(scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        } else {
+            EXPECT_NE(scalar("SELECT relfilenode FROM pg_class WHERE relname = 'people_name'"), before);
+        }
+        EXPECT_EQ(
+            SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM people WHERE name = ?"), {QString(200, u'b')}).toInt(),
+            1);
+
+        // Statistics describe the rows now there.
+        ExecSql(Db(), QStringLiteral("DELETE FROM people WHERE id > 4"));
+        Dialect().UpdateStatistics(Db());
+        if (sqlite) {
+            EXPECT_TRUE(scalar("SELECT stat FROM sqlite_stat1 WHERE idx = 'people_name'").toString().startsWith(u'4'));
+        } else {
+            EXPECT_EQ(scalar("SELECT reltuples FROM pg_class WHERE relname = 'people'").toDouble(), 4.0);
+        }
+
         TSqlTransaction transaction(Db());
         EXPECT_THROW(Dialect().Shrink(Db()), ESqlError);
+    }
+
+    TEST_P(TSqlDialectTest, QuotedNamesFindTheSchemasObjectsWhateverTheirCase)
+    {
+        // The schema is written in lower case; the program names some tables and columns in mixed case.
+        ExecSql(Db(), QStringLiteral("CREATE TABLE admin (username %1 NOT NULL)").arg(Dialect().TextColumnType()));
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                    .arg(Dialect().QuoteIdentifier(QStringLiteral("Admin")),
+                         Dialect().QuoteIdentifier(QStringLiteral("UserName"))),
+                {QStringLiteral("zoe")});
+        EXPECT_EQ(SqlScalar(Db(),
+                            QStringLiteral("SELECT %1 FROM %2")
+                                .arg(Dialect().QuoteIdentifier(QStringLiteral("USERNAME")),
+                                     Dialect().QuoteIdentifier(QStringLiteral("admin"))))
+                      .toString(),
+                  QStringLiteral("zoe"));
+        // A name the catalogue gives is quoted as it is spelled.
+        ExecSql(Db(),
+                QStringLiteral("CREATE TABLE %1 (n INTEGER)")
+                    .arg(Dialect().QuoteCatalogueName(QStringLiteral("OldTable"))));
+        EXPECT_TRUE(Dialect().UserTables(Db()).contains(QStringLiteral("OldTable")));
+        ExecSql(Db(), QStringLiteral("DROP TABLE %1").arg(Dialect().QuoteCatalogueName(QStringLiteral("OldTable"))));
+    }
+
+    TEST_P(TSqlDialectTest, UniqueKeysOverPlainColumns)
+    {
+        const QString text = Dialect().TextColumnType();
+        ExecSql(Db(),
+                QStringLiteral("CREATE TABLE exams (id %1, examno INTEGER, version INTEGER NOT NULL, name %2)")
+                    .arg(Dialect().IdentityColumnType(), text));
+        ExecSql(Db(), QStringLiteral("CREATE UNIQUE INDEX uq_exams ON exams (version, examno)"));
+        ExecSql(Db(), QStringLiteral("CREATE UNIQUE INDEX uq_name ON exams (name) WHERE name IS NOT NULL"));
+        ExecSql(Db(), QStringLiteral("CREATE UNIQUE INDEX uq_lower ON exams (lower(name))"));
+        ExecSql(Db(), QStringLiteral("CREATE INDEX ix_name ON exams (name)"));
+        ExecSql(Db(), QStringLiteral("CREATE TABLE users (username %1 NOT NULL)").arg(text));
+        ExecSql(Db(), QStringLiteral("CREATE UNIQUE INDEX uq_users ON users (username)"));
+
+        const QList<TSqlUniqueKeyFact> exams = Dialect().UniqueKeys(Db(), QStringLiteral("EXAMS"));
+        ASSERT_EQ(exams.size(), 1) << "no primary key, partial or expression index";
+        EXPECT_EQ(exams[0].Name.toLower(), QStringLiteral("uq_exams"));
+        EXPECT_EQ(exams[0].Columns, (QStringList {QStringLiteral("version"), QStringLiteral("examno")}));
+        EXPECT_FALSE(exams[0].NotNull);
+        const QList<TSqlUniqueKeyFact> users = Dialect().UniqueKeys(Db(), QStringLiteral("users"));
+        ASSERT_EQ(users.size(), 1);
+        EXPECT_TRUE(users[0].NotNull);
+        EXPECT_TRUE(Dialect().UniqueKeys(Db(), QStringLiteral("missing")).isEmpty());
     }
 
     TEST_P(TSqlDialectTest, FactsNameTheDatabaseAndThisConnection)

@@ -79,6 +79,31 @@ TEST_F(ParseProgram, AParameterWithATagIsTheTemplate)
               QStringLiteral("v=1\r\n\n"));
 }
 
+TEST_F(ParseProgram, AnEscapeAloneOnALineIsApplied)
+{
+    EXPECT_EQ(Run({QStringLiteral(":${{name}"), QStringLiteral(":")}).Output, QStringLiteral("${name}\r\n\n"));
+    FFolder.Write(QStringLiteral("escape.txt"), "${{name}\r\nfor ${who}\r\n${{name} and ${who}\r\n");
+    EXPECT_EQ(Run({QStringLiteral("escape.txt"), QStringLiteral("who=Ann"), QStringLiteral(":")}).Output,
+              QStringLiteral("${name}\r\nfor Ann\r\n${name} and Ann\r\n\n"));
+}
+
+TEST_F(ParseProgram, AnInlineTemplateRunsNoOptionBeforeTheConfigurationIsLoaded)
+{
+    // Were the parameter tried out before "inc" is known, "a" would give the empty text and "file" would fail
+    // to read a file of no name.
+    const QString include = FFolder.Write(QStringLiteral("inc.txt"), "included\r\n");
+    TRun run = Run({QStringLiteral("${inc:a,file}"), QStringLiteral("inc=") + include, QStringLiteral(":")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+    EXPECT_EQ(run.Output, QStringLiteral("included\r\n\r\n\n"));
+    // A saving tag writes its file once, with the value the configuration gives.
+    run = Run({QStringLiteral("${v:save(target)}"),
+               QStringLiteral("v=kept"),
+               QStringLiteral("target=") + FFolder.Path(QStringLiteral("saved.txt")),
+               QStringLiteral(":")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+    EXPECT_EQ(FFolder.Read(QStringLiteral("saved.txt")), QByteArray("kept\r\n"));
+}
+
 TEST_F(ParseProgram, TemplateAndConfigurationFiles)
 {
     FFolder.Write(QStringLiteral("t.txt"), "[${app.name}] ${app.version} ${{literal}\n");
@@ -120,6 +145,7 @@ TEST_F(ParseProgram, FileTargetFollowsTheTemplatesByteOrderMark)
                     8)},
     };
     for (const TCase& testCase : cases) {
+        SCOPED_TRACE(testCase.Template.left(8).toHex().toStdString());
         FFolder.Write(QStringLiteral("t.txt"), testCase.Template);
         FFolder.Write(QStringLiteral("out.txt"), "an old file that is longer than the new one");
         const TRun run = Run({QStringLiteral("t.txt"), QStringLiteral("v=1"), QStringLiteral("out.txt")});
@@ -168,8 +194,9 @@ TEST_F(ParseProgram, Messages)
          QStringLiteral("Cannot create file \"no/such/folder/out.txt\". No such file or directory\n")},
     };
     for (const TCase& testCase : cases) {
+        SCOPED_TRACE(testCase.Arguments.join(u' ').toStdString());
         const TRun run = Run(testCase.Arguments);
-        EXPECT_EQ(run.ExitCode, 1) << testCase.Arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(run.Output, testCase.Output);
         // The message box stands in on the error stream only with ":verbose".
         const bool verbose = testCase.Arguments.contains(QStringLiteral(":verbose"));

@@ -74,6 +74,13 @@ TEST_P(ParserTags, FillsTheText)
     QString text = GetParam().Text;
     FParser.ParseText(text);
     EXPECT_EQ(text, GetParam().Expected);
+    // A template's lines go through ParseLines, alone and among other lines.
+    QStringList alone = {GetParam().Text};
+    FParser.ParseLines(alone);
+    EXPECT_EQ(alone, QStringList {GetParam().Expected});
+    QStringList among = {QStringLiteral("${app.user}"), GetParam().Text, QStringLiteral("plain")};
+    FParser.ParseLines(among);
+    EXPECT_EQ(among, (QStringList {QStringLiteral("Ann"), GetParam().Expected, QStringLiteral("plain")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,6 +165,28 @@ TEST_F(ParserTags, CountsTagsMetAndReplaced)
     QStringList lines = {QStringLiteral("${app.user}"), QStringLiteral("${nope}"), QStringLiteral("plain")};
     EXPECT_EQ(FParser.ParseLines(lines), 3);
     EXPECT_EQ(lines, QStringList({QStringLiteral("Ann"), QStringLiteral("${nope}"), QStringLiteral("plain")}));
+}
+
+TEST(Parser, HasTagLooksAtTheSyntaxOnly)
+{
+    const struct
+    {
+        const char* Text;
+        bool Expected;
+    } rows[] = {{"${name}", true},
+                {"a ${x:save(out),sql(db)} b", true},
+                {"${nope}", true},
+                {"${{name}", false},
+                {"${{a} ${b}", true},
+                {"${open", false},
+                {"plain text", false},
+                {"$ {x}", false},
+                {"C:\\folder\\file.txt", false}};
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text);
+        EXPECT_EQ(TParser::HasTag(QString::fromLatin1(row.Text)), row.Expected);
+    }
 }
 
 TEST_F(ParserTags, SaveWritesTheFileAndLeavesNothing)

@@ -24,12 +24,8 @@ namespace
     class SqlTags : public TestSupport::TDialectTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TestSupport::TDialectTest::SetUp();
-            if (IsSkipped()) {
-                return;
-            }
             QSqlQuery query(Db());
             ASSERT_TRUE(
                 query.exec(QStringLiteral("CREATE TABLE items (id INTEGER, name VARCHAR(20), note VARCHAR(20))")));

@@ -1,4 +1,4 @@
-#include "foundation/SystemNames.h"
+#include "platform/base/SystemNames.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,9 +7,11 @@
 
 QString SystemUserName()
 {
-    const QString fromEnvironment = qEnvironmentVariable("USER");
-    if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
+    for (const char* variable : {"USER", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty()) {
+            return name;
+        }
     }
     const passwd* entry = getpwuid(geteuid());
     return entry != nullptr && entry->pw_name != nullptr ? QString::fromLocal8Bit(entry->pw_name) : QString();
@@ -17,5 +19,5 @@ QString SystemUserName()
 
 QString SystemComputerName()
 {
-    return QSysInfo::machineHostName().left(15);
+    return QSysInfo::machineHostName();
 }

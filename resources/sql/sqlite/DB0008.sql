@@ -1,3 +1,0 @@
--- The bank product's server-side table functions over its categories (a question's categories with their
--- ancestors, a category's descendants). No code of this program calls it and the bank product
--- is not part of this program, so this step only records that it ran.

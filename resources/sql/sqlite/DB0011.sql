@@ -1,3 +1,0 @@
--- The bank product's server-side procedures that copy and delete the question lists of bank examination
--- versions. No code of this program calls it and the bank product
--- is not part of this program, so this step only records that it ran.

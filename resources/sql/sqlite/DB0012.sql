@@ -1,2 +1,0 @@
--- The bank product's server-side table function giving a category and all its ancestors. No code of this program calls it and the bank product
--- is not part of this program, so this step only records that it ran.

@@ -1,2 +1,0 @@
--- The bank product's server-side function returning a question's categories as XML. No code of this program calls it and the bank product
--- is not part of this program, so this step only records that it ran.

@@ -1,2 +1,0 @@
--- Records that the step ran: the schema script holds the widths of exams.examname, directory, auditlog, createdby and changedby, creates it in new databases and adds it to
--- older ones, so nothing is left to do here.

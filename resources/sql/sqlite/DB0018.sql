@@ -1,2 +1,0 @@
--- Records that the step ran: the schema script holds the indexes IDX_exams and IDX_examqn, creates it in new databases and adds it to
--- older ones, so nothing is left to do here.

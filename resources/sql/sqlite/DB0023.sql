@@ -1,3 +1,0 @@
--- The bank product's server-side table functions giving a bank's category and objective trees with their
--- paths. No code of this program calls it and the bank product
--- is not part of this program, so this step only records that it ran.

@@ -1,3 +1,0 @@
--- The bank product's server-side procedure that renumbers the questions of a bank examination version at
--- random. No code of this program calls it and the bank product
--- is not part of this program, so this step only records that it ran.

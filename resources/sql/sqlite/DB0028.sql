@@ -1,2 +1,0 @@
--- The bank product's server-side copy procedure of step 27 (again). No code of this program calls it and the bank product
--- is not part of this program, so this step only records that it ran.

@@ -1,2 +1,0 @@
--- The backup privilege: administrators have it.
-UPDATE "admin" SET "backup" = 1 WHERE "level" >= 4;

@@ -1,2 +1,0 @@
--- Records that the step ran: the schema script holds the identity key audit.Id and the indexes IDX_audit_examno and IDX_audit_bankname, creates it in new databases and adds it to
--- older ones, so nothing is left to do here.
