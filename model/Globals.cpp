@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include "foundation/DatabaseIniFile.h"
+#include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/PictureSizePolicy.h"
@@ -17,9 +18,13 @@
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
+#include "data/twTable.h"
 #include "model/FormPlacements.h"
 #include "model/ModelNames.h"
+#include "model/SessionDefinitions.h"
 #include "model/SessionInteraction.h"
+#include "model/SqlTextCipher.h"
+#include "model/TopicList.h"
 
 namespace
 {
@@ -54,10 +59,17 @@ namespace
     {
         return QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
     }
+
+    // The settings root of an examination.
+    QString ExamRoot(int examNo)
+    {
+        return QStringLiteral("exam") + QString::number(examNo);
+    }
 } // namespace
 
 TGlobals::TGlobals()
     : FUser(std::make_unique<TUser>())
+    , FDefinitions(std::make_unique<TSessionDefinitions>())
 {
     QCoreApplication::setApplicationName(GetProductName());
     FComputerName = SystemComputerName();
@@ -428,7 +440,7 @@ void TGlobals::SetCurrentExam(int examNo)
     }
     FCurrentExam = examNo;
     if (FExamIni) {
-        FExamIni->ChangeRoot(QStringLiteral("exam") + QString::number(examNo), false);
+        FExamIni->ChangeRoot(ExamRoot(examNo), false);
     }
     SaveCurrentExam(examNo);
     UpdateExamRecords();
@@ -546,6 +558,8 @@ void TGlobals::ReadAppSettings()
     PointMeasure = ini.ReadBool(ConfigSection, QStringLiteral("PointMeasure"), true);
     PrintDate = ini.ReadBool(ConfigSection, QStringLiteral("PrintDate"), true);
     PictureSizePolicy = ReadPictureSizePolicy(ini);
+    // The seed of the key that hides the definitions' SQL text; an installation may choose its own.
+    SetSqlKeySeed(ini.ReadInteger(ConfigSection, QStringLiteral("SQL Key Seed"), DefaultSqlKeySeed));
 }
 
 void TGlobals::ReadMachineSettings()
@@ -590,11 +604,11 @@ void TGlobals::GetGlobals(bool connect, bool refresh)
         FFormPlacements->ReadIni(*FUserMachineIni);
     }
     FTemplateIni->ChangeRoot(QStringLiteral("exam0"), refresh);
-    // The current examination's store follows the number read above. Its own settings (labels, fonts, report
-    // options) are read by the session settings of the examination.
-    FExamIni->ChangeRoot(QStringLiteral("exam") + QString::number(FCurrentExam), refresh);
+    // The current examination's store follows the number read above, then its settings are read.
+    FExamIni->ChangeRoot(ExamRoot(FCurrentExam), refresh);
     SaveCurrentExam(FCurrentExam);
     UpdateExamRecords();
+    GetExamGlobals(FCurrentExam, {}, refresh);
 }
 
 std::optional<int> TGlobals::ConnectAtStartup()
@@ -641,6 +655,9 @@ void TGlobals::SetGlobals(bool connect)
         FFormPlacements->WriteIni(*FUserMachineIni);
     }
     FUserMachineIni->UpdateFile();
+    if (FExamIni->Root() != ExamRoot(FCurrentExam)) {
+        SetExamGlobals(FCurrentExam);
+    }
 }
 
 void TGlobals::SetFolder(const QString& folder)
@@ -748,4 +765,104 @@ void TGlobals::ViewAuditLog(int examNo)
 TExamAudit& TGlobals::AppAudit()
 {
     return BoundAudit(FCurrentExam);
+}
+
+void TGlobals::GetExamGlobals(int examNo, TExamTemplateOptions defaults, bool refresh)
+{
+    FExamIni->ChangeRoot(ExamRoot(examNo), refresh);
+    GetExamGlobals(*FExamIni, defaults);
+}
+
+void TGlobals::SetExamGlobals(int examNo)
+{
+    FExamIni->ChangeRoot(ExamRoot(examNo), false);
+    // The template is read again also after a failure, so it never holds what the table does not.
+    const auto reloadTemplate = qScopeGuard([this, examNo] {
+        if (examNo == 0) {
+            FTemplateIni->Refresh();
+        }
+    });
+    SetExamGlobals(*FExamIni);
+}
+
+void TGlobals::GetTopics(TTopicList& list, int examNo, const QString& section)
+{
+    GetTopics(examNo != 0 ? *FExamIni : *FTemplateIni, section, list);
+}
+
+void TGlobals::GetTopics(const TMemIniFile& ini, const QString& section, TTopicList& list)
+{
+    list.Clear();
+    const QStringList keys = ini.ReadSection(section);
+    for (const QString& key : keys) {
+        bool ok = false;
+        const int number = key.trimmed().toInt(&ok);
+        if (!ok) {
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(key));
+        }
+        list.AddTopic(number, ini.ReadString(section, key, QString()));
+    }
+}
+
+void TGlobals::SetTopics(const TTopicList& list, int examNo, const QString& section)
+{
+    if (examNo == 0) {
+        SetTopics(*FTemplateIni, section, list);
+        return;
+    }
+    SetCurrentExam(examNo);
+    SetTopics(*FExamIni, section, list);
+}
+
+void TGlobals::SetTopics(TMemIniFile& ini, const QString& section, const TTopicList& list)
+{
+    ini.EraseSection(section);
+    for (int i = 0; i < list.Count(); ++i) {
+        if (const TTopic* topic = list.Objects(i)) {
+            ini.WriteString(section, QString::number(topic->fNumber), topic->fName);
+        }
+    }
+    ini.UpdateFile();
+}
+
+TSheetDefs& TGlobals::SheetList() const
+{
+    return FDefinitions->SheetList();
+}
+
+TClientDefs& TGlobals::ClientList(TOSCEStyle style) const
+{
+    return FDefinitions->ClientList(style);
+}
+
+void TGlobals::LoadSheets()
+{
+    FDefinitions->LoadSheets(TdmOSCEADOData::dbOSCEMain(), QuestionLabel);
+}
+
+namespace
+{
+    // The program's dataset of sheets rows, or one of its own on the main connection when no data module exists.
+    template <typename Load> bool WithSheetsDataset(Load load)
+    {
+        if (TdmOSCEADOData* module = TdmOSCEADOData::Instance()) {
+            return load(module->dsADOSheets());
+        }
+        TtwTable sheets;
+        sheets.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
+        sheets.SetTableName(QStringLiteral("sheets"));
+        return load(sheets);
+    }
+} // namespace
+
+bool TGlobals::LoadSheet(TSheetDef& definition)
+{
+    return WithSheetsDataset(
+        [&](TtwDataset& sheets) { return FDefinitions->LoadSheet(definition, TdmOSCEADOData::dbOSCEMain(), sheets); });
+}
+
+bool TGlobals::LoadClient(TClientDef& definition)
+{
+    return WithSheetsDataset(
+        [&](TtwDataset& sheets) { return FDefinitions->LoadClient(definition, TdmOSCEADOData::dbOSCEMain(), sheets); });
 }

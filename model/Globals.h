@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "data/User.h"
+#include "model/ExamSettings.h"
 #include "model/ModelDefs.h"
 #include "model/ModelSets.h"
 
@@ -16,13 +17,20 @@ class IFormPlacements;
 class ISessionInteraction;
 class TDatabaseIniFile;
 class TExamAudit;
+class TClientDef;
+class TClientDefs;
 class TMemIniFile;
+class TSessionDefinitions;
+class TSheetDef;
+class TSheetDefs;
+class TTopicList;
 
 // The one session object of the examination manager: the machine configuration file, the connection at
 // start-up, the six settings stores on userconfig, the application, machine and user options, the logged-on
-// user, the current examination and the audit log. The program creates one after its application object and
-// the data modules, and frees it before them; Globals() reaches it from everywhere.
-class TGlobals final
+// user, the current examination and its settings (labels, fonts, number printing: TExamSettings), the sheet and
+// client definitions, and the audit log. The program creates one after its application object and the data
+// modules, and frees it before them; Globals() reaches it from everywhere.
+class TGlobals final : public TExamSettings
 {
 public:
     TGlobals();
@@ -147,6 +155,31 @@ public:
     // The audit writer bound to the current user and examination.
     TExamAudit& AppAudit();
 
+    // --- examination settings -----------------------------------------------------------------------------------
+    using TExamSettings::GetExamGlobals;
+    using TExamSettings::SetExamGlobals;
+    // Points ExamIni at the examination (loading it when the root changes or refresh is set) and reads its settings.
+    void GetExamGlobals(int examNo, TExamTemplateOptions defaults, bool refresh);
+    // Writes the settings as the examination's; for examination 0 the template is read again, so examination stores
+    // falling back to it see the new values.
+    void SetExamGlobals(int examNo);
+    // The topics (or categories) of a section of the examination's settings, examination 0 being the template.
+    void GetTopics(TTopicList& list, int examNo, const QString& section);
+    // Keys are topic numbers: a key that is not a number raises EConvertError, the list then partly filled.
+    static void GetTopics(const TMemIniFile& ini, const QString& section, TTopicList& list);
+    // Writes the topics into the template (examination 0) or, making it current, into the examination's settings.
+    void SetTopics(const TTopicList& list, int examNo, const QString& section);
+    static void SetTopics(TMemIniFile& ini, const QString& section, const TTopicList& list);
+
+    // --- sheet and client definitions ---------------------------------------------------------------------------
+    TSheetDefs& SheetList() const;
+    TClientDefs& ClientList(TOSCEStyle style) const;
+    // Reloads the lists from the sheets table; the definitions name new areas with QuestionLabel.
+    void LoadSheets();
+    // Fill a definition by its file name from the lists or the table; false when there is none.
+    bool LoadSheet(TSheetDef& definition);
+    bool LoadClient(TClientDef& definition);
+
 private:
     TExamAudit& BoundAudit(int examNo);
     void ReadMachineConfig();
@@ -190,6 +223,7 @@ private:
     int FCurrentExam = 0;
     TExamRecords FExamRecords;
     std::unique_ptr<TExamAudit> FAudit;
+    std::unique_ptr<TSessionDefinitions> FDefinitions;
 };
 
 // The session object; raises ETwError when the program has none.

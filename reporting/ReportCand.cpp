@@ -3,7 +3,7 @@
 #include "model/OSCE.h"
 
 TReportCand::TReportCand(const TOSCE& osce)
-    : fCand(std::make_unique<TCandidate>(osce.fClientDef != nullptr ? &osce.fClientDef->fExtraFields : nullptr))
+    : fCand(std::make_unique<TCandidate>(osce.fClientDef != nullptr ? &osce.fClientDef->ExtraFields() : nullptr))
 {
     fTopics.Assign(osce.fTopics);
 }

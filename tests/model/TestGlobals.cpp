@@ -8,6 +8,7 @@
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
+#include "foundation/Exceptions.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/UdlFile.h"
@@ -19,7 +20,11 @@
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
+#include "data/twTable.h"
+#include "model/ClientDefs.h"
 #include "model/Globals.h"
+#include "model/SheetDefs.h"
+#include "model/TopicList.h"
 #include "tests/support/DialectTest.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -250,6 +255,115 @@ TEST_P(TGlobalsTest, DeletedVisibleOnlyForAnAdministrator)
         EXPECT_EQ(FGlobals->DeletedVisible(), !row.Visible) << row.Level;
         FGlobals->SetDeletedVisible(true);
     }
+}
+
+TEST_P(TGlobalsTest, TheCurrentExaminationsSettingsComeWithTheSession)
+{
+    WriteSetting(QStringLiteral("Administrator"), Exams, QStringLiteral("Current"), QStringLiteral("5"));
+    WriteSetting(QStringLiteral("exam0"), QStringLiteral("Labels"), QStringLiteral("Bank"), QStringLiteral("Library"));
+    WriteSetting(QStringLiteral("exam5"), QStringLiteral("Labels"), QStringLiteral("Station"), QStringLiteral("Booth"));
+    ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
+    EXPECT_EQ(FGlobals->CurrentExam(), 5);
+    EXPECT_EQ(FGlobals->StationLabel, QStringLiteral("Booth"));
+    EXPECT_EQ(FGlobals->BankLabel, QStringLiteral("Library"));
+
+    // The template written for examination 0 is what an examination without its own value reads at once.
+    FGlobals->ExamLabel = QStringLiteral("Assessment");
+    FGlobals->SetExamGlobals(0);
+    EXPECT_EQ(ReadSetting(QStringLiteral("exam0"), QStringLiteral("Labels"), QStringLiteral("Exam")),
+              QStringLiteral("Assessment"));
+    FGlobals->ExamLabel = QStringLiteral("Exam");
+    FGlobals->GetExamGlobals(7, {}, false);
+    EXPECT_EQ(FGlobals->ExamLabel, QStringLiteral("Assessment"));
+    EXPECT_EQ(FGlobals->StationLabel, QStringLiteral("Booth"));
+
+    // The session writes the settings when its store has moved away from the current examination.
+    FGlobals->StationLabel = QStringLiteral("Room");
+    FGlobals->SetGlobals(true);
+    EXPECT_EQ(ReadSetting(QStringLiteral("exam5"), QStringLiteral("Labels"), QStringLiteral("Station")),
+              QStringLiteral("Room"));
+    EXPECT_EQ(FGlobals->ExamIni()->Root(), QStringLiteral("exam5"));
+}
+
+TEST_P(TGlobalsTest, TopicsOfTheTemplateAndOfAnExamination)
+{
+    ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
+    TTopicList topics;
+    topics.AddTopic(3, QStringLiteral("History = taking"));
+    topics.AddTopic(1, QStringLiteral("Examination"));
+    FGlobals->SetTopics(topics, 0, QStringLiteral("Topics"));
+    TTopicList read;
+    FGlobals->GetTopics(read, 0, QStringLiteral("Topics"));
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.Objects(0)->fNumber, 3);
+    EXPECT_EQ(read.Objects(0)->fName, QStringLiteral("History = taking"));
+    EXPECT_EQ(read.Strings(1), QStringLiteral("Examination"));
+
+    FGlobals->SetTopics(topics, 6, QStringLiteral("Categories"));
+    EXPECT_EQ(FGlobals->CurrentExam(), 6);
+    EXPECT_EQ(ReadSetting(QStringLiteral("exam6"), QStringLiteral("Categories"), QStringLiteral("1")),
+              QStringLiteral("Examination"));
+
+    WriteSetting(QStringLiteral("exam6"), QStringLiteral("Topics"), QStringLiteral("two"), QStringLiteral("x"));
+    FGlobals->ExamIni()->Refresh();
+    EXPECT_THROW(FGlobals->GetTopics(read, 6, QStringLiteral("Topics")), EConvertError);
+}
+
+TEST_P(TGlobalsTest, DefinitionListsAndLookUps)
+{
+    ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
+    FGlobals->QuestionLabel = QStringLiteral("Task");
+    TtwTable sheets;
+    sheets.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
+    sheets.SetTableName(QStringLiteral("sheets"));
+    const auto save = [&sheets](TSheetDef& definition, const char* fileName, const char* description) {
+        definition.fFileName = QString::fromLatin1(fileName);
+        definition.fDescription = QString::fromLatin1(description);
+        definition.SaveToDatabase(sheets, {ssoFields});
+    };
+    TSheetDef plain;
+    save(plain, "plain", "Plain paper");
+    TClientDef osce;
+    osce.fExamStyle = osOSCE;
+    save(osce, "osce", "OSCE client");
+    TClientDef unknown;
+    unknown.fExamStyle = static_cast<TOSCEStyle>(9);
+    save(unknown, "unknown", "No style");
+
+    FGlobals->LoadSheets();
+    ASSERT_EQ(FGlobals->SheetList().Count(), 1);
+    EXPECT_EQ(FGlobals->SheetList().Strings(0), QStringLiteral("Plain paper"));
+    EXPECT_EQ(FGlobals->SheetList().Objects(0)->QuestionLabel(), QStringLiteral("Task"));
+    for (int style = osNone; style <= osWritten; ++style) {
+        const TClientDefs& list = FGlobals->ClientList(static_cast<TOSCEStyle>(style));
+        EXPECT_EQ(list.Count(), style == osOSCE ? 1 : 0) << style;
+    }
+
+    TClientDef client;
+    client.fFileName = QStringLiteral("OSCE");
+    EXPECT_TRUE(FGlobals->LoadClient(client));
+    EXPECT_EQ(client.fDescription, QStringLiteral("OSCE client"));
+    EXPECT_EQ(client.fConnection, TdmOSCEADOData::dbOSCEMain());
+
+    // Saved after the lists were loaded: found in the table.
+    TSheetDef later;
+    save(later, "later", "Later sheet");
+    TSheetDef found;
+    found.fFileName = QStringLiteral("LATER");
+    EXPECT_TRUE(FGlobals->LoadSheet(found));
+    EXPECT_EQ(found.fDescription, QStringLiteral("Later sheet"));
+    EXPECT_TRUE(found.LoadOptions().Contains(sloDetails));
+
+    TSheetDef missing;
+    missing.fFileName = QStringLiteral("none");
+    missing.fTitle = QStringLiteral("Kept");
+    EXPECT_FALSE(FGlobals->LoadSheet(missing));
+    EXPECT_EQ(missing.fTitle, QStringLiteral("Kept"));
+    EXPECT_EQ(missing.fConnection, TdmOSCEADOData::dbOSCEMain());
+    // A sheet definition is no client definition.
+    TClientDef notClient;
+    notClient.fFileName = QStringLiteral("plain");
+    EXPECT_FALSE(FGlobals->LoadClient(notClient));
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(TGlobalsTest);

@@ -16,7 +16,7 @@ namespace
         {
             FOSCE.fFileName = QStringLiteral("EXAM24");
             FOSCE.fTopics.AddTopic(1, QStringLiteral("Anatomy"));
-            FOSCE.fClientDef->fExtraFields.AddField(QStringLiteral("Gender"));
+            FOSCE.fClientDef->ExtraFields().AddField(QStringLiteral("Gender"));
         }
 
         // Candidate sheet: item 0 with a grade response 1 of grades 1..3 (half range 1) and a special
