@@ -506,6 +506,11 @@ QStringList& TOSCEScoreDetail::GradeScore()
     return fGradeScore;
 }
 
+const QStringList& TOSCEScoreDetail::GradeScore() const
+{
+    return fGradeScore;
+}
+
 void TOSCEScoreDetail::SetGradeScore(const QStringList& value)
 {
     if (&value != &fGradeScore) {
@@ -514,6 +519,11 @@ void TOSCEScoreDetail::SetGradeScore(const QStringList& value)
 }
 
 QStringList& TOSCEScoreDetail::GradeText()
+{
+    return fGradeText;
+}
+
+const QStringList& TOSCEScoreDetail::GradeText() const
 {
     return fGradeText;
 }
@@ -530,6 +540,11 @@ QStringList& TOSCEScoreDetail::ImportanceScore()
     return fImportanceScore;
 }
 
+const QStringList& TOSCEScoreDetail::ImportanceScore() const
+{
+    return fImportanceScore;
+}
+
 void TOSCEScoreDetail::SetImportanceScore(const QStringList& value)
 {
     if (&value != &fImportanceScore) {
@@ -538,6 +553,11 @@ void TOSCEScoreDetail::SetImportanceScore(const QStringList& value)
 }
 
 QStringList& TOSCEScoreDetail::ImportanceText()
+{
+    return fImportanceText;
+}
+
+const QStringList& TOSCEScoreDetail::ImportanceText() const
 {
     return fImportanceText;
 }
@@ -554,6 +574,11 @@ QStringList& TOSCEScoreDetail::ResponseScore()
     return fResponseScore;
 }
 
+const QStringList& TOSCEScoreDetail::ResponseScore() const
+{
+    return fResponseScore;
+}
+
 void TOSCEScoreDetail::SetResponseScore(const QStringList& value)
 {
     if (&value != &fResponseScore) {
@@ -562,6 +587,11 @@ void TOSCEScoreDetail::SetResponseScore(const QStringList& value)
 }
 
 QStringList& TOSCEScoreDetail::ResponseText()
+{
+    return fResponseText;
+}
+
+const QStringList& TOSCEScoreDetail::ResponseText() const
 {
     return fResponseText;
 }
@@ -578,6 +608,11 @@ QStringList& TOSCEScoreDetail::StationScore()
     return fStationScore;
 }
 
+const QStringList& TOSCEScoreDetail::StationScore() const
+{
+    return fStationScore;
+}
+
 void TOSCEScoreDetail::SetStationScore(const QStringList& value)
 {
     if (&value != &fStationScore) {
@@ -586,6 +621,11 @@ void TOSCEScoreDetail::SetStationScore(const QStringList& value)
 }
 
 QStringList& TOSCEScoreDetail::StationText()
+{
+    return fStationText;
+}
+
+const QStringList& TOSCEScoreDetail::StationText() const
 {
     return fStationText;
 }

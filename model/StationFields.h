@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TtwField;
+
+// The stored forms of the station tree's columns (osce, osceit, osceresp) beside those of ModelFields.h.
+
+// The rich text of a column, expanded when it is stored compressed; NULL gives no bytes.
+QByteArray ReadRichText(const TtwField& field);
+// Stores a rich text under the program's picture size policy (compressed when that is due and helps).
+void WriteRichText(TtwField& field, const QByteArray& text);
+
+// "Y" or "N", the form of the station tree's own flags.
+void WriteYesNo(TtwField& field, bool value);
+// The strict reading of the double-station and essential flags: true only for exactly "Y".
+bool IsExactlyYes(const TtwField& field);
+
+// A bank name: trimmed, NULL when empty (the examination copy).
+void WriteBankName(TtwField& field, const QString& bankName);
