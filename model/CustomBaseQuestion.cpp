@@ -89,9 +89,7 @@ bool TCustomBaseQuestion::PartialLoadFromFile(TtwDataset* questionTable, const Q
         fLanguage = query.FieldByName(QStringLiteral("language")).AsInteger();
         fBankName = query.FieldByName(QStringLiteral("bank")).AsString();
         if (!headerOnly) {
-            fText = ReadRichText(query.FieldByName(QStringLiteral("text")));
-            fFeedback = ReadRichText(query.FieldByName(QStringLiteral("feedback")));
-            fNegFeedback = ReadRichText(query.FieldByName(QStringLiteral("negfeedback")));
+            ReadRowTexts(query, fText, fFeedback, fNegFeedback);
             fItemNumbering = static_cast<TNumberStyle>(query.FieldByName(QStringLiteral("itemstyle")).AsInteger());
             fItemSeparator = query.FieldByName(QStringLiteral("itemsep")).AsString();
         }
@@ -111,13 +109,8 @@ void TCustomBaseQuestion::SaveToFile(TtwDataset* questionTable)
         return;
     }
     TtwDataset& row = *FBinding.Table;
-    row.FieldByName(QStringLiteral("qnnumber")).SetAsInteger(fNumber);
-    row.FieldByName(QStringLiteral("version")).SetAsInteger(fVersion);
-    row.FieldByName(QStringLiteral("language")).SetAsInteger(fLanguage);
-    WriteBankName(row.FieldByName(QStringLiteral("bank")), fBankName);
-    WriteRichText(row.FieldByName(QStringLiteral("text")), fText);
-    WriteRichText(row.FieldByName(QStringLiteral("feedback")), fFeedback);
-    WriteRichText(row.FieldByName(QStringLiteral("negfeedback")), fNegFeedback);
+    WriteRowKey(row, fNumber, fVersion, fLanguage, fBankName);
+    WriteRowTexts(row, fText, fFeedback, fNegFeedback);
     row.FieldByName(QStringLiteral("itemstyle")).SetAsInteger(fItemNumbering);
     row.FieldByName(QStringLiteral("itemsep"))
         .SetAsString(CutToColumn(row, QStringLiteral("itemsep"), fItemSeparator, ItemSeparatorWidth));

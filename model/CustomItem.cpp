@@ -83,9 +83,7 @@ bool TCustomItem::ReadRow(TtwDataset* itemTable, int level)
     fBankName = row.FieldByName(QStringLiteral("bank")).AsString();
     fItemNo = row.FieldByName(QStringLiteral("itemnumber")).AsInteger();
     if (level != LevelWithoutTexts) {
-        fText = ReadRichText(row.FieldByName(QStringLiteral("text")));
-        fFeedback = ReadRichText(row.FieldByName(QStringLiteral("feedback")));
-        fNegFeedback = ReadRichText(row.FieldByName(QStringLiteral("negfeedback")));
+        ReadRowTexts(row, fText, fFeedback, fNegFeedback);
     }
     fScore = static_cast<float>(row.FieldByName(QStringLiteral("score")).AsFloatOrNaN());
     return true;
@@ -121,14 +119,9 @@ void TCustomItem::SaveToFile(TtwDataset* itemTable)
         return;
     }
     TtwDataset& row = *FBinding.Table;
-    row.FieldByName(QStringLiteral("qnnumber")).SetAsInteger(fNumber);
-    row.FieldByName(QStringLiteral("version")).SetAsInteger(fVersion);
-    row.FieldByName(QStringLiteral("language")).SetAsInteger(fLanguage);
+    WriteRowKey(row, fNumber, fVersion, fLanguage, fBankName);
     row.FieldByName(QStringLiteral("itemnumber")).SetAsInteger(fItemNo);
-    WriteBankName(row.FieldByName(QStringLiteral("bank")), fBankName);
-    WriteRichText(row.FieldByName(QStringLiteral("text")), fText);
-    WriteRichText(row.FieldByName(QStringLiteral("feedback")), fFeedback);
-    WriteRichText(row.FieldByName(QStringLiteral("negfeedback")), fNegFeedback);
+    WriteRowTexts(row, fText, fFeedback, fNegFeedback);
     row.FieldByName(QStringLiteral("score")).SetAsFloat(fScore);
 }
 

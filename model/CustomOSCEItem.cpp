@@ -49,15 +49,6 @@ namespace
         }
         return IsSet(stationDefault) ? stationDefault : examDefault;
     }
-
-    // A query on the dataset's connection over the response rows of one item.
-    std::unique_ptr<TtwQuery> ResponseQuery(const TtwDataset& on, const QString& head, const QString& condition)
-    {
-        auto query = std::make_unique<TtwQuery>();
-        CopyDatasetConnection(on, *query);
-        query->SQL() = QStringList {head + QStringLiteral(" FROM osceresp") + condition};
-        return query;
-    }
 } // namespace
 
 TCustomOSCEItem::TCustomOSCEItem(const TOSCEStationDetail* stationDetail)
@@ -107,7 +98,7 @@ void TCustomOSCEItem::Assign(const TCustomItem* other)
     fTopic = item->fTopic;
     fResponses.Clear();
     for (const auto& response : item->fResponses) {
-        fResponses.Add(std::make_unique<TCustomOSCEResponse>()).Assign(response.get());
+        fResponses.Append(std::make_unique<TCustomOSCEResponse>()).Assign(response.get());
     }
     fResponsesRead = item->fResponsesRead;
 }
@@ -169,10 +160,8 @@ bool TCustomOSCEItem::LoadFromTables(TtwDataset* items, TtwDataset* responses)
     fResponsesRead = 0;
     std::unique_ptr<TtwQuery> ownQuery;
     if (responses == nullptr) {
-        QVariantList values;
-        ownQuery = ResponseQuery(row, QStringLiteral("SELECT *"), ResponseRowsCondition(values));
+        ownQuery = ResponseRows(row, QStringLiteral("SELECT *"));
         ownQuery->SQL().append(QStringLiteral("ORDER BY responseno"));
-        ownQuery->Params() = values;
         ownQuery->Open();
         responses = ownQuery.get();
     }
@@ -180,7 +169,7 @@ bool TCustomOSCEItem::LoadFromTables(TtwDataset* items, TtwDataset* responses)
         responses->First();
     }
     for (; !responses->Eof(); responses->Next()) {
-        fResponses.Add(std::make_unique<TCustomOSCEResponse>()).LoadFromFile(responses);
+        fResponses.Append(std::make_unique<TCustomOSCEResponse>()).LoadFromFile(responses);
         ++fResponsesRead;
     }
     return true;
@@ -223,26 +212,15 @@ void TCustomOSCEItem::ReplaceResponses(TtwDataset& itemTable)
     QSqlDatabase db = itemTable.Database();
     WithDatabaseErrors([&] {
         TSqlTransaction transaction(db);
-        QVariantList values;
-        const QString condition = ResponseRowsCondition(values);
-        const std::unique_ptr<TtwQuery> remove = ResponseQuery(itemTable, QStringLiteral("DELETE"), condition);
-        remove->Params() = values;
-        remove->ExecSQL();
+        ResponseRows(itemTable, QStringLiteral("DELETE"))->ExecSQL();
         if (fResponsesRead > 0 || !fResponses.IsEmpty()) {
-            const std::unique_ptr<TtwQuery> rows = ResponseQuery(itemTable, QStringLiteral("SELECT *"), condition);
-            rows->Params() = values;
+            const std::unique_ptr<TtwQuery> rows = ResponseRows(itemTable, QStringLiteral("SELECT *"));
             rows->SetUpdateTable(QStringLiteral("osceresp"));
             rows->Open();
             int position = 0;
             for (const auto& response : fResponses) {
                 rows->Append();
-                response->fNumber = fNumber;
-                response->fExamNo = fExamNo;
-                response->fBankName = fBankName;
-                response->fVersion = fVersion;
-                response->fLanguage = fLanguage;
-                response->fItemNo = fItemNo;
-                response->fResponseNo = position++;
+                KeyResponse(*response, position++);
                 response->fPrinting = response->fPrinting || fPrinting;
                 response->SaveToFile(rows.get());
                 rows->Post();
@@ -257,38 +235,37 @@ void TCustomOSCEItem::Delete(TtwDataset* itemTable)
     if (itemTable == nullptr) {
         return;
     }
-    QVariantList values;
-    const std::unique_ptr<TtwQuery> remove =
-        ResponseQuery(*itemTable, QStringLiteral("DELETE"), ResponseRowsCondition(values));
-    remove->Params() = values;
-    remove->ExecSQL();
+    ResponseRows(*itemTable, QStringLiteral("DELETE"))->ExecSQL();
 }
 
-QString TCustomOSCEItem::ResponseRowsCondition(QVariantList& values) const
+std::unique_ptr<TtwQuery> TCustomOSCEItem::ResponseRows(const TtwDataset& on, const QString& head) const
 {
-    values = QVariantList {fNumber, fVersion, fLanguage, fItemNo};
-    QString condition = QStringLiteral(" WHERE qnnumber = ? AND version = ? AND language = ? AND itemnumber = ? AND ");
-    if (fExamNo > 0) {
-        condition += QStringLiteral("examno = ?");
-        values.append(fExamNo);
-    } else {
-        condition += QStringLiteral("bank = ?");
-        values.append(fBankName);
-    }
-    return condition;
+    auto query = std::make_unique<TtwQuery>();
+    CopyDatasetConnection(on, *query);
+    query->SQL() = QStringList {
+        head + QStringLiteral(" FROM osceresp WHERE qnnumber = ? AND version = ? AND language = ? AND itemnumber = ?"),
+        fExamNo > 0 ? QStringLiteral("AND examno = ?") : QStringLiteral("AND bank = ?")};
+    query->Params() = QVariantList {fNumber, fVersion, fLanguage, fItemNo};
+    query->Params().append(fExamNo > 0 ? QVariant(fExamNo) : QVariant(fBankName));
+    return query;
+}
+
+void TCustomOSCEItem::KeyResponse(TCustomOSCEResponse& response, int responseNo) const
+{
+    response.fNumber = fNumber;
+    response.fVersion = fVersion;
+    response.fLanguage = fLanguage;
+    response.fItemNo = fItemNo;
+    response.fExamNo = fExamNo;
+    response.fBankName = fBankName;
+    response.fResponseNo = responseNo;
 }
 
 TCustomOSCEResponse& TCustomOSCEItem::AddResponse()
 {
     auto response = std::make_unique<TCustomOSCEResponse>();
-    response->fNumber = fNumber;
-    response->fVersion = fVersion;
-    response->fLanguage = fLanguage;
-    response->fItemNo = fItemNo;
-    response->fExamNo = fExamNo;
-    response->fBankName = fBankName;
-    response->fResponseNo = fResponses.Count();
-    return fResponses.Add(std::move(response));
+    KeyResponse(*response, fResponses.Count());
+    return fResponses.Append(std::move(response));
 }
 
 float TCustomOSCEItem::DefaultMaxScore() const

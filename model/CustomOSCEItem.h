@@ -12,6 +12,7 @@
 
 class TOSCEStationDetail;
 class TtwDataset;
+class TtwQuery;
 
 // One scored line of a station's marking sheet (a row of osceit): its texts, score settings, borders, grade
 // scale and the responses a marker fills in. Values not set on the item (NaN, bsDefault) are inherited from the
@@ -110,8 +111,11 @@ public:
 
 private:
     float DefaultMaxScore() const;
-    // The item's own (examination or bank) copy of its responses: " WHERE ..." with its values.
-    QString ResponseRowsCondition(QVariantList& values) const;
+    // A statement on the dataset's connection over the item's own (examination or bank) copy of its responses:
+    // head ("SELECT *", "DELETE"), then FROM and WHERE, its values bound.
+    std::unique_ptr<TtwQuery> ResponseRows(const TtwDataset& on, const QString& head) const;
+    // Gives the response the item's key and the number.
+    void KeyResponse(TCustomOSCEResponse& response, int responseNo) const;
     void ReplaceResponses(TtwDataset& itemTable);
     template <typename Select> float SumResponses(Select select) const;
 

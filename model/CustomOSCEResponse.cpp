@@ -155,9 +155,7 @@ bool TCustomOSCEResponse::LoadFromFile(TtwDataset* responseTable)
     fExamNo = field("examno").AsInteger();
     fItemNo = field("itemnumber").AsInteger();
     fResponseNo = field("responseno").AsInteger();
-    fText = ReadRichText(field("text"));
-    fFeedback = ReadRichText(field("feedback"));
-    fNegFeedback = ReadRichText(field("negfeedback"));
+    ReadRowTexts(row, fText, fFeedback, fNegFeedback);
     fScoreList = SplitCommaText(field("scorelist").AsString());
     fTextList = SplitCommaText(field("textlist").AsString());
     const QString printCode = field("printtext").AsString();
@@ -196,16 +194,11 @@ void TCustomOSCEResponse::SaveToFile(TtwDataset* responseTable)
     }
     TtwDataset& row = *FBinding.Table;
     const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
-    field("qnnumber").SetAsInteger(fNumber);
-    field("version").SetAsInteger(fVersion);
-    field("language").SetAsInteger(fLanguage);
-    WriteBankName(field("bank"), fBankName);
+    WriteRowKey(row, fNumber, fVersion, fLanguage, fBankName);
     field("examno").SetAsInteger(fExamNo);
     field("itemnumber").SetAsInteger(fItemNo);
     field("responseno").SetAsInteger(fResponseNo);
-    WriteRichText(field("text"), fText);
-    WriteRichText(field("feedback"), fFeedback);
-    WriteRichText(field("negfeedback"), fNegFeedback);
+    WriteRowTexts(row, fText, fFeedback, fNegFeedback);
     // Stored whole: a list cut at the column's nominal width could end mid-entry and change a score.
     field("scorelist").SetAsString(JoinCommaText(fScoreList));
     field("textlist").SetAsString(JoinCommaText(fTextList));

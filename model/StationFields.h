@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class TtwDataset;
 class TtwField;
 
 // The stored forms of the station tree's columns (osce, osceit, osceresp) beside those of ModelFields.h.
@@ -19,3 +20,11 @@ bool IsExactlyYes(const TtwField& field);
 
 // A bank name: trimmed, NULL when empty (the examination copy).
 void WriteBankName(TtwField& field, const QString& bankName);
+
+// The key columns a row of the station tree and of a bank's question tables has: qnnumber, version, language
+// and bank (NULL for the examination copy).
+void WriteRowKey(TtwDataset& row, int number, int version, int language, const QString& bankName);
+
+// The three rich texts such a row holds: text, feedback and negfeedback.
+void ReadRowTexts(TtwDataset& row, QByteArray& text, QByteArray& feedback, QByteArray& negFeedback);
+void WriteRowTexts(TtwDataset& row, const QByteArray& text, const QByteArray& feedback, const QByteArray& negFeedback);

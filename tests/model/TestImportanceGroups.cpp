@@ -37,7 +37,7 @@ namespace
 
     TCustomOSCEItem& AddItem(TItems& items)
     {
-        return items.Add(std::make_unique<TCustomOSCEItem>());
+        return items.Append(std::make_unique<TCustomOSCEItem>());
     }
 
     QString Scores(const TCustomOSCEResponse& response)
