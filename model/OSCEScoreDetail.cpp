@@ -491,12 +491,12 @@ void TOSCEScoreDetail::SetNoInherit(TOSCENoInherits value)
     fNoInherit = value;
 }
 
-TOSCEScoreDetail* TOSCEScoreDetail::Parent() const
+const TOSCEScoreDetail* TOSCEScoreDetail::Parent() const
 {
     return fParent;
 }
 
-void TOSCEScoreDetail::SetParent(TOSCEScoreDetail* parent)
+void TOSCEScoreDetail::SetParent(const TOSCEScoreDetail* parent)
 {
     fParent = parent;
 }

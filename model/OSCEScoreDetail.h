@@ -93,8 +93,8 @@ public:
     void SetWeightedScore(float value);
     TOSCENoInherits NoInherit() const;
     void SetNoInherit(TOSCENoInherits value);
-    TOSCEScoreDetail* Parent() const;
-    void SetParent(TOSCEScoreDetail* parent);
+    const TOSCEScoreDetail* Parent() const;
+    void SetParent(const TOSCEScoreDetail* parent);
 
     // The scale lists are the record's own, edited in place; a setter copies the entries it is given.
     QStringList& GradeScore();
@@ -176,7 +176,7 @@ private:
     QStringList fImportanceText;
     float fMaxScore = 0;
     TOSCENoInherits fNoInherit;
-    TOSCEScoreDetail* fParent = nullptr;
+    const TOSCEScoreDetail* fParent = nullptr;
     float fPassMark = 0;
     bool fPassMarkUsesGrade = false;
     float fPredictedMark = 0;

@@ -50,16 +50,16 @@ bool TOSCEStationDetail::Compare(const TOSCEStationDetail* other) const
 }
 
 bool TOSCEStationDetail::LoadFromFile(TtwDataset* questionTable,
-                                      TOSCEBorderDetail* parentBorderDetail,
-                                      TOSCEScoreDetail* parentScoreDetail)
+                                      const TOSCEBorderDetail* parentBorderDetail,
+                                      const TOSCEScoreDetail* parentScoreDetail)
 {
     return PartialLoadFromFile(questionTable, TCustomQuestion::LevelAll, parentBorderDetail, parentScoreDetail);
 }
 
 bool TOSCEStationDetail::PartialLoadFromFile(TtwDataset* questionTable,
                                              int level,
-                                             TOSCEBorderDetail* parentBorderDetail,
-                                             TOSCEScoreDetail* parentScoreDetail)
+                                             const TOSCEBorderDetail* parentBorderDetail,
+                                             const TOSCEScoreDetail* parentScoreDetail)
 {
     if (questionTable == nullptr) {
         return false;
@@ -94,8 +94,8 @@ bool TOSCEStationDetail::PartialLoadFromFile(TtwDataset* questionTable,
 }
 
 void TOSCEStationDetail::SaveToFile(TtwDataset* questionTable,
-                                    TOSCEBorderDetail* parentBorderDetail,
-                                    TOSCEScoreDetail* parentScoreDetail)
+                                    const TOSCEBorderDetail* parentBorderDetail,
+                                    const TOSCEScoreDetail* parentScoreDetail)
 {
     if (questionTable == nullptr) {
         return;
@@ -186,12 +186,12 @@ void TOSCEStationDetail::ApplyImportanceChanges(const TTwTupleList& changes,
     }
 }
 
-TOSCEStationDetail* TOSCEStationDetail::Parent() const
+const TOSCEStationDetail* TOSCEStationDetail::Parent() const
 {
     return fParent;
 }
 
-void TOSCEStationDetail::SetParent(TOSCEStationDetail* value)
+void TOSCEStationDetail::SetParent(const TOSCEStationDetail* value)
 {
     fParent = value;
     if (value != nullptr) {

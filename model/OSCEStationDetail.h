@@ -34,18 +34,20 @@ public:
     void Assign(const TOSCEStationDetail* other);
     // True when the settings and every own value are equal (texts case-sensitively); false for nullptr.
     bool Compare(const TOSCEStationDetail* other) const;
-    bool
-    LoadFromFile(TtwDataset* questionTable, TOSCEBorderDetail* parentBorderDetail, TOSCEScoreDetail* parentScoreDetail);
+    bool LoadFromFile(TtwDataset* questionTable,
+                      const TOSCEBorderDetail* parentBorderDetail,
+                      const TOSCEScoreDetail* parentScoreDetail);
     // Reads the current row with the given parents for the border and score settings; any failure gives false.
     bool PartialLoadFromFile(TtwDataset* questionTable,
                              int level,
-                             TOSCEBorderDetail* parentBorderDetail,
-                             TOSCEScoreDetail* parentScoreDetail);
+                             const TOSCEBorderDetail* parentBorderDetail,
+                             const TOSCEScoreDetail* parentScoreDetail);
     // Writes into the current row, which the caller has in edit or insert state and posts: the settings (a value
     // equal to its parent's as NULL; without parents every value as held), then the own columns. Nothing
     // without a dataset.
-    void
-    SaveToFile(TtwDataset* questionTable, TOSCEBorderDetail* parentBorderDetail, TOSCEScoreDetail* parentScoreDetail);
+    void SaveToFile(TtwDataset* questionTable,
+                    const TOSCEBorderDetail* parentBorderDetail,
+                    const TOSCEScoreDetail* parentScoreDetail);
     // Every border and score value set to inherit.
     void CreateQuestion();
 
@@ -59,8 +61,8 @@ public:
     void ApplyImportanceChanges(const TTwTupleList& changes, const TCustomItemList<TCustomOSCEItem>& overItems);
 
     // A detail to inherit from; when given, its border and score settings become this detail's parents.
-    TOSCEStationDetail* Parent() const;
-    void SetParent(TOSCEStationDetail* value);
+    const TOSCEStationDetail* Parent() const;
+    void SetParent(const TOSCEStationDetail* value);
     TOSCEBorderDetail& BorderDetail();
     const TOSCEBorderDetail& BorderDetail() const;
     TOSCEScoreDetail& ScoreDetail();
@@ -173,7 +175,7 @@ private:
     // The own maximum when it is above 0, else what the grouped responses of the items can give together.
     float GroupMaxScore(const TCustomItemList<TCustomOSCEItem>& overItems) const;
 
-    TOSCEStationDetail* fParent = nullptr;
+    const TOSCEStationDetail* fParent = nullptr;
     TOSCEBorderDetail fBorderDetail;
     TOSCEScoreDetail fScoreDetail;
 };
