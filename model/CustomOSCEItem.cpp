@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+#include "platform/sql/SqlTransaction.h"
+#include "foundation/CommaText.h"
+#include "foundation/DatabaseErrors.h"
+#include "foundation/NumberFormat.h"
+#include "data/DatasetRoutines.h"
+#include "data/twDataset.h"
+#include "data/twQuery.h"
+#include "model/ModelFields.h"
+#include "model/OSCEBorderDetail.h"
+#include "model/OSCEStationDetail.h"
+
 namespace
 {
     bool ScoresInItem(const TCustomOSCEResponse& response)
@@ -13,7 +24,307 @@ namespace
     {
         return response.fKind == rtGrade && response.ScoringEnabled();
     }
+
+    bool IsSet(float value)
+    {
+        return !std::isnan(value);
+    }
+
+    // The value to store for an inheriting score: NaN when it equals what would be inherited.
+    float OwnOrInherit(float value, float stationDefault, float examDefault)
+    {
+        if (!IsSet(value)) {
+            return value;
+        }
+        if (IsSet(stationDefault)) {
+            return value == stationDefault ? qQNaN() : value;
+        }
+        return IsSet(examDefault) && value == examDefault ? qQNaN() : value;
+    }
+
+    float FirstSet(float value, float stationDefault, float examDefault)
+    {
+        if (IsSet(value)) {
+            return value;
+        }
+        return IsSet(stationDefault) ? stationDefault : examDefault;
+    }
 } // namespace
+
+TCustomOSCEItem::TCustomOSCEItem(const TOSCEStationDetail* stationDetail)
+    : fStationDetail(std::make_unique<TOSCEStationDetail>())
+{
+    fStationDetail->Assign(stationDetail);
+}
+
+TCustomOSCEItem::~TCustomOSCEItem() = default;
+
+void TCustomOSCEItem::CreateItem(int itemNo)
+{
+    TCustomItem::CreateItem(itemNo);
+    fMaxScore = qQNaN();
+    fWeightedScore = qQNaN();
+    fPassMark = qQNaN();
+    fBorderStyle = TBorder {bsDefault};
+    fRespBorderStyle = rbsDefault;
+    fRespBorderLine = blDefault;
+    fRespBorderWidth = blwDefault;
+    fGradeScore = fStationDetail->GradeScore();
+    fGradeText = fStationDetail->GradeText();
+}
+
+void TCustomOSCEItem::Assign(const TCustomItem* other)
+{
+    const auto* item = dynamic_cast<const TCustomOSCEItem*>(other);
+    if (item == nullptr || item == this) {
+        return;
+    }
+    TCustomItem::Assign(item);
+    fExamNo = item->fExamNo;
+    fMaxScore = item->fMaxScore;
+    fWeightedScore = item->fWeightedScore;
+    fPassMark = item->fPassMark;
+    fBonusMarks = item->fBonusMarks;
+    fResponseBoxSize = item->fResponseBoxSize;
+    fBorderStyle = item->fBorderStyle;
+    fBorderLine = item->fBorderLine;
+    fBorderWidth = item->fBorderWidth;
+    fRespBorderStyle = item->fRespBorderStyle;
+    fRespBorderLine = item->fRespBorderLine;
+    fRespBorderWidth = item->fRespBorderWidth;
+    fGradeText = item->fGradeText;
+    fGradeScore = item->fGradeScore;
+    fNoTickBox = item->fNoTickBox;
+    fTopic = item->fTopic;
+    fResponses.Clear();
+    for (const auto& response : item->fResponses) {
+        fResponses.Append(std::make_unique<TCustomOSCEResponse>()).Assign(response.get());
+    }
+    fResponsesRead = item->fResponsesRead;
+}
+
+bool TCustomOSCEItem::Compare(const TCustomItem* other) const
+{
+    const auto* item = dynamic_cast<const TCustomOSCEItem*>(other);
+    if (item == nullptr || !TCustomItem::Compare(item) || fExamNo != item->fExamNo
+        || !SameFloat(fMaxScore, item->fMaxScore) || !SameFloat(fWeightedScore, item->fWeightedScore)
+        || !SameFloat(fPassMark, item->fPassMark) || !SameFloat(fBonusMarks, item->fBonusMarks)
+        || fResponseBoxSize != item->fResponseBoxSize || fBorderStyle != item->fBorderStyle
+        || fBorderLine != item->fBorderLine || fBorderWidth != item->fBorderWidth
+        || fRespBorderStyle != item->fRespBorderStyle || fRespBorderLine != item->fRespBorderLine
+        || fRespBorderWidth != item->fRespBorderWidth || fNoTickBox != item->fNoTickBox || fTopic != item->fTopic
+        || fGradeText != item->fGradeText || fGradeScore != item->fGradeScore
+        || fResponses.Count() != item->fResponses.Count()) {
+        return false;
+    }
+    for (int i = 0; i < fResponses.Count(); ++i) {
+        if (!fResponses[i].Compare(&item->fResponses[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TCustomOSCEItem::LoadFromFile(TtwDataset* itemTable)
+{
+    return LoadFromTables(itemTable, nullptr);
+}
+
+bool TCustomOSCEItem::LoadFromTables(TtwDataset* items, TtwDataset* responses)
+{
+    // A row whose common columns cannot be read (a damaged rich text) must not load as an empty item, which a
+    // later save would store over the row.
+    if (!ReadRow(items, LevelAll)) {
+        return false;
+    }
+    TtwDataset& row = *Table();
+    const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
+    fExamNo = field("examno").AsInteger();
+    fMaxScore = static_cast<float>(field("maxscore").AsFloatOrNaN());
+    fWeightedScore = static_cast<float>(field("weightedscore").AsFloatOrNaN());
+    fPassMark = static_cast<float>(field("passmark").AsFloatOrNaN());
+    fBonusMarks = static_cast<float>(field("bonusmarks").AsFloatOrNaN());
+    fResponseBoxSize = field("boxsize").AsInteger();
+    fBorderStyle = StoredToBorder(field("border").AsInteger());
+    fBorderLine = static_cast<TBorderLine>(field("borderline").AsInteger());
+    fBorderWidth = static_cast<TBorderLineWidth>(field("borderwidth").AsInteger());
+    fRespBorderStyle = static_cast<TResponseBorderStyle>(field("respborder").AsInteger());
+    fRespBorderLine = static_cast<TBorderLine>(field("rline").AsInteger());
+    fRespBorderWidth = static_cast<TBorderLineWidth>(field("rwidth").AsInteger());
+    fGradeText = SplitCommaText(field("gradetext").AsString());
+    fGradeScore = SplitCommaText(field("gradescore").AsString());
+    fNoTickBox = ReadFlag(field("notickbox"));
+    fTopic = field("topic").AsInteger();
+
+    fResponses.Clear();
+    fResponsesRead = 0;
+    std::unique_ptr<TtwQuery> ownQuery;
+    if (responses == nullptr) {
+        ownQuery = ResponseRows(row, QStringLiteral("SELECT *"));
+        ownQuery->SQL().append(QStringLiteral("ORDER BY responseno"));
+        ownQuery->Open();
+        responses = ownQuery.get();
+    }
+    if (!responses->IsEmpty()) {
+        responses->First();
+    }
+    for (; !responses->Eof(); responses->Next()) {
+        fResponses.Append(std::make_unique<TCustomOSCEResponse>()).LoadFromFile(responses);
+        ++fResponsesRead;
+    }
+    return true;
+}
+
+void TCustomOSCEItem::SaveToFile(TtwDataset* itemTable)
+{
+    if (itemTable == nullptr) {
+        return;
+    }
+    TCustomItem::SaveToFile(itemTable);
+    TtwDataset* bound = Table();
+    if (bound == nullptr) {
+        return;
+    }
+    TtwDataset& row = *bound;
+    const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
+    field("examno").SetAsInteger(fExamNo);
+    field("border").SetAsInteger(BorderToStored(fBorderStyle));
+    field("maxscore").SetAsFloat(fMaxScore);
+    field("weightedscore").SetAsFloat(fWeightedScore);
+    field("passmark").SetAsFloat(fPassMark);
+    field("bonusmarks").SetAsFloat(fBonusMarks);
+    field("boxsize").SetAsInteger(fResponseBoxSize);
+    field("borderline").SetAsInteger(fBorderLine);
+    field("borderwidth").SetAsInteger(fBorderWidth);
+    field("respborder").SetAsInteger(fRespBorderStyle);
+    field("rline").SetAsInteger(fRespBorderLine);
+    field("rwidth").SetAsInteger(fRespBorderWidth);
+    // Stored whole: a list cut at the column's nominal width could end mid-entry and change a score.
+    field("gradetext").SetAsString(JoinCommaText(fGradeText));
+    field("gradescore").SetAsString(JoinCommaText(fGradeScore));
+    WriteFlag(field("notickbox"), fNoTickBox);
+    field("topic").SetAsInteger(fTopic);
+    ReplaceResponses(row);
+}
+
+void TCustomOSCEItem::ReplaceResponses(TtwDataset& itemTable)
+{
+    QSqlDatabase db = itemTable.Database();
+    WithDatabaseErrors([&] {
+        TSqlTransaction transaction(db);
+        ResponseRows(itemTable, QStringLiteral("DELETE"))->ExecSQL();
+        if (fResponsesRead > 0 || !fResponses.IsEmpty()) {
+            const std::unique_ptr<TtwQuery> rows = ResponseRows(itemTable, QStringLiteral("SELECT *"));
+            rows->SetUpdateTable(QStringLiteral("osceresp"));
+            rows->Open();
+            int position = 0;
+            for (const auto& response : fResponses) {
+                rows->Append();
+                KeyResponse(*response, position++);
+                response->fPrinting = response->fPrinting || fPrinting;
+                response->SaveToFile(rows.get());
+                rows->Post();
+            }
+        }
+        transaction.Commit();
+    });
+}
+
+void TCustomOSCEItem::Delete(TtwDataset* itemTable)
+{
+    if (itemTable == nullptr) {
+        return;
+    }
+    ResponseRows(*itemTable, QStringLiteral("DELETE"))->ExecSQL();
+}
+
+std::unique_ptr<TtwQuery> TCustomOSCEItem::ResponseRows(const TtwDataset& on, const QString& head) const
+{
+    auto query = std::make_unique<TtwQuery>();
+    CopyDatasetConnection(on, *query);
+    query->SQL() = QStringList {
+        head + QStringLiteral(" FROM osceresp WHERE qnnumber = ? AND version = ? AND language = ? AND itemnumber = ?"),
+        fExamNo > 0 ? QStringLiteral("AND examno = ?") : QStringLiteral("AND bank = ?")};
+    query->Params() = QVariantList {fNumber, fVersion, fLanguage, fItemNo};
+    query->Params().append(fExamNo > 0 ? QVariant(fExamNo) : QVariant(fBankName));
+    return query;
+}
+
+void TCustomOSCEItem::KeyResponse(TCustomOSCEResponse& response, int responseNo) const
+{
+    response.fNumber = fNumber;
+    response.fVersion = fVersion;
+    response.fLanguage = fLanguage;
+    response.fItemNo = fItemNo;
+    response.fExamNo = fExamNo;
+    response.fBankName = fBankName;
+    response.fResponseNo = responseNo;
+}
+
+TCustomOSCEResponse& TCustomOSCEItem::AddResponse()
+{
+    auto response = std::make_unique<TCustomOSCEResponse>();
+    KeyResponse(*response, fResponses.Count());
+    return fResponses.Append(std::move(response));
+}
+
+float TCustomOSCEItem::DefaultMaxScore() const
+{
+    const float stationDefault = fStationDetail->QnMaxScore();
+    if (stationDefault > 0) {
+        return stationDefault;
+    }
+    if (fOSCEQnMaxScore > 0) {
+        return fOSCEQnMaxScore;
+    }
+    return SumResponses([](const TCustomOSCEResponse& r) { return ScoresInItem(r) ? r.HighestScore() : 0.0f; });
+}
+
+float TCustomOSCEItem::MaxScore() const
+{
+    return fMaxScore > 0 ? fMaxScore : DefaultMaxScore();
+}
+
+void TCustomOSCEItem::SetMaxScore(float value)
+{
+    fMaxScore = !IsSet(value) || value <= 0 || value == DefaultMaxScore() ? qQNaN() : value;
+}
+
+float TCustomOSCEItem::PassMark() const
+{
+    return FirstSet(fPassMark, fStationDetail->QnPassMark(), fOSCEQnPassMark);
+}
+
+void TCustomOSCEItem::SetPassMark(float value)
+{
+    fPassMark = OwnOrInherit(value, fStationDetail->QnPassMark(), fOSCEQnPassMark);
+}
+
+float TCustomOSCEItem::WeightedScore() const
+{
+    return FirstSet(fWeightedScore, fStationDetail->QnWeightedScore(), fOSCEQnWeightedScore);
+}
+
+void TCustomOSCEItem::SetWeightedScore(float value)
+{
+    fWeightedScore = OwnOrInherit(value, fStationDetail->QnWeightedScore(), fOSCEQnWeightedScore);
+}
+
+TBorder TCustomOSCEItem::BorderStyle() const
+{
+    if (!fBorderStyle.Contains(bsDefault)) {
+        return fBorderStyle;
+    }
+    const TBorder stationBorder = fStationDetail->QuestionBorder();
+    return stationBorder.Contains(bsDefault) ? fOSCEQnBorder : stationBorder;
+}
+
+void TCustomOSCEItem::SetBorderStyle(TBorder value)
+{
+    const TBorder stationBorder = fStationDetail->QuestionBorder();
+    const bool inherited = value == stationBorder || (stationBorder.Contains(bsDefault) && value == fOSCEQnBorder);
+    fBorderStyle = inherited ? TBorder {bsDefault} : value;
+}
 
 template <typename Select> float TCustomOSCEItem::SumResponses(Select select) const
 {
@@ -24,23 +335,9 @@ template <typename Select> float TCustomOSCEItem::SumResponses(Select select) co
     return sum;
 }
 
-TCustomOSCEResponse& TCustomOSCEItem::AddResponse()
-{
-    auto response = std::make_unique<TCustomOSCEResponse>();
-    response->fNumber = fNumber;
-    response->fVersion = fVersion;
-    response->fLanguage = fLanguage;
-    response->fItemNo = fItemNo;
-    response->fExamNo = fExamNo;
-    response->fBankName = fBankName;
-    response->fResponseNo = static_cast<int>(fResponses.size());
-    fResponses.push_back(std::move(response));
-    return *fResponses.back();
-}
-
 float TCustomOSCEItem::HighestScore() const
 {
-    const float bonus = std::isnan(fBonusMarks) ? 0.0f : fBonusMarks;
+    const float bonus = IsSet(fBonusMarks) ? fBonusMarks : 0.0f;
     return bonus + SumResponses([](const TCustomOSCEResponse& r) { return ScoresInItem(r) ? r.HighestScore() : 0.0f; });
 }
 
@@ -78,4 +375,24 @@ int TCustomOSCEItem::ResponseCount() const
         }
     }
     return count;
+}
+
+TCustomOSCEResponseList& TCustomOSCEItem::Responses()
+{
+    return fResponses;
+}
+
+const TCustomOSCEResponseList& TCustomOSCEItem::Responses() const
+{
+    return fResponses;
+}
+
+TOSCEStationDetail& TCustomOSCEItem::StationDetail()
+{
+    return *fStationDetail;
+}
+
+const TOSCEStationDetail& TCustomOSCEItem::StationDetail() const
+{
+    return *fStationDetail;
 }

@@ -170,12 +170,12 @@ void TOSCEBorderDetail::SaveToFile(TtwDataset* table) const
     }
 }
 
-TOSCEBorderDetail* TOSCEBorderDetail::Parent() const
+const TOSCEBorderDetail* TOSCEBorderDetail::Parent() const
 {
     return fParent;
 }
 
-void TOSCEBorderDetail::SetParent(TOSCEBorderDetail* parent)
+void TOSCEBorderDetail::SetParent(const TOSCEBorderDetail* parent)
 {
     fParent = parent;
 }

@@ -35,8 +35,8 @@ public:
     // Writes into the current row of a dataset in edit or insert state (the caller posts); nothing without one.
     virtual void SaveToFile(TtwDataset* table) const;
 
-    TOSCEBorderDetail* Parent() const;
-    void SetParent(TOSCEBorderDetail* parent);
+    const TOSCEBorderDetail* Parent() const;
+    void SetParent(const TOSCEBorderDetail* parent);
     TBorder HeaderBorder() const;
     void SetHeaderBorder(TBorder value);
     TBorderLine HeaderBorderLine() const;
@@ -57,7 +57,7 @@ public:
     void SetRespBorderWidth(TBorderLineWidth value);
 
 private:
-    TOSCEBorderDetail* fParent = nullptr;
+    const TOSCEBorderDetail* fParent = nullptr;
     TBorder fHeaderBorder;
     TBorderLine fHeaderBorderLine = blContinuous;
     TBorderLineWidth fHeaderBorderWidth = blwThin;

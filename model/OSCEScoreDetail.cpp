@@ -491,17 +491,22 @@ void TOSCEScoreDetail::SetNoInherit(TOSCENoInherits value)
     fNoInherit = value;
 }
 
-TOSCEScoreDetail* TOSCEScoreDetail::Parent() const
+const TOSCEScoreDetail* TOSCEScoreDetail::Parent() const
 {
     return fParent;
 }
 
-void TOSCEScoreDetail::SetParent(TOSCEScoreDetail* parent)
+void TOSCEScoreDetail::SetParent(const TOSCEScoreDetail* parent)
 {
     fParent = parent;
 }
 
 QStringList& TOSCEScoreDetail::GradeScore()
+{
+    return fGradeScore;
+}
+
+const QStringList& TOSCEScoreDetail::GradeScore() const
 {
     return fGradeScore;
 }
@@ -518,6 +523,11 @@ QStringList& TOSCEScoreDetail::GradeText()
     return fGradeText;
 }
 
+const QStringList& TOSCEScoreDetail::GradeText() const
+{
+    return fGradeText;
+}
+
 void TOSCEScoreDetail::SetGradeText(const QStringList& value)
 {
     if (&value != &fGradeText) {
@@ -526,6 +536,11 @@ void TOSCEScoreDetail::SetGradeText(const QStringList& value)
 }
 
 QStringList& TOSCEScoreDetail::ImportanceScore()
+{
+    return fImportanceScore;
+}
+
+const QStringList& TOSCEScoreDetail::ImportanceScore() const
 {
     return fImportanceScore;
 }
@@ -542,6 +557,11 @@ QStringList& TOSCEScoreDetail::ImportanceText()
     return fImportanceText;
 }
 
+const QStringList& TOSCEScoreDetail::ImportanceText() const
+{
+    return fImportanceText;
+}
+
 void TOSCEScoreDetail::SetImportanceText(const QStringList& value)
 {
     if (&value != &fImportanceText) {
@@ -550,6 +570,11 @@ void TOSCEScoreDetail::SetImportanceText(const QStringList& value)
 }
 
 QStringList& TOSCEScoreDetail::ResponseScore()
+{
+    return fResponseScore;
+}
+
+const QStringList& TOSCEScoreDetail::ResponseScore() const
 {
     return fResponseScore;
 }
@@ -566,6 +591,11 @@ QStringList& TOSCEScoreDetail::ResponseText()
     return fResponseText;
 }
 
+const QStringList& TOSCEScoreDetail::ResponseText() const
+{
+    return fResponseText;
+}
+
 void TOSCEScoreDetail::SetResponseText(const QStringList& value)
 {
     if (&value != &fResponseText) {
@@ -578,6 +608,11 @@ QStringList& TOSCEScoreDetail::StationScore()
     return fStationScore;
 }
 
+const QStringList& TOSCEScoreDetail::StationScore() const
+{
+    return fStationScore;
+}
+
 void TOSCEScoreDetail::SetStationScore(const QStringList& value)
 {
     if (&value != &fStationScore) {
@@ -586,6 +621,11 @@ void TOSCEScoreDetail::SetStationScore(const QStringList& value)
 }
 
 QStringList& TOSCEScoreDetail::StationText()
+{
+    return fStationText;
+}
+
+const QStringList& TOSCEScoreDetail::StationText() const
 {
     return fStationText;
 }

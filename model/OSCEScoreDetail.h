@@ -93,25 +93,33 @@ public:
     void SetWeightedScore(float value);
     TOSCENoInherits NoInherit() const;
     void SetNoInherit(TOSCENoInherits value);
-    TOSCEScoreDetail* Parent() const;
-    void SetParent(TOSCEScoreDetail* parent);
+    const TOSCEScoreDetail* Parent() const;
+    void SetParent(const TOSCEScoreDetail* parent);
 
     // The scale lists are the record's own, edited in place; a setter copies the entries it is given.
     QStringList& GradeScore();
+    const QStringList& GradeScore() const;
     void SetGradeScore(const QStringList& value);
     QStringList& GradeText();
+    const QStringList& GradeText() const;
     void SetGradeText(const QStringList& value);
     QStringList& ImportanceScore();
+    const QStringList& ImportanceScore() const;
     void SetImportanceScore(const QStringList& value);
     QStringList& ImportanceText();
+    const QStringList& ImportanceText() const;
     void SetImportanceText(const QStringList& value);
     QStringList& ResponseScore();
+    const QStringList& ResponseScore() const;
     void SetResponseScore(const QStringList& value);
     QStringList& ResponseText();
+    const QStringList& ResponseText() const;
     void SetResponseText(const QStringList& value);
     QStringList& StationScore();
+    const QStringList& StationScore() const;
     void SetStationScore(const QStringList& value);
     QStringList& StationText();
+    const QStringList& StationText() const;
     void SetStationText(const QStringList& value);
     // Pending renumberings of importance groups (item, value); never stored.
     TTwTupleList& ImportanceChanges();
@@ -168,7 +176,7 @@ private:
     QStringList fImportanceText;
     float fMaxScore = 0;
     TOSCENoInherits fNoInherit;
-    TOSCEScoreDetail* fParent = nullptr;
+    const TOSCEScoreDetail* fParent = nullptr;
     float fPassMark = 0;
     bool fPassMarkUsesGrade = false;
     float fPredictedMark = 0;

@@ -124,7 +124,7 @@ float TOSCEStation::SumGradeResponses(TPersonType person,
             }
         }
         for (const auto& item : fItems[static_cast<std::size_t>(p)]) {
-            for (const auto& response : item->fResponses) {
+            for (const auto& response : item->Responses()) {
                 if (Selected(*response, itemNo, responseNo)) {
                     sum += ((*response).*figure)();
                 }

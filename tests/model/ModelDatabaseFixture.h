@@ -19,6 +19,9 @@ protected:
 
     void Exec(const QString& sql, const QVariantList& values = {});
     QVariant Scalar(const QString& sql, const QVariantList& values = {});
+    // A trigger that refuses every row inserted into the table while the condition on NEW holds
+    // ("NEW.responseno = 1"), so that a save can be made to fail halfway.
+    void RefuseInserts(const QString& table, const QString& condition);
     // The table opened on the rows that meet the filter (all rows for an empty one).
     std::unique_ptr<TtwTable> OpenTable(const QString& name, const QString& filter = QString());
 };
