@@ -16,16 +16,6 @@ namespace
         }
         return static_cast<int>(RoundHalfEvenToInt(static_cast<double>(qint64(edge) * 1000) / scale)) - offset;
     }
-
-    bool IsNull(const QRect& rect)
-    {
-        int left = 0;
-        int top = 0;
-        int right = 0;
-        int bottom = 0;
-        rect.getCoords(&left, &top, &right, &bottom);
-        return left == 0 && top == 0 && right == 0 && bottom == 0;
-    }
 } // namespace
 
 TOvpTrayAlignSet::TOvpTrayAlignSet(const QString& printer)
@@ -42,38 +32,26 @@ void TOvpTrayAlignSet::Assign(const TOvpTrayAlignSet& source)
     *this = source;
 }
 
-QRect TOvpTrayAlignSet::ScaleRect(const QRect& rect) const
+TSheetRect TOvpTrayAlignSet::ScaleRect(const TSheetRect& rect) const
 {
-    if (IsNull(rect)) {
+    if (IsZeroRect(rect)) {
         return rect;
     }
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    rect.getCoords(&left, &top, &right, &bottom);
-    QRect result;
-    result.setCoords(
-        Scaled(Left, left, Across), Scaled(Top, top, Down), Scaled(Left, right, Across), Scaled(Top, bottom, Down));
-    return result;
+    return {Scaled(Left, rect.Left, Across),
+            Scaled(Top, rect.Top, Down),
+            Scaled(Left, rect.Right, Across),
+            Scaled(Top, rect.Bottom, Down)};
 }
 
-QRect TOvpTrayAlignSet::UnscaleRect(const QRect& rect) const
+TSheetRect TOvpTrayAlignSet::UnscaleRect(const TSheetRect& rect) const
 {
-    if (IsNull(rect)) {
+    if (IsZeroRect(rect)) {
         return rect;
     }
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    rect.getCoords(&left, &top, &right, &bottom);
-    QRect result;
-    result.setCoords(Unscaled(left, Across, Left),
-                     Unscaled(top, Down, Top),
-                     Unscaled(right, Across, Left),
-                     Unscaled(bottom, Down, Top));
-    return result;
+    return {Unscaled(rect.Left, Across, Left),
+            Unscaled(rect.Top, Down, Top),
+            Unscaled(rect.Right, Across, Left),
+            Unscaled(rect.Bottom, Down, Top)};
 }
 
 QPoint TOvpTrayAlignSet::UnscalePoint(const QPoint& point) const

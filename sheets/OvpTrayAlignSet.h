@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QPoint>
-#include <QRect>
 #include <QString>
+
+#include "model/SheetRect.h"
 
 // One printer's alignment: offsets in 1/100 inch and scales in thousandths (1000 leaves a distance unchanged),
 // and the transform it applies to everything printed on a station sheet.
-//
-// Rectangles are edges in 1/100 inch from the paper's top-left corner, as in QRect::setCoords and getCoords.
 class TOvpTrayAlignSet final
 {
 public:
@@ -20,10 +19,10 @@ public:
     // Each edge shifted by the offset and scaled: the product formed in integers, divided by 1000 in floating
     // point and rounded half to even. The all-zero rectangle stays as it is; every other one is mapped, one of zero
     // width or height too.
-    QRect ScaleRect(const QRect& rect) const;
+    TSheetRect ScaleRect(const TSheetRect& rect) const;
     // The inverses, for positions picked on a preview: Round(edge x 1000 / scale) - offset. A scale of 0 (an
     // edited store) leaves its edges unscaled rather than dividing by it.
-    QRect UnscaleRect(const QRect& rect) const;
+    TSheetRect UnscaleRect(const TSheetRect& rect) const;
     QPoint UnscalePoint(const QPoint& point) const;
 
     QString Printer;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/MemIniFile.h"
+#include "model/ScriptedPrompt.h"
 #include "sheets/OverprintPrint.h"
 #include "sheets/OvpAlignStore.h"
 #include "StandInPrinters.h"
@@ -129,8 +130,15 @@ TEST_F(OvpAlignStore, AFileThatCannotBeWrittenIsLeftWhole)
     const QString folder = FDir.filePath(QStringLiteral("folder.ini"));
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const QString& target : {folder, FFile + QStringLiteral("/tarnomr.ini")}) {
+        TScriptedPrompt prompt;
+        const TPromptScope scope(prompt);
         FEngine.AlignIniFile = target;
         EXPECT_FALSE(FEngine.PutOvpPrinters()) << target.toStdString();
+        ASSERT_EQ(prompt.Count(), 1);
+        EXPECT_EQ(prompt.Messages().first().Kind, pkError);
+        EXPECT_EQ(prompt.LastText(),
+                  QStringLiteral(
+                      "Insufficient privileges to save new parameters\n\rPlease contact your system administator"));
     }
     EXPECT_EQ(ReadAll(FFile), ReadAll(QStringLiteral(VT_SHEETS_FIXTURES "/tarnomr.ini")));
 }

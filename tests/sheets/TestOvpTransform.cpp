@@ -4,11 +4,9 @@
 
 namespace
 {
-    QRect Edges(int left, int top, int right, int bottom)
+    TSheetRect Edges(int left, int top, int right, int bottom)
     {
-        QRect rect;
-        rect.setCoords(left, top, right, bottom);
-        return rect;
+        return {left, top, right, bottom};
     }
 
     TOvpTrayAlignSet Set(int left, int top, int across, int down)
@@ -25,8 +23,8 @@ namespace
     {
         const char* Name;
         TOvpTrayAlignSet Set;
-        QRect Sheet;
-        QRect Printed;
+        TSheetRect Sheet;
+        TSheetRect Printed;
     };
 
     class OvpTransform : public ::testing::TestWithParam<TScaleCase>

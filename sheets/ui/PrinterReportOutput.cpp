@@ -1,0 +1,23 @@
+#include "sheets/ui/PrinterReportOutput.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/reportcanvas/ReportCanvasError.h"
+#include "platform/reportcanvas/ReportDocument.h"
+#include "platform/reportcanvas/ReportRenderer.h"
+#include "platform/reportcanvas/ReportSystem.h"
+#include "foundation/Exceptions.h"
+
+void TPrinterReportOutput::Deliver(const TReportDocument& document, const TReportSystem& system)
+{
+    QPrinter printer(QPrinterInfo::printerInfo(system.PrinterName), QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(document.Title);
+    printer.setCopyCount(system.Copies);
+    try {
+        RenderReport(document, printer, system.FirstPage, system.LastPage);
+    } catch (const EReportCanvasError& error) {
+        throw ETwError(error.Message());
+    }
+}
