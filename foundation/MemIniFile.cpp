@@ -402,10 +402,19 @@ void TMemIniFile::UpdateFile()
     }
     QSaveFile file(FFileName);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write cut short (a full disk, a size limit) shows in the count written: the save file
+    // would otherwise replace the old file with the part that was written.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw EInOutError(QStringLiteral("Cannot write to: %1. %2").arg(FFileName, file.errorString()));
     }
-    file.write(EncodedText());
+    const QByteArray bytes = EncodedText();
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        file.cancelWriting();
+        throw EInOutError(
+            QStringLiteral("Cannot write to: %1. Only %2 of %3 bytes could be written.")
+                .arg(FFileName, QString::number(std::max<qint64>(written, 0)), QString::number(bytes.size())));
+    }
     if (!file.commit()) {
         throw EInOutError(QStringLiteral("Cannot write to: %1. %2").arg(FFileName, file.errorString()));
     }

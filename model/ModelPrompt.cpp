@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include "foundation/Exceptions.h"
+
 namespace
 {
     constexpr TPromptButton ClassicOrder[] =
@@ -25,6 +27,19 @@ namespace
         {
             qWarning().noquote() << message.Text;
             return DefaultAnswer(message);
+        }
+
+        TYesNoToAll AskYesNoToAll(const QString& text, bool /*showSkip*/) override
+        {
+            qWarning().noquote() << text;
+            return ynYes;
+        }
+
+        std::optional<QString>
+        InputText(const QString& /*caption*/, const QString& prompt, const QString& value) override
+        {
+            qWarning().noquote() << prompt;
+            return value;
         }
     };
 
@@ -101,6 +116,56 @@ TPromptButton PromptQuestion(const QString& text,
                              const QMap<TPromptButton, QString>& captions)
 {
     return ShowBox(pkConfirmation, text, buttons, defaultButton, captions);
+}
+
+bool PromptRetry(const QString& text, int helpContext)
+{
+    TPromptMessage message;
+    message.Kind = pkError;
+    message.Text = text;
+    message.Buttons = {pbRetry, pbCancel};
+    message.HelpContext = helpContext;
+    return ModelPrompt().Show(message) == pbRetry;
+}
+
+void PromptErrorDetails(const QString& text, const std::exception* error)
+{
+    if (error == nullptr) {
+        PromptError(text);
+        return;
+    }
+    if (ShowBox(pkError,
+                text + QStringLiteral("\r\n\r\nDo you want to see the details of this problem ?"),
+                {pbYes, pbNo},
+                pbNo)
+        == pbYes) {
+        const auto* own = dynamic_cast<const ETwError*>(error);
+        PromptError(own != nullptr ? own->Message() : QString::fromLocal8Bit(error->what()));
+    }
+}
+
+TYesNoToAll PromptYesNoToAll(const QString& text, TYesNoToAll& result, bool showSkip)
+{
+    result = ModelPrompt().AskYesNoToAll(text, showSkip);
+    return result;
+}
+
+TYesNoToAll PromptCheckYesNoToAll(const QString& text, TYesNoToAll& result, bool showSkip)
+{
+    if (result == ynYesToAll || result == ynNoToAll || result == ynSkipAll) {
+        return result;
+    }
+    return PromptYesNoToAll(text, result, showSkip);
+}
+
+bool PromptInput(const QString& caption, const QString& prompt, QString& value)
+{
+    const std::optional<QString> entered = ModelPrompt().InputText(caption, prompt, value);
+    if (!entered) {
+        return false;
+    }
+    value = *entered;
+    return true;
 }
 
 TPromptScope::TPromptScope(IModelPrompt& prompt)

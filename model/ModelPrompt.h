@@ -1,10 +1,12 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 
 #include <QMap>
 #include <QString>
 
+#include "foundation/YesNoToAll.h"
 #include "model/EnumSet.h"
 
 // What the model asks of the user: information, warning and error boxes, and questions whose buttons may carry
@@ -52,6 +54,8 @@ struct TPromptMessage
     std::optional<TPromptButton> DefaultButton;
     // Own captions of some of the buttons; the others keep their standard captions.
     QMap<TPromptButton, QString> Captions;
+    // The help topic of the box; above 0 the box offers Help, which opens the topic and shows the box again.
+    int HelpContext = 0;
 };
 
 class IModelPrompt
@@ -62,6 +66,11 @@ public:
     // Shows the box and answers the button pressed; closing the box without a choice answers its escape button
     // (EscapeButton).
     virtual TPromptButton Show(const TPromptMessage& message) = 0;
+    // The question asked once for many records: Yes, No and, with showSkip, Skip; "Don't ask this question again"
+    // turns the answer into its "to all" form. Answers the choice made.
+    virtual TYesNoToAll AskYesNoToAll(const QString& text, bool showSkip) = 0;
+    // A text input box with its caption, prompt and prefilled value; the text entered, nothing when cancelled.
+    virtual std::optional<QString> InputText(const QString& caption, const QString& prompt, const QString& value) = 0;
 
 protected:
     IModelPrompt() = default;
@@ -89,6 +98,19 @@ TPromptButton PromptQuestion(const QString& text,
                              TPromptButtons buttons,
                              std::optional<TPromptButton> defaultButton = std::nullopt,
                              const QMap<TPromptButton, QString>& captions = {});
+
+// A box with Retry and Cancel; true for Retry.
+bool PromptRetry(const QString& text, int helpContext = 0);
+// An error box that offers the details of a failure: the text, an empty line and "Do you want to see the details
+// of this problem ?" (Yes, No), Yes showing the error's own message; without an error the text with OK.
+void PromptErrorDetails(const QString& text, const std::exception* error);
+// Asks the question for many records and keeps the answer in result; returns it.
+TYesNoToAll PromptYesNoToAll(const QString& text, TYesNoToAll& result, bool showSkip = false);
+// Gives the answer kept in result without asking when it is a "to all" answer; otherwise asks as above. Kept in
+// one variable for a run, a "to all" answer holds until the run ends.
+TYesNoToAll PromptCheckYesNoToAll(const QString& text, TYesNoToAll& result, bool showSkip = false);
+// A text input box: true when it was confirmed, value then holding the text entered; unchanged on Cancel.
+bool PromptInput(const QString& caption, const QString& prompt, QString& value);
 
 // Installs a prompt for as long as the scope lives and puts the one before it back afterwards.
 class TPromptScope final

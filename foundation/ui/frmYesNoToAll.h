@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/YesNoToAll.h"
 #include "foundation/ui/frmBase.h"
 
 class QCheckBox;
@@ -7,17 +8,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-
-enum TYesNoToAll
-{
-    ynNone,
-    ynYes,
-    ynYesToAll,
-    ynNo,
-    ynNoToAll,
-    ynSkip,
-    ynSkipAll,
-};
 
 // A question asked once for many records: Yes, No and optionally Skip, with "Don't ask this question again"
 // turning the answer into its "to all" form. With answer texts other than Yes/No/Skip it offers them as choices.

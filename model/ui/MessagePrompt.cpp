@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmYesNoToAll.h"
 
 namespace
 {
@@ -67,6 +69,9 @@ TPromptButton TMessagePrompt::Show(const TPromptMessage& message)
             buttons |= standard;
         }
     }
+    if (message.HelpContext > 0) {
+        buttons |= QMessageBox::Help;
+    }
     const auto prepare = [&message](QMessageBox& box) {
         if (QAbstractButton* all = box.button(QMessageBox::SaveAll)) {
             all->setText(QStringLiteral("All"));
@@ -77,13 +82,37 @@ TPromptButton TMessagePrompt::Show(const TPromptMessage& message)
             }
         }
     };
-    const QMessageBox::StandardButton answer = TMessageBox::Show(QApplication::activeWindow(),
-                                                                 IconOf(message.Kind),
-                                                                 message.Title,
-                                                                 message.Text,
-                                                                 buttons,
-                                                                 ToStandard(DefaultAnswer(message)),
-                                                                 prepare);
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    for (;;) {
+        answer = TMessageBox::Show(QApplication::activeWindow(),
+                                   IconOf(message.Kind),
+                                   message.Title,
+                                   message.Text,
+                                   buttons,
+                                   ToStandard(DefaultAnswer(message)),
+                                   prepare);
+        if (answer != QMessageBox::Help || message.HelpContext <= 0) {
+            break;
+        }
+        THelpSystem::ShowContext(message.HelpContext);
+    }
     const std::optional<TPromptButton> pressed = FromStandard(answer);
     return pressed && message.Buttons.Contains(*pressed) ? *pressed : EscapeButton(message.Buttons);
+}
+
+TYesNoToAll TMessagePrompt::AskYesNoToAll(const QString& text, bool showSkip)
+{
+    TfrmYesNoToAll dialog(QApplication::activeWindow());
+    dialog.SetShowSkip(showSkip);
+    TYesNoToAll answer = ynNone;
+    return dialog.Execute(text, answer);
+}
+
+std::optional<QString> TMessagePrompt::InputText(const QString& caption, const QString& prompt, const QString& value)
+{
+    QString text = value;
+    if (!TfrmBase::InputQueryStretch(caption, prompt, text)) {
+        return std::nullopt;
+    }
+    return text;
 }

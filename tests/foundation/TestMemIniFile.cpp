@@ -275,3 +275,21 @@ TEST(MemIniFile, SavingKeepsPermissionsAndWritesInPlaceWhereTheFolderRefusesNewF
     ini.UpdateFile();
     EXPECT_EQ(ReadBytes(name), QByteArray("[S]\nK=3\n"));
 }
+
+TEST(MemIniFile, ASaveCutShortRaisesAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("large.ini"));
+    QByteArray old = "[S]\n";
+    for (int line = 0; line < 300; ++line) {
+        old += "Key" + QByteArray::number(line) + "=1234567890\n";
+    }
+    WriteBytes(name, old);
+    TMemIniFile ini(name);
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("Key0"), QStringLiteral("changed"));
+    {
+        const TestSupport::TFileSizeLimit diskFull(2048);
+        EXPECT_THROW(ini.UpdateFile(), EInOutError);
+    }
+    EXPECT_EQ(ReadBytes(name), old);
+}

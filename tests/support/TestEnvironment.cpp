@@ -1,8 +1,10 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <csignal>
 #include <stdexcept>
 
 #include <ftw.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -95,6 +97,25 @@ namespace TestSupport
         if (FDropped && (seteuid(0) != 0 || setegid(0) != 0)) {
             std::abort();
         }
+    }
+
+    TFileSizeLimit::TFileSizeLimit(long long bytes)
+        : FPreviousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        FPreviousLimit = limit.rlim_cur;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    TFileSizeLimit::~TFileSizeLimit()
+    {
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(FPreviousLimit);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, FPreviousHandler);
     }
 
     std::optional<TPostgresServer> PostgresServer()

@@ -40,6 +40,21 @@ namespace TestSupport
         bool FDropped = false;
     };
 
+    // A disk that fills up: while the object lives, a write that would make any file of the process larger than the
+    // limit fails (instead of ending the process).
+    class TFileSizeLimit final
+    {
+    public:
+        explicit TFileSizeLimit(long long bytes);
+        ~TFileSizeLimit();
+        TFileSizeLimit(const TFileSizeLimit&) = delete;
+        TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+    private:
+        unsigned long long FPreviousLimit = 0;
+        void (*FPreviousHandler)(int) = nullptr;
+    };
+
     // The PostgreSQL server that the test script started, if any.
     struct TPostgresServer
     {

@@ -1,0 +1,61 @@
+#include "scanning/DecodeRoutines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/ModelPrompt.h"
+
+namespace
+{
+    const char HexDigits[] = "0123456789ABCDEF";
+}
+
+quint8 HexToValue(char character)
+{
+    const char* found = std::strchr(HexDigits, character);
+    return found != nullptr && character != '\0' ? static_cast<quint8>(found - HexDigits) : 0;
+}
+
+char ValueToHex(int value)
+{
+    if (value < 0 || value > 15) {
+        PromptError(QStringLiteral("Error in Hex conversion  ") + QString::number(value));
+        return '0';
+    }
+    return HexDigits[value];
+}
+
+QByteArray FillString(char character, int count)
+{
+    return QByteArray(std::max(count, 0), character);
+}
+
+QByteArray ZeroPad(const QByteArray& text, int width)
+{
+    return text.size() >= width ? text : QByteArray(width - text.size(), '0') + text;
+}
+
+QByteArray CharsToString(const char* chars, int size, int count)
+{
+    return QByteArray(chars, std::clamp(count, 0, size));
+}
+
+void StringToChars(const QByteArray& text, char* chars, int size)
+{
+    if (size <= 0) {
+        return;
+    }
+    std::memset(chars, 0, static_cast<size_t>(size));
+    const int length = std::min({static_cast<int>(text.size()), size - 1, 255});
+    std::memcpy(chars, text.constData(), static_cast<size_t>(length));
+}
+
+int MinInt(int a, int b)
+{
+    return std::min(a, b);
+}
+
+QByteArray IfThenStr(bool flag, const QByteArray& whenSet, const QByteArray& otherwise)
+{
+    return flag ? whenSet : otherwise;
+}

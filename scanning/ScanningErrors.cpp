@@ -1,0 +1,5 @@
+#include "scanning/ScanningErrors.h"
+
+EScNoResponse::EScNoResponse()
+    : ETwError(QStringLiteral("Scanner is not responding"))
+{}

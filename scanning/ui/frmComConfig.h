@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "foundation/ui/frmBaseDialog.h"
+#include "scanning/ComParams.h"
+
+namespace Ui
+{
+    class frmComConfig;
+}
+
+// The serial port of the reader: port, speed and, when shown, automatic port detection and the line settings.
+// Alone it is a dialog; embedded (EmbedInto) it is a page of a host that calls Initialize and btnOKClick.
+class TfrmComConfig final : public TfrmBaseDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmComConfig)
+
+public:
+    explicit TfrmComConfig(QWidget* parent = nullptr);
+    ~TfrmComConfig() override;
+
+    // Lists the machine's ports and the speeds and shows the stored settings.
+    void Initialize();
+    // Takes the settings from the controls and saves them; raises when they cannot be taken.
+    void btnOKClick();
+    // Becomes a page of group, without its buttons and without reloading when shown.
+    void EmbedInto(QWidget* group);
+
+    TComParams& ComParams();
+    bool AutoDetect() const;
+    bool ShowAutoDetect() const;
+    void SetShowAutoDetect(bool show);
+    bool ShowParity() const;
+    void SetShowParity(bool show);
+    bool SkipInitOnShow() const;
+    void SetSkipInitOnShow(bool skip);
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::frmComConfig> FUi;
+    TComParams fComParams;
+    bool fSkipInitOnShow = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Decode records in their fixed columns, for tests that build a family line by line.
+namespace DecodeLines
+{
+    struct TPage
+    {
+        int PageNo = 1;
+        int Front = 40;
+        int Rear = 0;
+        int Skew = 0;
+        int Black = 0;
+        int White = 0;
+        int Start = 1;
+        int Length = 10;
+        int DocCodeField = 0;
+        int DocCodeCount = 0;
+        int PageNoField = 0;
+        int PageNoCount = 0;
+        QString Code; // DocCodeCount + PageNoCount digits
+    };
+
+    QString P(const TPage& page);
+    QString R(int docCodeLen, int skewMarks, int blackTests, int whiteTests, int commonAreaLen, bool doubleSided);
+    // A mark field record: H or V, the position column, row, track and the position characters.
+    QString Field(char letter, const QString& position, int row, int track, const QString& chars);
+    QString BarCode(const QString& position, int number, int length, char fill = ' ');
+    QString GroupEnd(int count, int rowStep, int trackStep);
+} // namespace DecodeLines
