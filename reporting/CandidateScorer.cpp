@@ -181,7 +181,10 @@ void TCandidateScorer::CalculateCandidate(TReportCand& candidate, float& totalMa
             continue;
         }
         const TExaminerScores& total = *copy->fExaminerScores[At(ptTotal)][0];
-        if (!ExcludedTestStation(station)) {
+        if (ExcludedTestStation(station)) {
+            // Left as created: no score, not attended (so no statistics of it), not passed.
+            copy->fAttended = false;
+        } else {
             for (const TPersonType person : MarkingPersons) {
                 const TMultipleAction action = PersonAction(person);
                 const int count = CombineExaminers(*copy, person, action);

@@ -197,12 +197,27 @@ void TScoreTestExam::DeriveScales()
     }
 }
 
-void TScoreTestExam::Run(bool includeAllStyles)
+void TScoreTestExam::Build(bool includeAllStyles)
 {
     DeriveScales();
     Calculation = std::make_unique<TScoreCalculation>(Osce, Exam, Settings);
     Calculation->BuildStations(std::move(Definitions), includeAllStyles);
     Definitions = {};
+}
+
+void TScoreTestExam::Read(const TScoreMark& mark)
+{
+    Calculation->AddMark(mark, Candidates);
+}
+
+void TScoreTestExam::Finish()
+{
+    Calculation->Finish();
+}
+
+void TScoreTestExam::Run(bool includeAllStyles)
+{
+    Build(includeAllStyles);
     std::stable_sort(Marks.begin(), Marks.end(), [](const TScoreMark& a, const TScoreMark& b) {
         return std::tie(a.CandRef, a.StationNo, a.PersonType, a.ExaminerNo, a.ItemNumber, a.ResponseNo)
                < std::tie(b.CandRef, b.StationNo, b.PersonType, b.ExaminerNo, b.ItemNumber, b.ResponseNo);

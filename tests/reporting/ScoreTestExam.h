@@ -42,6 +42,10 @@ public:
 
     // Derives unset scales, builds the stations, reads the marks sorted by their stored keys and scores.
     void Run(bool includeAllStyles = false);
+    // Run in steps, for marks that come from elsewhere in stored order: Build, Read each row, Finish.
+    void Build(bool includeAllStyles = false);
+    void Read(const TScoreMark& mark);
+    void Finish();
     // The statistics pass over the candidates.
     bool Statistics(int chosenStation = -1);
 

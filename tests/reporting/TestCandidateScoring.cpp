@@ -253,3 +253,238 @@ TEST(CandidateScoring, PassByScoreReadsTheTotalOfTheAxisAndPassMarkScale)
         EXPECT_EQ(candidate.fExamResult, QString::fromLatin1(row.result));
     }
 }
+
+TEST(CandidateScoring, EveryAxisAtEveryLevel)
+{
+    struct Row
+    {
+        TScoreAxis axis;
+        float response;
+        float item;
+        float station;
+        float deviation;
+        float stationMax;
+        float total;
+        float totalMax;
+    } rows[] = {
+        // Raw 8 of 0 .. 10, item capped at 6, station maximum 10, predicted mark 5.
+        {saRaw, 8, 8, 8, 3, 10, 8, 10},
+        {saPercent, 80, 80, 80, 30, 100, 80, 10},
+        {saCapped, 8, 6, 6, 1, 10, 6, 10},
+        {saCappedPercent, 80, 100, 60, 10, 100, 60, 10},
+        {saCount, 1, 1, 1, 0, 0, 1, 10},
+    };
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.axis);
+        TScoreTestExam exam;
+        exam.Settings.ScoreAxis = row.axis;
+        TScoreStationDef& station = exam.Station(1);
+        station.MaxScore = 10;
+        station.PredictedMark = 5;
+        exam.Item(1, ptExaminer, 0).MaxScore = 6;
+        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "8", "10"}));
+        exam.Mark(1, 1, ptExaminer, 3, 0, 0, 8);
+        exam.Run();
+        for (const int entry : {0, 1}) {
+            const TExaminerScores& examiner = exam.Examiner(1, 0, ptExaminer, entry);
+            EXPECT_FLOAT_EQ(examiner.fQuestionScores[0]->fResponseScores[0]->fScore, row.response);
+            EXPECT_FLOAT_EQ(examiner.fQuestionScores[0]->fScore, row.item);
+            EXPECT_FLOAT_EQ(examiner.fScore, row.station);
+            EXPECT_FLOAT_EQ(examiner.fDeviation, row.deviation);
+        }
+        const TExaminerScores& total = exam.Examiner(1, 0, ptTotal);
+        EXPECT_FLOAT_EQ(total.fScore, row.station);
+        EXPECT_FLOAT_EQ(total.fDeviation, row.deviation);
+        EXPECT_FLOAT_EQ(total.fMaxScore, row.stationMax);
+        EXPECT_FLOAT_EQ(exam.Copy(1, 0).fStationScore, row.station);
+        EXPECT_FLOAT_EQ(exam.Candidate(1).fTotalScore, row.total);
+        EXPECT_FLOAT_EQ(exam.Calculation->TotalMax(), row.totalMax);
+    }
+}
+
+TEST(CandidateScoring, TotalPercentageRunsFromTheLowToTheHighWeight)
+{
+    struct Row
+    {
+        float low;
+        float high;
+        float percent;
+    } rows[] = {{0, 100, 80}, {20, 70, 60}, {50, 40, 130}, {50, 50, 130}};
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.low << " .. " << row.high);
+        TScoreTestExam exam;
+        exam.Exam.LowWeight = row.low;
+        exam.Exam.HighWeight = row.high;
+        exam.Station(1);
+        exam.Item(1, ptExaminer, 0);
+        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "10"}));
+        exam.Mark(1, 1, ptExaminer, 3, 0, 0, 8);
+        exam.Run();
+        EXPECT_FLOAT_EQ(exam.Candidate(1).fTotalFacility, 0.8f);
+        EXPECT_FLOAT_EQ(exam.Candidate(1).fTotalPercent, row.percent);
+        EXPECT_FLOAT_EQ(exam.Candidate(1).fTotalCappedPercent, row.percent);
+    }
+}
+
+TEST(CandidateScoring, TestStationsCountOnlyWhenIncluded)
+{
+    for (const bool include : {false, true}) {
+        SCOPED_TRACE(include);
+        TScoreTestExam exam;
+        exam.Settings.IncludeTest = include;
+        for (const int s : {1, 2}) {
+            TScoreStationDef& station = exam.Station(s);
+            station.TestStation = s == 2;
+            station.PassMark = 1;
+            exam.Item(s, ptExaminer, 0);
+            exam.Response(s, ptExaminer, 0, 0, Scores({"0", "4"}));
+            exam.Response(s, ptExaminer, 0, 1, Scores({"1", "2"})).IsGrade = true;
+            exam.Mark(1, s, ptExaminer, 3, 0, 0, 4);
+            exam.Mark(1, s, ptExaminer, 3, 0, 1, 2);
+            exam.Mark(2, s, ptExaminer, 3, 0, 0, 2);
+            exam.Mark(2, s, ptExaminer, 3, 0, 1, 1);
+        }
+        exam.Run();
+        EXPECT_EQ(exam.Calculation->TestStationCount(), 1);
+        const TReportCand& candidate = exam.Candidate(1);
+        EXPECT_FLOAT_EQ(candidate.fTotalRaw, include ? 8 : 4);
+        EXPECT_EQ(candidate.fPassedStations, include ? 2 : 1);
+        EXPECT_FLOAT_EQ(exam.Calculation->TotalMax(), include ? 8 : 4);
+        const TStationScores& test = exam.Copy(1, 1);
+        EXPECT_EQ(test.fAttended, include);
+        EXPECT_EQ(test.fPassed, include);
+        EXPECT_FLOAT_EQ(exam.Examiner(1, 1, ptTotal).fRawScore, include ? 4 : 0);
+
+        // The regression of the test station's grade line runs only when the station is included.
+        exam.Definition(1).fGrades.Items(0)->fBeta = 99;
+        ASSERT_TRUE(exam.Statistics());
+        EXPECT_EQ(exam.Definition(1).fGrades.Items(0)->fBeta, include ? 2 : 99);
+        EXPECT_EQ(exam.Definition(1).fStationStats.fNoOfCands, include ? 2 : 0);
+    }
+}
+
+TEST(CandidateScoring, OnlyPassedItemsAddUpWhenAsked)
+{
+    for (const bool onlyPassed : {false, true}) {
+        SCOPED_TRACE(onlyPassed);
+        TScoreTestExam exam;
+        exam.Settings.OnlyPassed = onlyPassed;
+        exam.Station(1);
+        for (const int item : {0, 1}) {
+            exam.Item(1, ptExaminer, item).PassMark = 3;
+            exam.Response(1, ptExaminer, item, 0, Scores({"0", "5"}));
+        }
+        exam.Mark(1, 1, ptExaminer, 3, 0, 0, 4);
+        exam.Mark(1, 1, ptExaminer, 3, 1, 0, 2);
+        exam.Run();
+        EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fRawScore, onlyPassed ? 4 : 6);
+        EXPECT_EQ(exam.Examiner(1, 0, ptExaminer).fQuestionsPassed, 1);
+    }
+}
+
+TEST(CandidateScoring, TopicsCollectTheCombinedItems)
+{
+    for (const TScoreAxis axis : {saRaw, saCapped}) {
+        SCOPED_TRACE(axis);
+        TScoreTestExam exam;
+        exam.Osce.fTopics.AddTopic(4, QStringLiteral("History"));
+        exam.Settings.ScoreAxis = axis;
+        exam.Settings.ExaminerAction = maAdd;
+        exam.Station(1);
+        TScoreItemDef& item = exam.Item(1, ptExaminer, 0);
+        item.Topic = 4;
+        item.MaxScore = 3;
+        exam.Item(1, ptExaminer, 1).Topic = 7;
+        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "5"}));
+        exam.Response(1, ptExaminer, 1, 0, Scores({"0", "5"}));
+        exam.Mark(1, 1, ptExaminer, 3, 0, 0, 4);
+        exam.Mark(1, 1, ptExaminer, 5, 0, 0, 5);
+        exam.Mark(1, 1, ptExaminer, 5, 1, 0, 5);
+        exam.Run();
+        for (const TTopicList* topics : {&exam.Candidate(1).fTopics, &exam.Copy(1, 0).fTopics}) {
+            ASSERT_EQ(topics->Count(), 1);
+            const TTopic& topic = *topics->Objects(0);
+            EXPECT_EQ(topic.fCount, 1);
+            // Two examiners added: raw 9 of a highest 10, or capped at twice the maximum of 3.
+            EXPECT_FLOAT_EQ(topic.fScore, axis == saRaw ? 9 : 6);
+            EXPECT_FLOAT_EQ(topic.fMaxScore, axis == saRaw ? 10 : 6);
+        }
+    }
+}
+
+TEST(CandidateScoring, GradesOfItemsAndSpecials)
+{
+    TScoreTestExam exam;
+    exam.Station(1);
+    exam.Item(1, ptExaminer, 0).FirstLine = QStringLiteral("Overall");
+    exam.Response(1, ptExaminer, 0, 0, Scores({"0", "5"}));
+    TScoreResponseDef& itemGrade = exam.Response(1, ptExaminer, 0, 1, Scores({"1", "2", "3"}));
+    itemGrade.IsGrade = true;
+    itemGrade.TextList = Scores({"Fail", "Borderline", "Pass"});
+    TScoreResponseDef& specialGrade = exam.Special(1, ptExaminer, 0, Scores({"0", "10"}));
+    specialGrade.IsGrade = true;
+    specialGrade.TextList = Scores({"Low", "High"});
+    for (const int cand : {1, 2}) {
+        for (const int examiner : {3, 5}) {
+            exam.Mark(cand, 1, ptExaminer, examiner, 0, 1, 2);
+            exam.SpecialMark(cand, 1, ptExaminer, examiner, 0, 10);
+        }
+    }
+    exam.Run();
+
+    const TStationScores& definition = exam.Definition(0);
+    EXPECT_TRUE(definition.fGraded[ptExaminer]);
+    // The person's grade lists hold each graded response's scale once.
+    EXPECT_EQ(definition.fGradeText[ptExaminer], Scores({"Low", "High", "Fail", "Borderline", "Pass"}));
+    EXPECT_EQ(definition.fGradeScore[ptExaminer], Scores({"0", "10", "1", "2", "3"}));
+    EXPECT_EQ(definition.fGradeText[ptTotal], definition.fGradeText[ptExaminer]);
+
+    // An examiner's copy of a special's grade line holds the special's score, as an item's line does.
+    const TExaminerScores& first = exam.Examiner(1, 0, ptExaminer, 1);
+    EXPECT_FLOAT_EQ(first.fStationGrade, 12);
+    EXPECT_FLOAT_EQ(first.GetGradeSafe(-1, 0), 10);
+    EXPECT_FLOAT_EQ(first.GetGradeSafe(0, 1), 2);
+    // The person's scales follow each other in the list: the last threshold not above 12 wins.
+    EXPECT_EQ(first.fStationGradeText, QStringLiteral("Pass"));
+
+    // The candidate's grade lines: one per examiner entry and graded response.
+    const TStationScores& copy = exam.Copy(1, 0);
+    ASSERT_EQ(copy.fGrades.Count(), 6);
+    EXPECT_EQ(copy.fGradeCount, 6);
+    EXPECT_EQ(definition.fGradeCount, 6);
+    const TGrade& special = *copy.fGrades.Items(0);
+    EXPECT_EQ(special.fItemNo, -1);
+    EXPECT_EQ(special.fGrade, QStringLiteral("High"));
+    EXPECT_EQ(special.fDescription, QStringLiteral("Special 0"));
+    const TGrade& item = *copy.fGrades.Items(1);
+    EXPECT_EQ(item.fItemNo, 0);
+    EXPECT_EQ(item.fResponseNo, 1);
+    EXPECT_EQ(item.fGrade, QStringLiteral("Borderline"));
+    EXPECT_EQ(item.fDescription, QStringLiteral("Overall"));
+    EXPECT_FLOAT_EQ(copy.fStationGradeScore, 12);
+    EXPECT_EQ(exam.Examiner(1, 0, ptTotal).fStationGradeText, QStringLiteral("Pass"));
+}
+
+TEST(CandidateScoring, CountAxisAveragesQuestionsPassedOverPersons)
+{
+    TScoreTestExam exam(true);
+    exam.Settings.ScoreAxis = saCount;
+    exam.Settings.ExaminerRolePlayerAction = maMean;
+    exam.Station(1, ossRolePlay);
+    for (const int item : {0, 1, 2}) {
+        exam.Item(1, ptExaminer, item);
+        exam.Response(1, ptExaminer, item, 0, Scores({"0", "1"}));
+    }
+    exam.Item(1, ptRolePlayer, 0);
+    exam.Response(1, ptRolePlayer, 0, 0, Scores({"0", "1"}));
+    for (const int item : {0, 1, 2}) {
+        exam.Mark(1, 1, ptExaminer, 3, item, 0, 1);
+    }
+    exam.Mark(1, 1, ptRolePlayer, 8, 0, 0, 0);
+    exam.Run();
+    // Three and none passed: 1.5 rounds to the even 2.
+    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptTotal).fScore, 2);
+    EXPECT_EQ(exam.Examiner(1, 0, ptTotal).fQuestionsPassed, 3);
+}
