@@ -54,6 +54,7 @@ namespace
         response->fDescription = definition.Description;
         response->fMaxScore = definition.MaxScore;
         response->fMinScore = definition.MinScore;
+        response->fResponseStats = std::make_unique<TStatistics>();
         return response;
     }
 
@@ -174,6 +175,7 @@ void TScoreCalculation::AddItem(const TScoreItemDef& definition,
         item->fHighestScore = definition.HighestScore;
         item->fLowestScore = definition.LowestScore;
         item->fDescription = definition.Description;
+        item->fQuestionStats = std::make_unique<TStatistics>();
         firstLines[item.get()] = definition.FirstLine;
         station.fQuestionList[static_cast<std::size_t>(definition.Person)].push_back(std::move(item));
     }

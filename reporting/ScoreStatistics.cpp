@@ -49,14 +49,22 @@ namespace
         int FAdded = 0;
     };
 
+    // Clears the statistics of the station, its items and their responses, creating those that are missing.
     void ClearStationStatistics(TStationScores& station)
     {
+        const auto clear = [](std::unique_ptr<TStatistics>& statistics) {
+            if (statistics) {
+                statistics->ClearStatistics();
+            } else {
+                statistics = std::make_unique<TStatistics>();
+            }
+        };
         station.fStationStats.ClearStatistics();
         for (const auto& items : station.fQuestionList) {
             for (const auto& item : items) {
-                item->fQuestionStats.ClearStatistics();
+                clear(item->fQuestionStats);
                 for (const auto& response : item->fResponseScores) {
-                    response->fResponseStats.ClearStatistics();
+                    clear(response->fResponseStats);
                 }
             }
         }
@@ -87,7 +95,7 @@ namespace
                     percent = item.fCappedPercentScore;
                     facility = item.fCappedFacility;
                 }
-                templ.fQuestionStats.SumScores(item.fPassed, raw, percent, facility, against(raw));
+                templ.fQuestionStats->SumScores(item.fPassed, raw, percent, facility, against(raw));
                 for (std::size_t d = 0; d < item.fResponseScores.size() && d < templ.fResponseScores.size(); ++d) {
                     const TResponseScores& response = *item.fResponseScores[d];
                     double responseRaw = response.fRawScore;
@@ -99,7 +107,7 @@ namespace
                         responseRaw = response.fCappedScore;
                         responsePercent = response.fCappedPercentScore;
                     }
-                    templ.fResponseScores[d]->fResponseStats.SumScores(
+                    templ.fResponseScores[d]->fResponseStats->SumScores(
                         response.fPassed, responseRaw, responsePercent, response.fFacility, against(responseRaw));
                 }
             }

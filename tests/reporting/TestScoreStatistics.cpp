@@ -157,10 +157,10 @@ TEST(ScoreStatistics, SumsAgainstTheTotalOrTheTotalLessTheValue)
         EXPECT_DOUBLE_EQ(first.fStationStats.fSumScores, 4);
         EXPECT_DOUBLE_EQ(first.fStationStats.fSumTotalScores, pointMeasure ? 7 : 11);
         const TQuestionScores& item = *first.fQuestionList[ptExaminer][0];
-        EXPECT_EQ(item.fQuestionStats.fNoOfCands, 2);
-        EXPECT_NEAR(item.fQuestionStats.fSumFacility, 0.8, 1e-6);
-        EXPECT_DOUBLE_EQ(item.fQuestionStats.fSumProducts, pointMeasure ? 3 * 5 + 1 * 2 : 3 * 8 + 1 * 3);
-        const TStatistics& response = item.fResponseScores[0]->fResponseStats;
+        EXPECT_EQ(item.fQuestionStats->fNoOfCands, 2);
+        EXPECT_NEAR(item.fQuestionStats->fSumFacility, 0.8, 1e-6);
+        EXPECT_DOUBLE_EQ(item.fQuestionStats->fSumProducts, pointMeasure ? 3 * 5 + 1 * 2 : 3 * 8 + 1 * 3);
+        const TStatistics& response = *item.fResponseScores[0]->fResponseStats;
         EXPECT_EQ(response.fNoOfCands, 2);
         EXPECT_NEAR(response.fSumPCScores, 80, 1e-4);
     }
@@ -182,8 +182,8 @@ TEST(ScoreStatistics, CountAxisSumsPassesAsOnesAndZeros)
     ASSERT_TRUE(exam.Statistics());
     const TStationScores& station = exam.Definition(0);
     EXPECT_DOUBLE_EQ(station.fStationStats.fSumScores, 1);
-    EXPECT_DOUBLE_EQ(station.fQuestionList[ptExaminer][0]->fQuestionStats.fSumScores, 1);
-    EXPECT_DOUBLE_EQ(station.fQuestionList[ptExaminer][0]->fQuestionStats.fSumPCScores, 100);
-    EXPECT_DOUBLE_EQ(station.fQuestionList[ptExaminer][1]->fQuestionStats.fSumScores, 0);
+    EXPECT_DOUBLE_EQ(station.fQuestionList[ptExaminer][0]->fQuestionStats->fSumScores, 1);
+    EXPECT_DOUBLE_EQ(station.fQuestionList[ptExaminer][0]->fQuestionStats->fSumPCScores, 100);
+    EXPECT_DOUBLE_EQ(station.fQuestionList[ptExaminer][1]->fQuestionStats->fSumScores, 0);
     EXPECT_DOUBLE_EQ(exam.Candidates.fCandidateStats.fSumScores, 1);
 }
