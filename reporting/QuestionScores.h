@@ -45,7 +45,9 @@ public:
     int fCorrectCount = 0;
     int fIncorrectCount = 0;
     std::vector<std::unique_ptr<TResponseScores>> fResponseScores;
-    TStatistics fQuestionStats;
+    // Statistics over all candidates: in the station definition only, none in a candidate's copy (a report keeps
+    // a copy of every item per candidate and examiner).
+    std::unique_ptr<TStatistics> fQuestionStats;
     // An essential positive response was missed; an essential negative response was achieved.
     bool fPositive = false;
     bool fNegative = false;

@@ -7,3 +7,11 @@ TReportCand::TReportCand(const TOSCE& osce)
 {
     fTopics.Assign(osce.fTopics);
 }
+
+TStationScores* TReportCand::StationScores(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(fStationScores.size())) {
+        return nullptr;
+    }
+    return fStationScores[static_cast<std::size_t>(index)].get();
+}

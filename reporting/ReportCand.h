@@ -21,6 +21,10 @@ public:
     TReportCand(const TReportCand&) = delete;
     TReportCand& operator=(const TReportCand&) = delete;
 
+    // The candidate's copy of the station at that position of the report's station list; none when the
+    // candidate has no copies (no marks were read for the candidate) or the position is out of range.
+    TStationScores* StationScores(int index) const;
+
     std::unique_ptr<TCandidate> fCand;
     std::vector<std::unique_ptr<TStationScores>> fStationScores;
     TTopicList fTopics;

@@ -26,4 +26,7 @@ void TResponseScores::LoadFromDataSet(TtwDataset& dataset)
     QBuffer description;
     FieldToStream(dataset.FieldByName(QStringLiteral("text")).Value(), description);
     fDescription = description.data();
+    if (!fResponseStats) {
+        fResponseStats = std::make_unique<TStatistics>();
+    }
 }

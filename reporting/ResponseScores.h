@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -52,6 +54,7 @@ public:
     int fResponseCount = 0;
     int fCorrectCount = 0;
     int fIncorrectCount = 0;
-    TStatistics fResponseStats;
+    // Statistics over all candidates: in the station definition only, none in a candidate's copy.
+    std::unique_ptr<TStatistics> fResponseStats;
     TOSCEResponseScoring fScoring = orsNormal;
 };

@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "GeneratedExam.h"
+#include "ScoreTestExam.h"
+
+namespace
+{
+    // 1,000 candidates x 20 stations x 30 items x 4 responses x 2 examiners; the ctest run only proves that the
+    // benchmark works, with a few candidates.
+    TExamShape Shape()
+    {
+        TExamShape shape;
+        shape.Seed = 27;
+        shape.Candidates = std::getenv("VT_BENCH_QUICK") != nullptr ? 25 : 1000;
+        shape.Stations = 20;
+        shape.Items = 30;
+        shape.Responses = 4;
+        shape.Examiners = 2;
+        shape.AbsentEvery = 0;
+        shape.RolePlayers = false;
+        shape.Specials = false;
+        return shape;
+    }
+
+    // The score calculation and statistics pass of a report over the generated marks.
+    void BM_ScoresAndStatistics(benchmark::State& state)
+    {
+        const TExamShape shape = Shape();
+        const TGeneratedExam generated(shape);
+        std::unique_ptr<TScoreTestExam> exam;
+        for (auto _ : state) {
+            state.PauseTiming();
+            exam.reset();
+            exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
+            generated.Fill(*exam);
+            exam->Settings.ExaminerAction = maMean;
+            state.ResumeTiming();
+            exam->Build();
+            generated.ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
+            exam->Finish();
+            benchmark::DoNotOptimize(exam->Statistics());
+        }
+        state.SetItemsProcessed(state.iterations() * generated.MarkCount());
+    }
+
+    BENCHMARK(BM_ScoresAndStatistics)->Unit(benchmark::kMillisecond);
+
+    // Mean, sample deviation, median and correlation with the total of one column of values.
+    void Describe(std::vector<double>& values, const std::vector<double>& totals)
+    {
+        const double n = static_cast<double>(values.size());
+        double sum = 0;
+        double squares = 0;
+        double products = 0;
+        double totalSum = 0;
+        double totalSquares = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            sum += values[i];
+            squares += values[i] * values[i];
+            products += values[i] * totals[i];
+            totalSum += totals[i];
+            totalSquares += totals[i] * totals[i];
+        }
+        const double sxx = squares - sum * sum / n;
+        const double stt = totalSquares - totalSum * totalSum / n;
+        benchmark::DoNotOptimize(std::sqrt((n * squares - sum * sum) / (n * (n - 1))));
+        benchmark::DoNotOptimize(sxx > 0 && stt > 0 ? (products - sum * totalSum / n) / std::sqrt(sxx * stt) : 0);
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        benchmark::DoNotOptimize(values[values.size() / 2]);
+    }
+
+    // The floor: the same marks summed in a plain loop into flat arrays (responses of the examiners added, items,
+    // stations and totals), then the same columns described.
+    void BM_ScoresAndStatisticsFloor(benchmark::State& state)
+    {
+        const TExamShape shape = Shape();
+        const TGeneratedExam generated(shape);
+        const auto candidates = static_cast<std::size_t>(shape.Candidates);
+        const auto stations = static_cast<std::size_t>(shape.Stations);
+        const auto items = static_cast<std::size_t>(shape.Items);
+        const auto responses = static_cast<std::size_t>(shape.Responses);
+        const std::size_t perStation = items * responses;
+        for (auto _ : state) {
+            std::vector<float> responseScores(candidates * stations * perStation, 0);
+            std::vector<int> correct(candidates * stations * perStation, 0);
+            generated.ForEachMark([&](const TScoreMark& mark) {
+                const std::size_t at =
+                    ((std::size_t(mark.CandRef) - 1) * stations + std::size_t(mark.StationNo) - 1) * perStation
+                    + (std::size_t(mark.ItemNumber) - 1) * responses + std::size_t(mark.ResponseNo) - 1;
+                responseScores[at] += mark.Score;
+                correct[at] += mark.Score > 0 ? 1 : 0;
+            });
+            std::vector<double> itemScores(candidates * stations * items, 0);
+            std::vector<double> stationScores(candidates * stations, 0);
+            std::vector<double> totals(candidates, 0);
+            for (std::size_t c = 0; c < candidates; ++c) {
+                for (std::size_t s = 0; s < stations; ++s) {
+                    for (std::size_t i = 0; i < items; ++i) {
+                        float item = 0;
+                        for (std::size_t r = 0; r < responses; ++r) {
+                            item += responseScores[((c * stations + s) * items + i) * responses + r];
+                        }
+                        const double capped = std::min(item, 8.0f) / 2;
+                        itemScores[(c * stations + s) * items + i] = capped;
+                        stationScores[c * stations + s] += capped;
+                    }
+                    totals[c] += stationScores[c * stations + s];
+                }
+            }
+            std::vector<double> column(candidates);
+            for (std::size_t s = 0; s < stations; ++s) {
+                for (std::size_t i = 0; i < items; ++i) {
+                    for (std::size_t r = 0; r < responses; ++r) {
+                        for (std::size_t c = 0; c < candidates; ++c) {
+                            column[c] = responseScores[((c * stations + s) * items + i) * responses + r] / 2;
+                        }
+                        Describe(column, totals);
+                    }
+                    for (std::size_t c = 0; c < candidates; ++c) {
+                        column[c] = itemScores[(c * stations + s) * items + i];
+                    }
+                    Describe(column, totals);
+                }
+                for (std::size_t c = 0; c < candidates; ++c) {
+                    column[c] = stationScores[c * stations + s];
+                }
+                Describe(column, totals);
+            }
+            std::vector<double> all = totals;
+            Describe(all, totals);
+            benchmark::DoNotOptimize(correct.data());
+        }
+        state.SetItemsProcessed(state.iterations() * generated.MarkCount());
+    }
+
+    BENCHMARK(BM_ScoresAndStatisticsFloor)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,804 @@
+#include "reporting/CandidateScorer.h"
+
+#include <cmath>
+
+#include <QtNumeric>
+
+#include "foundation/Rounding.h"
+#include "reporting/ReportCand.h"
+#include "reporting/ScoreRules.h"
+#include "reporting/ScoreTemplateIndex.h"
+#include "reporting/StationScores.h"
+
+namespace
+{
+    constexpr TPersonType MarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
+
+    std::size_t At(TPersonType person)
+    {
+        return static_cast<std::size_t>(person);
+    }
+
+    // A percentage scale that is not above 0 is 100.
+    float Weight(float weight)
+    {
+        return weight > 0 ? weight : 100;
+    }
+
+    bool IsCappedAxis(TScoreAxis axis)
+    {
+        return axis == saCapped || axis == saCappedPercent;
+    }
+
+    // The larger (smaller) of two values, where a NaN side yields the other.
+    float Larger(float a, float b)
+    {
+        return std::isnan(a) || b > a ? b : a;
+    }
+
+    float Smaller(float a, float b)
+    {
+        return std::isnan(a) || b < a ? b : a;
+    }
+
+    float OrZero(float value)
+    {
+        return std::isnan(value) ? 0 : value;
+    }
+
+    // The deviation of a score on a percentage scale from the predicted mark on the raw scale of low to high.
+    float PercentDeviation(float score, float predicted, float low, float high, float weight)
+    {
+        if (std::isnan(predicted) || std::fabs(high - low) <= 0.01f) {
+            return 0;
+        }
+        return score - (predicted - low) * weight / (high - low);
+    }
+
+    // Combining one examiner's response into the combined response: the chosen examiner's score, text and
+    // counts, or (adding and averaging) their sums.
+    class TResponseCombiner
+    {
+    public:
+        TResponseCombiner(TResponseScores& combined, TMultipleAction action)
+            : FCombined(combined)
+            , FAction(action)
+        {}
+
+        void Add(const TResponseScores& response)
+        {
+            ++FCount;
+            const float value = response.fRawScore;
+            switch (FAction) {
+            case maNone:
+                Take(response);
+                break;
+            case maAdd:
+            case maMean:
+                FCombined.fRawScore += value;
+                FCombined.fText =
+                    FCombined.fText.isEmpty() ? response.fText : FCombined.fText + QLatin1Char(',') + response.fText;
+                FCombined.fCorrectCount += response.fCorrectCount;
+                FCombined.fIncorrectCount += response.fIncorrectCount;
+                break;
+            case maHighest:
+                // The first examiner's value is taken as it is, so that negative marks are not raised to 0.
+                if (FCount == 1 || FCombined.fRawScore < value) {
+                    Take(response);
+                }
+                break;
+            case maLowest:
+                if (FCount == 1 || value < FCombined.fRawScore) {
+                    Take(response);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+
+        // Averages where the action asks for it: the mean, and a grade that several examiners added.
+        void Finish(bool isGrade)
+        {
+            if (FCount == 0) {
+                return;
+            }
+            if (FAction == maMean || (FAction == maAdd && isGrade)) {
+                FCombined.fRawScore /= static_cast<float>(FCount);
+            }
+            if (FAction == maMean) {
+                FCombined.fCorrectCount =
+                    static_cast<int>(RoundHalfEvenToInt(double(FCombined.fCorrectCount) / FCount));
+                FCombined.fIncorrectCount =
+                    static_cast<int>(RoundHalfEvenToInt(double(FCombined.fIncorrectCount) / FCount));
+            }
+        }
+
+    private:
+        void Take(const TResponseScores& response)
+        {
+            FCombined.fRawScore = response.fRawScore;
+            FCombined.fText = response.fText;
+            FCombined.fCorrectCount = response.fCorrectCount;
+            FCombined.fIncorrectCount = response.fIncorrectCount;
+        }
+
+        TResponseScores& FCombined;
+        TMultipleAction FAction;
+        int FCount = 0;
+    };
+
+    // What a person's combined entry gives the station total.
+    struct TTotalPart
+    {
+        float Raw = 0;
+        float Capped = 0;
+        float Grade = 0;
+        int QuestionsPassed = 0;
+        int Correct = 0;
+        int Incorrect = 0;
+    };
+
+    TTotalPart PartOf(const TExaminerScores& combined)
+    {
+        return {combined.fRawScore,
+                combined.fCappedScore,
+                combined.fStationGrade,
+                combined.fQuestionsPassed,
+                combined.fCorrectCount,
+                combined.fIncorrectCount};
+    }
+} // namespace
+
+TCandidateScorer::TCandidateScorer(const std::vector<std::unique_ptr<TStationScores>>& stations,
+                                   TScoreTemplateIndex& index,
+                                   const TScoreExamDef& exam,
+                                   const TScoringSettings& settings)
+    : FStations(stations)
+    , FIndex(index)
+    , FExam(exam)
+    , FSettings(settings)
+{}
+
+TMultipleAction TCandidateScorer::PersonAction(TPersonType person) const
+{
+    return person == ptRolePlayer ? FSettings.RolePlayerAction : FSettings.ExaminerAction;
+}
+
+bool TCandidateScorer::ExcludedTestStation(const TStationScores& station) const
+{
+    return station.fTestQuestion && !FSettings.IncludeTest;
+}
+
+void TCandidateScorer::CalculateCandidate(TReportCand& candidate, float& totalMax)
+{
+    candidate.fAttended = true;
+    TStationScales sums;
+    for (std::size_t s = 0; s < FStations.size(); ++s) {
+        TStationScores& station = *FStations[s];
+        TStationScores* copy = candidate.StationScores(static_cast<int>(s));
+        if (copy == nullptr) {
+            continue;
+        }
+        const TExaminerScores& total = *copy->fExaminerScores[At(ptTotal)][0];
+        if (ExcludedTestStation(station)) {
+            // Left as created: no score, not attended (so no statistics of it), not passed.
+            copy->fAttended = false;
+        } else {
+            for (const TPersonType person : MarkingPersons) {
+                const TMultipleAction action = PersonAction(person);
+                const int count = CombineExaminers(*copy, person, action);
+                const float scale = action == maAdd ? static_cast<float>(count) : 1.0f;
+                auto& examiners = copy->fExaminerScores[At(person)];
+                for (auto it = examiners.rbegin(); it != examiners.rend(); ++it) {
+                    ScoreExaminer(
+                        station, *copy, candidate, **it, person, it->get() == examiners.front().get() ? scale : 1);
+                }
+                copy->fPersonCount[At(person)] = count;
+                station.fPersonCount[At(person)] = std::max(station.fPersonCount[At(person)], count);
+            }
+            const TStationScales scales = StationTotal(station, *copy, s);
+            sums.Max += scales.Max;
+            sums.High += scales.High;
+            sums.Low += scales.Low;
+        }
+        candidate.fTotalRaw += total.fRawScore;
+        candidate.fTotalCapped += total.fCappedScore;
+        candidate.fTotalCorrect += total.fCorrectCount;
+        candidate.fTotalIncorrect += total.fIncorrectCount;
+        candidate.fPassedQuestions += total.fQuestionsPassed;
+        if (copy->fPassed) {
+            ++candidate.fPassedStations;
+        }
+    }
+
+    candidate.fTotalPercent = 0;
+    if (FExam.MaxScore > 0 && FExam.MaxScore < sums.Max) {
+        sums.Max = FExam.MaxScore;
+    }
+    totalMax = sums.Max;
+    if (candidate.fTotalCapped > sums.Max) {
+        candidate.fTotalCapped = sums.Max;
+    }
+    const float low = FExam.LowWeight;
+    const float high = low >= FExam.HighWeight ? low + 100 : FExam.HighWeight;
+    if (std::fabs(sums.High - sums.Low) > 0.001f) {
+        candidate.fTotalFacility = (candidate.fTotalRaw - sums.Low) / (sums.High - sums.Low);
+        candidate.fTotalPercent = low + (high - low) * candidate.fTotalFacility;
+    }
+    if (std::fabs(sums.Max - sums.Low) > 0.001f) {
+        candidate.fTotalCappedFacility = (candidate.fTotalCapped - sums.Low) / (sums.Max - sums.Low);
+        candidate.fTotalCappedPercent = low + (high - low) * candidate.fTotalCappedFacility;
+    }
+    switch (FSettings.ScoreAxis) {
+    case saRaw:
+        candidate.fTotalScore = candidate.fTotalRaw;
+        totalMax = sums.High;
+        break;
+    case saPercent:
+        candidate.fTotalScore = candidate.fTotalPercent;
+        totalMax = sums.High;
+        break;
+    case saCapped:
+        candidate.fTotalScore = candidate.fTotalCapped;
+        break;
+    case saCappedPercent:
+        candidate.fTotalScore = candidate.fTotalCappedPercent;
+        break;
+    case saCount:
+        candidate.fTotalScore = static_cast<float>(candidate.fPassedQuestions);
+        break;
+    case saNone:
+        break;
+    }
+    candidate.fTotalGrade = ExamResult(candidate);
+    candidate.fExamResult = candidate.fTotalGrade;
+}
+
+int TCandidateScorer::CombineExaminers(TStationScores& copy, TPersonType person, TMultipleAction action) const
+{
+    auto& examiners = copy.fExaminerScores[At(person)];
+    TExaminerScores& combined = *examiners.front();
+    if (examiners.size() == 1) {
+        return 1;
+    }
+    int count = 0;
+    for (std::size_t j = 1; j < examiners.size(); ++j) {
+        if (examiners[j]->fAttended) {
+            ++count;
+        }
+    }
+    const auto combine = [&](TResponseScores& target, auto responseOf) {
+        TResponseCombiner combiner(target, action);
+        for (std::size_t j = 1; j < examiners.size(); ++j) {
+            if (examiners[j]->fAttended) {
+                combiner.Add(responseOf(*examiners[j]));
+            }
+        }
+        combiner.Finish(target.fIsGrade);
+    };
+    for (std::size_t d = 0; d < combined.fSpecialScores.size(); ++d) {
+        combine(*combined.fSpecialScores[d],
+                [d](const TExaminerScores& examiner) -> const TResponseScores& { return *examiner.fSpecialScores[d]; });
+    }
+    for (std::size_t a = 0; a < combined.fQuestionScores.size(); ++a) {
+        auto& responses = combined.fQuestionScores[a]->fResponseScores;
+        for (std::size_t d = 0; d < responses.size(); ++d) {
+            combine(*responses[d], [a, d](const TExaminerScores& examiner) -> const TResponseScores& {
+                return *examiner.fQuestionScores[a]->fResponseScores[d];
+            });
+            responses[d]->fRespScoreCount = count;
+        }
+    }
+    combined.fAttended = count > 0;
+    return count;
+}
+
+void TCandidateScorer::ScoreExaminer(TStationScores& station,
+                                     TStationScores& copy,
+                                     TReportCand& candidate,
+                                     TExaminerScores& examiner,
+                                     TPersonType person,
+                                     float scale)
+{
+    ScoreSpecials(station, copy, examiner, person);
+    ScoreItems(station, copy, candidate, examiner, person, scale);
+    ExaminerTotals(station, examiner, person, scale);
+}
+
+void TCandidateScorer::AddGrade(TStationScores& station,
+                                TStationScores& copy,
+                                TPersonType person,
+                                const TResponseScores& templ,
+                                int itemNo,
+                                float score)
+{
+    TScoreTemplateIndex::TResponseInfo& info = FIndex.Response(templ);
+    station.fGraded[At(person)] = true;
+    if (!info.GradeListsAppended) {
+        station.fGradeText[At(person)].append(templ.fTextList);
+        station.fGradeScore[At(person)].append(templ.fScoreList);
+        info.GradeListsAppended = true;
+    }
+    TGrade& line = copy.fGrades.AddGrade();
+    line.fItemNo = itemNo;
+    line.fResponseNo = templ.fResponseNo;
+    line.fScore = score;
+    line.fGrade = GradeTextForScore(templ.fScoreList, templ.fTextList, score);
+    line.fPerson = person;
+    line.fDescription = info.GradeLine != nullptr ? info.GradeLine->fDescription : QString();
+    copy.fGradeCount = copy.fGrades.Count();
+    station.fGradeCount = std::max(station.fGradeCount, copy.fGradeCount);
+}
+
+void TCandidateScorer::ScoreSpecials(TStationScores& station,
+                                     TStationScores& copy,
+                                     TExaminerScores& examiner,
+                                     TPersonType person)
+{
+    const auto& templates = station.fSpecialList[At(person)];
+    for (std::size_t d = 0; d < examiner.fSpecialScores.size(); ++d) {
+        TResponseScores& response = *examiner.fSpecialScores[d];
+        const TResponseScores& templ = *templates[d];
+        response.fScore = response.fRawScore;
+        if (response.fIsGrade) {
+            if (response.ScoringEnabled()) {
+                examiner.fStationGrade += response.fRawScore;
+                if (TGrade* line = examiner.fGrades.FindGrade(-1, templ.fResponseNo)) {
+                    line->fScore += response.fRawScore;
+                }
+            }
+            AddGrade(station, copy, person, templ, -1, response.fRawScore);
+            continue;
+        }
+        if (response.ScoringEnabled()) {
+            examiner.fRawScore += response.fRawScore;
+        }
+        // An essential special is judged on its own score, whatever the other specials add up to.
+        if (templ.fEssNeg && response.fRawScore > 0) {
+            examiner.fStationNegative = true;
+        }
+        if (templ.fEssPos && !(response.fRawScore > 0)) {
+            examiner.fStationPositive = true;
+        }
+    }
+}
+
+void TCandidateScorer::ScoreItems(TStationScores& station,
+                                  TStationScores& copy,
+                                  TReportCand& candidate,
+                                  TExaminerScores& examiner,
+                                  TPersonType person,
+                                  float scale)
+{
+    const TScoreAxis axis = FSettings.ScoreAxis;
+    const bool combined = &examiner == copy.fExaminerScores[At(person)].front().get();
+    const auto& templates = station.fQuestionList[At(person)];
+    for (std::size_t a = 0; a < examiner.fQuestionScores.size(); ++a) {
+        TQuestionScores& item = *examiner.fQuestionScores[a];
+        const TQuestionScores& templ = *templates[a];
+        const float passMark = templ.fPassMark;
+        const float weight = Weight(templ.fWeightedScore);
+        const float high = templ.fHighestScore * scale;
+        const float low = templ.fLowestScore * scale;
+        const float max = (templ.fMaxScore > 0 ? templ.fMaxScore : templ.fHighestScore) * scale;
+        for (std::size_t d = 0; d < item.fResponseScores.size(); ++d) {
+            TResponseScores& response = *item.fResponseScores[d];
+            const TResponseScores& responseTempl = *templ.fResponseScores[d];
+            const float value = response.fRawScore;
+            if (responseTempl.fIsGrade) {
+                AddGrade(station, copy, person, responseTempl, item.fQuestionNo, value);
+            }
+            bool essentialHit = false;
+            response.fPassed = ResponsePassed(responseTempl.fEssPos,
+                                              responseTempl.fEssNeg,
+                                              essentialHit,
+                                              responseTempl.fThreshold,
+                                              value,
+                                              FSettings.EssentialZero,
+                                              FSettings.ConsiderEssNegative,
+                                              FSettings.ConsiderEssPositive);
+            float responseMax = responseTempl.fMaxScore;
+            float responseMin = responseTempl.fMinScore;
+            if (!responseTempl.fIsGrade) {
+                if (response.ScoringEnabled()) {
+                    item.fRawScore += value;
+                }
+                if (responseTempl.fEssNeg && essentialHit) {
+                    item.fNegative = true;
+                }
+                if (responseTempl.fEssPos && essentialHit) {
+                    item.fPositive = true;
+                }
+                // Added examiners' responses are measured on the scale of that many examiners.
+                responseMax *= scale;
+                responseMin *= scale;
+            } else if (response.ScoringEnabled()) {
+                examiner.fStationGrade += value;
+                if (TGrade* line = examiner.fGrades.FindGrade(item.fQuestionNo, responseTempl.fResponseNo)) {
+                    line->fScore += value;
+                }
+            }
+            response.fFacility =
+                std::fabs(responseMax - responseMin) < 0.001f ? 0 : (value - responseMin) / (responseMax - responseMin);
+            response.fPercentScore = response.fFacility * 100;
+            response.fCappedScore = value;
+            response.fCappedPercentScore = response.fPercentScore;
+            switch (axis) {
+            case saRaw:
+                response.fScore = value;
+                break;
+            case saPercent:
+                response.fScore = response.fPercentScore;
+                break;
+            case saCapped:
+                response.fScore = response.fCappedScore;
+                break;
+            case saCappedPercent:
+                response.fScore = response.fCappedPercentScore;
+                break;
+            case saCount:
+                response.fScore = response.fPassed ? 1 : 0;
+                break;
+            case saNone:
+                break;
+            }
+            item.fCorrectCount += response.fCorrectCount;
+            item.fIncorrectCount += response.fIncorrectCount;
+        }
+
+        if ((FSettings.ConsiderEssNegative && item.fNegative) || (FSettings.ConsiderEssPositive && item.fPositive)) {
+            item.fRawScore = 0;
+            item.fPassed = false;
+        } else {
+            item.fPassed = PassesMark(item.fRawScore, passMark);
+        }
+        if (std::fabs(high - low) > 0.01f) {
+            item.fFacility = (item.fRawScore - low) / (high - low);
+            item.fPercentScore = weight * item.fFacility;
+        }
+        item.fCappedScore = max > 0 && max < item.fRawScore ? max : item.fRawScore;
+        if (std::fabs(max - low) > 0.01f) {
+            item.fCappedFacility = (item.fCappedScore - low) / (max - low);
+            item.fCappedPercentScore = item.fCappedFacility * weight;
+        }
+        switch (axis) {
+        case saRaw:
+            item.fScore = item.fRawScore;
+            break;
+        case saPercent:
+            item.fScore = item.fPercentScore;
+            break;
+        case saCapped:
+            item.fScore = item.fCappedScore;
+            break;
+        case saCappedPercent:
+            item.fScore = item.fCappedPercentScore;
+            break;
+        case saCount:
+            item.fScore = item.fPassed ? 1 : 0;
+            break;
+        case saNone:
+            break;
+        }
+        item.fQuestionGrade = GradeTextForScore(templ.fGradeScore, templ.fGradeText, item.fScore);
+
+        if (FSettings.OnlyPassed && !item.fPassed) {
+            continue;
+        }
+        examiner.fScore += IsCappedAxis(axis) ? item.fCappedScore : item.fRawScore;
+        examiner.fRawScore += item.fRawScore;
+        examiner.fCappedScore += item.fCappedScore;
+        examiner.fCorrectCount += item.fCorrectCount;
+        examiner.fIncorrectCount += item.fIncorrectCount;
+        if (item.fPassed) {
+            ++examiner.fQuestionsPassed;
+        }
+        if (combined) {
+            const bool beyondPercent = axis > saPercent;
+            for (TTopicList* topics : {&candidate.fTopics, &copy.fTopics}) {
+                const int index = topics->IndexOfTopic(templ.fTopic);
+                if (index < 0) {
+                    continue;
+                }
+                TTopic& topic = *topics->Objects(index);
+                ++topic.fCount;
+                topic.fScore += beyondPercent ? item.fCappedScore : item.fRawScore;
+                topic.fMaxScore += beyondPercent ? max : high;
+            }
+        }
+    }
+}
+
+void TCandidateScorer::ExaminerTotals(const TStationScores& station,
+                                      TExaminerScores& examiner,
+                                      TPersonType person,
+                                      float scale) const
+{
+    const float weight = Weight(station.fWeightedScore);
+    const float predicted = station.fPredictedMark;
+    // Added examiners' totals are measured and capped on the scale of that many examiners.
+    const float max = station.fMaxScore * scale;
+    const float high = station.fHighPersonScore[At(person)] * scale;
+    const float low = station.fLowPersonScore[At(person)] * scale;
+
+    if ((FSettings.ConsiderEssNegative && examiner.fStationNegative)
+        || (FSettings.ConsiderEssPositive && examiner.fStationPositive)) {
+        examiner.fRawScore = 0;
+        examiner.fCappedScore = 0;
+    }
+    // Decided after the essential rule, which fails a station as it fails an item.
+    examiner.fExaminerPassed = station.fPassMarkUsesGrade ? PassesMark(examiner.fStationGrade, station.fPassMark)
+                                                          : PassesMark(examiner.fRawScore, station.fPassMark);
+    if (max > 0 && max < examiner.fCappedScore) {
+        examiner.fCappedScore = max;
+    }
+    examiner.fFacility = std::fabs(high - low) <= 0.01f ? 0 : (examiner.fRawScore - low) / (high - low);
+    examiner.fPercentScore = examiner.fFacility * weight;
+    examiner.fCappedFacility = std::fabs(max - low) <= 0.01f ? 0 : (examiner.fCappedScore - low) / (max - low);
+    examiner.fCappedPercentScore = examiner.fCappedFacility * weight;
+    const auto rawDeviation = [&] { return std::isnan(predicted) ? 0 : examiner.fScore - predicted; };
+    const auto percentDeviation = [&] {
+        return PercentDeviation(examiner.fScore, predicted, station.fLowestScore, station.fHighestScore, weight);
+    };
+    switch (FSettings.ScoreAxis) {
+    case saRaw:
+        examiner.fScore = examiner.fRawScore;
+        examiner.fDeviation = rawDeviation();
+        break;
+    case saPercent:
+        examiner.fScore = examiner.fPercentScore;
+        examiner.fDeviation = percentDeviation();
+        break;
+    case saCapped:
+        examiner.fScore = examiner.fCappedScore;
+        examiner.fDeviation = rawDeviation();
+        break;
+    case saCappedPercent:
+        examiner.fScore = examiner.fCappedPercentScore;
+        examiner.fDeviation = percentDeviation();
+        break;
+    case saCount:
+        examiner.fScore = static_cast<float>(examiner.fQuestionsPassed);
+        break;
+    case saNone:
+        break;
+    }
+    examiner.fStationGradeText =
+        GradeTextForScore(station.fGradeScore[At(person)], station.fGradeText[At(person)], examiner.fStationGrade);
+}
+
+TCandidateScorer::TStationScales
+TCandidateScorer::StationTotal(TStationScores& station, TStationScores& copy, std::size_t index) const
+{
+    const TScoreTemplateIndex::TStationInfo& info = FIndex.Stations[index];
+    const TMultipleAction action = FSettings.ExaminerRolePlayerAction;
+    TExaminerScores& total = *copy.fExaminerScores[At(ptTotal)][0];
+
+    // The persons' combined entries make the station total.
+    int count = 0;
+    int graded = 0;
+    bool attended = false;
+    for (const TPersonType person : MarkingPersons) {
+        const auto& examiners = copy.fExaminerScores[At(person)];
+        if (!FExam.SupportsScoring[At(person)] || !info.StyleAccepted[At(person)] || examiners.size() <= 1) {
+            continue;
+        }
+        ++count;
+        const TExaminerScores& combined = *examiners.front();
+        attended = attended || combined.fAttended;
+        const bool personGraded = station.fGraded[At(person)];
+        if (personGraded) {
+            ++graded;
+            if (station.fGradeText[At(ptTotal)].isEmpty()) {
+                station.fGradeText[At(ptTotal)] = station.fGradeText[At(person)];
+                station.fGradeScore[At(ptTotal)] = station.fGradeScore[At(person)];
+            }
+        }
+        const TTotalPart part = PartOf(combined);
+        const auto take = [&](bool when, bool gradeWhen) {
+            if (when) {
+                total.fRawScore = part.Raw;
+                total.fCappedScore = part.Capped;
+                total.fQuestionsPassed = part.QuestionsPassed;
+                total.fCorrectCount = part.Correct;
+                total.fIncorrectCount = part.Incorrect;
+            }
+            if (gradeWhen && personGraded) {
+                total.fStationGrade = part.Grade;
+            }
+        };
+        if (!FExam.RolePlayerSheet || action == maAdd || action == maMean) {
+            total.fRawScore += part.Raw;
+            total.fCappedScore += part.Capped;
+            if (!FExam.RolePlayerSheet || personGraded) {
+                total.fStationGrade += part.Grade;
+            }
+            total.fQuestionsPassed += part.QuestionsPassed;
+            total.fCorrectCount += part.Correct;
+            total.fIncorrectCount += part.Incorrect;
+            continue;
+        }
+        switch (action) {
+        case maHighest:
+        case maLowest: {
+            // Each value is compared on its own and starts from the first person's, so that negative totals
+            // are not raised to 0.
+            const bool higher = action == maHighest;
+            const auto pick = [higher](auto& target, auto value, bool first) {
+                if (first || (higher ? value > target : value < target)) {
+                    target = value;
+                }
+            };
+            pick(total.fRawScore, part.Raw, count == 1);
+            pick(total.fCappedScore, part.Capped, count == 1);
+            if (personGraded) {
+                pick(total.fStationGrade, part.Grade, graded == 1);
+            }
+            pick(total.fQuestionsPassed, part.QuestionsPassed, count == 1);
+            pick(total.fCorrectCount, part.Correct, count == 1);
+            pick(total.fIncorrectCount, part.Incorrect, count == 1);
+            break;
+        }
+        case maExaminerOnly:
+            take(person != ptRolePlayer, person != ptRolePlayer);
+            break;
+        case maRolePlayerOnly:
+            take(person == ptRolePlayer, person == ptRolePlayer);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The station's scales over the persons whose sheets suit its style.
+    float max = qQNaN();
+    float high = qQNaN();
+    float low = 0;
+    float unscaledHigh = 0;
+    bool summed = false;
+    for (const TPersonType person : MarkingPersons) {
+        if (!info.StyleAccepted[At(person)]) {
+            continue;
+        }
+        const float scale = PersonAction(person) == maAdd ? static_cast<float>(copy.fPersonCount[At(person)]) : 1.0f;
+        const float personHigh = station.fHighPersonScore[At(person)] * scale;
+        const float personLow = station.fLowPersonScore[At(person)] * scale;
+        const float personMax = station.fMaxPersonScore[At(person)] * scale;
+        switch (action) {
+        case maHighest:
+            high = Larger(high, personHigh);
+            max = Larger(max, personMax);
+            low += personLow;
+            break;
+        case maLowest:
+            if (personHigh > 0) {
+                high = Smaller(high, personHigh);
+                max = Smaller(max, personMax);
+                low += personLow;
+            }
+            break;
+        case maExaminerOnly:
+        case maRolePlayerOnly:
+            if ((person == ptRolePlayer) == (action == maRolePlayerOnly) && personHigh > 0) {
+                high = personHigh;
+                max = personMax;
+                low += personLow;
+            }
+            break;
+        default:
+            high = OrZero(high) + personHigh;
+            unscaledHigh += station.fHighPersonScore[At(person)];
+            max = station.fMaxScore;
+            low += personLow;
+            summed = true;
+            break;
+        }
+    }
+    // With added examiners the station maximum grows in the proportion its highest score grew.
+    if (summed && high != unscaledHigh && unscaledHigh != 0) {
+        max = station.fMaxScore * (high / unscaledHigh);
+    }
+    high = OrZero(high);
+    max = OrZero(max);
+    if (action == maMean && count > 0) {
+        const auto divisor = static_cast<float>(count);
+        total.fRawScore /= divisor;
+        total.fCappedScore /= divisor;
+        max /= divisor;
+        high /= divisor;
+        low /= divisor;
+        if (graded > 0) {
+            total.fStationGrade /= static_cast<float>(graded);
+        }
+    } else if (action == maAdd && graded > 0) {
+        total.fStationGrade /= static_cast<float>(graded);
+    }
+
+    const float weight = Weight(station.fWeightedScore);
+    const float predicted = station.fPredictedMark;
+    if (max > 0 && max < total.fCappedScore) {
+        total.fCappedScore = max;
+    }
+    total.fFacility = std::fabs(high - low) > 0.01f ? (total.fRawScore - low) / (high - low) : 0;
+    total.fPercentScore = total.fFacility * weight;
+    total.fCappedFacility = std::fabs(max - low) > 0.01f ? (total.fCappedScore - low) / (max - low) : 0;
+    total.fCappedPercentScore = total.fCappedFacility * weight;
+    const auto rawDeviation = [&] { return std::isnan(predicted) ? 0 : total.fScore - predicted; };
+    const auto percentDeviation = [&] { return PercentDeviation(total.fScore, predicted, low, high, weight); };
+    switch (FSettings.ScoreAxis) {
+    case saRaw:
+        total.fScore = total.fRawScore;
+        total.fMaxScore = high;
+        total.fDeviation = rawDeviation();
+        break;
+    case saPercent:
+        total.fScore = total.fPercentScore;
+        total.fMaxScore = 100;
+        total.fDeviation = percentDeviation();
+        break;
+    case saCapped:
+        total.fScore = total.fCappedScore;
+        total.fMaxScore = max;
+        total.fDeviation = rawDeviation();
+        break;
+    case saCappedPercent:
+        total.fScore = total.fCappedPercentScore;
+        total.fMaxScore = 100;
+        total.fDeviation = percentDeviation();
+        break;
+    case saCount:
+        total.fScore = FExam.RolePlayerSheet && action == maMean && count > 0
+                           ? static_cast<float>(RoundHalfEvenToInt(double(total.fQuestionsPassed) / count))
+                           : static_cast<float>(total.fQuestionsPassed);
+        break;
+    case saNone:
+        break;
+    }
+    copy.fStationScore = total.fScore;
+    if (IsCappedAxis(FSettings.ScoreAxis)) {
+        copy.fStationRawScore = total.fCappedScore;
+        copy.fStationFacility = total.fCappedFacility;
+        copy.fStationPercentScore = total.fCappedPercentScore;
+    } else {
+        copy.fStationRawScore = total.fRawScore;
+        copy.fStationFacility = total.fFacility;
+        copy.fStationPercentScore = total.fPercentScore;
+    }
+    copy.fStationGradeScore = total.fStationGrade;
+    total.fStationGradeText =
+        GradeTextForScore(station.fGradeScore[At(ptTotal)], station.fGradeText[At(ptTotal)], total.fStationGrade);
+    total.fAttended = attended;
+    copy.fPassed = station.fPassMarkUsesGrade ? PassesMark(copy.fStationGradeScore, station.fPassMark)
+                                              : PassesMark(total.fRawScore, station.fPassMark);
+    return {max, high, low};
+}
+
+QString TCandidateScorer::ExamResult(const TReportCand& candidate) const
+{
+    if (!FExam.PassByStations) {
+        float value = 0;
+        if (FSettings.ScoreAxis > saPercent) {
+            value = FExam.PassMarkOnRaw ? candidate.fTotalCapped : candidate.fTotalCappedPercent;
+        } else {
+            value = FExam.PassMarkOnRaw ? candidate.fTotalRaw : candidate.fTotalPercent;
+        }
+        return GradeTextForScore(FExam.GradeScore, FExam.GradeText, value);
+    }
+    int single = 0;
+    int twice = 0;
+    for (std::size_t s = 0; s < FStations.size(); ++s) {
+        const TStationScores& station = *FStations[s];
+        const TStationScores* copy = candidate.StationScores(static_cast<int>(s));
+        if (copy == nullptr || ExcludedTestStation(station)) {
+            continue;
+        }
+        const bool passed =
+            station.fPassMarkUsesGrade ? PassesMark(copy->fStationGradeScore, station.fPassMark) : copy->fPassed;
+        if (passed) {
+            ++(station.fDoubleStn ? twice : single);
+        }
+    }
+    return single < FExam.PassMarkSingle || twice < FExam.PassMarkDouble ? QStringLiteral("Fail")
+                                                                         : QStringLiteral("Pass");
+}

@@ -1,0 +1,455 @@
+#include "reporting/ScoreCalculation.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "foundation/CommaText.h"
+#include "model/ExtraFields.h"
+#include "model/OSCE.h"
+#include "reporting/CandidateScorer.h"
+#include "reporting/ReportCand.h"
+#include "reporting/ReportCandList.h"
+#include "reporting/ScoreRules.h"
+#include "reporting/ScoreTemplateIndex.h"
+
+namespace
+{
+    float OrElse(float value, float fallback)
+    {
+        return std::isnan(value) ? fallback : value;
+    }
+
+    bool IsScoredStyle(TOSCEStnStyle style, bool includeAllStyles)
+    {
+        switch (style) {
+        case ossWritten:
+        case ossInteractive:
+        case ossRolePlay:
+            return true;
+        case ossPrep:
+        case ossRest:
+            return includeAllStyles;
+        default:
+            return false;
+        }
+    }
+
+    bool IsPerson(int person)
+    {
+        return person >= 0 && person < PersonTypeCount;
+    }
+
+    std::unique_ptr<TResponseScores> MakeResponse(TScoreResponseDef& definition)
+    {
+        auto response = std::make_unique<TResponseScores>();
+        response->fResponseNo = definition.ResponseNo;
+        response->fInitialScore = definition.InitialScore;
+        response->fThreshold = definition.Threshold;
+        response->fScoreList = definition.ScoreList;
+        response->fTextList = definition.TextList;
+        response->fEssPos = definition.EssPos;
+        response->fEssNeg = definition.EssNeg;
+        response->fIsGrade = definition.IsGrade;
+        response->fScoring = definition.Scoring;
+        response->fDescription = definition.Description;
+        response->fMaxScore = definition.MaxScore;
+        response->fMinScore = definition.MinScore;
+        response->fResponseStats = std::make_unique<TStatistics>();
+        return response;
+    }
+
+    // An examiner's empty copy of a response: its number, grade flag and scoring.
+    std::unique_ptr<TResponseScores> EmptyCopy(const TResponseScores& response)
+    {
+        auto copy = std::make_unique<TResponseScores>();
+        copy->fResponseNo = response.fResponseNo;
+        copy->fIsGrade = response.fIsGrade;
+        copy->fScoring = response.fScoring;
+        return copy;
+    }
+
+    template <typename List, typename Key> int IndexOf(const List& list, Key key)
+    {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (key(*list[i])) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+} // namespace
+
+TScoreCalculation::TScoreCalculation(const TOSCE& osce, const TScoreExamDef& exam, const TScoringSettings& settings)
+    : FOSCE(osce)
+    , FExam(exam)
+    , FSettings(settings)
+    , FIndex(std::make_unique<TScoreTemplateIndex>())
+    , FScorer(std::make_unique<TCandidateScorer>(FStations, *FIndex, exam, settings))
+{}
+
+TScoreCalculation::~TScoreCalculation() = default;
+
+void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includeAllStyles)
+{
+    FStations.clear();
+    FIndex->Clear();
+    FTotalMax = FExam.MaxScore > 0 ? FExam.MaxScore : 0;
+    FTestStationCount = 0;
+    FExamHighestScore = 0;
+    FExamLowestScore = 0;
+    for (TScoreStationDef& station : definitions.Stations) {
+        if (IsScoredStyle(station.Style, includeAllStyles)) {
+            AddStation(station);
+        }
+    }
+    std::unordered_map<const TQuestionScores*, QString> itemFirstLines;
+    for (const TScoreItemDef& item : definitions.Items) {
+        AddItem(item, itemFirstLines);
+    }
+    for (TScoreResponseDef& response : definitions.Responses) {
+        AddResponse(response, itemFirstLines);
+    }
+}
+
+void TScoreCalculation::AddStation(TScoreStationDef& definition)
+{
+    auto station = std::make_unique<TStationScores>(FOSCE);
+    station->fStationNo = definition.StationNo;
+    if (definition.Station) {
+        station->fStation = std::move(definition.Station);
+    }
+    station->fPassMark = OrElse(definition.PassMark, FExam.StnPassMark);
+    station->fPassMarkUsesGrade = definition.PassMarkUsesGrade;
+    station->fDoubleStn = definition.DoubleStn;
+    station->fPredictedMark = OrElse(definition.PredictedMark, FExam.StnPredictedMark);
+    station->fMaxScore = definition.MaxScore;
+    for (const TPersonType p : {ptCandidate, ptExaminer, ptRolePlayer}) {
+        station->fMaxPersonScore[p] = definition.MaxPersonScore[p];
+        station->fHighPersonScore[p] = definition.HighPersonScore[p];
+        station->fLowPersonScore[p] = definition.LowPersonScore[p];
+    }
+    station->fWeightedScore = definition.WeightedScore;
+    station->fHighestScore = definition.HighestScore;
+    station->fLowestScore = definition.LowestScore;
+    station->fTestQuestion = definition.TestStation;
+    if (station->fTestQuestion) {
+        ++FTestStationCount;
+    }
+    if (!(FExam.MaxScore > 0)) {
+        FTotalMax += station->fMaxScore;
+    }
+    FExamHighestScore += station->fHighestScore;
+    FExamLowestScore += station->fLowestScore;
+
+    TScoreTemplateIndex::TStationInfo info;
+    info.PassMark = definition.PassMark;
+    info.PredictedMark = definition.PredictedMark;
+    info.QnPassMark = definition.QnPassMark;
+    info.QnMaxScore = definition.QnMaxScore;
+    info.QnWeightedScore = definition.QnWeightedScore;
+    info.StyleAccepted = definition.StyleAccepted;
+    FIndex->Stations.push_back(info);
+    FStations.push_back(std::move(station));
+}
+
+void TScoreCalculation::AddItem(const TScoreItemDef& definition,
+                                std::unordered_map<const TQuestionScores*, QString>& firstLines)
+{
+    if (!IsPerson(definition.Person)) {
+        return;
+    }
+    for (std::size_t s = 0; s < FStations.size(); ++s) {
+        TStationScores& station = *FStations[s];
+        if (station.fStationNo != definition.StationNo) {
+            continue;
+        }
+        const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
+        auto item = std::make_unique<TQuestionScores>();
+        item->fQuestionNo = definition.ItemNo;
+        item->fPassMark = OrElse(OrElse(definition.PassMark, info.QnPassMark), FExam.QnPassMark);
+        item->fMaxScore = OrElse(OrElse(definition.MaxScore, info.QnMaxScore), FExam.QnMaxScore);
+        item->fWeightedScore = OrElse(OrElse(definition.WeightedScore, info.QnWeightedScore), FExam.QnWeightedScore);
+        item->fTopic = definition.Topic;
+        item->fGradeText = definition.GradeText;
+        item->fGradeScore = definition.GradeScore;
+        item->fHighestScore = definition.HighestScore;
+        item->fLowestScore = definition.LowestScore;
+        item->fDescription = definition.Description;
+        item->fQuestionStats = std::make_unique<TStatistics>();
+        firstLines[item.get()] = definition.FirstLine;
+        station.fQuestionList[static_cast<std::size_t>(definition.Person)].push_back(std::move(item));
+    }
+}
+
+void TScoreCalculation::AddResponse(TScoreResponseDef& definition,
+                                    const std::unordered_map<const TQuestionScores*, QString>& firstLines)
+{
+    if (!IsPerson(definition.Person)) {
+        return;
+    }
+    const auto person = static_cast<TPersonType>(definition.Person);
+    const auto addGradeLine = [&](TStationScores& station, int itemNo, const QString& description) -> TGrade* {
+        if (!definition.IsGrade) {
+            return nullptr;
+        }
+        TGrade& line = station.fGrades.AddGrade();
+        line.fItemNo = itemNo;
+        line.fResponseNo = definition.ResponseNo;
+        line.fDescription = description;
+        line.fScoreText = JoinCommaText(definition.ScoreList);
+        line.fGradeText = JoinCommaText(definition.TextList);
+        line.fPerson = person;
+        return &line;
+    };
+    for (const auto& station : FStations) {
+        if (station->fStationNo != definition.StationNo) {
+            continue;
+        }
+        if (definition.ItemNo >= 0) {
+            for (const auto& item : station->fQuestionList[static_cast<std::size_t>(person)]) {
+                if (item->fQuestionNo != definition.ItemNo) {
+                    continue;
+                }
+                const auto firstLine = firstLines.find(item.get());
+                TGrade* line = addGradeLine(
+                    *station, item->fQuestionNo, firstLine != firstLines.end() ? firstLine->second : QString());
+                item->fResponseScores.push_back(MakeResponse(definition));
+                FIndex->AddResponse(*item->fResponseScores.back(), line);
+            }
+        } else {
+            TGrade* line = addGradeLine(*station, -1, definition.FirstLine);
+            auto& specials = station->fSpecialList[static_cast<std::size_t>(person)];
+            specials.push_back(MakeResponse(definition));
+            FIndex->AddResponse(*specials.back(), line);
+        }
+    }
+}
+
+void TScoreCalculation::InitExaminerScores(const TStationScores& station,
+                                           TPersonType person,
+                                           TExaminerScores& examiner) const
+{
+    examiner.fRawScore = 0;
+    examiner.fStationGrade = 0;
+    examiner.fCorrectCount = 0;
+    examiner.fIncorrectCount = 0;
+    examiner.fGrades.Assign(station.fGrades);
+    const auto p = static_cast<std::size_t>(person);
+    for (const auto& special : station.fSpecialList[p]) {
+        examiner.fSpecialScores.push_back(EmptyCopy(*special));
+    }
+    for (const auto& item : station.fQuestionList[p]) {
+        auto copy = std::make_unique<TQuestionScores>();
+        copy->fQuestionNo = item->fQuestionNo;
+        copy->fTopic = item->fTopic;
+        // The copies show the pass mark that their pass test uses.
+        copy->fPassMark = item->fPassMark;
+        copy->fResponseScores.reserve(item->fResponseScores.size());
+        for (const auto& response : item->fResponseScores) {
+            copy->fResponseScores.push_back(EmptyCopy(*response));
+        }
+        examiner.fQuestionScores.push_back(std::move(copy));
+    }
+}
+
+void TScoreCalculation::AddMark(const TScoreMark& mark, const TReportCandList& candidates)
+{
+    if (!FCandRef || *FCandRef != mark.CandRef) {
+        StartCandidate(mark.CandRef, candidates);
+    }
+    if (FCandidate == nullptr || !IsPerson(mark.PersonType)) {
+        return;
+    }
+    if (!FCache || FCache->StationNo != mark.StationNo) {
+        TRowCache cache;
+        cache.StationNo = mark.StationNo;
+        cache.StationIndex =
+            IndexOf(FStations, [&](const TStationScores& station) { return station.fStationNo == mark.StationNo; });
+        FCache = cache;
+    }
+    if (FCache->StationIndex >= 0) {
+        TakeMark(mark, FCache->StationIndex);
+    }
+}
+
+void TScoreCalculation::Finish()
+{
+    if (FCandidate != nullptr) {
+        FScorer->CalculateCandidate(*FCandidate, FTotalMax);
+    }
+    FCandidate = nullptr;
+    FCandRef.reset();
+    FCache.reset();
+}
+
+void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candidates)
+{
+    Finish();
+    FCandRef = candRef;
+    for (TReportCand* candidate : candidates.Items()) {
+        if (candidate->fCand->fCandRef == candRef) {
+            FCandidate = candidate;
+            break;
+        }
+    }
+    if (FCandidate == nullptr) {
+        return;
+    }
+    for (std::size_t s = 0; s < FStations.size(); ++s) {
+        const TStationScores& station = *FStations[s];
+        const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
+        auto copy = std::make_unique<TStationScores>(FOSCE);
+        copy->fStationNo = station.fStationNo;
+        copy->fPassMark = info.PassMark;
+        copy->fPassMarkUsesGrade = station.fPassMarkUsesGrade;
+        copy->fDoubleStn = station.fDoubleStn;
+        copy->fPredictedMark = info.PredictedMark;
+        for (int p = 0; p < PersonTypeCount; ++p) {
+            InitExaminerScores(
+                station, static_cast<TPersonType>(p), *copy->fExaminerScores[static_cast<std::size_t>(p)][0]);
+        }
+        FCandidate->fStationScores.push_back(std::move(copy));
+    }
+}
+
+TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonType person, int examinerNo)
+{
+    if (FCache->Examiner != nullptr && FCache->Person == person && FCache->ExaminerNo == examinerNo) {
+        return *FCache->Examiner;
+    }
+    auto& examiners = FCandidate->fStationScores[static_cast<std::size_t>(stationIndex)]
+                          ->fExaminerScores[static_cast<std::size_t>(person)];
+    TExaminerScores* found = nullptr;
+    for (auto it = examiners.rbegin(); it != examiners.rend(); ++it) {
+        if ((*it)->fExaminerRef == examinerNo) {
+            found = it->get();
+            break;
+        }
+    }
+    if (found == nullptr) {
+        auto examiner = std::make_unique<TExaminerScores>();
+        examiner->fExaminerRef = examinerNo;
+        examiner->fPersonType = person;
+        InitExaminerScores(*FStations[static_cast<std::size_t>(stationIndex)], person, *examiner);
+        found = examiner.get();
+        examiners.push_back(std::move(examiner));
+    }
+    FCache->Examiner = found;
+    FCache->ExaminerNo = examinerNo;
+    return *found;
+}
+
+void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
+{
+    const TStationScores& station = *FStations[static_cast<std::size_t>(stationIndex)];
+    TStationScores& copy = *FCandidate->fStationScores[static_cast<std::size_t>(stationIndex)];
+    copy.fAttended = true;
+    if (FExam.SheetExtraFields != nullptr) {
+        if (copy.fExtraFields.Count() != FExam.SheetExtraFields->Count()) {
+            copy.fExtraFields.Assign(*FExam.SheetExtraFields);
+        }
+        for (int f = 0; f < copy.fExtraFields.Count(); ++f) {
+            copy.fExtraFields.Items(f)->fValue = f < mark.ExtraValues.size() ? mark.ExtraValues[f] : QString();
+        }
+    }
+
+    const auto person = static_cast<TPersonType>(mark.PersonType);
+    const auto p = static_cast<std::size_t>(person);
+    const int itemNo = mark.ItemNumber - 1;
+    const int responseNo = mark.ResponseNo - 1;
+    if (FCache->Person != person || FCache->ItemNumber != mark.ItemNumber || FCache->ResponseNo != mark.ResponseNo) {
+        if (FCache->Person != person) {
+            FCache->Examiner = nullptr;
+        }
+        FCache->Person = person;
+        FCache->ItemNumber = mark.ItemNumber;
+        FCache->ResponseNo = mark.ResponseNo;
+        FCache->ResponseIndex = -1;
+        FCache->ItemIndex = -1;
+        if (itemNo >= 0) {
+            FCache->ItemIndex = IndexOf(station.fQuestionList[p],
+                                        [&](const TQuestionScores& item) { return item.fQuestionNo == itemNo; });
+            if (FCache->ItemIndex >= 0) {
+                FCache->ResponseIndex =
+                    IndexOf(station.fQuestionList[p][static_cast<std::size_t>(FCache->ItemIndex)]->fResponseScores,
+                            [&](const TResponseScores& response) { return response.fResponseNo == responseNo; });
+            }
+        } else {
+            FCache->ResponseIndex = IndexOf(station.fSpecialList[p], [&](const TResponseScores& response) {
+                return response.fResponseNo == responseNo;
+            });
+        }
+    }
+    if (FCache->ResponseIndex < 0) {
+        return;
+    }
+    const auto d = static_cast<std::size_t>(FCache->ResponseIndex);
+
+    if (itemNo < 0) {
+        const TResponseScores& templ = *station.fSpecialList[p][d];
+        TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
+        TResponseScores& response = *examiner.fSpecialScores[d];
+        examiner.fAttended = true;
+        response.fRawScore = mark.Score + response.fRawScore + templ.fInitialScore;
+        response.fText = mark.Text;
+        response.fResponses = mark.Responses;
+        return;
+    }
+
+    const auto a = static_cast<std::size_t>(FCache->ItemIndex);
+    const TResponseScores& templ = *station.fQuestionList[p][a]->fResponseScores[d];
+    FCandidate->fAttended = true;
+    TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
+    TResponseScores& response = *examiner.fQuestionScores[a]->fResponseScores[d];
+    examiner.fAttended = true;
+    response.fRawScore = mark.Score + response.fRawScore + templ.fInitialScore;
+    response.fResponses = mark.Responses;
+    response.fText = mark.Text;
+    response.fIsGrade = FSettings.AllowGradeChange ? templ.fIsGrade : mark.Grade;
+    response.fScoring = templ.fScoring;
+    bool essentialHit = false;
+    response.fPassed = ResponsePassed(templ.fEssPos,
+                                      templ.fEssNeg,
+                                      essentialHit,
+                                      templ.fThreshold,
+                                      response.fRawScore,
+                                      FSettings.EssentialZero,
+                                      FSettings.ConsiderEssNegative,
+                                      FSettings.ConsiderEssPositive);
+    // The marked boxes are counted from the marks the response holds now, so that a response with several
+    // rows counts each marked box once.
+    const std::vector<bool>& positive = FIndex->Response(templ).PositiveOption;
+    const std::size_t boxes = std::min(positive.size(), static_cast<std::size_t>(FExam.DecodeLetters.size()));
+    response.fCorrectCount = 0;
+    response.fIncorrectCount = 0;
+    for (std::size_t i = 0; i < boxes; ++i) {
+        if (response.fResponses.contains(FExam.DecodeLetters[static_cast<qsizetype>(i)])) {
+            ++(positive[i] ? response.fCorrectCount : response.fIncorrectCount);
+        }
+    }
+}
+
+std::vector<std::unique_ptr<TStationScores>>& TScoreCalculation::Stations()
+{
+    return FStations;
+}
+
+float TScoreCalculation::TotalMax() const
+{
+    return FTotalMax;
+}
+
+int TScoreCalculation::TestStationCount() const
+{
+    return FTestStationCount;
+}
+
+float TScoreCalculation::ExamHighestScore() const
+{
+    return FExamHighestScore;
+}
+
+float TScoreCalculation::ExamLowestScore() const
+{
+    return FExamLowestScore;
+}

@@ -1,0 +1,68 @@
+#include "reporting/ScoreRules.h"
+
+#include <cmath>
+
+#include <QtNumeric>
+
+float ScoreListValue(const QString& entry)
+{
+    bool ok = false;
+    // QString's own conversion always reads the C locale: "." is the decimal point.
+    const float value = entry.trimmed().toFloat(&ok);
+    return ok ? value : qQNaN();
+}
+
+bool PassesMark(float value, float mark)
+{
+    if (std::isnan(mark) || IsScoreZero(mark)) {
+        return value > 0;
+    }
+    return value >= mark;
+}
+
+QString GradeTextForScore(const QStringList& scores, const QStringList& texts, float score)
+{
+    QString text;
+    const int count = static_cast<int>(scores.size());
+    if (count == 0) {
+        return text;
+    }
+    const auto take = [&](int i) {
+        if (ScoreListValue(scores[i]) <= score) {
+            text = i < texts.size() ? texts[i] : QString();
+        }
+    };
+    if (ScoreListValue(scores.back()) > ScoreListValue(scores.front())) {
+        for (int i = 0; i < count; ++i) {
+            take(i);
+        }
+    } else {
+        for (int i = count - 1; i >= 0; --i) {
+            take(i);
+        }
+    }
+    return text;
+}
+
+bool ResponsePassed(bool essPos,
+                    bool essNeg,
+                    bool& essentialHit,
+                    float threshold,
+                    float raw,
+                    bool essentialZero,
+                    bool considerEssNegative,
+                    bool considerEssPositive)
+{
+    const bool passed = PassesMark(raw, threshold);
+    const bool achieved = PassesMark(raw, essentialZero ? 0.0f : threshold);
+    essentialHit = false;
+    if (essNeg) {
+        essentialHit = considerEssNegative && achieved;
+        if (considerEssNegative) {
+            return !essentialHit;
+        }
+    } else if (essPos) {
+        essentialHit = considerEssPositive && !achieved;
+    }
+    return passed;
+}

@@ -1,0 +1,228 @@
+#include "reporting/ScoreStatistics.h"
+
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
+
+#include "reporting/ReportCandList.h"
+#include "reporting/StationScores.h"
+
+namespace
+{
+    bool IsCappedAxis(TScoreAxis axis)
+    {
+        return axis == saCapped || axis == saCappedPercent;
+    }
+
+    // The score points of one grade line, merging equal (score, grade) pairs into one point with a count.
+    class TPointCollector
+    {
+    public:
+        explicit TPointCollector(TScorePointList& points)
+            : FPoints(points)
+        {
+            FPoints.Clear();
+        }
+
+        void Add(float score, float grade)
+        {
+            ++FAdded;
+            const std::uint64_t key =
+                (std::uint64_t(std::bit_cast<std::uint32_t>(score)) << 32) | std::bit_cast<std::uint32_t>(grade);
+            const auto [found, isNew] = FIndex.try_emplace(key, FPoints.Count());
+            if (isNew) {
+                FPoints.AddPoint(score, grade, 1);
+            } else {
+                ++FPoints.Items(found->second)->Count;
+            }
+        }
+
+        int Added() const
+        {
+            return FAdded;
+        }
+
+    private:
+        TScorePointList& FPoints;
+        // Bit patterns: points merge only when score and grade are exactly equal.
+        std::unordered_map<std::uint64_t, int> FIndex;
+        int FAdded = 0;
+    };
+
+    // Clears the statistics of the station, its items and their responses, creating those that are missing.
+    void ClearStationStatistics(TStationScores& station)
+    {
+        const auto clear = [](std::unique_ptr<TStatistics>& statistics) {
+            if (statistics) {
+                statistics->ClearStatistics();
+            } else {
+                statistics = std::make_unique<TStatistics>();
+            }
+        };
+        station.fStationStats.ClearStatistics();
+        for (const auto& items : station.fQuestionList) {
+            for (const auto& item : items) {
+                clear(item->fQuestionStats);
+                for (const auto& response : item->fResponseScores) {
+                    clear(response->fResponseStats);
+                }
+            }
+        }
+    }
+
+    // One candidate's station copy into the station's, items' and responses' statistics.
+    void SumStation(TStationScores& station, const TStationScores& copy, double total, const TScoringSettings& settings)
+    {
+        const TScoreAxis axis = settings.ScoreAxis;
+        const auto against = [&](double raw) { return settings.PointMeasure ? total - raw : total; };
+        const double stationRaw = axis == saCount ? copy.fStationScore : copy.fStationRawScore;
+        station.fStationStats.SumScores(
+            copy.fPassed, stationRaw, copy.fStationPercentScore, copy.fStationFacility, against(stationRaw));
+        for (std::size_t p = 0; p < station.fQuestionList.size(); ++p) {
+            const auto& templates = station.fQuestionList[p];
+            const auto& items = copy.fExaminerScores[p].front()->fQuestionScores;
+            for (std::size_t a = 0; a < items.size() && a < templates.size(); ++a) {
+                const TQuestionScores& item = *items[a];
+                TQuestionScores& templ = *templates[a];
+                double raw = item.fRawScore;
+                double percent = item.fPercentScore;
+                double facility = item.fFacility;
+                if (axis == saCount) {
+                    raw = facility = item.fPassed ? 1 : 0;
+                    percent = raw * 100;
+                } else if (IsCappedAxis(axis)) {
+                    raw = item.fCappedScore;
+                    percent = item.fCappedPercentScore;
+                    facility = item.fCappedFacility;
+                }
+                templ.fQuestionStats->SumScores(item.fPassed, raw, percent, facility, against(raw));
+                for (std::size_t d = 0; d < item.fResponseScores.size() && d < templ.fResponseScores.size(); ++d) {
+                    const TResponseScores& response = *item.fResponseScores[d];
+                    double responseRaw = response.fRawScore;
+                    double responsePercent = response.fPercentScore;
+                    if (axis == saCount) {
+                        responseRaw = response.fPassed ? 1 : 0;
+                        responsePercent = responseRaw * 100;
+                    } else if (IsCappedAxis(axis)) {
+                        responseRaw = response.fCappedScore;
+                        responsePercent = response.fCappedPercentScore;
+                    }
+                    templ.fResponseScores[d]->fResponseStats->SumScores(
+                        response.fPassed, responseRaw, responsePercent, response.fFacility, against(responseRaw));
+                }
+            }
+        }
+    }
+
+    void CollectGradePoints(TGrade& line,
+                            std::size_t stationIndex,
+                            const TReportCandList& candidates,
+                            bool individualExaminers)
+    {
+        TPointCollector points(line.fScorePoints);
+        const auto person = static_cast<std::size_t>(line.fPerson);
+        for (const TReportCand* candidate : candidates.Items()) {
+            const TStationScores* copy = candidate->StationScores(static_cast<int>(stationIndex));
+            if (copy == nullptr || !copy->fAttended || person >= copy->fExaminerScores.size()) {
+                continue;
+            }
+            const auto& examiners = copy->fExaminerScores[person];
+            if (!individualExaminers) {
+                const TExaminerScores& combined = *examiners.front();
+                points.Add(combined.fScore, combined.GetGradeSafe(line.fItemNo, line.fResponseNo));
+                continue;
+            }
+            for (std::size_t j = 1; j < examiners.size(); ++j) {
+                if (!examiners[j]->fStationGradeText.isEmpty()) {
+                    points.Add(examiners[j]->fScore, examiners[j]->GetGradeSafe(line.fItemNo, line.fResponseNo));
+                }
+            }
+        }
+        if (points.Added() > 0) {
+            FitBorderlineRegression(line);
+        }
+    }
+} // namespace
+
+void FitBorderlineRegression(TGrade& line)
+{
+    double count = 0;
+    double sumScores = 0;
+    double sumGrades = 0;
+    for (const auto& point : line.fScorePoints) {
+        count += point->Count;
+        sumScores += double(point->Count) * point->Score;
+        sumGrades += double(point->Count) * point->Grade;
+    }
+    if (count <= 0) {
+        return;
+    }
+    const double meanScore = sumScores / count;
+    const double meanGrade = sumGrades / count;
+    double sxy = 0;
+    double sxx = 0;
+    for (const auto& point : line.fScorePoints) {
+        const double gradeOff = point->Grade - meanGrade;
+        sxy += point->Count * (point->Score - meanScore) * gradeOff;
+        sxx += point->Count * gradeOff * gradeOff;
+    }
+    if (IsScoreZero(static_cast<float>(sxx))) {
+        line.fBeta = 0;
+        line.fAlpha = 0;
+        return;
+    }
+    line.fBeta = static_cast<float>(sxy / sxx);
+    line.fAlpha = static_cast<float>(meanScore - meanGrade * (sxy / sxx));
+}
+
+bool CalculateScoreStatistics(const std::vector<std::unique_ptr<TStationScores>>& stations,
+                              TReportCandList& candidates,
+                              const TScoringSettings& settings,
+                              int chosenStation)
+{
+    if (stations.empty() || candidates.Count() == 0) {
+        return false;
+    }
+    const TScoreAxis axis = settings.ScoreAxis;
+    candidates.fCandidateStats.ClearStatistics();
+    for (const auto& station : stations) {
+        ClearStationStatistics(*station);
+    }
+    for (const TReportCand* candidate : candidates.Items()) {
+        double total = candidate->fTotalRaw;
+        if (IsCappedAxis(axis)) {
+            total = candidate->fTotalCapped;
+        } else if (axis == saCount) {
+            total = candidate->fTotalScore;
+        }
+        if (candidate->fAttended) {
+            if (IsCappedAxis(axis)) {
+                candidates.fCandidateStats.SumScores(false,
+                                                     candidate->fTotalCapped,
+                                                     candidate->fTotalCappedPercent,
+                                                     candidate->fTotalCappedFacility,
+                                                     candidate->fTotalScore);
+            } else {
+                candidates.fCandidateStats.SumScores(
+                    false, total, candidate->fTotalPercent, candidate->fTotalFacility, candidate->fTotalScore);
+            }
+        }
+        for (std::size_t k = 0; k < stations.size(); ++k) {
+            const TStationScores* copy = candidate->StationScores(static_cast<int>(k));
+            if (copy != nullptr && copy->fAttended) {
+                SumStation(*stations[k], *copy, total, settings);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < stations.size(); ++k) {
+        TStationScores& station = *stations[k];
+        if ((station.fTestQuestion && !settings.IncludeTest)
+            || (chosenStation >= 0 && station.fStationNo != chosenStation)) {
+            continue;
+        }
+        for (const auto& line : station.fGrades) {
+            CollectGradePoints(*line, k, candidates, settings.IndividualExaminer);
+        }
+    }
+    return true;
+}

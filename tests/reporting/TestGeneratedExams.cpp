@@ -1,0 +1,268 @@
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "GeneratedExam.h"
+#include "ScoreTestExam.h"
+
+namespace
+{
+    QString Number(double value)
+    {
+        return QString::number(value, 'g', 9);
+    }
+
+    // Everything a candidate's scores show that does not depend on how many examiners marked alike: totals,
+    // results, each station copy, and each marking person's combined entry with its items and responses, plus
+    // the station statistics and regressions.
+    QStringList Snapshot(TScoreTestExam& exam)
+    {
+        QStringList lines;
+        const auto add = [&lines](const QString& name, std::initializer_list<double> values) {
+            QStringList parts;
+            for (const double value : values) {
+                parts.append(Number(value));
+            }
+            lines.append(name + QLatin1Char('=') + parts.join(QLatin1Char(' ')));
+        };
+        for (const TReportCand* candidate : exam.Candidates.Items()) {
+            const QString cand = QStringLiteral("c%1").arg(candidate->fCand->fCandRef);
+            add(cand,
+                {double(candidate->fAttended),
+                 candidate->fTotalScore,
+                 candidate->fTotalRaw,
+                 candidate->fTotalPercent,
+                 candidate->fTotalFacility,
+                 candidate->fTotalCapped,
+                 candidate->fTotalCappedPercent,
+                 double(candidate->fPassedQuestions),
+                 double(candidate->fPassedStations),
+                 double(candidate->fTotalCorrect),
+                 double(candidate->fTotalIncorrect)});
+            lines.append(cand + QStringLiteral(" result ") + candidate->fExamResult);
+            for (std::size_t s = 0; s < candidate->fStationScores.size(); ++s) {
+                const TStationScores& copy = *candidate->fStationScores[s];
+                const QString station = cand + QStringLiteral(" s%1").arg(copy.fStationNo);
+                add(station,
+                    {double(copy.fAttended),
+                     double(copy.fPassed),
+                     copy.fStationScore,
+                     copy.fStationRawScore,
+                     copy.fStationPercentScore,
+                     copy.fStationFacility,
+                     copy.fStationGradeScore});
+                for (const TPersonType p : {ptExaminer, ptRolePlayer, ptTotal}) {
+                    const TExaminerScores& e = *copy.fExaminerScores[p].front();
+                    const QString person = station + QStringLiteral(" p%1").arg(p);
+                    add(person,
+                        {double(e.fAttended),
+                         e.fScore,
+                         e.fDeviation,
+                         e.fRawScore,
+                         e.fPercentScore,
+                         e.fFacility,
+                         e.fCappedScore,
+                         e.fCappedFacility,
+                         e.fCappedPercentScore,
+                         e.fMaxScore,
+                         double(e.fQuestionsPassed),
+                         double(e.fCorrectCount),
+                         double(e.fIncorrectCount),
+                         e.fStationGrade,
+                         double(e.fExaminerPassed),
+                         double(e.fStationPositive),
+                         double(e.fStationNegative)});
+                    lines.append(person + QStringLiteral(" grade ") + e.fStationGradeText);
+                    for (const auto& item : e.fQuestionScores) {
+                        const QString name = person + QStringLiteral(" i%1").arg(item->fQuestionNo);
+                        add(name,
+                            {item->fScore,
+                             item->fRawScore,
+                             item->fPercentScore,
+                             item->fFacility,
+                             item->fCappedScore,
+                             item->fCappedFacility,
+                             item->fCappedPercentScore,
+                             double(item->fPassed),
+                             double(item->fPositive),
+                             double(item->fNegative)});
+                        lines.append(name + QStringLiteral(" grade ") + item->fQuestionGrade);
+                        for (const auto& r : item->fResponseScores) {
+                            add(name + QStringLiteral(" r%1").arg(r->fResponseNo),
+                                {r->fScore,
+                                 r->fRawScore,
+                                 r->fFacility,
+                                 r->fPercentScore,
+                                 double(r->fPassed),
+                                 double(r->fCorrectCount),
+                                 double(r->fIncorrectCount)});
+                        }
+                    }
+                }
+            }
+        }
+        for (const auto& station : exam.Calculation->Stations()) {
+            const TStatistics& stats = station->fStationStats;
+            add(QStringLiteral("stats s%1").arg(station->fStationNo),
+                {double(stats.fNoOfCands),
+                 double(stats.fNoPassed),
+                 stats.fMean,
+                 stats.fStdDev,
+                 stats.fMedian,
+                 stats.fCorrCoeff});
+            for (const auto& grade : station->fGrades) {
+                add(QStringLiteral("regression s%1").arg(station->fStationNo), {grade->fAlpha, grade->fBeta});
+            }
+        }
+        return lines;
+    }
+
+    std::unique_ptr<TScoreTestExam> Score(const TExamShape& shape, const std::function<void(TScoringSettings&)>& set)
+    {
+        auto exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
+        const TGeneratedExam generated(shape);
+        generated.Fill(*exam);
+        set(exam->Settings);
+        exam->Build();
+        generated.ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
+        exam->Finish();
+        exam->Statistics();
+        return exam;
+    }
+
+    void ExpectSame(const QStringList& actual, const QStringList& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (qsizetype i = 0; i < actual.size(); ++i) {
+            if (actual[i] != expected[i]) {
+                FAIL() << "first difference: " << actual[i].toStdString() << " instead of "
+                       << expected[i].toStdString();
+            }
+        }
+    }
+
+    struct GeneratedCase
+    {
+        std::uint64_t seed;
+        TScoreAxis axis;
+        bool considerEssentials;
+    };
+
+    std::string CaseName(const testing::TestParamInfo<GeneratedCase>& info)
+    {
+        return "Seed" + std::to_string(info.param.seed) + "Axis" + std::to_string(info.param.axis)
+               + (info.param.considerEssentials ? "Essentials" : "");
+    }
+
+    class GeneratedExamTest : public testing::TestWithParam<GeneratedCase>
+    {
+    protected:
+        TExamShape Shape(int examiners) const
+        {
+            TExamShape shape;
+            shape.Seed = GetParam().seed;
+            shape.Stations = 6;
+            shape.Examiners = examiners;
+            return shape;
+        }
+
+        void Common(TScoringSettings& settings, TMultipleAction action) const
+        {
+            settings.ScoreAxis = GetParam().axis;
+            settings.ConsiderEssNegative = settings.ConsiderEssPositive = GetParam().considerEssentials;
+            settings.ExaminerAction = settings.RolePlayerAction = action;
+            settings.ExaminerRolePlayerAction = maAdd;
+        }
+    };
+
+    constexpr TMultipleAction Combining[] = {maNone, maAdd, maMean, maHighest, maLowest};
+} // namespace
+
+TEST_P(GeneratedExamTest, WithOneExaminerEveryActionScoresAlike)
+{
+    const auto reference = Score(Shape(1), [this](TScoringSettings& s) { Common(s, maNone); });
+    const QStringList expected = Snapshot(*reference);
+    for (const TMultipleAction action : Combining) {
+        SCOPED_TRACE(action);
+        const auto exam = Score(Shape(1), [&](TScoringSettings& s) { Common(s, action); });
+        ExpectSame(Snapshot(*exam), expected);
+    }
+}
+
+TEST_P(GeneratedExamTest, TwoExaminersMarkingAlikeScoreAsOneUnlessAdded)
+{
+    const auto reference = Score(Shape(1), [this](TScoringSettings& s) { Common(s, maNone); });
+    const QStringList expected = Snapshot(*reference);
+    for (const TMultipleAction action : {maNone, maMean, maHighest, maLowest}) {
+        SCOPED_TRACE(action);
+        const auto exam = Score(Shape(2), [&](TScoringSettings& s) { Common(s, action); });
+        ExpectSame(Snapshot(*exam), expected);
+    }
+}
+
+TEST_P(GeneratedExamTest, TwoAddedExaminersDoubleScoresAndKeepProportions)
+{
+    if (GetParam().considerEssentials) {
+        GTEST_SKIP() << "an essential rule judges the doubled score against the same threshold";
+    }
+    const auto one = Score(Shape(1), [this](TScoringSettings& s) { Common(s, maNone); });
+    const auto two = Score(Shape(2), [this](TScoringSettings& s) { Common(s, maAdd); });
+    int compared = 0;
+    for (int i = 0; i < one->Candidates.Count(); ++i) {
+        const TReportCand& a = *one->Candidates[i];
+        const TReportCand& b = *two->Candidates[i];
+        SCOPED_TRACE(a.fCand->fCandRef);
+        EXPECT_FLOAT_EQ(b.fTotalRaw, 2 * a.fTotalRaw);
+        EXPECT_FLOAT_EQ(b.fTotalCapped, 2 * a.fTotalCapped);
+        EXPECT_FLOAT_EQ(b.fTotalPercent, a.fTotalPercent);
+        EXPECT_FLOAT_EQ(b.fTotalCappedPercent, a.fTotalCappedPercent);
+        ASSERT_EQ(a.fStationScores.size(), b.fStationScores.size());
+        for (std::size_t s = 0; s < a.fStationScores.size(); ++s) {
+            for (const TPersonType p : {ptExaminer, ptRolePlayer, ptTotal}) {
+                const TExaminerScores& ea = *a.fStationScores[s]->fExaminerScores[p].front();
+                const TExaminerScores& eb = *b.fStationScores[s]->fExaminerScores[p].front();
+                SCOPED_TRACE(testing::Message() << "station " << s << " person " << p);
+                EXPECT_FLOAT_EQ(eb.fRawScore, 2 * ea.fRawScore);
+                EXPECT_FLOAT_EQ(eb.fCappedScore, 2 * ea.fCappedScore);
+                EXPECT_FLOAT_EQ(eb.fFacility, ea.fFacility);
+                EXPECT_FLOAT_EQ(eb.fPercentScore, ea.fPercentScore);
+                EXPECT_FLOAT_EQ(eb.fCappedFacility, ea.fCappedFacility);
+                EXPECT_FLOAT_EQ(eb.fCappedPercentScore, ea.fCappedPercentScore);
+                for (std::size_t q = 0; q < ea.fQuestionScores.size(); ++q) {
+                    const TQuestionScores& qa = *ea.fQuestionScores[q];
+                    const TQuestionScores& qb = *eb.fQuestionScores[q];
+                    EXPECT_FLOAT_EQ(qb.fRawScore, 2 * qa.fRawScore);
+                    EXPECT_FLOAT_EQ(qb.fCappedScore, 2 * qa.fCappedScore);
+                    EXPECT_FLOAT_EQ(qb.fFacility, qa.fFacility);
+                    EXPECT_FLOAT_EQ(qb.fPercentScore, qa.fPercentScore);
+                    EXPECT_FLOAT_EQ(qb.fCappedFacility, qa.fCappedFacility);
+                    EXPECT_FLOAT_EQ(qb.fCappedPercentScore, qa.fCappedPercentScore);
+                    for (std::size_t r = 0; r < qa.fResponseScores.size(); ++r) {
+                        const TResponseScores& ra = *qa.fResponseScores[r];
+                        const TResponseScores& rb = *qb.fResponseScores[r];
+                        // Added grades are averaged: the same grade.
+                        EXPECT_FLOAT_EQ(rb.fRawScore, ra.fIsGrade ? ra.fRawScore : 2 * ra.fRawScore);
+                        EXPECT_FLOAT_EQ(rb.fFacility, ra.fFacility);
+                        EXPECT_FLOAT_EQ(rb.fPercentScore, ra.fPercentScore);
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds,
+                         GeneratedExamTest,
+                         testing::Values(GeneratedCase {1, saRaw, false},
+                                         GeneratedCase {2, saPercent, true},
+                                         GeneratedCase {3, saCapped, false},
+                                         GeneratedCase {4, saCappedPercent, true},
+                                         GeneratedCase {5, saCount, false},
+                                         GeneratedCase {6, saRaw, true},
+                                         GeneratedCase {7, saCappedPercent, false}),
+                         CaseName);

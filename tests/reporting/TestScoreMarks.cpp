@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "model/ExtraFields.h"
+#include "ScoreTestExam.h"
+
+namespace
+{
+    QStringList Scores(std::initializer_list<const char*> entries)
+    {
+        QStringList list;
+        for (const char* entry : entries) {
+            list.append(QString::fromLatin1(entry));
+        }
+        return list;
+    }
+
+    // One station with one examiner item of two responses (boxes A 0, B 1, C 2 and A -1, B 3) and one special.
+    class ScoreMarksTest : public testing::Test
+    {
+    protected:
+        ScoreMarksTest()
+        {
+            Exam.Station(1);
+            Exam.Station(2);
+            Exam.Item(1, ptExaminer, 0);
+            Exam.Response(1, ptExaminer, 0, 0, Scores({"0", "1", "2"}));
+            Exam.Response(1, ptExaminer, 0, 1, Scores({"-1", "3"}));
+            Exam.Special(1, ptExaminer, 0, Scores({"0", "4"}));
+        }
+
+        TScoreTestExam Exam;
+    };
+} // namespace
+
+TEST_F(ScoreMarksTest, ACandidateWithoutMarksKeepsNoCopiesAndNoResult)
+{
+    Exam.Exam.GradeScore = Scores({"0", "5"});
+    Exam.Exam.GradeText = Scores({"Fail", "Pass"});
+    Exam.Candidate(7);
+    Exam.Mark(8, 1, ptExaminer, 3, 0, 0, 2);
+    Exam.Run();
+
+    const TReportCand& absent = Exam.Candidate(7);
+    EXPECT_TRUE(absent.fStationScores.empty());
+    EXPECT_EQ(absent.StationScores(0), nullptr);
+    EXPECT_FALSE(absent.fAttended);
+    EXPECT_EQ(absent.fTotalRaw, 0);
+    EXPECT_EQ(absent.fTotalScore, 0);
+    EXPECT_TRUE(absent.fExamResult.isEmpty());
+    EXPECT_TRUE(Exam.Candidate(8).fAttended);
+    EXPECT_EQ(Exam.Candidate(8).fExamResult, QStringLiteral("Fail"));
+}
+
+TEST_F(ScoreMarksTest, RowsWithUnknownKeysAreSkipped)
+{
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2);
+    Exam.Mark(1, 9, ptExaminer, 3, 0, 0, 50);     // station
+    Exam.Mark(1, 1, ptExaminer, 3, 4, 0, 50);     // item
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 7, 50);     // response
+    Exam.Mark(1, 1, ptCandidate, 3, 0, 0, 50);    // person without that item
+    Exam.Mark(1, 1, TPersonType(9), 3, 0, 0, 50); // no such person
+    Exam.SpecialMark(1, 1, ptExaminer, 3, 5, 50); // special
+    TScoreMark stranger = Exam.Marks.front();     // candidate not in the list
+    stranger.CandRef = 99;
+    Exam.Marks.push_back(stranger);
+    Exam.Run();
+
+    EXPECT_EQ(Exam.Candidate(1).fTotalRaw, 2);
+    EXPECT_EQ(Exam.Candidates.Count(), 1);
+}
+
+TEST_F(ScoreMarksTest, TwoRowsOfOneResponseAddScoreAndInitialScoreTwice)
+{
+    Exam.Definitions.Responses[0].InitialScore = 0.5f;
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1, QStringLiteral("B"));
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2, QStringLiteral("C"));
+    Exam.Run();
+
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fRawScore, 4);
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fResponses, QStringLiteral("C"));
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0).fRawScore, 4);
+}
+
+TEST_F(ScoreMarksTest, MarkedBoxesAreCountedOnceFromTheLastMarks)
+{
+    // Response 0: A scores 0 (incorrect), C scores 2 (correct); response 1: A scores -1, B 3.
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2, QStringLiteral("AC"));
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 0, QStringLiteral("AC"));
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 1, 2, QStringLiteral("AB"));
+    Exam.Mark(1, 2, ptExaminer, 3, 0, 0, 0);
+    Exam.Run();
+
+    const TResponseScores& first = Exam.Resp(1, 0, ptExaminer, 0, 0, 1);
+    EXPECT_EQ(first.fCorrectCount, 1);
+    EXPECT_EQ(first.fIncorrectCount, 1);
+    const TQuestionScores& item = *Exam.Examiner(1, 0, ptExaminer).fQuestionScores[0];
+    EXPECT_EQ(item.fCorrectCount, 2);
+    EXPECT_EQ(item.fIncorrectCount, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fCorrectCount, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptTotal).fCorrectCount, 2);
+    EXPECT_EQ(Exam.Candidate(1).fTotalCorrect, 2);
+    EXPECT_EQ(Exam.Candidate(1).fTotalIncorrect, 2);
+}
+
+TEST_F(ScoreMarksTest, BoxesBeyondTheDecodeLettersAreNotCounted)
+{
+    Exam.Exam.DecodeLetters = QStringLiteral("AB");
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2, QStringLiteral("BC"));
+    Exam.Run();
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fCorrectCount, 1);
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fIncorrectCount, 0);
+}
+
+TEST_F(ScoreMarksTest, GradeFlagFromTheRowUnlessGradesMayChange)
+{
+    for (const bool allowChange : {false, true}) {
+        SCOPED_TRACE(allowChange);
+        TScoreTestExam exam;
+        exam.Settings.AllowGradeChange = allowChange;
+        exam.Station(1);
+        exam.Item(1, ptExaminer, 0);
+        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "1"}));
+        exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1).Grade = true;
+        exam.Run();
+        EXPECT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0, 1).fIsGrade, !allowChange);
+    }
+}
+
+TEST_F(ScoreMarksTest, CopiesAttendanceExaminersAndExtraFields)
+{
+    TExtraFields fields;
+    fields.AddField(QStringLiteral("Room"));
+    fields.AddField(QStringLiteral("Seat"));
+    Exam.Exam.SheetExtraFields = &fields;
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1).ExtraValues = Scores({"R1", "S1"});
+    Exam.Mark(1, 1, ptExaminer, 5, 0, 0, 1).ExtraValues = Scores({"R2"});
+    Exam.SpecialMark(1, 1, ptExaminer, 6, 0, 4).ExtraValues = Scores({"R3"});
+    Exam.Run();
+
+    ASSERT_EQ(Exam.Candidate(1).fStationScores.size(), 2u);
+    const TStationScores& copy = Exam.Copy(1, 0);
+    EXPECT_TRUE(copy.fAttended);
+    EXPECT_FALSE(Exam.Copy(1, 1).fAttended);
+    // The last row's values replace the earlier ones.
+    ASSERT_EQ(copy.fExtraFields.Count(), 2);
+    EXPECT_EQ(copy.fExtraFields.Items(0)->fValue, QStringLiteral("R3"));
+    EXPECT_EQ(copy.fExtraFields.Items(1)->fValue, QString());
+    const auto& examiners = copy.fExaminerScores[ptExaminer];
+    ASSERT_EQ(examiners.size(), 4u);
+    EXPECT_EQ(examiners[1]->fExaminerRef, 3);
+    EXPECT_EQ(examiners[2]->fExaminerRef, 5);
+    EXPECT_EQ(examiners[3]->fExaminerRef, 6);
+    EXPECT_EQ(examiners[3]->fSpecialScores[0]->fRawScore, 4);
+    EXPECT_EQ(copy.fPersonCount[ptExaminer], 3);
+    EXPECT_EQ(Exam.Definition(0).fPersonCount[ptExaminer], 3);
+}
+
+TEST_F(ScoreMarksTest, ExaminerItemCopiesCarryTheItemPassMark)
+{
+    Exam.Exam.StnPassMark = 9;
+    Exam.Definitions.Items[0].PassMark = 2;
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1);
+    Exam.Run();
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fQuestionScores[0]->fPassMark, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 0).fQuestionScores[0]->fPassMark, 2);
+}
