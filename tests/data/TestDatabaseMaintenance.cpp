@@ -106,12 +106,9 @@ namespace
     class TDatabaseBackupsTest : public TUsersTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TUsersTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
+            TUsersTest::SetUpDatabase();
             FBackups = std::make_unique<TDatabaseBackups>(FFolder.filePath(QStringLiteral("backups")));
             FBackups->SetClock([this] { return FNow; });
         }

@@ -56,12 +56,9 @@ namespace
     class TUserAccountsTest : public TUsersTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TUsersTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
+            TUsersTest::SetUpDatabase();
             AddUser(QStringLiteral("ann"), QStringLiteral("secret1"), ulAdministrator);
             Exec(QStringLiteral("UPDATE admin SET edituser = 1 WHERE username = 'ann'"));
             AddUser(QStringLiteral("vic"), QStringLiteral("secret2"), ulViewer);

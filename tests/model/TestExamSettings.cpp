@@ -175,12 +175,9 @@ namespace
     class ExamSettingsStores : public TModelDatabaseTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TModelDatabaseTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
+            TModelDatabaseTest::SetUpDatabase();
             FTemplate = std::make_unique<TDatabaseIniFile>(Db());
             FTemplate->ChangeRoot(QStringLiteral("exam0"), true);
             FExam = std::make_unique<TDatabaseIniFile>(Db());

@@ -78,12 +78,9 @@ namespace
     class ItemRows : public TModelDatabaseTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TModelDatabaseTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
+            TModelDatabaseTest::SetUpDatabase();
             Exec(QStringLiteral("INSERT INTO banks (filename, name) VALUES ('B1', 'Bank one')"));
         }
 

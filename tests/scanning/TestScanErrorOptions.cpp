@@ -15,13 +15,10 @@ namespace
     class TScanErrorOptionsTable : public TestSupport::TDialectTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
+            TDialectTest::SetUpDatabase();
             ResetPathTagTable();
-            TDialectTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
             ExecSql(Db(),
                     QStringLiteral("CREATE TABLE userconfig (configroot %1, configsection %1, configkey %1, "
                                    "configvalue %1)")

@@ -20,12 +20,9 @@ namespace
     class TSqlBackupTest : public TestSupport::TDialectTest
     {
     protected:
-        void SetUp() override
+        void SetUpDatabase() override
         {
-            TDialectTest::SetUp();
-            if (IsSkipped() || HasFatalFailure()) {
-                return;
-            }
+            TDialectTest::SetUpDatabase();
             CreateTables(Db());
         }
 
