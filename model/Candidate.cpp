@@ -1,5 +1,38 @@
 #include "model/Candidate.h"
 
+#include <algorithm>
+
+#include <QScopeGuard>
+
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlExec.h"
+#include "data/twDataset.h"
+#include "data/twExamTable.h"
+
+namespace
+{
+    const QString NotUsed = QStringLiteral("(not used)");
+
+    // The text columns a pattern row may mark as not used.
+    struct TPersonText
+    {
+        const char* Column;
+        QString TCandidate::*Member;
+    };
+
+    const TPersonText PersonTexts[] = {{"candname", &TCandidate::fCandName},
+                                       {"centre", &TCandidate::fCentre},
+                                       {"examday", &TCandidate::fDate},
+                                       {"session", &TCandidate::fSession},
+                                       {"circuit", &TCandidate::fCircuit}};
+
+    // "[dbo].[cands]" and "[cands]" name the table cands.
+    QString PlainTableName(const QString& name)
+    {
+        return name.mid(name.lastIndexOf(u'.') + 1).remove(u'[').remove(u']');
+    }
+} // namespace
+
 TCandidate::TCandidate(const TExtraFields* extraFields)
 {
     if (extraFields != nullptr) {
@@ -38,4 +71,205 @@ void TCandidate::Assign(const TCandidate& source)
     fCircuit = source.fCircuit;
     fStartStn = source.fStartStn;
     fExtraFields.Assign(source.fExtraFields);
+}
+
+void TCandidate::Bind(TtwDataset* table)
+{
+    fBinding = TDatasetBinding();
+    fBinding.Bind(table);
+    fBinding.TableName = PlainTableName(fBinding.TableName);
+}
+
+bool TCandidate::LoadFromFile(TtwDataset* table)
+{
+    Bind(table);
+    TtwDataset* row = fBinding.Table;
+    if (row == nullptr) {
+        return false;
+    }
+    fCandRef = row->FieldByName(QStringLiteral("candref")).AsInteger();
+    fCandNo = row->FieldByName(QStringLiteral("candno")).AsString();
+    fExamNo = row->FieldByName(QStringLiteral("examno")).AsInteger();
+    fCandName = row->FieldByName(QStringLiteral("candname")).AsString();
+    fCentre = row->FieldByName(QStringLiteral("centre")).AsString();
+    fDate = row->FieldByName(QStringLiteral("examday")).AsString();
+    fSession = row->FieldByName(QStringLiteral("session")).AsString();
+    fCircuit = row->FieldByName(QStringLiteral("circuit")).AsString();
+    fStartStn = row->FieldByName(QStringLiteral("startstn")).AsInteger();
+    fPrinted = row->FieldByName(QStringLiteral("printed")).AsBoolean();
+    fExtraFields.LoadFromFile(*row);
+    return true;
+}
+
+void TCandidate::SaveToFile(TtwDataset* table)
+{
+    Bind(table);
+    TtwDataset* row = fBinding.Table;
+    if (row == nullptr) {
+        return;
+    }
+    if (fCandRef == 0) {
+        fCandRef = GetNextCandRef(table);
+    }
+    row->FieldByName(QStringLiteral("candref")).SetAsInteger(fCandRef);
+    row->FieldByName(QStringLiteral("candno")).SetAsString(fCandNo);
+    row->FieldByName(QStringLiteral("candname")).SetAsString(fCandName);
+    row->FieldByName(QStringLiteral("centre")).SetAsString(fCentre);
+    row->FieldByName(QStringLiteral("examday")).SetAsString(fDate);
+    row->FieldByName(QStringLiteral("examno")).SetAsInteger(fExamNo);
+    row->FieldByName(QStringLiteral("session")).SetAsString(fSession);
+    row->FieldByName(QStringLiteral("circuit")).SetAsString(fCircuit);
+    row->FieldByName(QStringLiteral("startstn")).SetAsInteger(fStartStn);
+    row->FieldByName(QStringLiteral("printed")).SetAsBoolean(fPrinted);
+    fExtraFields.SaveToFile(*row);
+    row->Post();
+}
+
+int TCandidate::GetNextCandRef(TtwDataset* table)
+{
+    Bind(table);
+    if (fBinding.Table == nullptr) {
+        return 0;
+    }
+    const auto* examTable = dynamic_cast<const TtwExamTable*>(fBinding.Table);
+    return NextCandRef(examTable != nullptr ? examTable->ExamNo() : fExamNo);
+}
+
+int TCandidate::NextCandRef(int examNo) const
+{
+    TtwDataset& dataset = *fBinding.Table;
+    const QString& table = fBinding.TableName;
+    // The shared tables are sorted by name and filtered by the list window, so their last row need not hold the
+    // largest reference: ask the table itself.
+    if (table.compare(u"cands", Qt::CaseInsensitive) == 0 || table.compare(u"examiners", Qt::CaseInsensitive) == 0) {
+        QSqlDatabase db = dataset.Database();
+        const QVariant largest = SqlScalar(db,
+                                           QStringLiteral("SELECT MAX(candref) FROM %1 WHERE examno = ?")
+                                               .arg(dataset.Dialect().QuoteIdentifier(table.toLower())),
+                                           {examNo});
+        return largest.toInt() + 1;
+    }
+    // Read without moving the cursor, so that a row being edited is not posted early.
+    TtwField* field = dataset.FindField(QStringLiteral("candref"));
+    if (field == nullptr || !dataset.Active()) {
+        return 1;
+    }
+    const int rows = dataset.RecordCount() + (dataset.State() == dsInsert ? 1 : 0);
+    int largest = 0;
+    for (int row = 0; row < rows; ++row) {
+        largest = std::max(largest, dataset.ValueAt(row, field->Index()).toInt());
+    }
+    return largest + 1;
+}
+
+bool TCandidate::FindCandNo(TtwDataset* table, const QString& number)
+{
+    Bind(table);
+    return fBinding.Table != nullptr && fBinding.Table->Locate(QStringLiteral("candno"), number);
+}
+
+bool TCandidate::FindCandRef(TtwDataset* table, int ref)
+{
+    Bind(table);
+    return fBinding.Table != nullptr && fBinding.Table->Locate(QStringLiteral("candref"), ref);
+}
+
+void TCandidate::CreateNew(TtwDataset* dataset, int examNo)
+{
+    Bind(dataset);
+    if (fBinding.Table == nullptr) {
+        return;
+    }
+    TtwDataset& rows = *fBinding.Table;
+    const int next = NextCandRef(examNo);
+    TCandidate pattern(&fExtraFields);
+    if (rows.Active() && !rows.Eof()) {
+        pattern.LoadFromFile(&rows);
+    }
+    if (!rows.Active()) {
+        rows.Open();
+    }
+    rows.Append();
+    rows.FieldByName(QStringLiteral("examno")).SetAsInteger(examNo);
+    rows.FieldByName(QStringLiteral("candref")).SetAsInteger(next);
+    rows.FieldByName(QStringLiteral("printed")).SetAsBoolean(false);
+    for (const TPersonText& text : PersonTexts) {
+        TtwField& field = rows.FieldByName(QString::fromLatin1(text.Column));
+        if (pattern.*text.Member == NotUsed) {
+            field.SetAsString(NotUsed);
+        } else {
+            field.Clear();
+        }
+    }
+    TtwField& startStn = rows.FieldByName(QStringLiteral("startstn"));
+    if (pattern.fStartStn == -1) {
+        startStn.SetAsInteger(-1);
+    } else {
+        startStn.Clear();
+    }
+    LoadFromFile(dataset);
+}
+
+bool TCandidate::MarkAsPrinted(TtwDataset* table)
+{
+    Bind(table);
+    if (fBinding.Table == nullptr || fBinding.TableName.isEmpty()) {
+        return false;
+    }
+    QSqlDatabase db = fBinding.Table->Database();
+    const int changed = ExecSqlCount(db,
+                                     QStringLiteral("UPDATE %1 SET printed = 1 WHERE examno = ? AND candref = ?")
+                                         .arg(fBinding.Table->Dialect().QuoteIdentifier(fBinding.TableName)),
+                                     {fExamNo, fCandRef});
+    fPrinted = true;
+    return changed == 1;
+}
+
+QString TCandidate::LockObject() const
+{
+    return QString::number(fExamNo) + u'_' + QString::number(fCandRef);
+}
+
+QString TCandidate::WriteToString()
+{
+    if (fCandRef == 0) {
+        fCandRef = GetNextCandRef(fBinding.Table);
+    }
+    const auto quoted = [](const QString& value) { return QStringLiteral(",\"") + value + u'"'; };
+    QString line = QString::number(fExamNo) + quoted(QString::number(fCandRef)) + quoted(fCandNo) + quoted(fCandName);
+    for (const QString* text : {&fCentre, &fDate, &fSession, &fCircuit}) {
+        if (*text != NotUsed) {
+            line += quoted(*text);
+        }
+    }
+    if (fStartStn > 0) {
+        line += quoted(QString::number(fStartStn));
+    }
+    if (fPrinted) {
+        line += quoted(QStringLiteral("printed"));
+    }
+    for (int i = 0; i < fExtraFields.Count(); ++i) {
+        line += quoted(fExtraFields.Items(i)->fValue);
+    }
+    return line;
+}
+
+TtwDataset* TCandidate::Table() const
+{
+    return fBinding.Table;
+}
+
+QString TCandidate::TableName() const
+{
+    return fBinding.TableName;
+}
+
+TDatabaseType TCandidate::DatabaseType() const
+{
+    return fBinding.DatabaseType;
+}
+
+QString TCandidate::Directory() const
+{
+    return fBinding.DatabaseName;
 }

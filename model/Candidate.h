@@ -2,10 +2,14 @@
 
 #include <QString>
 
+#include "model/DatasetBinding.h"
 #include "model/ExtraFields.h"
 
+class TtwDataset;
+
 // One candidate of an examination (a row of cands) or, with the same columns, one examiner (a row of
-// examiners), with the values of the client definition's extra fields.
+// examiners), with the values of the client definition's extra fields. A text column the examination does not
+// use holds "(not used)", an unused start station -1. Every operation that takes a dataset binds it first.
 class TCandidate final
 {
 public:
@@ -19,6 +23,36 @@ public:
     // Copies everything but Printed.
     void Assign(const TCandidate& source);
 
+    // Reads the current row; false without a dataset. A missing column raises the dataset's error.
+    bool LoadFromFile(TtwDataset* table);
+    // Writes the current row (in edit or insert state, put there by the caller) and posts it; a reference of 0
+    // first becomes GetNextCandRef. Nothing without a dataset.
+    void SaveToFile(TtwDataset* table);
+    // The next free reference of the candidate's examination (that of an examination table when the dataset is
+    // one): the largest stored in the table plus 1, whatever the dataset's order or filter; for a dataset without
+    // a table, the largest of its rows plus 1. 1 when there is none; 0 without a dataset.
+    int GetNextCandRef(TtwDataset* table);
+    // Locates the row whose number equals the text exactly (case-sensitive), or whose reference is the number.
+    bool FindCandNo(TtwDataset* table, const QString& number);
+    bool FindCandRef(TtwDataset* table, int ref);
+    // Appends a row for the examination with the next reference, keeping the "(not used)" marks of the current row
+    // (the pattern), loads the candidate from it and leaves it in insert state for the caller to complete and post.
+    void CreateNew(TtwDataset* dataset, int examNo);
+    // Marks the person's row printed with one statement on the table's connection; true when exactly one row
+    // changed. False, changing nothing, for a dataset without a table name.
+    bool MarkAsPrinted(TtwDataset* table);
+    // The key under which the person is locked for editing: "12_7" for examination 12, reference 7.
+    QString LockObject() const;
+    // The person as one line of comma-separated values for the audit log (a reference of 0 first becomes the
+    // next one of the bound table).
+    QString WriteToString();
+
+    TtwDataset* Table() const;
+    // "cands" or "examiners"; empty when the dataset names no table.
+    QString TableName() const;
+    TDatabaseType DatabaseType() const;
+    QString Directory() const;
+
     QString fCandName;
     QString fCandNo;
     int fCandRef = 0;
@@ -31,4 +65,10 @@ public:
     QString fSession;
     // -1 marks the column as not used by the examination.
     int fStartStn = 0;
+
+private:
+    void Bind(TtwDataset* table);
+    int NextCandRef(int examNo) const;
+
+    TDatasetBinding fBinding;
 };

@@ -2,25 +2,207 @@
 
 #include <memory>
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "model/ClientDef.h"
+#include "model/CustomOSCE.h"
 #include "model/ModelDefs.h"
+#include "model/ModelSets.h"
+#include "model/OSCEBorderDetail.h"
+#include "model/OSCEScoreDetail.h"
+#include "model/SheetDef.h"
 #include "model/TopicList.h"
 
-// An examination: its identity, its topics and its client definition.
-class TOSCE final
+class TtwDataset;
+
+// How the result of an examination is decided: by the examination score, or by the number of stations passed.
+enum TPassMarkMethod : int
+{
+    pmScore,
+    pmStations
+};
+
+// How the examination's pass mark is meant.
+enum TPassMarkScore : int
+{
+    pmRaw,
+    pmPercent,
+    pmGrade
+};
+
+// One examination, a row of exams with version -1: names, dates and times, status, the numbering of stations and
+// items, the station defaults, the examination grade bands and the pass-mark method; its border and score records
+// (the roots of the inheritance for its stations), the sheet and client definitions its sheets use, and its topics
+// and categories (kept in the examination's settings). The examination number 0 is the template new examinations
+// start from.
+class TOSCE final : public TCustomOSCE
 {
 public:
-    TOSCE();
+    // Binds the exams dataset (none for nullptr); the definitions load on the examination database's connection.
+    explicit TOSCE(TtwDataset* examTable = nullptr);
+    ~TOSCE() override;
     TOSCE(const TOSCE&) = delete;
     TOSCE& operator=(const TOSCE&) = delete;
 
-    int fExamNo = 0;
+    // Copies every stored value, the records, definitions, topics, categories and grade bands; nothing for
+    // nullptr or another kind of examination.
+    void Assign(const TCustomOSCE* other) override;
+    // Every value Assign copies, in its order; definitions by file name only, NaN equal to NaN.
+    bool Compare(const TCustomOSCE* other) const override;
+    // Reads the current row, the records, the definitions by name from the session's, shares areas between the
+    // two definitions, and the topics and categories of the examination's settings. False without a dataset.
+    bool LoadFromFile() override;
+    // Writes the current row (in edit or insert state) and posts it, when there is a dataset and ExamNo is 0 or
+    // more; the topics and categories are written into the examination's settings in every case.
+    void SaveToFile() override;
+
+    // Locates the examination's row (examno, version -1) in ExamTable; with load also takes its number, its sheet
+    // definition's name and its status. False without an open dataset with rows, or for a negative number.
+    bool Find(int examNo, bool load);
+    // The template's topics and categories.
+    void LoadDefaultCategories();
+    // Lock and Unlock change the current row of any dataset of exams rows (status, frozen mark, change date) and
+    // write the audit entry when auditing is on.
+    static void Lock(TtwDataset& dataset);
+    static void Unlock(TtwDataset& dataset);
+    // Makes the examination and the current row of the dataset inactive again; no audit.
+    void Reinstate(TtwDataset& dataset);
+    // Sets the frozen mark of the examination's row; nothing unless it is found (a number above 0).
+    void FreezeExam(int examNo, bool freeze);
+    // Whether the person may have a sheet for a station of that style under the client definition.
+    bool IsValidStationStyle(TPersonType person, TOSCEStnStyle style) const;
+
+    // The stored maximum when it is above 0, else the sum of the stations' maxima. A value that is not above 0 or
+    // equals that sum is stored as 0 (automatic).
+    float MaxScore() const;
+    void SetMaxScore(float value);
+    // The maximum as stored (0 for automatic).
+    float StoredMaxScore() const;
+
+    QString ClientDesc() const;
+    QString SheetDesc() const;
+
+    // The score record's values, read and written through the examination.
+    float BorderlineRating() const;
+    void SetBorderlineRating(float value);
+    QStringList& GradeScore();
+    void SetGradeScore(const QStringList& value);
+    QStringList& GradeText();
+    void SetGradeText(const QStringList& value);
+    QStringList& ResponseScore();
+    void SetResponseScore(const QStringList& value);
+    QStringList& ResponseText();
+    void SetResponseText(const QStringList& value);
+    QStringList& StationScore();
+    void SetStationScore(const QStringList& value);
+    QStringList& StationText();
+    void SetStationText(const QStringList& value);
+    QStringList& ImportanceScore();
+    void SetImportanceScore(const QStringList& value);
+    QStringList& ImportanceText();
+    void SetImportanceText(const QStringList& value);
+    int ImportanceDefault() const;
+    void SetImportanceDefault(int value);
+    float QnMaxScore() const;
+    void SetQnMaxScore(float value);
+    float QnPassMark() const;
+    void SetQnPassMark(float value);
+    float QnWeightedScore() const;
+    void SetQnWeightedScore(float value);
+    bool PrintGrade() const;
+    void SetPrintGrade(bool value);
+    bool GradeFirstOnly() const;
+    void SetGradeFirstOnly(bool value);
+    bool PrintGradeScore() const;
+    void SetPrintGradeScore(bool value);
+    bool PrintResponse() const;
+    void SetPrintResponse(bool value);
+    bool RespFirstOnly() const;
+    void SetRespFirstOnly(bool value);
+    bool PrintRespScore() const;
+    void SetPrintRespScore(bool value);
+    bool PrintStation() const;
+    void SetPrintStation(bool value);
+    bool StationFirstOnly() const;
+    void SetStationFirstOnly(bool value);
+    bool PrintStationScore() const;
+    void SetPrintStationScore(bool value);
+    // The border record's values, read and written through the examination.
+    TBorder HeaderBorder() const;
+    void SetHeaderBorder(TBorder value);
+    TBorder QuestionBorder() const;
+    void SetQuestionBorder(TBorder value);
+    TResponseBorderStyle ResponseBorder() const;
+    void SetResponseBorder(TResponseBorderStyle value);
+    TBorderLine RespBorderLine() const;
+    void SetRespBorderLine(TBorderLine value);
+    TBorderLineWidth RespBorderWidth() const;
+    void SetRespBorderWidth(TBorderLineWidth value);
+
+    int fBNExamNo = 0;
+    bool fScanCandidates = false;
+    // -1 for the current version of an examination.
+    int fVersion = -1;
+    int fStartQn = 0;
+    // Minutes per station and for the examination.
+    int fQuestionDuration = 0;
+    int fExamDuration = 0;
+    QString fChanger;
+    QString fCreator;
+    QString fItemSeparator = QStringLiteral(".");
+    QString fDescription;
     QString fName;
-    // The examination's name as used in file names.
-    QString fFileName;
-    TOSCEStyle fStyle = osNone;
+    QString fQnSeparator = QStringLiteral(".");
+    QString fRubric;
+    QDateTime fFirstTime;
+    QDateTime fLastTime;
+    QDateTime fChangeDate;
+    QDateTime fExamDate;
+    QDateTime fCreateDate;
+    QDateTime fLastDate;
+    TExamStatus fStatus = esInactive;
+    TNumberStyle fItemNumbering = nsUpperCase;
+    TNumberStyle fQnNumbering = nsNumeric;
+    // The printed sheets still match the station layouts; results may not change.
+    bool fFrozen = false;
+    bool fScanned = false;
+    float fLowWeight = 0;
+    float fHighWeight = 100;
+    // Set by the score engine; not stored.
+    float fHighestScore = 0;
+    float fLowestScore = 0;
+    // The station defaults; a NULL station maximum reads as NaN.
+    float fStnMaxScore = 0;
+    float fStnBonusScore = 0;
+    float fStnWeightedScore = 100;
+    float fStnPassMark = 0;
+    bool fStnPassMarkUsesGrade = false;
+    float fStnPredictedMark = 0;
+    TPassMarkMethod fPassMarkMethod = pmScore;
+    TPassMarkScore fPassMarkScore = pmRaw;
+    float fPassMarkValue = 0;
+    // The stations method: single and double stations a candidate must pass.
+    int fPassMarkSingle = 0;
+    int fPassMarkDouble = 0;
+    bool fGiveFeedback = false;
+    // The examination grade bands: their names and lower scores.
+    QStringList fOSCEGradeText;
+    QStringList fOSCEGradeScore;
     TTopicList fTopics;
+    TTopicList fCategories;
+    // Owned; their contents are changed in place.
     std::unique_ptr<TClientDef> fClientDef;
+    std::unique_ptr<TSheetDef> fSheetDef;
+    std::unique_ptr<TOSCEBorderDetail> fBorderDetail;
+    std::unique_ptr<TOSCEScoreDetail> fScoreDetail;
+
+private:
+    // Gives each definition copies of the other's areas of the kinds it lacks.
+    void ShareSheetAreas();
+    // The sum of the stations' maxima when the session sums them automatically, else 0.
+    float GetStationsMaxScore() const;
+
+    float fMaxScore = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Candidate.h"
+#include "model/CandidateList.h"
 
 namespace
 {
@@ -51,4 +52,65 @@ TEST(Candidate, AssignCopiesAllButPrintedAndClearKeepsPrinted)
     EXPECT_TRUE(source.fPrinted);
     EXPECT_EQ(source.fExtraFields.Items(1)->fValue, QString());
     EXPECT_EQ(source.fExtraFields.Items(1)->fName, QStringLiteral("Year"));
+}
+
+TEST(Candidate, WriteToStringLeavesOutWhatIsNotInUse)
+{
+    TExtraFields fields;
+    fields.AddField(QStringLiteral("Gender"));
+    const auto person = [&](TCandidate& c) {
+        c.fExamNo = 12;
+        c.fCandRef = 7;
+        c.fCandNo = QStringLiteral("A1");
+        c.fCandName = QStringLiteral("Ann Lee");
+        c.fCentre = QStringLiteral("North");
+        c.fDate = c.fSession = c.fCircuit = QStringLiteral("(not used)");
+    };
+    TCandidate example(&fields);
+    person(example);
+    example.fStartStn = 3;
+    example.fPrinted = true;
+    example.fExtraFields.Items(0)->fValue = QStringLiteral("M");
+    EXPECT_EQ(example.WriteToString(), QStringLiteral("12,\"7\",\"A1\",\"Ann Lee\",\"North\",\"3\",\"printed\",\"M\""));
+
+    TCandidate plain;
+    person(plain);
+    plain.fSession = QStringLiteral("AM");
+    plain.fStartStn = -1;
+    EXPECT_EQ(plain.WriteToString(), QStringLiteral("12,\"7\",\"A1\",\"Ann Lee\",\"North\",\"AM\""));
+
+    TCandidate unbound;
+    person(unbound);
+    unbound.fCandRef = 0;
+    unbound.fCentre = QString();
+    EXPECT_EQ(unbound.WriteToString(), QStringLiteral("12,\"0\",\"A1\",\"Ann Lee\",\"\"")) << "no table to number it";
+    EXPECT_EQ(unbound.LockObject(), QStringLiteral("12_0"));
+}
+
+TEST(CandidateList, LookUpsByNameAndNumberIgnoreCase)
+{
+    TCandidateList list;
+
+    const struct
+    {
+        int Ref;
+        const char* No;
+        const char* Name;
+    } people[] = {{1, "A1", "Ann Lee"}, {2, "b2", "Bob Ray"}, {3, "A1", "ann lee"}};
+
+    for (const auto& p : people) {
+        auto c = std::make_unique<TCandidate>();
+        c->fCandRef = p.Ref;
+        c->fCandNo = QString::fromLatin1(p.No);
+        c->fCandName = QString::fromLatin1(p.Name);
+        const QString name = c->fCandName;
+        list.AddObject(name, std::move(c));
+    }
+    ASSERT_NE(list.FindByNo(QStringLiteral("a1")), nullptr);
+    EXPECT_EQ(list.FindByNo(QStringLiteral("a1"))->fCandRef, 1) << "the first match";
+    EXPECT_EQ(list.FindByNo(QStringLiteral("B2"))->fCandRef, 2);
+    EXPECT_EQ(list.FindByName(QStringLiteral("ANN LEE"))->fCandRef, 1);
+    EXPECT_EQ(list.FindByRef(3)->fCandName, QStringLiteral("ann lee"));
+    EXPECT_EQ(list.FindByRef(4), nullptr);
+    EXPECT_EQ(list.FindByName(QStringLiteral("Ann")), nullptr);
 }

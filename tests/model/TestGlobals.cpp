@@ -25,6 +25,7 @@
 #include "model/Globals.h"
 #include "model/SheetDefs.h"
 #include "model/TopicList.h"
+#include "tests/model/ModelSessionFixture.h"
 #include "tests/support/DialectTest.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -106,62 +107,8 @@ TEST(GlobalsStartup, FailedConnectionEndsWithANonZeroExitCode)
 }
 
 // The session object connected to a fresh database of each dialect with the program's schema.
-class TGlobalsTest : public TestSupport::TDialectTest
+class TGlobalsTest : public TModelSessionTest
 {
-protected:
-    void SetUpDatabase() override
-    {
-        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
-        FBank = std::make_unique<TdmBNADOData>();
-        FUsers = std::make_unique<TdmUser>();
-        FMain = std::make_unique<TdmOSCEADOData>();
-        FData = std::make_unique<TdmOSCEData>();
-        FCand = std::make_unique<TdmOSCECandData>();
-        FGlobals = std::make_unique<TGlobals>();
-        const TSqlConnectionParams& params = Database().Params();
-        TUdlFile udl;
-        udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
-        udl.SetDataSource(params.DataSource);
-        udl.SetInitialCatalog(params.InitialCatalog);
-        udl.SetUserId(params.UserId);
-        udl.SaveToFile(FGlobals->UDLFileName());
-    }
-
-    void TearDown() override
-    {
-        FGlobals.reset();
-        FCand.reset();
-        FData.reset();
-        FMain.reset();
-        FUsers.reset();
-        FBank.reset();
-        SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
-        TDialectTest::TearDown();
-    }
-
-    // Writes a key of one settings root straight into the table, as another program would.
-    void WriteSetting(const QString& root, const QString& section, const QString& key, const QString& value)
-    {
-        TDatabaseIniFile ini(Db());
-        ini.ChangeRoot(root, true);
-        ini.WriteString(section, key, value);
-        ini.UpdateFile();
-    }
-
-    QString ReadSetting(const QString& root, const QString& section, const QString& key)
-    {
-        TDatabaseIniFile ini(Db());
-        ini.ChangeRoot(root, true);
-        return ini.ReadString(section, key, QString());
-    }
-
-    TestSupport::TTempHome FHome;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
 };
 
 TEST_P(TGlobalsTest, ConnectingOpensTheStoresAndReadsTheSettings)
