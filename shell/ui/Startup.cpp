@@ -28,6 +28,7 @@
 #include "model/ui/MessagePrompt.h"
 #include "model/ui/SessionDialogs.h"
 #include "model/ui/frmDummyChild.h"
+#include "scanning/ui/ScanningWindows.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -57,11 +58,13 @@ namespace
             SetUpgradeInteraction(options.Upgrade != nullptr ? options.Upgrade : &FUpgradeDialogs);
             SetSqlWarningHandler([](const QString& text) { TMessageBox::Warning(nullptr, text); });
             SetModelPrompt(&FPrompt);
+            SetScanningPort(&FScanningWindows);
             FSession = options.Session != nullptr ? options.Session : &FSessionDialogs;
         }
 
         ~TInteractions()
         {
+            SetScanningPort(nullptr);
             SetModelPrompt(nullptr);
             SetSqlWarningHandler({});
             SetUpgradeInteraction(nullptr);
@@ -81,6 +84,7 @@ namespace
         TUpgradeDialogs FUpgradeDialogs;
         TSessionDialogs FSessionDialogs;
         TMessagePrompt FPrompt;
+        TScanningWindows FScanningWindows;
         ISessionInteraction* FSession = nullptr;
     };
 

@@ -13,6 +13,7 @@
 #include "data/User.h"
 #include "data/twDataset.h"
 #include "model/SessionInteraction.h"
+#include "scanning/ui/ScanningPort.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Action.h"
@@ -102,6 +103,7 @@ private:
         TStartupOptions Options;
         QPointer<TfrmOSCEMain> MainWindow;
         bool HelpEnabled = true;
+        bool ScanningRegistered = false;
         QStringList CallsWhileRunning;
 
         TFixture()
@@ -117,6 +119,7 @@ private:
             // The main window closes itself once it has been active.
             Options.MainWindowCreated = [this](TfrmOSCEMain& window) {
                 MainWindow = &window;
+                ScanningRegistered = ScanningPort() != nullptr;
                 auto* timer = new QTimer(&window);
                 QObject::connect(timer, &QTimer::timeout, &window, [this, &window] {
                     if (!window.isVisible()) {
@@ -168,6 +171,8 @@ private slots:
         QVERIFY(!fixture.CallsWhileRunning.isEmpty());
         QCOMPARE(fixture.CallsWhileRunning.first(), QStringLiteral("CheckForUpdates(0,window,7)"));
         QVERIFY2(!fixture.HelpEnabled, "no help file beside the program");
+        QVERIFY2(fixture.ScanningRegistered, "the scanning windows serve the options dialog");
+        QVERIFY2(ScanningPort() == nullptr, "unregistered with the start-up's end");
         QVERIFY(QFile::exists(fixture.DatabaseFile()));
         QCOMPARE(TMessageBox::ShownCount(), 0);
 
