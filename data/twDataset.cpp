@@ -9,8 +9,11 @@
 #include <QSqlField>
 #include <QSqlIndex>
 
+#include "platform/paradox/ParadoxError.h"
+#include "platform/paradox/ParadoxTable.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
+#include "foundation/AnsiCodec.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "data/DatasetRoutines.h"
@@ -19,6 +22,36 @@
 
 namespace
 {
+    // The value type of a legacy Paradox field as the dataset's fields report it.
+    QMetaType::Type LegacyFieldType(TParadoxFieldType type)
+    {
+        switch (type) {
+        case TParadoxFieldType::pftDate:
+            return QMetaType::QDate;
+        case TParadoxFieldType::pftShort:
+        case TParadoxFieldType::pftLong:
+        case TParadoxFieldType::pftAutoInc:
+            return QMetaType::Int;
+        case TParadoxFieldType::pftCurrency:
+        case TParadoxFieldType::pftNumber:
+        case TParadoxFieldType::pftBcd:
+            return QMetaType::Double;
+        case TParadoxFieldType::pftLogical:
+            return QMetaType::Bool;
+        case TParadoxFieldType::pftTime:
+            return QMetaType::QTime;
+        case TParadoxFieldType::pftTimestamp:
+            return QMetaType::QDateTime;
+        case TParadoxFieldType::pftBlob:
+        case TParadoxFieldType::pftBytes:
+            return QMetaType::QByteArray;
+        case TParadoxFieldType::pftAlpha:
+        case TParadoxFieldType::pftMemo:
+            break;
+        }
+        return QMetaType::QString;
+    }
+
     // The name under which a table without a primary key selects its hidden row identity.
     const QString HiddenIdentityName = QStringLiteral("vt_row_identity");
 
@@ -138,34 +171,45 @@ const ISqlDialect& TtwDataset::Dialect() const
 
 bool TtwDataset::HasInnerDataset() const
 {
-    return FDatasetType == dtADO;
+    return FDatasetType == dtADO || FDatasetType == dtBDE;
 }
 
 void TtwDataset::CheckInnerDataset() const
 {
     if (FDatasetType == dtBDE) {
-        throw EDatabaseError(
-            QStringLiteral("Legacy Paradox tables cannot be opened here; convert the database to SQL first."));
+        throw EDatabaseError(QStringLiteral("Legacy Paradox tables can only be read; convert the database to SQL "
+                                            "first."));
     }
+}
+
+QString TtwDataset::LegacyTableFile() const
+{
+    return QString();
 }
 
 // --- opening -----------------------------------------------------------------------------------------------------
 
 void TtwDataset::Open()
 {
-    CheckInnerDataset();
     if (!HasInnerDataset() || Active()) {
         return;
     }
     if (FBeforeOpen) {
         FBeforeOpen(*this);
     }
-    QSqlDatabase db = Database();
-    if (!db.isOpen()) {
-        throw EDatabaseError(QStringLiteral("The database connection \"%1\" is not open.").arg(FConnectionName));
+    if (FDatasetType == dtBDE) {
+        // A legacy table is read, never written: no write table, no identity.
+        FWriteTable.clear();
+        FIdentityColumns.clear();
+        FRowIdExpression.clear();
+    } else {
+        QSqlDatabase db = Database();
+        if (!db.isOpen()) {
+            throw EDatabaseError(QStringLiteral("The database connection \"%1\" is not open.").arg(FConnectionName));
+        }
+        FWriteTable = UpdateTableName();
+        DiscoverIdentity();
     }
-    FWriteTable = UpdateTableName();
-    DiscoverIdentity();
     FetchRows();
     FState = dsBrowse;
     FCurrent = FRows.empty() ? -1 : 0;
@@ -320,6 +364,10 @@ bool TtwDataset::SelectsWholeTable() const
 
 void TtwDataset::FetchRows()
 {
+    if (FDatasetType == dtBDE) {
+        FetchLegacyRows();
+        return;
+    }
     const TStatement statement = SelectStatement();
     QSqlDatabase db = Database();
     QSqlQuery query = WithDatabaseErrors([&] { return ExecSql(db, statement.Sql, statement.Values); });
@@ -344,6 +392,44 @@ void TtwDataset::FetchRows()
             CalculateRow(*row);
         }
         FRows.push_back(std::move(row));
+    }
+    ApplySort();
+}
+
+void TtwDataset::FetchLegacyRows()
+{
+    const QString file = LegacyTableFile();
+    if (file.isEmpty()) {
+        throw EDatabaseError(QStringLiteral("A legacy Paradox table can only be read as a table."));
+    }
+    if (!FilterInForce().isEmpty()) {
+        throw EDatabaseError(QStringLiteral("The legacy Paradox table %1 cannot be filtered.").arg(file));
+    }
+    try {
+        // The folder of the legacy tables stands where the connection's name stands for SQL tables.
+        TParadoxTable table(FConnectionName, file, [](QByteArrayView bytes) { return AnsiToString(bytes); });
+        QSqlRecord record;
+        for (const TParadoxField& field : table.Fields()) {
+            record.append(QSqlField(field.Name, QMetaType(LegacyFieldType(field.Type))));
+        }
+        BuildFields(record);
+        const int dataCount = FDataFieldCount;
+        const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
+        FRowPool = std::make_unique<std::pmr::monotonic_buffer_resource>();
+        while (table.Next()) {
+            auto row = std::make_unique<TRow>(TRow {
+                std::pmr::vector<QVariant>(FFields.size(), std::pmr::polymorphic_allocator<QVariant>(FRowPool.get())),
+                FNextSerial++});
+            for (int i = 0; i < dataCount; ++i) {
+                row->Values[size_t(i)] = table.Value(i);
+            }
+            if (calculate) {
+                CalculateRow(*row);
+            }
+            FRows.push_back(std::move(row));
+        }
+    } catch (const EParadoxError& e) {
+        throw EDatabaseError(e.Message());
     }
     ApplySort();
 }

@@ -25,7 +25,7 @@ class ISqlDialect;
 // inner dataset, on which every operation does nothing.
 enum TDatasetType : int
 {
-    dtBDE = 0, // legacy Paradox tables: not readable through a dataset here (conversion reads them)
+    dtBDE = 0, // legacy Paradox tables, read only: the connection name is their folder
     dtADO = 1  // the SQL database (SQLite or PostgreSQL)
 };
 
@@ -61,8 +61,8 @@ struct TBookmark
 // PostgreSQL's ctid).
 // Grids show a dataset through TDatasetTableModel, which follows the signals below.
 //
-// Database failures raise EDatabaseError with the driver's words. A dataset without an inner dataset
-// (a type other than dtADO) does nothing and answers false, 0, empty or none; opening a dtBDE dataset raises.
+// Database failures raise EDatabaseError with the driver's words. A dtBDE table reads the rows of a legacy
+// Paradox table (the connection name names its folder) and cannot write, filter or run statements.
 class TtwDataset : public QObject
 {
     Q_OBJECT
@@ -198,7 +198,10 @@ protected:
     QString IdentityOrder() const;
 
     bool HasInnerDataset() const;
+    // Raises for a legacy table, which statements cannot reach.
     void CheckInnerDataset() const;
+    // dtBDE: the legacy table's file name in the folder ("admin.db"); empty where a dataset is no table.
+    virtual QString LegacyTableFile() const;
     // Closes and opens again when open (a changed statement); the position is lost.
     void Reopen();
     // Closes, keeping what the catalogue said about the tables (Close forgets it).
@@ -244,6 +247,7 @@ private:
     void WriteValue(int field, const QVariant& value);
 
     void FetchRows();
+    void FetchLegacyRows();
     void BuildFields(const QSqlRecord& record);
     void DiscoverIdentity();
     TRowKey FindRowKey(const QString& table) const;

@@ -167,6 +167,13 @@ QDateTime TtwField::AsDateTime() const
     if (value.isNull()) {
         return {};
     }
+    // Legacy tables give dates and date-times as such; SQL columns as the dialect stores them.
+    if (value.typeId() == QMetaType::QDateTime) {
+        return value.toDateTime();
+    }
+    if (value.typeId() == QMetaType::QDate) {
+        return QDateTime(value.toDate(), QTime(0, 0));
+    }
     return FDataset.Dialect().ToDateTime(value);
 }
 

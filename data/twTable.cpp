@@ -95,6 +95,11 @@ QString TtwTable::UpdateTableName() const
     return FTableName;
 }
 
+QString TtwTable::LegacyTableFile() const
+{
+    return DatasetType() == dtBDE ? FTableName : QString();
+}
+
 bool TtwTable::SelectsWholeTable() const
 {
     return true;
@@ -103,9 +108,6 @@ bool TtwTable::SelectsWholeTable() const
 void TtwTable::EmptyTable()
 {
     CheckInnerDataset();
-    if (!HasInnerDataset()) {
-        return;
-    }
     Cancel();
     const TStatement condition = FilterCondition();
     QString sql = QStringLiteral("DELETE FROM ") + QuoteName(FTableName);

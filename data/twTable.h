@@ -35,6 +35,7 @@ public:
 protected:
     TStatement SelectStatement() override;
     QString UpdateTableName() const override;
+    QString LegacyTableFile() const override;
     bool SelectsWholeTable() const override;
 
     // The condition with bound values for the filter in force, or an empty statement.
