@@ -1,6 +1,7 @@
 #include "model/ClientDef.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/MemIniFile.h"
 #include "data/twDataset.h"
 #include "model/ModelNames.h"
 
@@ -48,6 +49,32 @@ void TClientDef::LoadFromDatabase(TtwDataset* dataset, TSheetLoadOptions options
     fExamHeader = dataset->FieldByName(QStringLiteral("examheader")).AsBoolean();
     fFeedbackReport = dataset->FieldByName(QStringLiteral("feedbackreport")).AsBoolean();
     fEnhancedScoring = dataset->FieldByName(QStringLiteral("enhancedscoring")).AsBoolean();
+    UpdatePersonSheets();
+}
+
+void TClientDef::LoadHeader(const QString& fileName)
+{
+    TSheetDef::LoadHeader(fileName);
+    const TMemIniFile ini(fileName);
+    fStyle = ini.ReadString(QStringLiteral("Definition"), QStringLiteral("Type"), QStringLiteral("OSCE"));
+    const QString code = fStyle.trimmed();
+    fExamStyle = osOSCE;
+    for (int style = osNone; style <= osWritten; ++style) {
+        if (OSCEStyleShortNames[static_cast<std::size_t>(style)] == code) {
+            fExamStyle = static_cast<TOSCEStyle>(style);
+            break;
+        }
+    }
+    const QString printing = QStringLiteral("Printing");
+    fStationHeader = ini.ReadBool(printing, QStringLiteral("StationHeader"), true);
+    fExamHeader = ini.ReadBool(printing, QStringLiteral("ExamHeader"), true);
+    fFeedbackReport = ini.ReadBool(printing, QStringLiteral("FeedbackReport"), false);
+    fEnhancedScoring = ini.ReadBool(printing, QStringLiteral("EnhancedScoring"), false);
+}
+
+void TClientDef::LoadFromFile(const QString& fileName)
+{
+    TSheetDef::LoadFromFile(fileName);
     UpdatePersonSheets();
 }
 

@@ -16,6 +16,9 @@ public:
     // False unless the other is a client definition.
     bool Compare(const TSheetDef& other) const override;
     void LoadFromDatabase(TtwDataset* dataset, TSheetLoadOptions options) override;
+    // The sheet definition's header, then the client's style and printing options.
+    void LoadHeader(const QString& fileName) override;
+    void LoadFromFile(const QString& fileName) override;
 
     // True when the client's sheets score that person: the examiner with an examiner sheet, the role player with a
     // role-player sheet, the candidate when there is neither.

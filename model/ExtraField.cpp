@@ -1,5 +1,6 @@
 #include "model/ExtraField.h"
 
+#include "foundation/MemIniFile.h"
 #include "data/SchemaDefinition.h"
 #include "data/twDataset.h"
 #include "model/DefinitionRows.h"
@@ -141,4 +142,27 @@ void TExtraField::SaveToDatabase(const QString& connectionName)
         row.FieldByName(QStringLiteral("minlength")).SetAsInteger(fMinLength);
         row.FieldByName(QStringLiteral("validation")).SetAsInteger(fValidation);
     });
+}
+
+bool TExtraField::LoadDef(const TMemIniFile& ini, int number)
+{
+    const QString section = QStringLiteral("Field") + QString::number(number);
+    const QString name = ini.ReadString(section, QStringLiteral("Name"), QString());
+    if (name.isEmpty()) {
+        return false;
+    }
+    fName = name;
+    fDescription = ini.ReadString(section, QStringLiteral("Description"), QString());
+    fFieldType = ini.ReadInteger(section, QStringLiteral("Type"), 0);
+    fSize = ini.ReadInteger(section, QStringLiteral("Size"), 0);
+    fImport = ini.ReadBool(section, QStringLiteral("Import"), false);
+    fImportField = ini.ReadString(section, QStringLiteral("Field"), QString());
+    fExport = ini.ReadBool(section, QStringLiteral("Export"), false);
+    fReport = ini.ReadBool(section, QStringLiteral("Report"), false);
+    fAnalysis = ini.ReadBool(section, QStringLiteral("Compare"), false);
+    fBufferPos = ini.ReadInteger(section, QStringLiteral("BufferStart"), 0);
+    fBufferLength = ini.ReadInteger(section, QStringLiteral("BufferLength"), 0);
+    fMinLength = ini.ReadInteger(section, QStringLiteral("MinLength"), 0);
+    fValidation = static_cast<TFieldValidation>(ini.ReadInteger(section, QStringLiteral("Validation"), fvNone));
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class TMemIniFile;
 class TtwDataset;
 
 // How a value read from a scanned sheet is checked.
@@ -29,6 +30,9 @@ public:
     // Sets the field's line to its trimmed value; an empty value removes the line.
     void SaveToStrings(QStringList& lines) const;
 
+    // Legacy definitions: reads section "Field<number>" of the ini; false (the field unchanged) when the section
+    // gives no name.
+    bool LoadDef(const TMemIniFile& ini, int number);
     // Reads the current row of extrafields.
     void LoadFromDatabase(TtwDataset& dataset);
     // Writes the field as its row of extrafields on the connection (a negative id draws a new one).

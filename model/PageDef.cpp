@@ -1,9 +1,11 @@
 #include "model/PageDef.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 #include "foundation/CommaText.h"
 #include "foundation/Exceptions.h"
+#include "foundation/MemIniFile.h"
 #include "data/SchemaDefinition.h"
 #include "data/twDataset.h"
 #include "model/DefinitionRows.h"
@@ -26,6 +28,31 @@ namespace
             throw EConvertError(QStringLiteral("The page picture cannot be stored as a JPEG image."));
         }
         return bytes;
+    }
+
+    // Adds the "name=value" entries of an ini section to names and values, each prefixed (a response's number and
+    // "___"); "Count" is no entry. A section without entries adds one empty entry, the prefix alone.
+    void AddSectionEntries(const TMemIniFile& ini,
+                           const QString& section,
+                           const QString& prefix,
+                           QStringList& names,
+                           QStringList& values)
+    {
+        bool added = false;
+        for (const QString& line : ini.ReadSectionValues(section)) {
+            const qsizetype equals = line.indexOf(u'=');
+            const QString name = line.left(equals);
+            if (equals < 0 || name.trimmed().compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0) {
+                continue;
+            }
+            names.append(prefix + name);
+            values.append(prefix + line.mid(equals + 1));
+            added = true;
+        }
+        if (!added) {
+            names.append(prefix);
+            values.append(prefix);
+        }
     }
 } // namespace
 
@@ -137,4 +164,59 @@ void TPageDef::SaveToDatabase(const QString& connectionName)
         row.FieldByName(QStringLiteral("gradelist")).SetAsString(JoinCommaText(fGradeList));
         row.FieldByName(QStringLiteral("gradetext")).SetAsString(JoinCommaText(fGradeText));
     });
+}
+
+void TPageDef::LoadHeader(const TMemIniFile& ini)
+{
+    const QString number = QString::number(fNumber);
+    const QString station = QStringLiteral("Station") + number;
+    fTitle = ini.ReadString(station, QStringLiteral("Title"), QStringLiteral("Station ") + number);
+    fStyle = static_cast<TOSCEStnStyle>(ini.ReadInteger(station, QStringLiteral("Style"), ossInteractive));
+    fImageFileName = fFolderName + ini.ReadString(station, QStringLiteral("Image"), QString());
+    fScoreList.clear();
+    fScoreText.clear();
+    fGradeList.clear();
+    fGradeText.clear();
+    const QString prefix = QStringLiteral("STATION") + number;
+    for (const QString& section : ini.ReadSections()) {
+        const QString name = section.trimmed().toUpper();
+        if (!name.startsWith(prefix)) {
+            continue;
+        }
+        const QString rest = name.mid(prefix.size());
+        if (rest == QLatin1String("SCORES")) {
+            AddSectionEntries(ini, section, QString(), fScoreList, fScoreText);
+        } else if (rest == QLatin1String("GRADES")) {
+            AddSectionEntries(ini, section, QString(), fGradeList, fGradeText);
+        } else if (rest.startsWith(QLatin1String("RESPONSE"))) {
+            const bool scores = rest.contains(QLatin1String("SCORES"));
+            if (!scores && !rest.contains(QLatin1String("GRADES"))) {
+                continue;
+            }
+            const qsizetype start = QStringLiteral("RESPONSE").size();
+            const qsizetype end = rest.indexOf(scores ? QLatin1String("SCORES") : QLatin1String("GRADES"));
+            bool ok = false;
+            const int response = rest.mid(start, end - start).toInt(&ok);
+            if (!ok) {
+                continue;
+            }
+            const QString responsePrefix = QString::number(response) + ResponseMark;
+            if (scores) {
+                AddSectionEntries(ini, section, responsePrefix, fScoreList, fScoreText);
+            } else {
+                AddSectionEntries(ini, section, responsePrefix, fGradeList, fGradeText);
+            }
+        }
+    }
+}
+
+void TPageDef::LoadFromFile()
+{
+    fImage = QImage();
+    if (!QFileInfo(fImageFileName).isFile()) {
+        return;
+    }
+    if (!fImage.load(fImageFileName)) {
+        throw EConvertError(QStringLiteral("The picture \"%1\" cannot be read.").arg(fImageFileName));
+    }
 }

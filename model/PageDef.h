@@ -6,6 +6,7 @@
 
 #include "model/ModelDefs.h"
 
+class TMemIniFile;
 class TtwDataset;
 
 // One page of a sheet definition (a row of pages): its title, station style, background picture (stored as JPEG)
@@ -29,6 +30,11 @@ public:
     static bool GetScores(const QStringList& source, QStringList* target, int responseNo);
     static bool HasScores(const QStringList& source, int responseNo);
 
+    // Legacy definitions: page fNumber's title, style, picture file and score and grade sections of the ini.
+    void LoadHeader(const TMemIniFile& ini);
+    // Legacy definitions: the picture from its file, or none when the file is missing; raises EConvertError when
+    // the file cannot be read as a picture.
+    void LoadFromFile();
     // Reads the current row of pages; raises EConvertError when the stored picture is not a JPEG image.
     void LoadFromDatabase(TtwDataset& dataset);
     // Writes the page as its row of pages on the connection (a negative id draws a new one). The picture is

@@ -52,6 +52,12 @@ public:
     void CreateDefault(int withSpecials, int topOffset);
     // Writes the enciphered SQL text as a text file of Base64 lines.
     void SaveToFile(const QString& fileName) const;
+    // Legacy definition files, all in fFolderName (which ends with a separator). LoadHeader reads the ini file:
+    // the definition, its pages, extra fields, custom reports and SQL text (a missing file gives the plain paper
+    // defaults). LoadFromFile adds the decode file, the page pictures and the areas of the legacy area table.
+    // Errors of the area table or of a picture propagate.
+    virtual void LoadHeader(const QString& fileName);
+    virtual void LoadFromFile(const QString& fileName);
 
     // Deletes a definition and its details in one transaction; nothing for an id of 0 or less.
     static void DeleteSheet(const QString& connectionName, int sheetId);
