@@ -1,0 +1,239 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/UdlFile.h"
+#include "data/DatasetRoutines.h"
+#include "data/UpgradeDatabase.h"
+#include "data/conversion/DefinitionImport.h"
+#include "data/conversion/ZipExtract.h"
+#include "data/dmBNADOData.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "model/ClientDefs.h"
+#include "model/Globals.h"
+#include "model/ScriptedPrompt.h"
+#include "model/SheetDefs.h"
+#include "tests/support/DialectTest.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace
+{
+    using TEntries = QList<QPair<QString, QByteArray>>;
+
+    // A zip archive of the entries, written with libzip.
+    void WriteZip(const QString& fileName, const TEntries& entries)
+    {
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(archive, nullptr);
+        for (const auto& [name, data] : entries) {
+            zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+            ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE), 0);
+        }
+        ASSERT_EQ(zip_close(archive), 0);
+    }
+
+    QByteArray SheetIni(const char* file, const char* description)
+    {
+        return QByteArray("[Definition]\r\nFile=") + file + "\r\nDescription=" + description
+               + "\r\n[Decode]\r\nNoOfColumns=5\r\n[Fields]\r\nCount=1\r\n[Field1]\r\nName=Ward\r\n";
+    }
+
+    QByteArray ClientIni(const char* file, const char* description, const char* type, bool enhanced)
+    {
+        return SheetIni(file, description) + "[Definition]\r\nType=" + type
+               + "\r\n[Printing]\r\nEnhancedScoring=" + (enhanced ? "1" : "0") + "\r\n";
+    }
+
+    TEST(ZipExtract, EntriesLeavingTheFolderAreRefusedBeforeAnythingIsWritten)
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(target);
+        const QString archive = dir.filePath(QStringLiteral("a.zip"));
+        for (const char* bad : {"../evil.txt", "sub/../../evil.txt", "/tmp/evil.txt", "C:\\evil.txt"}) {
+            WriteZip(archive, {{QStringLiteral("good.txt"), "x"}, {QString::fromLatin1(bad), "y"}});
+            EXPECT_FALSE(ExtractZipArchive(archive, target)) << bad;
+            EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)) << bad;
+        }
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("evil.txt"))));
+
+        WriteZip(archive, {{QStringLiteral("sub/b.txt"), "bee"}});
+        ASSERT_TRUE(ExtractZipArchive(archive, target));
+        QFile extracted(QDir(target).filePath(QStringLiteral("sub/b.txt")));
+        ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
+        EXPECT_EQ(extracted.readAll(), QByteArray("bee"));
+
+        QFile text(dir.filePath(QStringLiteral("plain.txt")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a zip");
+        text.close();
+        EXPECT_FALSE(ExtractZipArchive(text.fileName(), target));
+    }
+
+    // The session connected to a fresh database of each dialect, with a folder for archives.
+    class TDefinitionImportTest : public TestSupport::TDialectTest
+    {
+    protected:
+        void SetUpDatabase() override
+        {
+            ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
+            FBank = std::make_unique<TdmBNADOData>();
+            FUsers = std::make_unique<TdmUser>();
+            FMain = std::make_unique<TdmOSCEADOData>();
+            FData = std::make_unique<TdmOSCEData>();
+            FCand = std::make_unique<TdmOSCECandData>();
+            FGlobals = std::make_unique<TGlobals>();
+            const TSqlConnectionParams& params = Database().Params();
+            TUdlFile udl;
+            udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
+            udl.SetDataSource(params.DataSource);
+            udl.SetInitialCatalog(params.InitialCatalog);
+            udl.SetUserId(params.UserId);
+            udl.SaveToFile(FGlobals->UDLFileName());
+            ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
+            FGlobals->LoadSheets();
+        }
+
+        void TearDown() override
+        {
+            FGlobals.reset();
+            FCand.reset();
+            FData.reset();
+            FMain.reset();
+            FUsers.reset();
+            FBank.reset();
+            SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+            TDialectTest::TearDown();
+        }
+
+        QString Archive(const char* name) const
+        {
+            return FArchives.filePath(QString::fromLatin1(name));
+        }
+
+        int Stored(const char* table)
+        {
+            return SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+        }
+
+        TestSupport::TTempHome FHome;
+        QTemporaryDir FArchives;
+        std::unique_ptr<TdmBNADOData> FBank;
+        std::unique_ptr<TdmUser> FUsers;
+        std::unique_ptr<TdmOSCEADOData> FMain;
+        std::unique_ptr<TdmOSCEData> FData;
+        std::unique_ptr<TdmOSCECandData> FCand;
+        std::unique_ptr<TGlobals> FGlobals;
+    };
+
+    TEST_P(TDefinitionImportTest, AFolderInstallsOnlyWhatTheDatabaseLacks)
+    {
+        WriteZip(Archive("a.sdf"), {{QStringLiteral("a.sdi"), SheetIni("a", "Sheet A")}});
+        QStringList list;
+        ASSERT_TRUE(TDefinitionImport::ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
+        EXPECT_EQ(list, QStringList({QStringLiteral("a")}));
+        EXPECT_EQ(Stored("sheets"), 1);
+        EXPECT_EQ(Stored("extrafields"), 1) << "the ini's fields are the definition's, not the database's";
+        EXPECT_EQ(Stored("pages"), 1);
+        ASSERT_NE(FGlobals->SheetList().Find(QStringLiteral("a")), nullptr);
+        EXPECT_EQ(FGlobals->SheetList().Find(QStringLiteral("a"))->fDecodeList, QStringLiteral("43210"));
+
+        // A stored sheet archive is passed over; a new client archive lands in its style's list.
+        WriteZip(Archive("b.cdf"), {{QStringLiteral("B.CDI"), ClientIni("b", "Client B", "EMQ", false)}});
+        WriteZip(Archive("notes.txt"), {{QStringLiteral("b.cdi"), ClientIni("n", "Not one", "EMQ", false)}});
+        list.clear();
+        ASSERT_TRUE(TDefinitionImport::ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
+        EXPECT_EQ(list, QStringList({QStringLiteral("b")}));
+        EXPECT_EQ(Stored("sheets"), 2);
+        EXPECT_NE(FGlobals->ClientList(osExtended).Find(QStringLiteral("b")), nullptr);
+        EXPECT_FALSE(TDefinitionImport::ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
+    }
+
+    TEST_P(TDefinitionImportTest, PickedFilesAreCheckedLoggedAndCopied)
+    {
+        WriteZip(Archive("x.sdf"), {{QStringLiteral("y.sdi"), SheetIni("y", "Wrong name")}});
+        WriteZip(Archive("evil.sdf"), {{QStringLiteral("../evil.sdi"), SheetIni("e", "Evil")}});
+        WriteZip(Archive("c.cdf"), {{QStringLiteral("c.cdi"), ClientIni("c", "Client C", "NONSENSE", false)}});
+        QFile text(Archive("readme.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.close();
+        QTemporaryDir shared;
+
+        QStringList log;
+        const int installed = TDefinitionImport::ImportDefinitions(
+            {Archive("readme.txt"), Archive("x.sdf"), Archive("evil.sdf"), Archive("c.cdf")}, &log, shared.path());
+        EXPECT_EQ(installed, 1);
+        EXPECT_EQ(log,
+                  QStringList({QStringLiteral("File ") + Archive("readme.txt")
+                                   + QStringLiteral(" does not have valid extension"),
+                               QStringLiteral("Cannot open ") + Archive("x.sdf")
+                                   + QStringLiteral(" (2).\r\nThis is not a valid Vantrel definition file."),
+                               QStringLiteral("Cannot open ") + Archive("evil.sdf")
+                                   + QStringLiteral(" (1).\r\nThis is not a valid Vantrel definition file."),
+                               QStringLiteral("Exam Definition 'c' imported.")}));
+        EXPECT_EQ(Stored("sheets"), 1);
+        EXPECT_NE(FGlobals->ClientList(osNone).Find(QStringLiteral("c")), nullptr);
+        EXPECT_TRUE(QFile::exists(QDir(shared.path()).filePath(QStringLiteral("c.cdf"))));
+        EXPECT_FALSE(QFile::exists(QDir(shared.path()).filePath(QStringLiteral("x.sdf"))));
+
+        // Installing an archive from the shared folder itself keeps it there.
+        log.clear();
+        TScriptedPrompt prompt;
+        TPromptScope scope(prompt);
+        prompt.AddAnswers({pbYes});
+        EXPECT_EQ(TDefinitionImport::ImportDefinitions(
+                      {QDir(shared.path()).filePath(QStringLiteral("c.cdf"))}, &log, shared.path()),
+                  1);
+        EXPECT_TRUE(QFile::exists(QDir(shared.path()).filePath(QStringLiteral("c.cdf"))));
+    }
+
+    TEST_P(TDefinitionImportTest, AnExistingDefinitionIsReplacedOnlyOnYes)
+    {
+        FGlobals->ExamLabel = QStringLiteral("OSCE");
+        WriteZip(Archive("c.cdf"), {{QStringLiteral("c.cdi"), ClientIni("c", "Client C", "OSCE", false)}});
+        QStringList log;
+        ASSERT_TRUE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), &log));
+        const int firstId = SqlScalar(Db(), QStringLiteral("SELECT id FROM sheets")).toInt();
+
+        // Without a log a stored definition is never touched.
+        EXPECT_FALSE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), nullptr));
+
+        TScriptedPrompt prompt;
+        TPromptScope scope(prompt);
+        prompt.AddAnswers({pbNo, pbYes});
+        WriteZip(Archive("c.cdf"), {{QStringLiteral("c.cdi"), ClientIni("c", "Client C", "OSCE", true)}});
+        log.clear();
+        EXPECT_FALSE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), &log));
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT id FROM sheets")).toInt(), firstId);
+        EXPECT_FALSE(FGlobals->EnhancedScoring);
+
+        EXPECT_TRUE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), &log));
+        EXPECT_EQ(log,
+                  QStringList({QStringLiteral("OSCE Definition 'c' not imported."),
+                               QStringLiteral("OSCE Definition 'c' updated.")}));
+        ASSERT_EQ(prompt.Messages().size(), 2);
+        EXPECT_EQ(prompt.Messages().at(0).Text,
+                  QStringLiteral("OSCE Definition 'Client C' already exists.\r\nOverwrite it?"));
+        EXPECT_EQ(Stored("sheets"), 1);
+        EXPECT_EQ(Stored("extrafields"), 1);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT enhancedscoring FROM sheets")).toInt(), 1);
+        EXPECT_TRUE(FGlobals->EnhancedScoring);
+        int listed = 0;
+        for (int i = 0; i < FGlobals->ClientList(osOSCE).Count(); ++i) {
+            listed += FGlobals->ClientList(osOSCE).Strings(i) == QStringLiteral("Client C") ? 1 : 0;
+        }
+        EXPECT_EQ(listed, 1);
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TDefinitionImportTest);
+} // namespace
