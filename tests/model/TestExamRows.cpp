@@ -7,6 +7,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/Clock.h"
 #include "data/dmOSCEADOData.h"
+#include "data/twQuery.h"
 #include "data/twTable.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
@@ -357,6 +358,28 @@ TEST_P(ExamRows, AClientWithoutResponseOrGradeAreasGetsTheSheetsGradeAreasTwice)
     ASSERT_TRUE(full.LoadFromFile());
     EXPECT_EQ(kinds(*full.fClientDef), (QList<int> {akFooter, akResponse, akHeader, akGrade}));
     EXPECT_EQ(full.fClientDef->AreaCount()[akHeader], 0) << "copied areas are not counted";
+}
+
+TEST_P(ExamRows, LoadNeedsADatasetWithTheBaseColumnsAndSaveWithoutOneStillWritesTopics)
+{
+    TOSCE unbound;
+    EXPECT_FALSE(unbound.LoadFromFile());
+    unbound.fExamNo = 8;
+    unbound.fTopics.AddTopic(1, QStringLiteral("Unbound"));
+    unbound.SaveToFile();
+    EXPECT_EQ(ReadSetting(QStringLiteral("exam8"), QStringLiteral("Topics"), QStringLiteral("1")),
+              QStringLiteral("Unbound"));
+    EXPECT_FALSE(unbound.Compare(nullptr));
+    unbound.Assign(nullptr);
+    EXPECT_EQ(unbound.fExamNo, 8);
+
+    ExecSql(Db(), QStringLiteral("INSERT INTO exams (examno, version, style) VALUES (8, -1, 2)"));
+    TtwQuery query;
+    query.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
+    query.SQL() << QStringLiteral("SELECT examno, examname FROM exams");
+    query.Open();
+    TOSCE partial(&query);
+    EXPECT_FALSE(partial.LoadFromFile()) << "no style column";
 }
 
 TEST_P(ExamRows, MaxScoreWithoutAutomaticSumKeepsPositiveValuesOnly)
