@@ -1,3 +1,7 @@
 # Scanning: a full-size sheet reply through the driver's receive handling in the chunks a link delivers; a plain
 # copy of the same bytes is the floor.
 vt_add_benchmark(ScanReceive LIBS vt_scanning vt_scanning_testsupport)
+
+# Sheet decoding: 2,000 mark fields of an NCS sheet image through the driver's field decoding and the sheet
+# object's whole decode; reading the same cells in a plain loop is the floor.
+vt_add_benchmark(SheetDecode LIBS vt_scanning vt_scanning_testsupport)

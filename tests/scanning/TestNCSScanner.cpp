@@ -17,7 +17,8 @@
 
 namespace
 {
-    constexpr int TickMs = 5;
+    // 54 ticks of 15 ms: a time-out after 810 ms.
+    constexpr int TickMs = 15;
 
     QByteArray Bytes(std::initializer_list<int> codes)
     {
@@ -405,7 +406,7 @@ TEST_P(TNCSExchangeTest, AReaderAskingForInitialisationIsInitialised)
 {
     Reader.SetStatusByte(34, 'I');
     // The acknowledgement comes after the time-out: the wait goes on until it arrives.
-    Reader.AckDelayMs = 400;
+    Reader.AckDelayMs = 1200;
     Driver.RequestSheetBuffer();
     if (GetParam() == ncsTarnwick) {
         // This command set has no initialise command.

@@ -16,8 +16,8 @@ namespace
 {
     const char Stx = 2;
     const char Etx = 3;
-    // 54 ticks of 5 ms: the reader has 270 ms to answer.
-    constexpr int TickMs = 5;
+    // 54 ticks of 15 ms: the reader has 810 ms to answer, ample on a busy machine.
+    constexpr int TickMs = 15;
 
     QByteArray Framed(const QByteArray& data)
     {
@@ -319,7 +319,7 @@ TEST_F(TScannerTest, AReplyJustInsideTheTimeOutIsTakenOneBeyondIsSilence)
     driver->GetStatus();
     EXPECT_TRUE(driver->GotStatus());
 
-    reader.StatusDelayMs = 800;
+    reader.StatusDelayMs = 1500;
     FPrompt.AddAnswers({pbCancel});
     driver->RequestSheetBuffer();
     EXPECT_TRUE(driver->Cancelled());
