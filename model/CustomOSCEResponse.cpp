@@ -9,6 +9,7 @@
 #include "data/twDataset.h"
 #include "model/ModelFields.h"
 #include "model/OSCEBorderDetail.h"
+#include "model/OSCEStation.h"
 #include "model/RichTextTools.h"
 #include "model/StationFields.h"
 
@@ -96,6 +97,17 @@ void TCustomOSCEResponse::Assign(const TCustomOSCEResponse* source)
     fKind = source->fKind;
     fPreDefined = source->fPreDefined;
     fScoring = source->fScoring;
+}
+
+void TCustomOSCEResponse::Assign(const TOSCEStation& station)
+{
+    fScoreList = station.ResponseScore();
+    fTextList = station.ResponseText();
+    fPrintText = station.PrintResponse();
+    fPrintFirstOnly = station.RespFirstOnly();
+    fPrintScore = station.PrintRespScore();
+    fBorderStyle = TBorder {bsDefault};
+    fImportance = station.ImportanceDefault();
 }
 
 bool TCustomOSCEResponse::Compare(const TCustomOSCEResponse* other) const

@@ -10,6 +10,7 @@
 #include "model/ModelDefs.h"
 #include "model/ModelSets.h"
 
+class TOSCEStation;
 class TtwDataset;
 
 // Whether a response scores; a disabled response is left out of every score sum.
@@ -32,6 +33,9 @@ public:
     // Copies every stored value of another response (not the page, areas and positions, Printing or the
     // binding); nothing for nullptr.
     virtual void Assign(const TCustomOSCEResponse* source);
+    // The defaults of a new response of the station: its response scale and print mode, an inherited border
+    // and the default importance group.
+    void Assign(const TOSCEStation& station);
     // True when every value Assign copies is equal (texts case-sensitively, rich texts by their plain text).
     virtual bool Compare(const TCustomOSCEResponse* other) const;
 

@@ -10,6 +10,7 @@
 #include "data/twDataset.h"
 #include "model/Globals.h"
 #include "model/ModelFields.h"
+#include "model/OSCEStation.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QDateTime>
 #include <QString>
@@ -15,6 +16,7 @@
 #include "model/SheetDef.h"
 #include "model/TopicList.h"
 
+class TOSCEStation;
 class TtwDataset;
 
 // How the result of an examination is decided: by the examination score, or by the number of stations passed.
@@ -73,6 +75,12 @@ public:
     void FreezeExam(int examNo, bool freeze);
     // Whether the person may have a sheet for a station of that style under the client definition.
     bool IsValidStationStyle(TPersonType person, TOSCEStnStyle style) const;
+    // Loads every row of a dataset of osce rows as a station of this examination (header, detail and texts);
+    // the dataset ends on the row it was on, or closed when it was closed. Gives the number of stations.
+    int LoadStations(TtwDataset& dataset);
+    // The stations of the last LoadStations, and whether one of them is a header station.
+    const std::vector<std::unique_ptr<TOSCEStation>>& Stations() const;
+    bool StationHeader() const;
 
     // The stored maximum when it is above 0, else the sum of the stations' maxima. A value that is not above 0 or
     // equals that sum is stored as 0 (automatic).
@@ -205,4 +213,6 @@ private:
     float GetStationsMaxScore() const;
 
     float fMaxScore = 0;
+    std::vector<std::unique_ptr<TOSCEStation>> FStations;
+    bool FStationHeader = false;
 };

@@ -1,155 +1,226 @@
 #include "model/OSCEStation.h"
 
+#include "foundation/Clock.h"
+#include "data/User.h"
+#include "model/Globals.h"
+#include "model/NumberStyles.h"
 #include "model/OSCE.h"
+#include "model/OSCEItem.h"
+#include "model/OSCEStationDetail.h"
+#include "model/RichTextTools.h"
 
 namespace
 {
-    bool CountsInStation(const TCustomOSCEResponse& special)
+    // Rich texts compare by size and plain text, as the editors show them.
+    bool SameSizedText(const QByteArray& a, const QByteArray& b)
     {
-        return special.fKind == rtNormal || special.fKind == rtSpecial;
+        return a.size() == b.size() && SameRichText(a, b);
     }
 
-    bool Selected(const TCustomOSCEResponse& response, int itemNo, int responseNo)
+    template <class T> bool SameLists(const TCustomItemList<T>& a, const TCustomItemList<T>& b)
     {
-        return response.fKind == rtGrade && response.ScoringEnabled() && (itemNo < -1 || response.fItemNo == itemNo)
-               && (responseNo < 0 || response.fResponseNo == responseNo);
+        if (a.Count() != b.Count()) {
+            return false;
+        }
+        for (int i = 0; i < a.Count(); ++i) {
+            if (!a[i].Compare(&b[i])) {
+                return false;
+            }
+        }
+        return true;
     }
 } // namespace
 
 TOSCEStation::TOSCEStation(const TOSCE* osce)
     : fExamNo(osce != nullptr ? osce->fExamNo : 0)
-    , FOSCE(osce)
-{}
+    , fOSCE(osce)
+    , fStationDetail(std::make_unique<TOSCEStationDetail>())
+{
+    SetNumber(-1);
+    SetVersion(-1);
+    // The station's own scores are never the examination's: one equal to the examination's record is still
+    // stored, and a NULL column stays NaN.
+    fStationDetail->ScoreDetail().SetNoInherit(OwnScores);
+    if (osce != nullptr) {
+        SetPassMarkUsesGrade(osce->fStnPassMarkUsesGrade);
+    }
+}
+
+TOSCEStation::~TOSCEStation() = default;
+
+void TOSCEStation::CreateQuestion(const TOSCE& osce, int language)
+{
+    fLanguage = language;
+    if (Title().isEmpty()) {
+        SetTitle(QStringLiteral("New ") + Globals().StationLabel);
+    }
+    fItemNumbering = osce.fQnNumbering;
+    fItemSeparator = osce.fQnSeparator;
+    SetQnTime(osce.fQuestionDuration * 60);
+    const QDateTime today = TClock::Now().date().startOfDay();
+    SetCreatedDate(today);
+    SetChangedDate(today);
+    SetCreator(Globals().User().UserName());
+
+    TOSCEStationDetail& detail = *fStationDetail;
+    detail.CreateQuestion();
+    detail.BorderDetail().Assign(osce.fBorderDetail.get());
+    const TOSCEScoreDetail& exam = *osce.fScoreDetail;
+    detail.SetGradeScore(exam.GradeScore());
+    detail.SetGradeText(exam.GradeText());
+    detail.fResponseNumbering = osce.fItemNumbering;
+    detail.fResponseSeparator = osce.fItemSeparator;
+    detail.SetResponseScore(exam.ResponseScore());
+    detail.SetResponseText(exam.ResponseText());
+    detail.SetStationScore(exam.StationScore());
+    detail.SetStationText(exam.StationText());
+    detail.SetImportanceDefault(exam.ImportanceDefault());
+    detail.SetImportanceScore(exam.ImportanceScore());
+    detail.SetImportanceText(exam.ImportanceText());
+    // Print, print-score, first-only in that order: setting print after first-only would undo it.
+    detail.SetPrintGrade(exam.PrintGrade());
+    detail.SetPrintGradeScore(exam.PrintGradeScore());
+    detail.SetGradeFirstOnly(exam.GradeFirstOnly());
+    detail.SetPrintResponse(exam.PrintResponse());
+    detail.SetPrintRespScore(exam.PrintRespScore());
+    detail.SetRespFirstOnly(exam.RespFirstOnly());
+    detail.SetPrintStation(exam.PrintStation());
+    detail.SetPrintStationScore(exam.PrintStationScore());
+    detail.SetStationFirstOnly(exam.StationFirstOnly());
+}
+
+void TOSCEStation::Assign(const TCustomQuestion* other)
+{
+    const auto* station = dynamic_cast<const TOSCEStation*>(other);
+    if (station == nullptr || station == this) {
+        return;
+    }
+    TCustomQuestion::Assign(station);
+    fStationDetail->Assign(station->fStationDetail.get());
+    fExamNo = station->fExamNo;
+    fBNBankName = station->fBNBankName;
+    fBNBankNumber = station->fBNBankNumber;
+    fLanguage = station->fLanguage;
+    fText = station->fText;
+    fFeedback = station->fFeedback;
+    fNegFeedback = station->fNegFeedback;
+    fItemNumbering = station->fItemNumbering;
+    fItemSeparator = station->fItemSeparator;
+    fLinkedStn = station->fLinkedStn;
+    fPrintMap = station->fPrintMap;
+    fTestQn = station->fTestQn;
+    fCategory = station->fCategory;
+    for (std::size_t p = 0; p < fItems.size(); ++p) {
+        fItems[p].Clear();
+        for (const auto& item : station->fItems[p]) {
+            fItems[p].Append(std::make_unique<TOSCEItem>(*this)).Assign(item.get());
+        }
+        fSpecials[p].Clear();
+        for (const auto& special : station->fSpecials[p]) {
+            fSpecials[p].Append(std::make_unique<TOSCEResponse>()).Assign(special.get());
+        }
+    }
+}
+
+bool TOSCEStation::Compare(const TCustomQuestion* other) const
+{
+    const auto* station = dynamic_cast<const TOSCEStation*>(other);
+    if (station == nullptr || !TCustomQuestion::Compare(station)
+        || !fStationDetail->Compare(station->fStationDetail.get()) || fExamNo != station->fExamNo
+        || fLanguage != station->fLanguage || fBNBankName != station->fBNBankName
+        || fBNBankNumber != station->fBNBankNumber || !SameRichText(fFeedback, station->fFeedback)
+        || !SameRichText(fNegFeedback, station->fNegFeedback) || fItemNumbering != station->fItemNumbering
+        || fItemSeparator != station->fItemSeparator || fLinkedStn != station->fLinkedStn
+        || fPrintMap != station->fPrintMap || fTestQn != station->fTestQn || fCategory != station->fCategory) {
+        return false;
+    }
+    for (std::size_t p = 0; p < fItems.size(); ++p) {
+        if (!SameSizedText(fText[p], station->fText[p]) || !SameLists(fItems[p], station->fItems[p])
+            || !SameLists(fSpecials[p], station->fSpecials[p])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TCustomOSCEItem* TOSCEStation::Find(TPersonType person, int itemNo) const
+{
+    for (const auto& item : fItems[static_cast<std::size_t>(person)]) {
+        if (item->fItemNo == itemNo) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+QByteArray& TOSCEStation::GetText(TPersonType person)
+{
+    return fText[static_cast<std::size_t>(person)];
+}
+
+QString TOSCEStation::GetItemString(int itemNo) const
+{
+    return NumberToString(itemNo, fItemNumbering);
+}
+
+QString TOSCEStation::GetResponseString(int itemNo) const
+{
+    return NumberToString(itemNo, fStationDetail->fResponseNumbering);
+}
+
+QString TOSCEStation::LockObject() const
+{
+    return QStringLiteral("%1_%2").arg(fExamNo).arg(Number());
+}
+
+void TOSCEStation::ApplyImportanceChanges()
+{
+    const TTwTupleList& changes = fStationDetail->ScoreDetail().ImportanceChanges();
+    for (const auto& items : fItems) {
+        fStationDetail->ApplyImportanceChanges(changes, items);
+    }
+}
 
 TCustomOSCEItem& TOSCEStation::AddItem(TPersonType person)
 {
     auto& items = fItems[static_cast<std::size_t>(person)];
-    auto item = std::make_unique<TCustomOSCEItem>();
-    item->fNumber = fNumber;
-    item->fVersion = fVersion;
+    auto item = std::make_unique<TOSCEItem>(*this);
+    item->fNumber = Number();
+    item->fVersion = Version();
     item->fLanguage = person;
-    item->fItemNo = static_cast<int>(items.size());
-    item->fExamNo = fExamNo;
-    items.push_back(std::move(item));
-    return *items.back();
+    item->fItemNo = items.Count();
+    return items.Append(std::move(item));
 }
 
-TCustomOSCEResponse& TOSCEStation::AddSpecial(TPersonType person)
+TOSCEResponse& TOSCEStation::AddSpecial(TPersonType person)
 {
     auto& specials = fSpecials[static_cast<std::size_t>(person)];
-    auto special = std::make_unique<TCustomOSCEResponse>();
-    special->fNumber = fNumber;
-    special->fVersion = fVersion;
+    auto special = std::make_unique<TOSCEResponse>();
+    special->fNumber = Number();
+    special->fVersion = Version();
     special->fLanguage = person;
     special->fItemNo = -1;
     special->fExamNo = fExamNo;
-    special->fResponseNo = static_cast<int>(specials.size());
-    specials.push_back(std::move(special));
-    return *specials.back();
+    special->fResponseNo = specials.Count();
+    return specials.Append(std::move(special));
 }
 
-float TOSCEStation::GetPersonHighScore(TPersonType person) const
+const TOSCE* TOSCEStation::OSCE() const
 {
-    float sum = 0;
-    for (const auto& item : fItems[static_cast<std::size_t>(person)]) {
-        sum += item->HighestScore();
-    }
-    for (const auto& special : fSpecials[static_cast<std::size_t>(person)]) {
-        if (CountsInStation(*special)) {
-            sum += special->HighestScore();
-        }
-    }
-    return sum;
+    return fOSCE;
 }
 
-float TOSCEStation::GetPersonLowScore(TPersonType person) const
+void TOSCEStation::SetOSCE(const TOSCE* value)
 {
-    float sum = 0;
-    for (const auto& item : fItems[static_cast<std::size_t>(person)]) {
-        sum += item->LowestScore();
-    }
-    for (const auto& special : fSpecials[static_cast<std::size_t>(person)]) {
-        if (CountsInStation(*special)) {
-            sum += special->LowestScore();
-        }
-    }
-    return sum;
+    fOSCE = value;
 }
 
-float TOSCEStation::SumOverSheets(const std::function<float(TPersonType)>& personFigure) const
+TOSCEStationDetail& TOSCEStation::StationDetail()
 {
-    const TClientDef* client = FOSCE != nullptr ? FOSCE->fClientDef.get() : nullptr;
-    const bool examinerSheet = client != nullptr && client->fExaminerSheet;
-    const bool rolePlayerSheet = client != nullptr && client->fRolePlayerSheet;
-    float sum = personFigure(examinerSheet ? ptExaminer : ptCandidate);
-    if (rolePlayerSheet) {
-        sum += personFigure(ptRolePlayer);
-    }
-    return sum;
+    return *fStationDetail;
 }
 
-float TOSCEStation::HighestScore() const
+const TOSCEStationDetail& TOSCEStation::StationDetail() const
 {
-    return SumOverSheets([this](TPersonType p) { return GetPersonHighScore(p); });
-}
-
-float TOSCEStation::LowestScore() const
-{
-    return SumOverSheets([this](TPersonType p) { return GetPersonLowScore(p); });
-}
-
-bool TOSCEStation::HasGrade(TPersonType person) const
-{
-    for (const auto& item : fItems[static_cast<std::size_t>(person)]) {
-        if (item->HasGrade()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-float TOSCEStation::SumGradeResponses(TPersonType person,
-                                      int itemNo,
-                                      int responseNo,
-                                      float (TCustomOSCEResponse::*figure)() const) const
-{
-    float sum = 0;
-    for (int p = ptCandidate; p <= ptRolePlayer; ++p) {
-        if (person != p && person != ptAll) {
-            continue;
-        }
-        for (const auto& special : fSpecials[static_cast<std::size_t>(p)]) {
-            if (Selected(*special, itemNo, responseNo)) {
-                sum += ((*special).*figure)();
-            }
-        }
-        for (const auto& item : fItems[static_cast<std::size_t>(p)]) {
-            for (const auto& response : item->Responses()) {
-                if (Selected(*response, itemNo, responseNo)) {
-                    sum += ((*response).*figure)();
-                }
-            }
-        }
-    }
-    return sum;
-}
-
-float TOSCEStation::GetPersonHighGrade(TPersonType person, int itemNo, int responseNo) const
-{
-    return SumGradeResponses(person, itemNo, responseNo, &TCustomOSCEResponse::HighestScore);
-}
-
-float TOSCEStation::GetPersonLowGrade(TPersonType person, int itemNo, int responseNo) const
-{
-    return SumGradeResponses(person, itemNo, responseNo, &TCustomOSCEResponse::LowestScore);
-}
-
-float TOSCEStation::GetHighestGrade(int itemNo, int responseNo) const
-{
-    return SumOverSheets([&](TPersonType p) { return GetPersonHighGrade(p, itemNo, responseNo); });
-}
-
-float TOSCEStation::GetLowestGrade(int itemNo, int responseNo) const
-{
-    return SumOverSheets([&](TPersonType p) { return GetPersonLowGrade(p, itemNo, responseNo); });
+    return *fStationDetail;
 }

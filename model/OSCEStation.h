@@ -3,29 +3,123 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include "foundation/StringList.h"
+#include "model/CustomItemList.h"
 #include "model/CustomOSCEItem.h"
-#include "model/CustomOSCEResponse.h"
+#include "model/CustomQuestion.h"
 #include "model/ModelDefs.h"
+#include "model/ModelSets.h"
+#include "model/OSCEResponse.h"
+#include "model/OSCEScoreDetail.h"
 
 class TOSCE;
+class TOSCEStationDetail;
+class TtwDataset;
+class TtwQuery;
 
-// One station of an examination: per person type its items and its special responses, and the score
-// and grade figures that printing, scanning, scoring and the reports ask of it.
-class TOSCEStation final
+// The per-person lists of a station: items, and special responses (item number -1).
+using TItemList = std::array<TCustomItemList<TCustomOSCEItem>, PersonTypeCount>;
+using TSpecialList = std::array<TCustomItemList<TOSCEResponse>, PersonTypeCount>;
+// The station's rich texts by person type; the total and all slots are not stored.
+using TTextList = std::array<QByteArray, PersonTypeCount>;
+
+// One station of an examination, a row of osce with its rows in osceit and osceresp: the texts of the
+// candidate, examiner and role player, per person type the items marked and the station's special responses,
+// and the station settings kept in its detail, whose score and border settings inherit from the examination's.
+// It answers the score and grade questions of sheet printing, scanning, scoring and the reports.
+class TOSCEStation final : public TCustomQuestion
 {
 public:
-    // The examination is kept, not owned; it must outlive the station.
+    // The load level of station lists: header, detail and texts without items.
+    static constexpr int LevelList = 2;
+    // The score values the station always holds itself.
+    static constexpr TOSCENoInherits OwnScores {oniMaxScore,
+                                                oniBonusMarks,
+                                                oniWeightedScore,
+                                                oniPassMark,
+                                                oniPredictedMark};
+    // The most characters the item separator keeps in a row.
+    static constexpr int ItemSeparatorWidth = 10;
+
+    // The examination is kept, not owned; it must be given and outlive the station. Number and version start
+    // at -1, the pass-mark-uses-grade setting at the examination's default.
     explicit TOSCEStation(const TOSCE* osce);
-    TOSCEStation(const TOSCEStation&) = delete;
-    TOSCEStation& operator=(const TOSCEStation&) = delete;
+    ~TOSCEStation() override;
 
+    // The values of a new station of the examination: its numbering, time, scales, print modes and borders,
+    // every score set to inherit, created and changed today by the logged-on user.
+    void CreateQuestion(const TOSCE& osce, int language);
+    // From another station every stored value with copies of its items and special responses (not Printing,
+    // Person or the examination); anything else is ignored.
+    void Assign(const TCustomQuestion* other) override;
+    // True when the header, detail, texts (by plain text), items, specials and own values are equal.
+    bool Compare(const TCustomQuestion* other) const override;
+    bool LoadFromFile(TtwDataset* questionTable) override;
+    // Reads the current row; above level 5 also the items and special responses of the station's copy, which
+    // are then rescaled by the importance groups. The header's result is the result; the rest raises the
+    // dataset's errors.
+    bool PartialLoadFromFile(TtwDataset* table, int level) override;
+    // Writes the current row (the caller has it in edit or insert state and posts it); above level 1 first
+    // shares the maximum out over the importance groups, then replaces the items and special responses of the
+    // examination copy, renumbered from 0, in one transaction: a failure leaves the stored lists as they were.
+    void PartialSaveToFile(TtwDataset* table, int level) override;
+
+    // Loads the examination copy's row of that key through a query of its own on the connection, which the
+    // station keeps as its table; false when there is no such row.
+    bool PartialLoadFromDatabase(const QString& connectionName,
+                                 int examNo,
+                                 int qnNumber,
+                                 int version,
+                                 int language,
+                                 int level);
+    // Deletes the station's rows of its examination copy (osce, osceit, osceresp; every person type) in one
+    // transaction; bank copies stay. Nothing without a dataset.
+    void Delete(TtwDataset* questionTable);
+    // Binds the table and locates the row of that key; the dataset's errors reach the caller.
+    bool FindQuestion(TtwDataset* questionTable, int questionNo, int version, int language);
+    // The first item of the person with that number, nullptr when there is none.
+    TCustomOSCEItem* Find(TPersonType person, int itemNo) const;
+    QByteArray& GetText(TPersonType person);
+    QString GetItemString(int itemNo) const;
+    QString GetResponseString(int itemNo) const;
+    // The key of the station's record lock: examination number, "_", station number.
+    QString LockObject() const;
+    // Moves the responses of every person's items between importance groups by the score settings' pairs.
+    void ApplyImportanceChanges();
+
+    // A new item of the person's list, keyed to the station and numbered after the last.
     TCustomOSCEItem& AddItem(TPersonType person);
-    TCustomOSCEResponse& AddSpecial(TPersonType person);
+    // A new special response of the person's list, numbered after the last.
+    TOSCEResponse& AddSpecial(TPersonType person);
 
+    const TOSCE* OSCE() const;
+    void SetOSCE(const TOSCE* value);
+    TOSCEStationDetail& StationDetail();
+    const TOSCEStationDetail& StationDetail() const;
+
+    // Score values (NaN: not set). The maximum is the own one, else the examination's station default, else
+    // what the sheets that count give; never above HighestScore. Setting the default, 0 or NaN stores NaN.
+    float MaxScore() const;
+    void SetMaxScore(float value);
+    // The own value, else the examination's station default. Setting NaN, or the value now in force, stores
+    // NaN: callers assign NaN first, so that only a value equal to the examination's is stored as inherit.
+    float BonusMarks() const;
+    void SetBonusMarks(float value);
+    float PassMark() const;
+    void SetPassMark(float value);
+    float PredictedMark() const;
+    void SetPredictedMark(float value);
+    float WeightedScore() const;
+    void SetWeightedScore(float value);
+
+    // The maximum of the person's items (an item without one counts the station's, then the examination's
+    // item maximum).
+    float GetPersonMaxScore(TPersonType person) const;
     // The items' highest scores plus those of the normal and special special responses of the person
     // (the scoring flag of special responses is not consulted).
     float GetPersonHighScore(TPersonType person) const;
@@ -42,27 +136,116 @@ public:
     // The same over the sheets that count for the station.
     float GetHighestGrade(int itemNo, int responseNo) const;
     float GetLowestGrade(int itemNo, int responseNo) const;
+    // The name of the examination's category numbered Category (the last of several), empty when none is.
+    QString CategoryName() const;
+    // The names of the examination's topics (in topic order, each once) that items of the person types have,
+    // each cut to its first letters when letters is above 0, as comma text quoting only names holding a comma
+    // or a double quote.
+    QString GetItemObjectives(TPersonTypes types, int letters) const;
 
-    int fNumber = -1;
-    int fVersion = -1;
-    QString fTitle;
-    // Bank of a bank copy.
-    QString fBankName;
+    // The detail's and its settings' values, read and written through the station.
+    TOSCEStnStyle StnStyle() const;
+    void SetStnStyle(TOSCEStnStyle value);
+    QString ShortTitle() const;
+    void SetShortTitle(const QString& value);
+    bool DoubleStn() const;
+    void SetDoubleStn(bool value);
+    TNumberStyle ResponseNumbering() const;
+    void SetResponseNumbering(TNumberStyle value);
+    QString ResponseSeparator() const;
+    void SetResponseSeparator(const QString& value);
+    bool TickBoxEx() const;
+    void SetTickBoxEx(bool value);
+    bool TickBoxRP() const;
+    void SetTickBoxRP(bool value);
+    QStringList& TickBoxHeadingsEx();
+    void SetTickBoxHeadingsEx(const QStringList& value);
+    QStringList& TickBoxHeadingsRP();
+    void SetTickBoxHeadingsRP(const QStringList& value);
+    // Stored as bsDefault when it equals the examination's.
+    TBorder HeaderBorder() const;
+    void SetHeaderBorder(TBorder value);
+    TBorder QuestionBorder() const;
+    void SetQuestionBorder(TBorder value);
+    float QnMaxScore() const;
+    void SetQnMaxScore(float value);
+    float QnPassMark() const;
+    void SetQnPassMark(float value);
+    float QnWeightedScore() const;
+    void SetQnWeightedScore(float value);
+    bool PassMarkUsesGrade() const;
+    void SetPassMarkUsesGrade(bool value);
+    int ImportanceDefault() const;
+    void SetImportanceDefault(int value);
+    QStringList& GradeScore();
+    const QStringList& GradeScore() const;
+    void SetGradeScore(const QStringList& value);
+    QStringList& GradeText();
+    const QStringList& GradeText() const;
+    void SetGradeText(const QStringList& value);
+    QStringList& ResponseScore();
+    const QStringList& ResponseScore() const;
+    void SetResponseScore(const QStringList& value);
+    QStringList& ResponseText();
+    const QStringList& ResponseText() const;
+    void SetResponseText(const QStringList& value);
+    QStringList& ImportanceScore();
+    void SetImportanceScore(const QStringList& value);
+    QStringList& ImportanceText();
+    void SetImportanceText(const QStringList& value);
+    bool PrintResponse() const;
+    bool RespFirstOnly() const;
+    bool PrintRespScore() const;
+
+    // Examination of the examination copy.
     int fExamNo = 0;
-    // The bank question the station was taken from or saved to.
+    // The bank question the station was taken from or saved to; none: empty and -1.
     QString fBNBankName;
     int fBNBankNumber = -1;
+    // The row key language; the program writes 0.
+    int fLanguage = 0;
+    // Candidate, examiner and role-player texts (rich text).
+    TTextList fText;
+    QByteArray fFeedback;
+    QByteArray fNegFeedback;
+    TNumberStyle fItemNumbering = nsNone;
+    QString fItemSeparator;
+    // Linked to the next station.
+    bool fLinkedStn = false;
+    // A set of the numbers 1 to 32: bit n-1 holds n.
+    quint32 fPrintMap = 0;
+    // Set before a save when the examination's sheets are pre-printed; passed to items and specials.
+    bool fPrinting = false;
+    // A marker (test) station.
     bool fTestQn = false;
+    // Number of the examination's category; -1 for none.
     int fCategory = -1;
-    std::array<std::vector<std::unique_ptr<TCustomOSCEItem>>, PersonTypeCount> fItems;
-    std::array<std::vector<std::unique_ptr<TCustomOSCEResponse>>, PersonTypeCount> fSpecials;
+    // The person whose sheet is being handled.
+    TPersonType fPerson = ptCandidate;
+    TItemList fItems;
+    TSpecialList fSpecials;
 
 private:
+    // The examination's station maximum when above 0, else the maximum of the sheets that count.
+    float DefaultMaxScore() const;
+    // Shares the station maximum out over the importance groups across every person's items before a save.
+    void CalculateImportanceScores();
     float SumOverSheets(const std::function<float(TPersonType)>& personFigure) const;
     float SumGradeResponses(TPersonType person,
                             int itemNo,
                             int responseNo,
                             float (TCustomOSCEResponse::*figure)() const) const;
+    // A statement on the table's connection over the rows of the station's copy in one of its tables: head
+    // ("SELECT *", "DELETE"), FROM, WHERE, its values bound.
+    std::unique_ptr<TtwQuery> CopyRows(const TtwDataset& on, const QString& head, const QString& table) const;
+    void ReadRow(TtwDataset& row);
+    void WriteRow(TtwDataset& row) const;
+    void LoadLists(const TtwDataset& on);
+    void ReplaceLists(const TtwDataset& on);
 
-    const TOSCE* FOSCE;
+    const TOSCE* fOSCE = nullptr;
+    std::unique_ptr<TOSCEStationDetail> fStationDetail;
 };
+
+// Stations by name, owned; the reports keep their stations in one.
+using TOSCEStationList = TStringList<TOSCEStation>;

@@ -13,7 +13,7 @@ TStationScores::TStationScores(const TOSCE& osce)
         combined->fPersonType = static_cast<TPersonType>(p);
         fExaminerScores[static_cast<std::size_t>(p)].push_back(std::move(combined));
     }
-    fStation->fBankName = osce.fFileName;
+    fStation->SetBankName(osce.fFileName);
     fTopics.Assign(osce.fTopics);
 }
 
@@ -26,22 +26,28 @@ int TStationScores::GetMaxQuestionCount() const
     return count;
 }
 
-float TStationScores::GetStatsHighScore() const
+float TStationScores::SumPersonFigure(float (TOSCEStation::*figure)(TPersonType) const) const
 {
     float sum = 0;
     for (int p = 0; p < PersonTypeCount; ++p) {
-        sum += fStation->GetPersonHighScore(static_cast<TPersonType>(p)) * fPersonCount[static_cast<std::size_t>(p)];
+        sum += ((*fStation).*figure)(static_cast<TPersonType>(p)) * fPersonCount[static_cast<std::size_t>(p)];
     }
     return sum;
 }
 
+float TStationScores::GetStatsHighScore() const
+{
+    return SumPersonFigure(&TOSCEStation::GetPersonHighScore);
+}
+
 float TStationScores::GetStatsLowScore() const
 {
-    float sum = 0;
-    for (int p = 0; p < PersonTypeCount; ++p) {
-        sum += fStation->GetPersonLowScore(static_cast<TPersonType>(p)) * fPersonCount[static_cast<std::size_t>(p)];
-    }
-    return sum;
+    return SumPersonFigure(&TOSCEStation::GetPersonLowScore);
+}
+
+float TStationScores::GetStatsMaxScore() const
+{
+    return SumPersonFigure(&TOSCEStation::GetPersonMaxScore);
 }
 
 float TStationScores::GetBorderlinePassMark(float rating) const

@@ -41,6 +41,8 @@ public:
     // examiners, summed over the five person types.
     float GetStatsHighScore() const;
     float GetStatsLowScore() const;
+    // The same with the station definition's maximum of each person.
+    float GetStatsMaxScore() const;
     // The borderline-regression pass mark: the mean over the grade lines of beta x rating + alpha; 0 for
     // a station without grade lines. A rating that is NaN or counts as zero is replaced by half the range
     // of the grade line's grades.
@@ -91,4 +93,8 @@ public:
     // Grade texts and thresholds per person; the ptTotal entry serves the combined grade.
     std::array<QStringList, PersonTypeCount> fGradeText;
     std::array<QStringList, PersonTypeCount> fGradeScore;
+
+private:
+    // A figure of the station definition per person, times that person's examiner count, summed.
+    float SumPersonFigure(float (TOSCEStation::*figure)(TPersonType) const) const;
 };

@@ -65,7 +65,7 @@ TEST_F(StationScoresTest, CreateMakesTheCombinedExaminerEntriesAndTheDefinition)
         EXPECT_EQ(station.fPersonCount[static_cast<std::size_t>(p)], 0);
     }
     ASSERT_NE(station.fStation, nullptr);
-    EXPECT_EQ(station.fStation->fBankName, QStringLiteral("EXAM24"));
+    EXPECT_EQ(station.fStation->BankName(), QStringLiteral("EXAM24"));
     ASSERT_EQ(station.fTopics.Count(), 1);
     station.fTopics.Objects(0)->fScore = 3;
     EXPECT_EQ(FOSCE.fTopics.Objects(0)->fScore, 0);
@@ -99,6 +99,8 @@ TEST_F(StationScoresTest, CountsItemsAndScalesPersonFiguresByExaminerCount)
     station.fPersonCount[ptExaminer] = 2;
     EXPECT_FLOAT_EQ(station.GetStatsHighScore(), (4 + 2) * 1 + 10 * 2);
     EXPECT_FLOAT_EQ(station.GetStatsLowScore(), 0);
+    // The items' maxima only: grade responses and special responses give none.
+    EXPECT_FLOAT_EQ(station.GetStatsMaxScore(), 4 * 1 + 10 * 2);
 }
 
 struct BorderlineCase

@@ -1,0 +1,17 @@
+#include "model/OSCEItem.h"
+
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+
+TOSCEItem::TOSCEItem(const TOSCEStation& station)
+    : TCustomOSCEItem(&station.StationDetail())
+{
+    const TOSCE& osce = *station.OSCE();
+    fExamNo = osce.fExamNo;
+    fBankName.clear();
+    fOSCEQnMaxScore = osce.fScoreDetail->QnMaxScore();
+    fOSCEQnPassMark = osce.fScoreDetail->QnPassMark();
+    fOSCEQnWeightedScore = osce.fScoreDetail->QnWeightedScore();
+    fOSCEQnBorder = osce.fBorderDetail->QuestionBorder();
+}

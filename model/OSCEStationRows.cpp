@@ -1,0 +1,272 @@
+// The station's rows: the osce row and the station copy's rows in osceit and osceresp.
+#include <QSqlDatabase>
+
+#include "platform/sql/SqlTransaction.h"
+#include "foundation/DatabaseErrors.h"
+#include "data/DatasetRoutines.h"
+#include "data/twDataset.h"
+#include "data/twField.h"
+#include "data/twQuery.h"
+#include "model/ModelFields.h"
+#include "model/OSCE.h"
+#include "model/OSCEItem.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "model/StationFields.h"
+
+namespace
+{
+    // Above this level a load brings the items and special responses (the level read as 16 bits unsigned).
+    constexpr int LevelHeaderOnly = 5;
+
+    const TOSCEBorderDetail* ExamBorderDetail(const TOSCE* osce)
+    {
+        return osce != nullptr ? osce->fBorderDetail.get() : nullptr;
+    }
+
+    const TOSCEScoreDetail* ExamScoreDetail(const TOSCE* osce)
+    {
+        return osce != nullptr ? osce->fScoreDetail.get() : nullptr;
+    }
+
+    // The stored print map is a 16-bit column: a negative value stands for its sign bits, elements 16 to 32.
+    quint32 PrintMapFromStored(qint64 stored)
+    {
+        return static_cast<quint32>(static_cast<qint32>(stored));
+    }
+
+    qint64 PrintMapToStored(quint32 printMap)
+    {
+        return static_cast<qint32>(printMap);
+    }
+} // namespace
+
+bool TOSCEStation::LoadFromFile(TtwDataset* questionTable)
+{
+    return PartialLoadFromFile(questionTable, LevelAll);
+}
+
+bool TOSCEStation::PartialLoadFromFile(TtwDataset* table, int level)
+{
+    if (!TCustomQuestion::PartialLoadFromFile(table, level)) {
+        return false;
+    }
+    TtwDataset& row = *Table();
+    fStationDetail->ScoreDetail().SetNoInherit(OwnScores);
+    fStationDetail->PartialLoadFromFile(&row, level, ExamBorderDetail(fOSCE), ExamScoreDetail(fOSCE));
+    ReadRow(row);
+    for (auto& items : fItems) {
+        items.Clear();
+    }
+    for (auto& specials : fSpecials) {
+        specials.Clear();
+    }
+    if (static_cast<quint16>(level) > LevelHeaderOnly) {
+        LoadLists(row);
+    }
+    for (const auto& items : fItems) {
+        fStationDetail->CalculateResponseScores(items);
+    }
+    return true;
+}
+
+void TOSCEStation::ReadRow(TtwDataset& row)
+{
+    const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
+    fExamNo = field("examno").AsInteger();
+    fBNBankName = field("bankname").AsString();
+    fBNBankNumber = field("banknumber").IsNull() ? -1 : field("banknumber").AsInteger();
+    fLanguage = field("language").AsInteger();
+    fItemNumbering = static_cast<TNumberStyle>(field("itemstyle").AsInteger());
+    fItemSeparator = field("itemsep").AsString();
+    fLinkedStn = ReadFlag(field("linkedstn"));
+    fPrintMap = PrintMapFromStored(field("printmap").AsInteger());
+    fTestQn = ReadFlag(field("marker"));
+    fCategory = field("category").IsNull() ? -1 : field("category").AsInteger();
+    fText.fill(QByteArray());
+    fText[ptCandidate] = ReadRichText(field("text"));
+    fText[ptExaminer] = ReadRichText(field("examiner"));
+    fText[ptRolePlayer] = ReadRichText(field("roleplayer"));
+    fFeedback = ReadRichText(field("feedback"));
+    fNegFeedback = ReadRichText(field("negfeedback"));
+}
+
+std::unique_ptr<TtwQuery> TOSCEStation::CopyRows(const TtwDataset& on, const QString& head, const QString& table) const
+{
+    auto query = std::make_unique<TtwQuery>();
+    CopyDatasetConnection(on, *query);
+    const bool examCopy = fExamNo >= 1;
+    query->SQL() = QStringList {head + QStringLiteral(" FROM ") + table,
+                                QStringLiteral("WHERE qnnumber = ? AND version = ?"),
+                                examCopy ? QStringLiteral("AND examno = ?") : QStringLiteral("AND bank = ?")};
+    query->Params() = QVariantList {Number(), Version(), examCopy ? QVariant(fExamNo) : QVariant(BankName())};
+    return query;
+}
+
+// One query per table for every person type: the person types that have rows are those the rows show.
+void TOSCEStation::LoadLists(const TtwDataset& on)
+{
+    const std::unique_ptr<TtwQuery> items = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
+    items->SQL().append(QStringLiteral("ORDER BY language, itemnumber"));
+    items->Open();
+    for (; !items->Eof(); items->Next()) {
+        const int person = items->FieldByName(QStringLiteral("language")).AsInteger();
+        if (person < 0 || person >= PersonTypeCount) {
+            continue;
+        }
+        auto item = std::make_unique<TOSCEItem>(*this);
+        item->LoadFromTables(items.get(), nullptr);
+        fItems[static_cast<std::size_t>(person)].Append(std::move(item));
+    }
+    const std::unique_ptr<TtwQuery> specials = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
+    specials->SQL().append(QStringLiteral("AND itemnumber = -1 ORDER BY language, responseno"));
+    specials->Open();
+    for (; !specials->Eof(); specials->Next()) {
+        const int person = specials->FieldByName(QStringLiteral("language")).AsInteger();
+        if (person < 0 || person >= PersonTypeCount) {
+            continue;
+        }
+        fSpecials[static_cast<std::size_t>(person)]
+            .Append(std::make_unique<TOSCEResponse>())
+            .LoadFromFile(specials.get());
+    }
+}
+
+bool TOSCEStation::PartialLoadFromDatabase(const QString& connectionName,
+                                           int examNo,
+                                           int qnNumber,
+                                           int version,
+                                           int language,
+                                           int level)
+{
+    auto query = std::make_unique<TtwQuery>();
+    query->SetDatabaseName(connectionName);
+    query->SQL() = QStringList {QStringLiteral("SELECT * FROM osce WHERE"),
+                                QStringLiteral("examno = ? AND qnnumber = ? AND version = ? AND language = ?")};
+    query->Params() = QVariantList {examNo, qnNumber, version, language};
+    query->Open();
+    TtwQuery& rows = *query;
+    AdoptTable(std::move(query));
+    return !rows.IsEmpty() && PartialLoadFromFile(&rows, level);
+}
+
+void TOSCEStation::PartialSaveToFile(TtwDataset* table, int level)
+{
+    if (table == nullptr) {
+        return;
+    }
+    SetTable(table);
+    if (level > 1) {
+        CalculateImportanceScores();
+    }
+    TCustomQuestion::PartialSaveToFile(table, level);
+    TtwDataset& row = *Table();
+    fStationDetail->SaveToFile(&row, ExamBorderDetail(fOSCE), ExamScoreDetail(fOSCE));
+    WriteRow(row);
+    if (level > 1) {
+        ReplaceLists(row);
+    }
+}
+
+void TOSCEStation::WriteRow(TtwDataset& row) const
+{
+    const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
+    field("examno").SetAsInteger(fExamNo);
+    field("bankname").SetAsString(fBNBankName);
+    field("banknumber").SetAsInteger(fBNBankNumber);
+    field("language").SetAsInteger(fLanguage);
+    field("itemstyle").SetAsInteger(fItemNumbering);
+    field("itemsep").SetAsString(fItemSeparator.left(ItemSeparatorWidth));
+    WriteYesNo(field("linkedstn"), fLinkedStn);
+    field("printmap").SetAsInteger(PrintMapToStored(fPrintMap));
+    WriteFlag(field("marker"), fTestQn);
+    field("category").SetAsInteger(fCategory);
+    WriteRichText(field("text"), fText[ptCandidate]);
+    WriteRichText(field("examiner"), fText[ptExaminer]);
+    WriteRichText(field("roleplayer"), fText[ptRolePlayer]);
+    WriteRichText(field("feedback"), fFeedback);
+    WriteRichText(field("negfeedback"), fNegFeedback);
+}
+
+// Every stored item and response of the examination copy goes first, whatever its number, so that no row
+// beyond a gap in the stored numbers comes back as an extra item on the next load.
+void TOSCEStation::ReplaceLists(const TtwDataset& on)
+{
+    QSqlDatabase db = on.Database();
+    WithDatabaseErrors([&] {
+        TSqlTransaction transaction(db);
+        CopyRows(on, QStringLiteral("DELETE"), QStringLiteral("osceresp"))->ExecSQL();
+        CopyRows(on, QStringLiteral("DELETE"), QStringLiteral("osceit"))->ExecSQL();
+
+        const std::unique_ptr<TtwQuery> items = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
+        items->SetUpdateTable(QStringLiteral("osceit"));
+        items->Open();
+        const std::unique_ptr<TtwQuery> specials = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
+        specials->SetUpdateTable(QStringLiteral("osceresp"));
+        specials->Open();
+        for (int p = 0; p < PersonTypeCount; ++p) {
+            auto& personItems = fItems[static_cast<std::size_t>(p)];
+            for (int j = 0; j < personItems.Count(); ++j) {
+                TCustomOSCEItem& item = personItems[j];
+                items->Append();
+                item.fExamNo = fExamNo;
+                item.fBankName.clear();
+                item.fNumber = Number();
+                item.fVersion = Version();
+                item.fLanguage = p;
+                item.fItemNo = j;
+                item.fPrinting = fPrinting;
+                item.SaveToFile(items.get());
+                items->Post();
+            }
+            auto& personSpecials = fSpecials[static_cast<std::size_t>(p)];
+            for (int j = 0; j < personSpecials.Count(); ++j) {
+                TOSCEResponse& special = personSpecials[j];
+                specials->Append();
+                special.fNumber = Number();
+                special.fVersion = Version();
+                special.fLanguage = p;
+                special.fBankName.clear();
+                special.fItemNo = -1;
+                special.fResponseNo = j;
+                special.fExamNo = fExamNo;
+                special.fPrinting = special.fPrinting || fPrinting;
+                special.SaveToFile(specials.get());
+                specials->Post();
+            }
+        }
+        transaction.Commit();
+    });
+}
+
+void TOSCEStation::Delete(TtwDataset* questionTable)
+{
+    if (questionTable == nullptr) {
+        return;
+    }
+    SetTable(questionTable);
+    const TtwDataset& on = *Table();
+    QSqlDatabase db = on.Database();
+    WithDatabaseErrors([&] {
+        TSqlTransaction transaction(db);
+        // The examination copy only: a bank copy of the same number stays.
+        for (const char* table : {"osce", "osceit", "osceresp"}) {
+            auto query = std::make_unique<TtwQuery>();
+            CopyDatasetConnection(on, *query);
+            query->SQL() = QStringList {QStringLiteral("DELETE FROM ") + QLatin1String(table),
+                                        QStringLiteral("WHERE qnnumber = ? AND version = ? AND examno = ?")};
+            query->Params() = QVariantList {Number(), Version(), fExamNo};
+            query->ExecSQL();
+        }
+        transaction.Commit();
+    });
+}
+
+bool TOSCEStation::FindQuestion(TtwDataset* questionTable, int questionNo, int version, int language)
+{
+    SetTable(questionTable);
+    if (Table() == nullptr) {
+        return false;
+    }
+    return Table()->Locate(QStringLiteral("qnnumber;version;language"), QVariantList {questionNo, version, language});
+}
