@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
@@ -130,10 +132,77 @@ namespace
         state.SetItemsProcessed(state.iterations() * edits);
     }
 
+    // The floor of the walk: a forward-only query over the same rows in the same order, reading the same two
+    // columns.
+    void WalkFloor(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (!Available(state, kind)) {
+            return;
+        }
+        QSqlDatabase db = Database(kind)->Db();
+        for (auto _ : state) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY id"));
+            query.addBindValue(1);
+            query.exec();
+            const int scoreColumn = query.record().indexOf(QStringLiteral("score"));
+            const int responsesColumn = query.record().indexOf(QStringLiteral("responses"));
+            double total = 0;
+            int responses = 0;
+            int rows = 0;
+            while (query.next()) {
+                total += query.value(scoreColumn).toDouble();
+                responses += query.value(responsesColumn).toString().size();
+                ++rows;
+            }
+            benchmark::DoNotOptimize(total);
+            benchmark::DoNotOptimize(responses);
+            state.counters["rows"] = rows;
+        }
+        state.SetItemsProcessed(state.iterations() * RowCount());
+    }
+
+    // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction.
+    void PostFloor(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (!Available(state, kind)) {
+            return;
+        }
+        QSqlDatabase db = Database(kind)->Db();
+        const int edits = EditCount();
+        QList<QVariant> ids;
+        QSqlQuery select = ExecSql(db, QStringLiteral("SELECT id FROM candresps ORDER BY id"));
+        while (ids.size() < edits && select.next()) {
+            ids << select.value(0);
+        }
+        select.finish();
+        double score = 0;
+        for (auto _ : state) {
+            TSqlTransaction transaction(db);
+            QSqlQuery update(db);
+            update.prepare(QStringLiteral("UPDATE candresps SET score = ?, text = ? WHERE id = ?"));
+            for (const QVariant& id : std::as_const(ids)) {
+                update.bindValue(0, score);
+                update.bindValue(1, QStringLiteral("edited"));
+                update.bindValue(2, id);
+                update.exec();
+            }
+            update.finish();
+            transaction.Commit();
+            score += 1;
+        }
+        state.SetItemsProcessed(state.iterations() * edits);
+    }
+
     BENCHMARK_CAPTURE(OpenAndWalk, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(WalkFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(OpenAndWalk, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(WalkFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -123,10 +123,7 @@ TtwDataset::TtwDataset(TDatasetType type, QObject* parent)
     , FConnectionName(MainConnectionName())
 {}
 
-TtwDataset::~TtwDataset()
-{
-    ClearPrepared();
-}
+TtwDataset::~TtwDataset() = default;
 
 TDatasetType TtwDataset::DatasetType() const
 {
@@ -236,7 +233,7 @@ void TtwDataset::CloseCursor()
         return;
     }
     ClearRows();
-    ClearPrepared();
+    FWriteStatements.Clear();
     FIdentitySlots.clear();
     FState = dsInactive;
     if (Notifying()) {
@@ -276,7 +273,7 @@ void TtwDataset::Refresh()
     const TBookmark here = GetBookmark();
     const int oldRow = FCurrent;
     ClearRows();
-    ClearPrepared();
+    FWriteStatements.Clear();
     FetchRows();
     int row = FindRow(here);
     if (row < 0) {
@@ -394,6 +391,30 @@ void TtwDataset::FetchRows()
         FRows.push_back(std::move(row));
     }
     ApplySort();
+    ResetWriteStatements();
+}
+
+void TtwDataset::ResetWriteStatements()
+{
+    FWriteStatements.Clear();
+    if (FWriteTable.isEmpty()) {
+        return;
+    }
+    TRowWriteStatements::TLayout layout;
+    layout.Table = FWriteTable;
+    for (int i = 0; i < FDataFieldCount; ++i) {
+        layout.DataFields << FFields[size_t(i)]->FieldName();
+    }
+    if (!FIdentitySlots.isEmpty()) {
+        layout.KeyColumns = FIdentityColumns;
+        layout.KeySlots = FIdentitySlots;
+    }
+    if (HasRowId()) {
+        layout.RowIdExpression = FRowIdExpression;
+        layout.RowIdName = HiddenIdentityName;
+        layout.RowIdSlot = RowWidth() - 1;
+    }
+    FWriteStatements.Reset(Database(), Dialect(), layout);
 }
 
 void TtwDataset::FetchLegacyRows()
@@ -469,16 +490,18 @@ void TtwDataset::BuildFields(const QSqlRecord& record)
     if (!same) {
         FFields.clear();
         FFieldIndex.clear();
+        FFieldIndexAnyCase.clear();
         for (const TFieldDef& def : std::as_const(defs)) {
             const int index = int(FFields.size());
             FFields.push_back(std::make_unique<TtwField>(*this, index, def.Name, def.Type, def.Kind));
-            FFieldIndex.insert(def.Name.toLower(), index);
+            FFieldIndex.insert(def.Name, index);
+            FFieldIndexAnyCase.insert(TCaseInsensitiveName {def.Name}, index);
         }
     }
     FDataFieldCount = dataCount;
     FIdentitySlots.clear();
     for (const QString& column : std::as_const(FIdentityColumns)) {
-        const int index = FFieldIndex.value(column.toLower(), -1);
+        const int index = FFieldIndexAnyCase.value(TCaseInsensitiveName {column}, -1);
         if (index < 0 || index >= FDataFieldCount) {
             FIdentitySlots.clear(); // the statement does not select the whole key: the key cannot name the rows
             return;
@@ -516,26 +539,6 @@ void TtwDataset::ClearRows()
     FBuffer = TRow();
     FChanged.clear();
     FInsertAt = -1;
-}
-
-QSqlQuery& TtwDataset::Prepared(const QString& sql)
-{
-    auto it = FPrepared.find(sql);
-    if (it == FPrepared.end()) {
-        QSqlQuery query(Database());
-        query.setForwardOnly(true);
-        if (!query.prepare(sql)) {
-            throw EDatabaseError(
-                QStringLiteral("The statement could not be prepared: %1\n%2").arg(query.lastError().text(), sql));
-        }
-        it = FPrepared.insert(sql, query);
-    }
-    return it.value();
-}
-
-void TtwDataset::ClearPrepared()
-{
-    FPrepared.clear();
 }
 
 // --- cursor ------------------------------------------------------------------------------------------------------
@@ -684,19 +687,17 @@ TtwField& TtwDataset::FieldByName(const QString& name)
 
 TtwField* TtwDataset::FindField(const QString& name)
 {
-    auto it = FFieldIndex.constFind(name);
-    if (it == FFieldIndex.constEnd()) {
-        it = FFieldIndex.constFind(name.toLower());
-        if (it == FFieldIndex.constEnd()) {
-            return nullptr;
-        }
+    const auto exact = FFieldIndex.constFind(name);
+    if (exact != FFieldIndex.constEnd()) {
+        return FFields[size_t(exact.value())].get();
     }
-    return FFields[size_t(it.value())].get();
+    const auto anyCase = FFieldIndexAnyCase.constFind(TCaseInsensitiveName {name});
+    return anyCase == FFieldIndexAnyCase.constEnd() ? nullptr : FFields[size_t(anyCase.value())].get();
 }
 
 bool TtwDataset::HasField(const QString& name) const
 {
-    return FFieldIndex.contains(name.toLower());
+    return FFieldIndexAnyCase.contains(TCaseInsensitiveName {name});
 }
 
 QStringList TtwDataset::FieldNames() const
@@ -895,38 +896,24 @@ QVariantList TtwDataset::IdentityOf(const TRow& row) const
     return values;
 }
 
-TtwDataset::TStatement TtwDataset::RowCondition(const TRow& row) const
+bool TtwDataset::FindsByRowId(const TRow& row) const
 {
-    TStatement condition;
-    QStringList parts;
-    const QVariantList key = IdentityOf(row);
-    const bool keyHasNull = std::any_of(key.cbegin(), key.cend(), [](const QVariant& v) { return v.isNull(); });
-    if (!FIdentitySlots.isEmpty() && !(keyHasNull && HasRowId())) {
-        for (const QString& column : std::as_const(FIdentityColumns)) {
-            parts << QuoteName(column) + QStringLiteral(" = ?");
-        }
-        condition.Values = key;
-    } else {
-        parts << FRowIdExpression + QStringLiteral(" = ?");
-        condition.Values << row.Values.back();
+    if (FIdentitySlots.isEmpty()) {
+        return true;
     }
-    condition.Sql = parts.join(QStringLiteral(" AND "));
-    return condition;
+    return HasRowId() && std::any_of(FIdentitySlots.cbegin(), FIdentitySlots.cend(), [&](int slot) {
+               return row.Values[size_t(slot)].isNull();
+           });
 }
 
-void TtwDataset::StoreReturnedRow(QSqlQuery& query, TRow& row)
+void TtwDataset::BindRowCondition(QSqlQuery& query, int first, const TRow& row, bool byRowId) const
 {
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        if (HasRowId() && name == HiddenIdentityName) {
-            row.Values.back() = query.value(i);
-            continue;
-        }
-        const int index = FFieldIndex.value(name.toLower(), -1);
-        if (index >= 0 && index < FDataFieldCount) {
-            row.Values[size_t(index)] = query.value(i);
-        }
+    if (byRowId) {
+        query.bindValue(first, row.Values.back());
+        return;
+    }
+    for (const int slot : FIdentitySlots) {
+        query.bindValue(first++, row.Values[size_t(slot)]);
     }
 }
 
@@ -935,52 +922,21 @@ void TtwDataset::Post()
     if (FState != dsEdit && FState != dsInsert) {
         return;
     }
-    const QString table = QuoteName(FWriteTable);
-    QStringList returning = {QStringLiteral("*")};
-    if (HasRowId()) {
-        returning << QStringLiteral("%1 AS %2").arg(FRowIdExpression, HiddenIdentityName);
-    }
-    QStringList columns;
-    QVariantList values;
-    for (int i = 0; i < FDataFieldCount; ++i) {
-        if (FChanged[size_t(i)]) {
-            columns << QuoteName(FFields[size_t(i)]->FieldName());
-            values << FBuffer.Values[size_t(i)];
-        }
-    }
-    QString sql;
-    if (FState == dsEdit) {
-        if (!columns.isEmpty()) {
-            QStringList assignments;
-            for (const QString& column : std::as_const(columns)) {
-                assignments << column + QStringLiteral(" = ?");
+    const bool anyChange = Modified();
+    if (FState == dsInsert || anyChange) {
+        const TRow* current = FState == dsEdit ? FRows[size_t(FCurrent)].get() : nullptr;
+        const bool byRowId = current != nullptr && FindsByRowId(*current);
+        TRowWriteStatements::TStatement& statement =
+            current != nullptr ? FWriteStatements.Update(FChanged, byRowId) : FWriteStatements.Insert(FChanged);
+        QSqlQuery& query = statement.Query;
+        int position = 0;
+        for (int i = 0; i < FDataFieldCount; ++i) {
+            if (FChanged[size_t(i)]) {
+                query.bindValue(position++, FBuffer.Values[size_t(i)]);
             }
-            const TStatement condition = RowCondition(*FRows[size_t(FCurrent)]);
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                      .arg(table,
-                           assignments.join(QStringLiteral(", ")),
-                           condition.Sql,
-                           returning.join(QStringLiteral(", ")));
-            values << condition.Values;
         }
-    } else if (columns.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2")
-                  .arg(table, returning.join(QStringLiteral(", ")));
-    } else {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            marks << QStringLiteral("?");
-        }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                  .arg(table,
-                       columns.join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")),
-                       returning.join(QStringLiteral(", ")));
-    }
-    if (!sql.isEmpty()) {
-        QSqlQuery& query = Prepared(sql);
-        for (int i = 0; i < int(values.size()); ++i) {
-            query.bindValue(i, values.at(i));
+        if (current != nullptr) {
+            BindRowCondition(query, position, *current, byRowId);
         }
         if (!query.exec()) {
             const QString error = query.lastError().text();
@@ -992,7 +948,7 @@ void TtwDataset::Post()
             throw EDatabaseError(QStringLiteral(
                 "Row cannot be located for updating. Some values may have been changed since it was last read."));
         }
-        StoreReturnedRow(query, FBuffer);
+        FWriteStatements.StoreReturned(statement, FBuffer.Values);
         query.finish();
     }
     CalculateRow(FBuffer);
@@ -1061,13 +1017,10 @@ void TtwDataset::Delete()
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset."));
     }
     Cancel();
-    const TStatement condition = RowCondition(*FRows[size_t(FCurrent)]);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(FWriteTable), condition.Sql);
-    QSqlQuery& query = Prepared(sql);
-    const QVariantList& values = condition.Values;
-    for (int i = 0; i < int(values.size()); ++i) {
-        query.bindValue(i, values.at(i));
-    }
+    const TRow& current = *FRows[size_t(FCurrent)];
+    const bool byRowId = FindsByRowId(current);
+    QSqlQuery& query = FWriteStatements.Delete(byRowId).Query;
+    BindRowCondition(query, 0, current, byRowId);
     if (!query.exec()) {
         throw EDatabaseError(QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
     }

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "foundation/CaseInsensitiveName.h"
+#include "data/RowWriteStatements.h"
 #include "data/twField.h"
 
 class ISqlDialect;
@@ -254,9 +256,11 @@ private:
     // Whether rows carry the hidden row identity, in the last slot of their values.
     bool HasRowId() const;
     int RowWidth() const;
-    // The WHERE condition that finds the row in its table: by its key, or by its hidden identity when it has no
-    // key or a key value is NULL.
-    TStatement RowCondition(const TRow& row) const;
+    // Whether the row is found in its table by its hidden identity: it has no key, or a key value is NULL.
+    bool FindsByRowId(const TRow& row) const;
+    // Binds the values that find the row (its key or its hidden identity) from position first on.
+    void BindRowCondition(QSqlQuery& query, int first, const TRow& row, bool byRowId) const;
+    void ResetWriteStatements();
     void CalculateRow(TRow& row);
     void ApplySort();
     void SetSortSpecs(const QList<TSortSpec>& specs);
@@ -269,18 +273,17 @@ private:
     void EndEdit();
     QVariantList IdentityOf(const TRow& row) const;
     int FindRow(const TBookmark& bookmark) const;
-    void StoreReturnedRow(QSqlQuery& query, TRow& row);
     bool Notifying() const;
     void ClearRows();
-    QSqlQuery& Prepared(const QString& sql);
-    void ClearPrepared();
 
     TDatasetType FDatasetType = dtADO;
     QString FConnectionName;
     TDatasetState FState = dsInactive;
 
     std::vector<std::unique_ptr<TtwField>> FFields;
-    QHash<QString, int> FFieldIndex; // lower-case name to field
+    // Fields by name: as spelled first (how the program asks), then without regard to case.
+    QHash<QString, int> FFieldIndex;
+    QHash<TCaseInsensitiveName, int> FFieldIndexAnyCase;
     int FDataFieldCount = 0;
     // The fetched rows' values come from one pool, released when the rows go: many rows of many small
     // values would otherwise spend the fetch in the allocator.
@@ -307,7 +310,7 @@ private:
     QHash<QString, bool> FHiddenFields;     // lower-case name to "hidden"
     QHash<QString, QString> FDisplayLabels; // lower-case name to title
     QList<TSortSpec> FSortSpecs;
-    QHash<QString, QSqlQuery> FPrepared; // write statements, prepared once per connection while open
+    TRowWriteStatements FWriteStatements; // prepared while open
     QString FFilterText;
     bool FFilterOn = false;
     // Catalogue facts by lower-case table name: columns, row key.

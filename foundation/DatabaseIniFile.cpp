@@ -287,16 +287,16 @@ void TDatabaseIniFile::Load()
         sql += QStringLiteral(" ORDER BY configsection, configkey");
         QSqlQuery query = ExecSql(db, sql, values);
         Clear();
-        FOriginal.Clear();
         bool any = false;
         while (query.next()) {
             const QString section = EmptyIfNull(query.value(0));
             const QString key = EmptyIfNull(query.value(1));
             const QString value = EmptyIfNull(query.value(2)).remove(QChar(0));
             TMemIniFile::WriteString(section, key, value);
-            FOriginal.WriteString(section, key, value);
             any = true;
         }
+        // What was loaded is also what UpdateFile compares with: one copy that shares the loaded lists.
+        FOriginal = static_cast<const TMemIniFile&>(*this);
         if (any) {
             FLoadedKey = FRootKey;
         }

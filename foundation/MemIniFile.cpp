@@ -109,29 +109,50 @@ void TMemIniFile::SetEncoding(TIniEncoding encoding)
 
 const TMemIniFile::TIniSection* TMemIniFile::FindSection(const QString& section) const
 {
-    for (const TIniSection& s : FSections) {
-        if (s.Name.compare(section, Qt::CaseInsensitive) == 0) {
-            return &s;
-        }
-    }
-    return nullptr;
+    const auto found = FSectionIndex.constFind(TCaseInsensitiveName {section});
+    return found == FSectionIndex.constEnd() ? nullptr : &FSections.at(found.value());
 }
 
 TMemIniFile::TIniSection* TMemIniFile::FindSection(const QString& section)
 {
-    return const_cast<TIniSection*>(std::as_const(*this).FindSection(section));
+    // Through the non-const index operator: a copy of the store shares its sections until one of them writes.
+    const auto found = FSectionIndex.constFind(TCaseInsensitiveName {section});
+    return found == FSectionIndex.constEnd() ? nullptr : &FSections[found.value()];
 }
 
 const TMemIniFile::TIniLine* TMemIniFile::FindEntry(const QString& section, const QString& ident) const
 {
     if (const TIniSection* s = FindSection(section)) {
-        for (const TIniLine& line : s->Lines) {
-            if (line.IsEntry && line.Key.compare(ident, Qt::CaseInsensitive) == 0) {
-                return &line;
-            }
+        const auto found = s->Entries.constFind(TCaseInsensitiveName {ident});
+        if (found != s->Entries.constEnd()) {
+            return &s->Lines.at(found.value());
         }
     }
     return nullptr;
+}
+
+TMemIniFile::TIniLine* TMemIniFile::FindEntry(TIniSection& section, const QString& ident)
+{
+    const auto found = section.Entries.constFind(TCaseInsensitiveName {ident});
+    return found == section.Entries.constEnd() ? nullptr : &section.Lines[found.value()];
+}
+
+void TMemIniFile::IndexEntries(TIniSection& section)
+{
+    section.Entries.clear();
+    for (qsizetype i = 0; i < section.Lines.size(); ++i) {
+        if (section.Lines.at(i).IsEntry) {
+            section.Entries.insert(TCaseInsensitiveName {section.Lines.at(i).Key}, i);
+        }
+    }
+}
+
+void TMemIniFile::IndexSections()
+{
+    FSectionIndex.clear();
+    for (qsizetype i = 0; i < FSections.size(); ++i) {
+        FSectionIndex.insert(TCaseInsensitiveName {FSections.at(i).Name}, i);
+    }
 }
 
 TMemIniFile::TIniSection& TMemIniFile::AddSection(const QString& section)
@@ -142,7 +163,8 @@ TMemIniFile::TIniSection& TMemIniFile::AddSection(const QString& section)
     if (hasContent && (previous.isEmpty() ? !FSections.isEmpty() : !IsBlank(previous.last().Text))) {
         previous.append(TIniLine {});
     }
-    FSections.append(TIniSection {section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
+    FSectionIndex.insert(TCaseInsensitiveName {section}, FSections.size());
+    FSections.append(TIniSection {section, QLatin1Char('[') + section + QLatin1Char(']'), {}, {}});
     return FSections.last();
 }
 
@@ -150,6 +172,9 @@ qsizetype TMemIniFile::NewEntryPosition(const TIniSection& section)
 {
     // After the last key; in a section without keys, after the comments that follow its header. Blank lines and
     // comments further down stay below: they usually introduce the next section.
+    if (!section.Lines.isEmpty() && section.Lines.last().IsEntry) {
+        return section.Lines.size();
+    }
     for (qsizetype i = section.Lines.size() - 1; i >= 0; --i) {
         if (section.Lines.at(i).IsEntry) {
             return i + 1;
@@ -174,16 +199,20 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     if (s == nullptr) {
         s = &AddSection(section);
     }
-    for (TIniLine& line : s->Lines) {
-        if (line.IsEntry && line.Key.compare(ident, Qt::CaseInsensitive) == 0) {
-            if (line.Value != value) {
-                line.Value = value;
-                line.Text = EntryText(line.Key, value);
-            }
-            return;
+    if (TIniLine* line = FindEntry(*s, ident)) {
+        if (line->Value != value) {
+            line->Value = value;
+            line->Text = EntryText(line->Key, value);
         }
+        return;
     }
-    s->Lines.insert(NewEntryPosition(*s), TIniLine {EntryText(ident, value), ident, value, true});
+    const qsizetype position = NewEntryPosition(*s);
+    s->Lines.insert(position, TIniLine {EntryText(ident, value), ident, value, true});
+    if (position + 1 == s->Lines.size()) {
+        s->Entries.insert(TCaseInsensitiveName {ident}, position);
+    } else {
+        IndexEntries(*s); // the lines below moved down
+    }
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
@@ -295,7 +324,8 @@ void TMemIniFile::EraseSection(const QString& section)
             kept = lines.mid(first);
         }
         FSections.removeAt(i);
-        (i == 0 ? FPreamble : FSections[i - 1].Lines).append(kept);
+        (i == 0 ? FPreamble : FSections[i - 1].Lines).append(kept); // comments only: no entry moves
+        IndexSections();
         return;
     }
 }
@@ -304,9 +334,12 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
 {
     if (TIniSection* s = FindSection(section)) {
         // A repeated line of the key goes too, or it would be the key's value once the file is read again.
-        s->Lines.removeIf([&ident](const TIniLine& line) {
+        const qsizetype removed = s->Lines.removeIf([&ident](const TIniLine& line) {
             return (line.IsEntry || !line.Key.isEmpty()) && line.Key.compare(ident, Qt::CaseInsensitive) == 0;
         });
+        if (removed > 0) {
+            IndexEntries(*s);
+        }
     }
 }
 
@@ -314,6 +347,7 @@ void TMemIniFile::Clear()
 {
     FPreamble.clear();
     FSections.clear();
+    FSectionIndex.clear();
 }
 
 QStringList TMemIniFile::GetStrings() const
@@ -346,7 +380,8 @@ void TMemIniFile::SetStrings(const QStringList& lines)
             // A section written twice is one section: its later keys join the first.
             current = FindSection(name);
             if (current == nullptr) {
-                FSections.append(TIniSection {name, line, {}});
+                FSectionIndex.insert(TCaseInsensitiveName {name}, FSections.size());
+                FSections.append(TIniSection {name, line, {}, {}});
                 current = &FSections.last();
             }
             target = &current->Lines;
@@ -361,9 +396,10 @@ void TMemIniFile::SetStrings(const QStringList& lines)
         const QString value = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
         // A key that appears twice keeps its first value, as the ini readers people use do; the later line stays
         // in the file as it was.
-        const bool exists = std::any_of(current->Lines.cbegin(), current->Lines.cend(), [&key](const TIniLine& l) {
-            return l.IsEntry && l.Key.compare(key, Qt::CaseInsensitive) == 0;
-        });
+        const bool exists = current->Entries.contains(TCaseInsensitiveName {key});
+        if (!exists) {
+            current->Entries.insert(TCaseInsensitiveName {key}, current->Lines.size());
+        }
         target->append(TIniLine {line, key, value, !exists});
     }
 }

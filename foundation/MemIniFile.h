@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "foundation/CaseInsensitiveName.h"
 
 // The encodings an ini file is read in and written back in.
 enum class TIniEncoding
@@ -85,6 +88,7 @@ protected:
         QString Name;
         QString Header; // the section's line as written
         QList<TIniLine> Lines;
+        QHash<TCaseInsensitiveName, qsizetype> Entries; // key to its line in Lines
     };
 
     const TIniSection* FindSection(const QString& section) const;
@@ -93,12 +97,17 @@ protected:
 
 private:
     TIniSection& AddSection(const QString& section);
+    TIniLine* FindEntry(TIniSection& section, const QString& ident);
+    static void IndexEntries(TIniSection& section);
+    void IndexSections();
     static qsizetype NewEntryPosition(const TIniSection& section);
     QByteArray EncodedText() const;
 
     QString FFileName;
     QList<TIniLine> FPreamble; // lines before the first section
     QList<TIniSection> FSections;
+    // Beside the ordered lists, so that a store of many sections and keys finds each in one step.
+    QHash<TCaseInsensitiveName, qsizetype> FSectionIndex; // section to its place in FSections
     TIniEncoding FEncoding = TIniEncoding::ieUtf8;
     QString FLineBreak = QStringLiteral("\r\n");
     bool FFinalLineBreak = true;

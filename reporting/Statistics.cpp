@@ -24,20 +24,31 @@ namespace
         return static_cast<float>(std::sqrt(radicand / (n * (n - 1))));
     }
 
+    // The median without sorting: nth_element places the middle value, and for an even count the lower middle is
+    // the largest value before it. Low and high come from one scan.
     void MedianAndRange(std::vector<double>& values, float& median, float& low, float& high)
     {
         // The lists hold no NaN: SumScores leaves missing values out.
-        std::sort(values.begin(), values.end());
-        const std::size_t m = values.size();
-        median = static_cast<float>(m % 2 == 1 ? values[m / 2] : (values[m / 2 - 1] + values[m / 2]) / 2);
-        low = static_cast<float>(values.front());
-        high = static_cast<float>(values.back());
+        const auto [lowest, highest] = std::minmax_element(values.cbegin(), values.cend());
+        low = static_cast<float>(*lowest);
+        high = static_cast<float>(*highest);
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        median = static_cast<float>(values.size() % 2 == 1 ? *middle
+                                                           : (*std::max_element(values.begin(), middle) + *middle) / 2);
     }
 } // namespace
 
 void TStatistics::ClearStatistics()
 {
+    // The lists keep their capacity: a report clears and refills them once per item.
+    std::vector<double> scores = std::move(fScoreList);
+    std::vector<double> percentages = std::move(fPCScoreList);
+    scores.clear();
+    percentages.clear();
     *this = TStatistics {};
+    fScoreList = std::move(scores);
+    fPCScoreList = std::move(percentages);
 }
 
 void TStatistics::SumScores(bool passed, double rawScore, double percentScore, double facility, double totalScore)

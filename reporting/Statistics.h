@@ -13,13 +13,14 @@ class TStatistics final
 public:
     TStatistics() = default;
 
-    // Sets the counters, the results and the sums to 0 and empties both value lists.
+    // Sets the counters, the results and the sums to 0 and empties both value lists (keeping their capacity).
     void ClearStatistics();
     // Adds one candidate's values (nothing when the raw score is NaN); the rest (total less this score) feeds the
     // sums kept for the reports.
     void SumScores(bool passed, double rawScore, double percentScore, double facility, double totalScore);
     // Turns the sums and the value lists into the results; fFacility and fPercentPassed keep their values
-    // when nothing was summed. Sorts both value lists ascending.
+    // when nothing was summed. Reorders both value lists (the median is selected, not sorted): no caller needs
+    // them in order.
     void Calculate();
 
     // The candidates counted (those with a raw score), and of them those who passed and those with a facility.
@@ -50,7 +51,7 @@ public:
     double fSumProductsLessStation = 0;
     double fSumTotalScoresLessStation = 0;
     double fSumTotalSquaresLessStation = 0;
-    // Every raw and percentage value present, in the order summed until Calculate sorts them.
+    // Every raw and percentage value present, in the order summed until Calculate reorders them.
     std::vector<double> fScoreList;
     std::vector<double> fPCScoreList;
 };

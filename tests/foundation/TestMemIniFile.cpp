@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,53 @@ TEST(MemIniFile, KeysFoundIgnoringCaseKeepTheirSpellingAndOrder)
     EXPECT_FALSE(ini.ValueExists(QStringLiteral("Forms"), QStringLiteral("TfrmAbout")));
     ini.EraseSection(QStringLiteral("FoRmS"));
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("Forms")));
+}
+
+// Sections and keys are found through an index beside the ordered lines: every edit that moves lines (a key added
+// above trailing comments, a key deleted, a section erased, a section written twice) must leave each key naming
+// its own line.
+TEST(MemIniFile, KeysStayFoundAfterEditsThatMoveLines)
+{
+    TMemIniFile ini;
+    ini.SetStrings({QStringLiteral("[A]"),
+                    QStringLiteral("k1=a1"),
+                    QStringLiteral("k2=a2"),
+                    QStringLiteral("; about B"),
+                    QStringLiteral("[B]"),
+                    QStringLiteral("k1=b1"),
+                    QStringLiteral("[a]"),
+                    QStringLiteral("k3=a3"),
+                    QStringLiteral("k1=repeated"),
+                    QStringLiteral("[\u00c4rzte]")});
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k3"), QString()), QStringLiteral("a3"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("K1"), QString()), QStringLiteral("a1"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k0"), QStringLiteral("a0")); // above the repeated k1
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("K2"), QStringLiteral("a2'"));
+    ini.DeleteKey(QStringLiteral("A"), QStringLiteral("k1")); // the first line and its repetition go
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k3"), QStringLiteral("a3'"));
+    ini.EraseSection(QStringLiteral("b"));
+    ini.WriteString(QStringLiteral("\u00e4RZTE"), QStringLiteral("\u00f6l"), QStringLiteral("x"));
+    ini.WriteString(QStringLiteral("\u00c4rzte"), QStringLiteral("\u00d6L"), QStringLiteral("y"));
+    EXPECT_EQ(ini.GetStrings(),
+              QStringList({QStringLiteral("[A]"),
+                           QStringLiteral("k2=a2'"),
+                           QStringLiteral("; about B"),
+                           QStringLiteral("k3=a3'"),
+                           QStringLiteral("k0=a0"),
+                           QStringLiteral("[\u00c4rzte]"),
+                           QStringLiteral("\u00f6l=y")}));
+    for (const auto& [key, value] : {std::pair {"K0", "a0"}, {"k2", "a2'"}, {"K3", "a3'"}}) {
+        EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QString::fromLatin1(key), QString()), QString::fromLatin1(value))
+            << key;
+    }
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("k1")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("B")));
+    EXPECT_EQ(ini.ReadSections(), QStringList({QStringLiteral("A"), QStringLiteral("\u00c4rzte")}));
+
+    // A copy shares the lines until one side writes; then each keeps its own.
+    const TMemIniFile copy = ini;
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("k2"), QStringLiteral("changed"));
+    EXPECT_EQ(copy.ReadString(QStringLiteral("A"), QStringLiteral("k2"), QString()), QStringLiteral("a2'"));
 }
 
 TEST(MemIniFile, NumbersUseTheFixedFormat)

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,9 @@ TEST(Statistics, ClearStatisticsStartsAgain)
     EXPECT_EQ(s.fFacility, 0);
     EXPECT_TRUE(s.fScoreList.empty());
     EXPECT_TRUE(s.fPCScoreList.empty());
+    // The lists are refilled once per item of a report: their memory stays.
+    EXPECT_GE(s.fScoreList.capacity(), 1u);
+    EXPECT_GE(s.fPCScoreList.capacity(), 1u);
 }
 
 TEST(Statistics, AMissingScoreIsNeitherCountedNorListed)
@@ -242,4 +247,81 @@ TEST(Statistics, AMissingPercentageOrFacilityLeavesTheRawFiguresWhole)
     ExpectValue(s.fPCStdDev, std::sqrt(800.0), "percentage standard deviation");
     ExpectValue(s.fFacility, 0.4, "facility");
     ExpectValue(s.fCorrCoeff, 1, "correlation");
+}
+
+struct MedianCase
+{
+    const char* name;
+    std::vector<double> raw;
+    double median, low, high;
+};
+
+void PrintTo(const MedianCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StatisticsMedian : public testing::TestWithParam<MedianCase>
+{
+};
+
+// The median and range come from selection, not a sort: the rows below are given out of order so that a wrong
+// middle position or a lower middle taken from the wrong side shows. Percentages are the raw values times ten.
+TEST_P(StatisticsMedian, IsThatOfTheValuesPresent)
+{
+    const MedianCase& c = GetParam();
+    TStatistics s;
+    for (const double raw : c.raw) {
+        s.SumScores(true, raw, raw * 10, 0, 0);
+    }
+    s.Calculate();
+    ExpectValue(s.fMedian, c.median, "median");
+    ExpectValue(s.fLowRange, c.low, "low range");
+    ExpectValue(s.fHighRange, c.high, "high range");
+    ExpectValue(s.fPCMedian, c.median * 10, "percentage median");
+    ExpectValue(s.fPCLowRange, c.low * 10, "percentage low range");
+    ExpectValue(s.fPCHighRange, c.high * 10, "percentage high range");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists,
+                         StatisticsMedian,
+                         testing::Values(MedianCase {"two", {8, 2}, 5, 2, 8},
+                                         MedianCase {"oddUnordered", {7, 1, 9, 3, 5}, 5, 1, 9},
+                                         MedianCase {"evenUnordered", {9, 4, 1, 6, 2, 8}, 5, 1, 9},
+                                         MedianCase {"evenMiddleTies", {3, 1, 3, 3, 2, 5}, 3, 1, 5},
+                                         MedianCase {"evenLowerMiddleRepeated", {10, 2, 2, 2, 9, 11}, 5.5, 2, 11},
+                                         MedianCase {"allEqual", {4, 4, 4, 4}, 4, 4, 4},
+                                         MedianCase {"negative", {-1, -7, -3, -5}, -4, -7, -1},
+                                         MedianCase {"missingSetApart", {NaN, 6, NaN, 2, 4, NaN, 8}, 5, 2, 8},
+                                         MedianCase {"onlyMissing", {NaN, NaN}, NaN, NaN, NaN}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Statistics, MedianAndRangeAgreeWithASortedListForManyShuffledLists)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    TStatistics s;
+    for (int n = 1; n <= 80; ++n) {
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(testing::Message() << n << " values, round " << round);
+            std::vector<double> values;
+            s.ClearStatistics();
+            for (int i = 0; i < n; ++i) {
+                const double value = static_cast<double>(next() % 7); // few distinct values: many ties
+                values.push_back(value);
+                s.SumScores(true, value, value, 0, 0);
+            }
+            s.Calculate();
+            std::sort(values.begin(), values.end());
+            const std::size_t m = values.size();
+            const double median = m % 2 == 1 ? values[m / 2] : (values[m / 2 - 1] + values[m / 2]) / 2;
+            ASSERT_EQ(s.fMedian, static_cast<float>(median));
+            ASSERT_EQ(s.fLowRange, static_cast<float>(values.front()));
+            ASSERT_EQ(s.fHighRange, static_cast<float>(values.back()));
+            ASSERT_EQ(s.fPCMedian, static_cast<float>(median));
+        }
+    }
 }

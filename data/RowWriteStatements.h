@@ -1,0 +1,69 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "foundation/CaseInsensitiveName.h"
+
+class ISqlDialect;
+
+// The statements a dataset writes its rows of one table with. Each is built once per kind, set of changed columns
+// and way of finding the row, kept prepared while the dataset is open, and knows where each column it returns goes
+// in a row: a post neither builds statement text nor matches column names.
+class TRowWriteStatements final
+{
+public:
+    // What the statements need to know of the dataset's rows: which slot holds which column.
+    struct TLayout
+    {
+        QString Table;
+        QStringList DataFields;  // the column of each data slot of a row, from slot 0
+        QStringList KeyColumns;  // the row key's columns; empty when the key does not name the rows
+        QList<int> KeySlots;     // where they sit in a row
+        QString RowIdExpression; // the database's hidden row identity, or empty when rows do not carry it
+        QString RowIdName;       // the name it is selected under
+        int RowIdSlot = -1;      // where it sits in a row
+    };
+
+    struct TStatement
+    {
+        QSqlQuery Query;
+        std::vector<int> Slots; // the row slot of each returned column (-1: not kept); empty until first returned
+    };
+
+    void Reset(const QSqlDatabase& db, const ISqlDialect& dialect, const TLayout& layout);
+    void Clear();
+
+    // UPDATE of the changed data slots (bound first, in slot order), the row found by its key or by its hidden
+    // identity (bound after); returns the changed columns, the key and the hidden identity.
+    TStatement& Update(const std::vector<bool>& changed, bool byRowId);
+    // INSERT of the changed data slots (DEFAULT VALUES when none); returns the whole stored row.
+    TStatement& Insert(const std::vector<bool>& changed);
+    // DELETE of the row found by its key or by its hidden identity.
+    TStatement& Delete(bool byRowId);
+
+    // Copies the returned row of an executed statement into the row's values.
+    void StoreReturned(TStatement& statement, std::span<QVariant> values) const;
+
+private:
+    TStatement& Prepared(const QByteArray& key, const QString& sql, std::vector<int> targets);
+    QString Quoted(const QString& name) const;
+    QString Condition(bool byRowId) const;
+    QString Returning(const QStringList& columns) const;
+    static QByteArray Key(char kind, bool byRowId, const std::vector<bool>& changed);
+
+    QSqlDatabase FDatabase;
+    const ISqlDialect* FDialect = nullptr;
+    TLayout FLayout;
+    QHash<TCaseInsensitiveName, int> FSlotOfColumn;
+    QHash<QByteArray, TStatement> FStatements;
+};
