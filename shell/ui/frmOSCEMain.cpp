@@ -237,6 +237,11 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
     if (session == nullptr) {
         return facts;
     }
+    facts.ExamLabel = session->ExamLabel;
+    facts.StationLabel = session->StationLabel;
+    facts.CandLabel = session->CandLabel;
+    facts.ExaminerLabel = session->ExaminerLabel;
+    facts.TopicsLabel = session->TopicsLabel;
     facts.Logon = session->Logon();
     facts.Administrator = session->UserLevel() == ulAdministrator;
     facts.CanBackup = session->User().CanBackup();

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
@@ -11,8 +12,14 @@
 #include "foundation/ui/MessageBox.h"
 #include "data/ConnectInteraction.h"
 #include "data/User.h"
+#include "data/dmOSCEADOData.h"
 #include "data/twDataset.h"
+#include "data/twTable.h"
+#include "data/ui/frmUserChild.h"
+#include "model/Globals.h"
 #include "model/SessionInteraction.h"
+#include "model/SheetDef.h"
+#include "model/SheetDefs.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Action.h"
@@ -103,6 +110,8 @@ private:
         QPointer<TfrmOSCEMain> MainWindow;
         bool HelpEnabled = true;
         QStringList CallsWhileRunning;
+        // Runs in the active main window just before it closes.
+        std::function<void(TfrmOSCEMain&)> WhileRunning;
 
         TFixture()
         {
@@ -128,6 +137,9 @@ private:
                     }
                     HelpEnabled = window.Actions().Action(actHelp)->isEnabled();
                     CallsWhileRunning = Recorder.Take();
+                    if (WhileRunning) {
+                        WhileRunning(window);
+                    }
                     window.close();
                 });
                 timer->start(20);
@@ -176,6 +188,53 @@ private slots:
         QCOMPARE(RunVantrel(fixture.Options), 0);
         QCOMPARE(fixture.Session.LogOns, 1);
         QCOMPARE(QFileInfo(fixture.DatabaseFile()).birthTime(), created);
+    }
+
+    void TheStartUpLoadsTheSheetDefinitions()
+    {
+        TFixture fixture;
+        fixture.WhileRunning = [](TfrmOSCEMain&) {
+            TtwTable sheets;
+            sheets.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
+            sheets.SetTableName(QStringLiteral("sheets"));
+            TSheetDef plain;
+            plain.fFileName = QStringLiteral("plain");
+            plain.fDescription = QStringLiteral("Plain paper");
+            plain.SaveToDatabase(sheets, {ssoFields});
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QStringList loaded;
+        fixture.WhileRunning = [&loaded](TfrmOSCEMain&) {
+            for (int i = 0; i < Globals().SheetList().Count(); ++i) {
+                loaded << Globals().SheetList().Strings(i);
+            }
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(loaded, QStringList {QStringLiteral("Plain paper")});
+    }
+
+    void TheUsersViewDocksTheUserListOfTheSession()
+    {
+        TFixture fixture;
+        QPointer<TfrmUserChild> users;
+        QString loggedOn;
+        bool toolBarShown = false;
+        bool addEnabled = false;
+        fixture.WhileRunning = [&](TfrmOSCEMain& window) {
+            window.Actions().Action(actViewUsers)->trigger();
+            users = qobject_cast<TfrmUserChild*>(window.CurrentChild());
+            if (users.isNull() || !users->isVisible()) {
+                return;
+            }
+            loggedOn = users->CurrentUser()->UserName();
+            toolBarShown = window.UsersToolBar()->isVisibleTo(&window);
+            window.Actions().Update();
+            addEnabled = window.Actions().Action(actUserAdd)->isEnabled();
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(loggedOn, QStringLiteral("Administrator"));
+        QVERIFY(toolBarShown);
+        QVERIFY2(addEnabled, "the user list binds the main window's commands");
     }
 
     void ASecondCopyIsRefusedBeforeAnythingElse()
