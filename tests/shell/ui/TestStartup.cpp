@@ -2,10 +2,12 @@
 #include <QFile>
 #include <QLockFile>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
 #include "foundation/UdlFile.h"
@@ -13,10 +15,14 @@
 #include "data/ConnectInteraction.h"
 #include "data/User.h"
 #include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
 #include "data/twDataset.h"
 #include "data/twTable.h"
 #include "data/ui/frmUserChild.h"
 #include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCE.h"
 #include "model/SessionInteraction.h"
 #include "model/SheetDef.h"
 #include "model/SheetDefs.h"
@@ -211,6 +217,44 @@ private slots:
         };
         QCOMPARE(RunVantrel(fixture.Options), 0);
         QCOMPARE(loaded, QStringList {QStringLiteral("Plain paper")});
+    }
+
+    void TheCurrentExaminationOpensOnTheNextStartWhileItExists()
+    {
+        TFixture fixture;
+        fixture.WhileRunning = [](TfrmOSCEMain&) {
+            TtwTable& exams = TdmOSCEData::Instance()->dsExam();
+            TOSCE exam(&exams);
+            exam.fExamNo = 7;
+            exam.fName = QStringLiteral("Finals");
+            exams.Append();
+            exam.SaveToFile();
+            Globals().SetCurrentExam(7);
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+
+        QString examStatus;
+        int shown = -1;
+        int candidatesOf = -1;
+        const auto look = [&](TfrmOSCEMain& window) {
+            examStatus = window.ExamStatus();
+            shown = MainWindowPort().CurrentExam();
+            candidatesOf = TdmOSCECandData::Instance()->ExamNo();
+        };
+        fixture.WhileRunning = [&](TfrmOSCEMain& window) {
+            look(window);
+            QSqlDatabase db = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
+            ExecSql(db, QStringLiteral("DELETE FROM exams WHERE examno = 7"));
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(examStatus, QStringLiteral("Exam 7"));
+        QCOMPARE(shown, 7);
+        QCOMPARE(candidatesOf, 7);
+
+        fixture.WhileRunning = look;
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(examStatus, QString());
+        QCOMPARE(shown, 0);
     }
 
     void TheUsersViewDocksTheUserListOfTheSession()
