@@ -208,6 +208,11 @@ private slots:
             QCOMPARE(other->isVisible(), other == docked);
         }
         QCOMPARE(fixture.Panel("cbUsers")->isVisible(), child == u"Users");
+        if (child == u"Users") {
+            // The tool bar keeps its own height; the docked window takes the rest.
+            const QWidget* coolBar = fixture.Panel("cbUsers");
+            QTRY_VERIFY(coolBar->height() <= coolBar->sizeHint().height());
+        }
         QCOMPARE(fixture.UsersPrepared, child == u"Users" ? 1 : sideBarItem == 0 ? 1 : 0);
         QVERIFY(fixture.Window.SideBar()->isEnabled());
     }
