@@ -74,7 +74,6 @@ void TMainMenus::BuildMenus(QWidget* window, QLayout* layout)
         QObject::connect(menu, &QMenu::aboutToShow, &FActions, &TActionRegistry::Update);
         FMenus[i] = menu;
     }
-    FMenus[mmUsers] = FMenus[mmUsers];
     FItems[miExamsMenu] = FMenus[mmExams]->menuAction();
     FItems[miStationsMenu] = FMenus[mmStations]->menuAction();
     FItems[miCandidatesMenu] = FMenus[mmCandidates]->menuAction();

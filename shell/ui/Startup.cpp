@@ -23,6 +23,7 @@
 #include "data/ui/ConnectDialogs.h"
 #include "data/ui/UpgradeDialogs.h"
 #include "data/ui/frmLogin.h"
+#include "data/ui/frmUserChild.h"
 #include "model/Globals.h"
 #include "model/ModelPrompt.h"
 #include "model/ui/MessagePrompt.h"
@@ -31,6 +32,8 @@
 #include "scanning/ui/ScanningWindows.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmOSCEMain.h"
 
 namespace
@@ -100,6 +103,27 @@ namespace
         THelpSystem::SetHelpFile(QFileInfo::exists(helpFile) ? helpFile : QString());
     }
 
+    // The users view: the window receives the session's user and terms, the user table, the main window's commands,
+    // tool bar and menu each time before it is shown docked.
+    void RegisterUserChild(TfrmOSCEMain& mainWindow, TfrmUserChild& child, TGlobals& session, TdmUser& users)
+    {
+        mainWindow.SetChild(TfrmOSCEMain::cvUsers, &child, [&mainWindow, &child, &session, &users] {
+            child.SetCurrentUser(&session.User());
+            child.SetUserTable(&users.dsADOUser());
+            child.SetNewUserAction(mainWindow.Actions().Action(actUserAdd));
+            child.SetEditUserAction(mainWindow.Actions().Action(actUserEdit));
+            child.SetDeleteUserAction(mainWindow.Actions().Action(actUserDelete));
+            child.SetUserToolbar(mainWindow.UsersToolBar());
+            child.SetShowToolbar(true);
+            child.SetUserMenu(mainWindow.UsersMenu());
+            child.SetBankLabel(QString());
+            child.SetExamLabel(session.ExamLabel);
+            child.SetQuestionLabel(session.StationLabel);
+            child.SetUserEditOptions(TUserEditOptions(ueExam) | ueQuestion);
+            child.SetDocked(true);
+        });
+    }
+
     // The error that ends the start-up goes to the crash report; the user is told where it is.
     int EndThroughCrashReport(std::exception_ptr error)
     {
@@ -160,6 +184,8 @@ int RunVantrel(const TStartupOptions& options)
         modules.BNData.SetDatasets(dtMSDE);
         if (options.LoadDefinitions) {
             options.LoadDefinitions();
+        } else {
+            session.LoadSheets();
         }
     } catch (...) {
         failure = std::current_exception();
@@ -181,6 +207,8 @@ int RunVantrel(const TStartupOptions& options)
     // The child windows, hidden, in the order the program has always made them; those of the lists arrive with
     // their windows: stations, styles, candidates, examinations.
     const TfrmDummyChild richTextHost;
+    TfrmUserChild userChild;
+    RegisterUserChild(mainWindow, userChild, session, modules.User);
     if (options.MainWindowCreated) {
         options.MainWindowCreated(mainWindow);
     }

@@ -18,7 +18,9 @@
 #include "data/dmUser.h"
 #include "data/twExamTable.h"
 #include "data/twTable.h"
+#include "model/ClientExtraFieldSource.h"
 #include "model/Globals.h"
+#include "model/OSCE.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
@@ -87,6 +89,7 @@ TfrmOSCEMain::TfrmOSCEMain(const TServiceLibrary* service, QWidget* parent)
     , FUi(std::make_unique<Ui::frmOSCEMain>())
     , FActions(new TActionRegistry(this))
     , FService(service)
+    , FExtraFields(std::make_unique<TClientExtraFieldSource>())
 {
     FUi->setupUi(this);
     // A top-level window of its own, which Escape does not close.
@@ -113,6 +116,9 @@ TfrmOSCEMain::TfrmOSCEMain(const TServiceLibrary* service, QWidget* parent)
 
 TfrmOSCEMain::~TfrmOSCEMain()
 {
+    if (TdmOSCECandData* cand = TdmOSCECandData::Instance()) {
+        cand->SetExtraFieldSource(nullptr);
+    }
     if (&MainWindowPort() == this) {
         SetMainWindowPort(nullptr);
     }
@@ -231,12 +237,24 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
 {
     TMainWindowFacts facts;
     facts.ShowingExaminers = fExaminers;
+    if (fCurrentExam != nullptr) {
+        // Examination 0 is the template, never a current examination.
+        facts.HasExam = fCurrentExam->fExamNo != 0;
+        facts.ExamNo = fCurrentExam->fExamNo;
+        facts.ExaminerNoLength = fCurrentExam->fSheetDef != nullptr ? fCurrentExam->fSheetDef->fExaminerNoLength : 0;
+        facts.ExamLocked = fCurrentExam->fStatus == esActive;
+    }
     facts.CandFiltered = HasOwnFilter(CandidateTable(false));
     facts.ExaminerFiltered = HasOwnFilter(CandidateTable(true));
     const TGlobals* session = TGlobals::Instance();
     if (session == nullptr) {
         return facts;
     }
+    facts.ExamLabel = session->ExamLabel;
+    facts.StationLabel = session->StationLabel;
+    facts.CandLabel = session->CandLabel;
+    facts.ExaminerLabel = session->ExaminerLabel;
+    facts.TopicsLabel = session->TopicsLabel;
     facts.Logon = session->Logon();
     facts.Administrator = session->UserLevel() == ulAdministrator;
     facts.CanBackup = session->User().CanBackup();
@@ -578,6 +596,7 @@ void TfrmOSCEMain::ViewStations()
         SelectView(1, actViewStations);
         Dock(cvStations, FUi->pnlDock);
         FUi->pnlDock->show();
+        setWindowTitle(ExamCaption());
     });
 }
 
@@ -614,6 +633,7 @@ void TfrmOSCEMain::ShowCandidateChild()
         Dock(cvCandidates, FUi->pnlDock);
     }
     FUi->pnlDock->show();
+    setWindowTitle(ExamCaption());
     OpenExamTables();
 }
 
@@ -660,15 +680,44 @@ void TfrmOSCEMain::ReopenCurrentView()
 
 bool TfrmOSCEMain::OpenCurrentExam()
 {
-    // The examination object of the station and candidate views comes with the examination model; until then no
-    // examination can be opened here and those views dock nothing.
-    return false;
+    TdmOSCEData* data = TdmOSCEData::Instance();
+    const TGlobals* session = TGlobals::Instance();
+    if (fCurrentExam == nullptr || data == nullptr || session == nullptr) {
+        return false;
+    }
+    if (!data->dsExam().Active()) {
+        data->dsExam().Open();
+    }
+    if (session->CurrentExam() == 0 || !fCurrentExam->Find(session->CurrentExam(), false)) {
+        return false;
+    }
+    fCurrentExam->LoadFromFile();
+    OpenExamTables();
+    return true;
+}
+
+TOSCE* TfrmOSCEMain::CurrentExamObject() const
+{
+    return fCurrentExam.get();
+}
+
+QString TfrmOSCEMain::ExamCaption() const
+{
+    if (fCurrentExam == nullptr || TGlobals::Instance() == nullptr) {
+        return QCoreApplication::applicationName();
+    }
+    return QStringLiteral("%1 - %2 %3 - %4")
+        .arg(QCoreApplication::applicationName(), Globals().ExamLabel)
+        .arg(fCurrentExam->fExamNo)
+        .arg(fCurrentExam->fName);
 }
 
 void TfrmOSCEMain::OpenExamTables()
 {
     const int examNo = CurrentExam();
+    FExtraFields->SetClientDef(fCurrentExam != nullptr ? fCurrentExam->fClientDef.get() : nullptr);
     if (TdmOSCECandData* cand = TdmOSCECandData::Instance()) {
+        cand->SetExtraFieldSource(FExtraFields.get());
         cand->SetExamNo(examNo);
     }
     if (TdmOSCEData* data = TdmOSCEData::Instance()) {
@@ -678,7 +727,7 @@ void TfrmOSCEMain::OpenExamTables()
 
 int TfrmOSCEMain::CurrentExam() const
 {
-    return 0;
+    return fCurrentExam != nullptr ? fCurrentExam->fExamNo : 0;
 }
 
 void TfrmOSCEMain::ShowCandidateColumns()
@@ -727,6 +776,9 @@ void TfrmOSCEMain::FirstShow()
 {
     InstallDefinitionFiles();
     FUi->sbMain->SetColor(SideBarColor);
+    if (TdmOSCEData* data = TdmOSCEData::Instance(); data != nullptr && !data->Connection().isEmpty()) {
+        fCurrentExam = std::make_unique<TOSCE>(&data->dsExam());
+    }
     const auto actions = qScopeGuard([this] { SetActions(); });
     if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->Connected()) {
         session->GetGlobals(true, false);
@@ -736,10 +788,6 @@ void TfrmOSCEMain::FirstShow()
 
 void TfrmOSCEMain::OpenStartView()
 {
-    if (TdmOSCEData* data = TdmOSCEData::Instance();
-        data != nullptr && !data->Connection().isEmpty() && !data->dsExam().Active()) {
-        data->dsExam().Open();
-    }
     if (OpenCurrentExam()) {
         FMenus->Item(miReportsMenu)->setEnabled(Facts().HasResponses);
         FActions->Action(actViewStations)->trigger();
@@ -777,6 +825,8 @@ bool TfrmOSCEMain::FormClose()
         session->SetGlobals(true);
     }
     CloseChildForms();
+    FExtraFields->SetClientDef(nullptr);
+    fCurrentExam.reset();
     return true;
 }
 

@@ -19,7 +19,9 @@ class QMenu;
 class QToolBar;
 class TAction;
 class TActionRegistry;
+class TClientExtraFieldSource;
 class TMainMenus;
+class TOSCE;
 class TfrmBaseChild;
 class TServiceLibrary;
 class TSideBar;
@@ -74,7 +76,10 @@ public:
     void UpdateStatus();
     // Closes whatever child window is showing.
     void CloseChildForms() override;
-    // Filters the examination's tables of the data modules to the current examination.
+    // The current examination object: made on first show over the examination table, freed when the window closes.
+    TOSCE* CurrentExamObject() const;
+    // Filters the examination's tables of the data modules to the current examination and gives the candidate
+    // tables its client definition's extra fields.
     void OpenExamTables();
     void ReopenCurrentView();
     // Opens the current examination in the stations view, or the examination list when no examination is
@@ -132,7 +137,10 @@ private:
     void SelectView(int sideBarItem, TActionId action);
     void SideBarItemClick(int index);
     void InstallDefinitionFiles();
+    // Loads the session's current examination into the examination object; false when none is current or it no
+    // longer exists.
     bool OpenCurrentExam();
+    QString ExamCaption() const;
     void FirstShow();
     bool FormClose();
 
@@ -150,6 +158,8 @@ private:
     std::array<std::function<void()>, cvCount> FPrepare;
     std::unique_ptr<TMainMenus> FMenus;
     TDefinitionInstaller FDefinitionInstaller;
+    std::unique_ptr<TOSCE> fCurrentExam;
+    std::unique_ptr<TClientExtraFieldSource> FExtraFields;
     QString fStatus;
     QString fExamStatus;
     QString fUserStatus;

@@ -145,6 +145,21 @@ private slots:
         QCOMPARE(fixture.Window.ExamStatus(), QString());
     }
 
+    void TheSessionsTermsNameTheViewsAndMenus()
+    {
+        TFixture fixture;
+        fixture.Session.ExamLabel = QStringLiteral("Assessment");
+        fixture.Session.StationLabel = QStringLiteral("Room");
+        fixture.ShowAndWait();
+        QCOMPARE(fixture.Window.SideBar()->Item(0).Caption, QStringLiteral("Assessments"));
+        QCOMPARE(fixture.Window.SideBar()->Item(1).Caption, QStringLiteral("Rooms"));
+        const QAction* viewExams = fixture.Menu("mnuView")->actions().at(0);
+        QCOMPARE(viewExams->text(), QStringLiteral("Assessments"));
+        QCOMPARE(viewExams->statusTip(), QStringLiteral("View list of Assessments"));
+        QCOMPARE(fixture.Menu("mnuExams")->menuAction()->text(), QStringLiteral("Assessments"));
+        QCOMPARE(fixture.Menu("mnuStations")->menuAction()->text(), QStringLiteral("Rooms"));
+    }
+
     void EachViewDocksItsChild_data()
     {
         QTest::addColumn<int>("sideBarItem");
@@ -193,6 +208,11 @@ private slots:
             QCOMPARE(other->isVisible(), other == docked);
         }
         QCOMPARE(fixture.Panel("cbUsers")->isVisible(), child == u"Users");
+        if (child == u"Users") {
+            // The tool bar keeps its own height; the docked window takes the rest.
+            const QWidget* coolBar = fixture.Panel("cbUsers");
+            QTRY_VERIFY(coolBar->height() <= coolBar->sizeHint().height());
+        }
         QCOMPARE(fixture.UsersPrepared, child == u"Users" ? 1 : sideBarItem == 0 ? 1 : 0);
         QVERIFY(fixture.Window.SideBar()->isEnabled());
     }

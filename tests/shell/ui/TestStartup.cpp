@@ -2,17 +2,30 @@
 #include <QFile>
 #include <QLockFile>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
+#include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
 #include "foundation/UdlFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "data/ConnectInteraction.h"
 #include "data/User.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
 #include "data/twDataset.h"
+#include "data/twTable.h"
+#include "data/ui/frmUserChild.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCE.h"
 #include "model/SessionInteraction.h"
+#include "model/SheetDef.h"
+#include "model/SheetDefs.h"
 #include "scanning/ui/ScanningPort.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
@@ -105,6 +118,8 @@ private:
         bool HelpEnabled = true;
         bool ScanningRegistered = false;
         QStringList CallsWhileRunning;
+        // Runs in the active main window just before it closes.
+        std::function<void(TfrmOSCEMain&)> WhileRunning;
 
         TFixture()
         {
@@ -131,6 +146,9 @@ private:
                     }
                     HelpEnabled = window.Actions().Action(actHelp)->isEnabled();
                     CallsWhileRunning = Recorder.Take();
+                    if (WhileRunning) {
+                        WhileRunning(window);
+                    }
                     window.close();
                 });
                 timer->start(20);
@@ -181,6 +199,91 @@ private slots:
         QCOMPARE(RunVantrel(fixture.Options), 0);
         QCOMPARE(fixture.Session.LogOns, 1);
         QCOMPARE(QFileInfo(fixture.DatabaseFile()).birthTime(), created);
+    }
+
+    void TheStartUpLoadsTheSheetDefinitions()
+    {
+        TFixture fixture;
+        fixture.WhileRunning = [](TfrmOSCEMain&) {
+            TtwTable sheets;
+            sheets.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
+            sheets.SetTableName(QStringLiteral("sheets"));
+            TSheetDef plain;
+            plain.fFileName = QStringLiteral("plain");
+            plain.fDescription = QStringLiteral("Plain paper");
+            plain.SaveToDatabase(sheets, {ssoFields});
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QStringList loaded;
+        fixture.WhileRunning = [&loaded](TfrmOSCEMain&) {
+            for (int i = 0; i < Globals().SheetList().Count(); ++i) {
+                loaded << Globals().SheetList().Strings(i);
+            }
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(loaded, QStringList {QStringLiteral("Plain paper")});
+    }
+
+    void TheCurrentExaminationOpensOnTheNextStartWhileItExists()
+    {
+        TFixture fixture;
+        fixture.WhileRunning = [](TfrmOSCEMain&) {
+            TtwTable& exams = TdmOSCEData::Instance()->dsExam();
+            TOSCE exam(&exams);
+            exam.fExamNo = 7;
+            exam.fName = QStringLiteral("Finals");
+            exams.Append();
+            exam.SaveToFile();
+            Globals().SetCurrentExam(7);
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+
+        QString examStatus;
+        int shown = -1;
+        int candidatesOf = -1;
+        const auto look = [&](TfrmOSCEMain& window) {
+            examStatus = window.ExamStatus();
+            shown = MainWindowPort().CurrentExam();
+            candidatesOf = TdmOSCECandData::Instance()->ExamNo();
+        };
+        fixture.WhileRunning = [&](TfrmOSCEMain& window) {
+            look(window);
+            QSqlDatabase db = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
+            ExecSql(db, QStringLiteral("DELETE FROM exams WHERE examno = 7"));
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(examStatus, QStringLiteral("Exam 7"));
+        QCOMPARE(shown, 7);
+        QCOMPARE(candidatesOf, 7);
+
+        fixture.WhileRunning = look;
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(examStatus, QString());
+        QCOMPARE(shown, 0);
+    }
+
+    void TheUsersViewDocksTheUserListOfTheSession()
+    {
+        TFixture fixture;
+        QPointer<TfrmUserChild> users;
+        QString loggedOn;
+        bool toolBarShown = false;
+        bool addEnabled = false;
+        fixture.WhileRunning = [&](TfrmOSCEMain& window) {
+            window.Actions().Action(actViewUsers)->trigger();
+            users = qobject_cast<TfrmUserChild*>(window.CurrentChild());
+            if (users.isNull() || !users->isVisible()) {
+                return;
+            }
+            loggedOn = users->CurrentUser()->UserName();
+            toolBarShown = window.UsersToolBar()->isVisibleTo(&window);
+            window.Actions().Update();
+            addEnabled = window.Actions().Action(actUserAdd)->isEnabled();
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(loggedOn, QStringLiteral("Administrator"));
+        QVERIFY(toolBarShown);
+        QVERIFY2(addEnabled, "the user list binds the main window's commands");
     }
 
     void ASecondCopyIsRefusedBeforeAnythingElse()
