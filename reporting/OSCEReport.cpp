@@ -6,12 +6,14 @@
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "platform/reportcanvas/ReportSystem.h"
 #include "foundation/Clock.h"
+#include "foundation/DatabaseIniFile.h"
 #include "foundation/PrintTypes.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "reporting/ReportCandList.h"
+#include "reporting/ReportHeaderText.h"
 #include "reporting/ReportInteraction.h"
 #include "reporting/StationScores.h"
 
@@ -215,6 +217,17 @@ void TOSCEReport::PrintHeader(TReportCanvas& canvas)
         canvas.PrintCenter(fSubTitle, centre);
         canvas.NewLine();
     }
+    if (fOptions.Contains(ssoShowScoreHeader) || fOptions.Contains(ssoShowExaminerHeader)) {
+        fScoring = ScoringHeaderLine(fOptions, fScoreSelection.fScoreAxis, Globals());
+        if (!fScoring.isEmpty()) {
+            canvas.PrintCenter(fScoring, centre);
+            canvas.NewLine();
+        }
+        if (fScoreSelection.fIncludeTest) {
+            canvas.PrintCenter(TestStationsHeaderLine(Globals()), centre);
+            canvas.NewLine();
+        }
+    }
     canvas.SetFont(ReportFont, 12);
     canvas.SetBold(false);
     canvas.ClearTabs();
@@ -228,6 +241,14 @@ void TOSCEReport::GetScoreOptions(TScoreSelectionOptions& options) const
                                       ssoShowEssentials,
                                       ssoShowCountQuestionsPassed,
                                       ssoShowScoreQuestionsPassed});
+}
+
+void TOSCEReport::LoadFieldOptions(const QString& section, bool examiners)
+{
+    fFields = TFieldOptions();
+    if (const TDatabaseIniFile* ini = Globals().ExamIni()) {
+        fFields = ReadFieldOptions(*ini, section, examiners, fRespsExist, Globals());
+    }
 }
 
 bool TOSCEReport::PrepareRun()

@@ -69,6 +69,8 @@ protected:
     virtual void PrintFooter(TReportCanvas& canvas);
     virtual void PrintHeader(TReportCanvas& canvas);
     virtual void GetScoreOptions(TScoreSelectionOptions& options) const;
+    // The results list's columns from a section of the examination's settings (see ReadFieldOptions).
+    virtual void LoadFieldOptions(const QString& section, bool examiners);
 
     // What every run does before printing, in this order, stopping at the first step that fails: the scoring
     // style.
