@@ -32,3 +32,16 @@ enum TFieldOption : int
 };
 
 using TFieldOptions = TEnumSet<TFieldOption>;
+
+class QString;
+class TExamSettings;
+class TMemIniFile;
+
+// The columns chosen in a section of the examination's settings: each a Boolean key named with the examination's
+// labels (default false). The people columns are the examiners' with examiners, else the candidates'; the score
+// columns are read only when the examination has responses.
+TFieldOptions ReadFieldOptions(const TMemIniFile& ini,
+                               const QString& section,
+                               bool examiners,
+                               bool respsExist,
+                               const TExamSettings& labels);

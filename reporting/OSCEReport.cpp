@@ -6,12 +6,18 @@
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "platform/reportcanvas/ReportSystem.h"
 #include "foundation/Clock.h"
+#include "foundation/DatabaseIniFile.h"
+#include "foundation/Exceptions.h"
 #include "foundation/PrintTypes.h"
+#include "data/dmOSCECandData.h"
+#include "data/twExamTable.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "reporting/PeopleTableWalk.h"
 #include "reporting/ReportCandList.h"
+#include "reporting/ReportHeaderText.h"
 #include "reporting/ReportInteraction.h"
 #include "reporting/StationScores.h"
 
@@ -50,7 +56,7 @@ namespace
 
 TOSCEReport::TOSCEReport(TOSCE* osce, TReportSystem* reportSystem)
     : fOSCE(osce)
-    , fOSCEMaxScore(std::numeric_limits<float>::quiet_NaN())
+    , fOSCEMaxScore(osce != nullptr ? osce->MaxScore() : std::numeric_limits<float>::quiet_NaN())
 {
     SetReportSystem(reportSystem);
     fDebug = Interaction().ShiftKeyHeld();
@@ -58,6 +64,7 @@ TOSCEReport::TOSCEReport(TOSCE* osce, TReportSystem* reportSystem)
 
 TOSCEReport::~TOSCEReport()
 {
+    FreeCandList(fCandList);
     ClearReportSystem();
     MainWindowPort().SetStatus(QString());
 }
@@ -215,6 +222,17 @@ void TOSCEReport::PrintHeader(TReportCanvas& canvas)
         canvas.PrintCenter(fSubTitle, centre);
         canvas.NewLine();
     }
+    if (fOptions.Contains(ssoShowScoreHeader) || fOptions.Contains(ssoShowExaminerHeader)) {
+        fScoring = ScoringHeaderLine(fOptions, fScoreSelection.fScoreAxis, Globals());
+        if (!fScoring.isEmpty()) {
+            canvas.PrintCenter(fScoring, centre);
+            canvas.NewLine();
+        }
+        if (fScoreSelection.fIncludeTest) {
+            canvas.PrintCenter(TestStationsHeaderLine(Globals()), centre);
+            canvas.NewLine();
+        }
+    }
     canvas.SetFont(ReportFont, 12);
     canvas.SetBold(false);
     canvas.ClearTabs();
@@ -230,6 +248,14 @@ void TOSCEReport::GetScoreOptions(TScoreSelectionOptions& options) const
                                       ssoShowScoreQuestionsPassed});
 }
 
+void TOSCEReport::LoadFieldOptions(const QString& section, bool examiners)
+{
+    fFields = TFieldOptions();
+    if (const TDatabaseIniFile* ini = Globals().ExamIni()) {
+        fFields = ReadFieldOptions(*ini, section, examiners, fRespsExist, Globals());
+    }
+}
+
 bool TOSCEReport::PrepareRun()
 {
     return SetupScoring();
@@ -237,5 +263,56 @@ bool TOSCEReport::PrepareRun()
 
 void TOSCEReport::FreeCandList(std::unique_ptr<TReportCandList>& list)
 {
+    // The list does not own its candidates.
+    if (list) {
+        for (TReportCand* candidate : list->Items()) {
+            delete candidate;
+        }
+        list->Clear();
+    }
     list.reset();
+}
+
+TtwDataset& TOSCEReport::PeopleTable(bool examiners)
+{
+    TdmOSCECandData* data = TdmOSCECandData::Instance();
+    if (!data) {
+        throw EDatabaseError(QStringLiteral("The candidate tables have no connection yet."));
+    }
+    return examiners ? static_cast<TtwDataset&>(data->dsExaminer()) : static_cast<TtwDataset&>(data->dsCand());
+}
+
+QString TOSCEReport::PeopleListCaption(bool examiners)
+{
+    return examiners ? QStringLiteral("Building Examiner List")
+                     : QStringLiteral("Building ") + Globals().CandLabel + QStringLiteral(" List");
+}
+
+bool TOSCEReport::LoadCandidateList(std::unique_ptr<TReportCandList>& list, bool examiners)
+{
+    FreeCandList(list);
+    if (!fOSCE) {
+        return false;
+    }
+    list = std::make_unique<TReportCandList>(*fOSCE);
+    TReportCandList& filling = *list;
+    WalkPeopleTable(PeopleTable(examiners), PeopleListCaption(examiners), Interaction(), [&](TtwDataset& row) {
+        auto candidate = std::make_unique<TReportCand>(*fOSCE);
+        candidate->fCand->LoadFromFile(&row);
+        filling.Add(candidate.release());
+    });
+    return true;
+}
+
+bool TOSCEReport::LoadExaminerList()
+{
+    fExaminerList.Clear();
+    const TExtraFields* extraFields = fOSCE && fOSCE->fClientDef ? &fOSCE->fClientDef->ExtraFields() : nullptr;
+    WalkPeopleTable(PeopleTable(true), PeopleListCaption(true), Interaction(), [&](TtwDataset& row) {
+        auto examiner = std::make_unique<TCandidate>(extraFields);
+        examiner->LoadFromFile(&row);
+        const QString key = QString::number(examiner->fCandRef);
+        fExaminerList.AddObject(key, std::move(examiner));
+    });
+    return true;
 }

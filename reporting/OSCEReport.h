@@ -20,6 +20,7 @@ class TReportCanvas;
 class TReportCandList;
 class TReportSystem;
 class TStationScores;
+class TtwDataset;
 
 // The base of every report, score and statistics export and of the statistics sent to the bank product. It binds
 // one examination and one report system, loads the examination's people and stations, asks for the scoring style
@@ -69,12 +70,19 @@ protected:
     virtual void PrintFooter(TReportCanvas& canvas);
     virtual void PrintHeader(TReportCanvas& canvas);
     virtual void GetScoreOptions(TScoreSelectionOptions& options) const;
+    // The results list's columns from a section of the examination's settings (see ReadFieldOptions).
+    virtual void LoadFieldOptions(const QString& section, bool examiners);
 
     // What every run does before printing, in this order, stopping at the first step that fails: the scoring
     // style.
     bool PrepareRun();
     // Frees the list and its candidates.
     static void FreeCandList(std::unique_ptr<TReportCandList>& list);
+    // A new list for the examination with one candidate per row of its candidates table, or of its examiners
+    // table with examiners; the list given is freed first. The table is left as it was, also on an error.
+    bool LoadCandidateList(std::unique_ptr<TReportCandList>& list, bool examiners);
+    // The examination's examiners into fExaminerList, keyed by their reference.
+    bool LoadExaminerList();
 
     std::unique_ptr<TReportCandList> fCandList;
     int fChosenStation = -1;
@@ -104,4 +112,7 @@ protected:
 
 private:
     void ClearReportSystem();
+    // The examination's candidates or examiners table, and the caption of building its list.
+    static TtwDataset& PeopleTable(bool examiners);
+    static QString PeopleListCaption(bool examiners);
 };

@@ -4,6 +4,8 @@
 
 #include "model/ModelDefs.h"
 
+class TOSCEStation;
+
 // One printed page of one person's sheet of a station: the items (and the first response) on it, as indexes
 // into the person's item list (-1 where there are none).
 struct TReportSheet
@@ -20,3 +22,8 @@ struct TReportSheet
 };
 
 using TReportSheetList = std::vector<TReportSheet>;
+
+// Appends the printed pages of every person's sheet of the station, in item order: a new page starts where a
+// response lies on another page than the one before. A person whose responses all lie on page 0 (never printed)
+// gets an entry in missing instead.
+void AddStationSheets(const TOSCEStation& station, int stationNo, TReportSheetList& sheets, TReportSheetList& missing);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "platform/crashreport/CrashReport.h"
 #include "platform/crashreport/FreezeWatchdog.h"
@@ -29,7 +30,10 @@
 #include "model/ui/MessagePrompt.h"
 #include "model/ui/SessionDialogs.h"
 #include "model/ui/frmDummyChild.h"
+#include "reporting/OSCEReport.h"
+#include "reporting/ui/ReportWindows.h"
 #include "scanning/ui/ScanningWindows.h"
+#include "sheets/ui/SystemPrinters.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Action.h"
@@ -62,12 +66,14 @@ namespace
             SetSqlWarningHandler([](const QString& text) { TMessageBox::Warning(nullptr, text); });
             SetModelPrompt(&FPrompt);
             SetScanningPort(&FScanningWindows);
+            TOSCEReport::SetInteraction(&FReportWindows);
             FSession = options.Session != nullptr ? options.Session : &FSessionDialogs;
         }
 
         ~TInteractions()
         {
             SetScanningPort(nullptr);
+            TOSCEReport::SetInteraction(nullptr);
             SetModelPrompt(nullptr);
             SetSqlWarningHandler({});
             SetUpgradeInteraction(nullptr);
@@ -88,6 +94,7 @@ namespace
         TSessionDialogs FSessionDialogs;
         TMessagePrompt FPrompt;
         TScanningWindows FScanningWindows;
+        TReportWindows FReportWindows;
         ISessionInteraction* FSession = nullptr;
     };
 
@@ -170,6 +177,10 @@ int RunVantrel(const TStartupOptions& options)
     service.ShowSplashAbout(0, TServiceLibrary::SplashFadeIn);
     SetHelpFile();
     StartupPrinter() = CheckDefaultPrinter();
+    // What is printed goes to the printer checked now until the user chooses another.
+    TSystemPrinters printers(StartupPrinter());
+    SetPrinters(&printers);
+    const auto unsetPrinters = qScopeGuard([] { SetPrinters(nullptr); });
 
     TDataModules modules;
     std::exception_ptr failure;

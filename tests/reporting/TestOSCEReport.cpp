@@ -64,6 +64,7 @@ namespace
         using TOSCEReport::TOSCEReport;
 
         bool HasScoringStyle = true;
+        TScoreSelectionOptions HeaderOptions;
         QStringList DebugLines;
         int Prints = 0;
         bool Prepared = false;
@@ -73,6 +74,16 @@ namespace
         bool GetShowScoreSetup() const override
         {
             return HasScoringStyle;
+        }
+
+        void GetScoreOptions(TScoreSelectionOptions& options) const override
+        {
+            TOSCEReport::GetScoreOptions(options);
+            for (const TScoreSelectionOption option : {ssoShowScoreHeader, ssoShowExaminerHeader}) {
+                if (HeaderOptions.Contains(option)) {
+                    options.Include(option);
+                }
+            }
         }
 
         void DoExecute() override
@@ -249,4 +260,26 @@ TEST_F(OSCEReport, ReportSystemIsUnboundWhenTheReportGoes)
     alone.Execute();
     EXPECT_TRUE(alone.Prepared);
     EXPECT_EQ(alone.Prints, 0);
+}
+
+TEST_F(OSCEReport, HeaderNamesTheScoringAndTheTestStationsWhenTheReportAsks)
+{
+    FGlobals.MultipleExaminers = true;
+    FGlobals.ExaminerAction = maMean;
+    FInteraction.Answers = {true, true};
+    TTestReport plain(&FOSCE, &FSystem);
+    plain.Execute();
+    EXPECT_EQ(Texts(plain.Document.Pages.first()).at(3), QStringLiteral("body"));
+
+    TTestReport report(&FOSCE, &FSystem);
+    report.HeaderOptions = {ssoShowScoreHeader, ssoShowExaminerHeader};
+    report.fScoreSelection.fIncludeTest = true;
+    report.Execute();
+    const QStringList texts = Texts(report.Document.Pages.first());
+    ASSERT_GE(texts.size(), 6);
+    EXPECT_EQ(texts.mid(2, 4),
+              QStringList({QStringLiteral("Test Report"),
+                           QStringLiteral("Percentage Score - Mean of Examiners' Scores"),
+                           QStringLiteral("Marker Stations Included"),
+                           QStringLiteral("body")}));
 }

@@ -1,0 +1,80 @@
+#include "reporting/ui/ReportWindows.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "foundation/ui/frmPleaseWait.h"
+#include "foundation/ui/frmViewFile.h"
+#include "reporting/ui/frmScoreSelect.h"
+
+namespace
+{
+    class TPleaseWaitProgress final : public IReportProgress
+    {
+    public:
+        TPleaseWaitProgress(QWidget* parent, const QString& text)
+            : FWindow(parent)
+        {
+            FWindow.SetShowCancel(false);
+            FWindow.show();
+            FWindow.SetText(text);
+        }
+
+        void SetText(const QString& text) override
+        {
+            FWindow.SetText(text);
+        }
+
+        void SetMaxValue(int value) override
+        {
+            FWindow.SetMaxValue(value);
+        }
+
+        void SetValue(int value) override
+        {
+            FWindow.SetValue(value);
+        }
+
+    private:
+        TfrmPleaseWait FWindow;
+    };
+} // namespace
+
+TReportWindows::TReportWindows(QWidget* parent)
+    : FParent(parent)
+{}
+
+QWidget* TReportWindows::Parent() const
+{
+    return FParent ? FParent : QApplication::activeWindow();
+}
+
+bool TReportWindows::SelectScoringStyle(TOSCE& osce, TScoreSelectionOptions options, TScoreSelection& selection)
+{
+    TfrmScoreSelect dialog(Parent());
+    dialog.SetOSCE(&osce);
+    dialog.SetOptions(options);
+    dialog.SetScoreSelection(&selection);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<IReportProgress> TReportWindows::ShowProgress(const QString& text)
+{
+    return std::make_unique<TPleaseWaitProgress>(Parent(), text);
+}
+
+void TReportWindows::ViewLines(const QString& caption, const QStringList& lines)
+{
+    // Not modal: the report goes on while its lines are read.
+    auto* viewer = new TfrmViewFile(Parent());
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(caption);
+    viewer->SetShowPrint(false);
+    viewer->SetStrings(lines);
+    viewer->show();
+}
+
+bool TReportWindows::ShiftKeyHeld() const
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/Exceptions.h"
+#include "data/DatasetRoutines.h"
+#include "data/twTable.h"
+#include "model/MainWindowPort.h"
+#include "reporting/PeopleTableWalk.h"
+#include "reporting/ReportInteraction.h"
+#include "tests/support/DialectTest.h"
+
+namespace
+{
+    // The main window's status bar and candidate window, recorded.
+    class TRecordingMainWindow final : public IMainWindowPort
+    {
+    public:
+        void SetStatus(const QString& text) override
+        {
+            Statuses << text;
+        }
+
+        void SetEnabled(bool) override {}
+
+        bool IsEnabled() const override
+        {
+            return true;
+        }
+
+        void RefreshChildActions() override {}
+
+        void CloseChildForms() override {}
+
+        int CurrentExam() const override
+        {
+            return 0;
+        }
+
+        void ShowCandidateColumns() override
+        {
+            ++ColumnLayouts;
+        }
+
+        QStringList Statuses;
+        int ColumnLayouts = 0;
+    };
+
+    // Progress windows, recorded: what they said and how many are still open.
+    class TRecordingInteraction final : public IReportInteraction
+    {
+    public:
+        class TProgress final : public IReportProgress
+        {
+        public:
+            explicit TProgress(int& open)
+                : FOpen(open)
+            {
+                ++FOpen;
+            }
+
+            ~TProgress() override
+            {
+                --FOpen;
+            }
+
+            void SetText(const QString&) override {}
+
+            void SetMaxValue(int) override {}
+
+            void SetValue(int) override {}
+
+        private:
+            int& FOpen;
+        };
+
+        bool SelectScoringStyle(TOSCE&, TScoreSelectionOptions, TScoreSelection&) override
+        {
+            return false;
+        }
+
+        std::unique_ptr<IReportProgress> ShowProgress(const QString& text) override
+        {
+            Progress << text;
+            return std::make_unique<TProgress>(OpenProgress);
+        }
+
+        void ViewLines(const QString&, const QStringList&) override {}
+
+        bool ShiftKeyHeld() const override
+        {
+            return false;
+        }
+
+        QStringList Progress;
+        int OpenProgress = 0;
+    };
+
+    class PeopleTableWalk : public TestSupport::TDialectTest
+    {
+    protected:
+        void SetUpDatabase() override
+        {
+            SetMainConnectionName(Db().connectionName());
+            ExecSql(Db(),
+                    QStringLiteral("CREATE TABLE people (id %1, name %2)")
+                        .arg(Dialect().IdentityColumnType(), Dialect().TextColumnType()));
+            for (const char* name : {"Dee", "Abe", "Cat", "Bo"}) {
+                ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {QString::fromLatin1(name)});
+            }
+            SetMainWindowPort(&FMainWindow);
+            FTable.SetDatabaseName(Db().connectionName());
+            FTable.SetTableName(QStringLiteral("people"));
+        }
+
+        void TearDown() override
+        {
+            SetMainWindowPort(nullptr);
+            SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+            TDialectTest::TearDown();
+        }
+
+        // Opens the table as a list window would: sorted by name, one row filtered out, positioned on "Bo".
+        void OpenAsAWindowWould()
+        {
+            FTable.SetFilter(QStringLiteral("name<>'Cat'"));
+            FTable.SetFiltered(true);
+            FTable.Open();
+            FTable.SetIndexFieldNames(QStringLiteral("name"));
+            ASSERT_TRUE(FTable.Locate(QStringLiteral("name"), QStringLiteral("Bo")));
+        }
+
+        void ExpectAsTheWindowLeftIt()
+        {
+            EXPECT_TRUE(FTable.Active());
+            EXPECT_EQ(FTable.IndexFieldNames(), QStringLiteral("name"));
+            EXPECT_EQ(FTable.FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("Bo"));
+            EXPECT_TRUE(FTable.Filtered());
+            EXPECT_FALSE(FTable.ControlsDisabled());
+            FTable.First();
+            EXPECT_EQ(FTable.FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("Abe"));
+            EXPECT_EQ(FMainWindow.ColumnLayouts, 1);
+            EXPECT_EQ(FMainWindow.Statuses,
+                      QStringList({QStringLiteral("Building Examiner List Please Wait..."), QString()}));
+            EXPECT_EQ(FInteraction.Progress, QStringList({QStringLiteral("Building Examiner List")}));
+            EXPECT_EQ(FInteraction.OpenProgress, 0);
+        }
+
+        TRecordingMainWindow FMainWindow;
+        TRecordingInteraction FInteraction;
+        TtwTable FTable;
+    };
+
+    const QString Caption = QStringLiteral("Building Examiner List");
+} // namespace
+
+TEST_P(PeopleTableWalk, ReadsTheRowsInStoredOrderAndLeavesTheTableAsItWas)
+{
+    OpenAsAWindowWould();
+    QStringList names;
+    WalkPeopleTable(FTable, Caption, FInteraction, [&](TtwDataset& row) {
+        EXPECT_TRUE(row.ControlsDisabled());
+        names << row.FieldByName(QStringLiteral("name")).AsString();
+    });
+    // The filter of the window stays; its order does not count.
+    EXPECT_EQ(names, QStringList({QStringLiteral("Dee"), QStringLiteral("Abe"), QStringLiteral("Bo")}));
+    ExpectAsTheWindowLeftIt();
+}
+
+TEST_P(PeopleTableWalk, ARowThatFailsLeavesTheTableAsItWasToo)
+{
+    OpenAsAWindowWould();
+    int rows = 0;
+    EXPECT_THROW(WalkPeopleTable(FTable,
+                                 Caption,
+                                 FInteraction,
+                                 [&](TtwDataset&) {
+                                     if (++rows == 2) {
+                                         throw EDatabaseError(QStringLiteral("the row could not be read"));
+                                     }
+                                 }),
+                 EDatabaseError);
+    ExpectAsTheWindowLeftIt();
+}
+
+TEST_P(PeopleTableWalk, AClosedTableIsClosedAgain)
+{
+    int rows = 0;
+    WalkPeopleTable(FTable, Caption, FInteraction, [&](TtwDataset&) { ++rows; });
+    EXPECT_EQ(rows, 4);
+    EXPECT_FALSE(FTable.Active());
+    EXPECT_EQ(FMainWindow.ColumnLayouts, 0);
+    EXPECT_EQ(FInteraction.OpenProgress, 0);
+}
+
+VT_INSTANTIATE_DIALECT_TESTS(PeopleTableWalk);
