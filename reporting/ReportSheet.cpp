@@ -11,8 +11,8 @@ void AddStationSheets(const TOSCEStation& station, int stationNo, TReportSheetLi
         int page = 0;
         std::optional<TReportSheet> open;
         bool hasResponses = false;
-        for (int q = 0; q < static_cast<int>(items.size()); ++q) {
-            const TCustomOSCEResponseList& responses = items.at(q)->Responses();
+        for (int q = 0; q < items.Count(); ++q) {
+            const TCustomOSCEResponseList& responses = items[q].Responses();
             for (int r = 0; r < responses.Count(); ++r) {
                 hasResponses = true;
                 const int responsePage = responses[r].fPage;
@@ -28,7 +28,7 @@ void AddStationSheets(const TOSCEStation& station, int stationNo, TReportSheetLi
             }
         }
         if (open) {
-            open->LastQuestion = static_cast<int>(items.size()) - 1;
+            open->LastQuestion = items.Count() - 1;
             sheets.push_back(*open);
         } else if (hasResponses) {
             missing.push_back(TReportSheet {static_cast<TPersonType>(person), stationNo, page, -1, -1, -1, 0});
