@@ -66,10 +66,11 @@ namespace
         return rtf;
     }
 
-    void BM_ReadRtfTable(benchmark::State& state)
+    // The document is made only once the application exists.
+    void ReadBenchmark(benchmark::State& state, const QByteArray& (*document)())
     {
         Application();
-        const QByteArray& rtf = TableDocument();
+        const QByteArray& rtf = document();
         for (auto _ : state) {
             QTextDocument doc;
             TRtfReader::Read(rtf, doc);
@@ -78,12 +79,12 @@ namespace
         state.SetBytesProcessed(state.iterations() * rtf.size());
     }
 
-    // The floor of reading: writing the same table back out.
-    void BM_WriteRtfTable(benchmark::State& state)
+    // The floor of reading: writing the same document back out.
+    void WriteBenchmark(benchmark::State& state, const QByteArray& (*document)())
     {
         Application();
         QTextDocument doc;
-        TRtfReader::Read(TableDocument(), doc);
+        TRtfReader::Read(document(), doc);
         qsizetype written = 0;
         for (auto _ : state) {
             const QByteArray out = TRtfWriter::Write(doc);
@@ -95,28 +96,22 @@ namespace
 
     void BM_ReadRtf(benchmark::State& state)
     {
-        Application();
-        const QByteArray& rtf = Document();
-        for (auto _ : state) {
-            QTextDocument doc;
-            TRtfReader::Read(rtf, doc);
-            benchmark::DoNotOptimize(doc.characterCount());
-        }
-        state.SetBytesProcessed(state.iterations() * rtf.size());
+        ReadBenchmark(state, Document);
     }
 
     void BM_WriteRtf(benchmark::State& state)
     {
-        Application();
-        QTextDocument doc;
-        TRtfReader::Read(Document(), doc);
-        qsizetype written = 0;
-        for (auto _ : state) {
-            const QByteArray out = TRtfWriter::Write(doc);
-            written = out.size();
-            benchmark::DoNotOptimize(out.constData());
-        }
-        state.SetBytesProcessed(state.iterations() * written);
+        WriteBenchmark(state, Document);
+    }
+
+    void BM_ReadRtfTable(benchmark::State& state)
+    {
+        ReadBenchmark(state, TableDocument);
+    }
+
+    void BM_WriteRtfTable(benchmark::State& state)
+    {
+        WriteBenchmark(state, TableDocument);
     }
 } // namespace
 
