@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QScopeGuard>
+
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "platform/reportcanvas/ReportSystem.h"
 #include "foundation/Clock.h"
@@ -10,6 +12,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/PrintTypes.h"
 #include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
@@ -19,7 +22,13 @@
 #include "reporting/ReportCandList.h"
 #include "reporting/ReportHeaderText.h"
 #include "reporting/ReportInteraction.h"
+#include "reporting/ScoreCalculation.h"
+#include "reporting/ScoreDefinitionReader.h"
+#include "reporting/ScoreInput.h"
+#include "reporting/ScoreMarkReader.h"
+#include "reporting/ScoreStatistics.h"
 #include "reporting/StationScores.h"
+#include "reporting/TableWalk.h"
 
 namespace
 {
@@ -51,6 +60,30 @@ namespace
     {
         static IReportInteraction* interaction = nullptr;
         return interaction;
+    }
+
+    // The examination's stations, items and responses tables.
+    TdmOSCEData& StationData()
+    {
+        TdmOSCEData* data = TdmOSCEData::Instance();
+        if (!data) {
+            throw EDatabaseError(QStringLiteral("The station tables have no connection yet."));
+        }
+        return *data;
+    }
+
+    // Every station of the examination's stations table that loads, with the status of building the station list;
+    // false without an examination.
+    bool WalkExamStations(TOSCE* osce, const std::function<void(std::unique_ptr<TOSCEStation>)>& eachStation)
+    {
+        MainWindowPort().SetStatus(QStringLiteral("Building ") + Globals().StationLabel
+                                   + QStringLiteral(" List. Please Wait..."));
+        const auto clearStatus = qScopeGuard([] { MainWindowPort().SetStatus(QString()); });
+        if (!osce) {
+            return false;
+        }
+        WalkStationTable(StationData().dsStation(), *osce, eachStation);
+        return true;
     }
 } // namespace
 
@@ -256,9 +289,17 @@ void TOSCEReport::LoadFieldOptions(const QString& section, bool examiners)
     }
 }
 
-bool TOSCEReport::PrepareRun()
+bool TOSCEReport::PrepareRun(TReportRunSteps steps)
 {
-    return SetupScoring();
+    if (!SetupScoring() || !LoadCandidateList(fCandList, false) || (steps.ExaminerList && !LoadExaminerList())
+        || !CalculateScores(fCandList.get(), steps.IncludeAllStyles) || !CalculateStatistics()) {
+        return false;
+    }
+    if (fSortOrder != cstNone) {
+        fCandList->fSortType = fSortOrder;
+        fCandList->Sort();
+    }
+    return true;
 }
 
 void TOSCEReport::FreeCandList(std::unique_ptr<TReportCandList>& list)
@@ -315,4 +356,89 @@ bool TOSCEReport::LoadExaminerList()
         fExaminerList.AddObject(key, std::move(examiner));
     });
     return true;
+}
+
+bool TOSCEReport::LoadStationList()
+{
+    fLocalStationList.clear();
+    return WalkExamStations(
+        fOSCE, [&](std::unique_ptr<TOSCEStation> station) { fLocalStationList.push_back(std::move(station)); });
+}
+
+bool TOSCEReport::BuildSheetList()
+{
+    fSheetList.clear();
+    fMissingSheetList.clear();
+    return WalkExamStations(fOSCE, [&](std::unique_ptr<TOSCEStation> station) {
+        if (fChosenStation == -1 || station->Number() == fChosenStation) {
+            AddStationSheets(*station, station->Number(), fSheetList, fMissingSheetList);
+        }
+    });
+}
+
+bool TOSCEReport::CalculateScores(TReportCandList* list, bool includeAllStyles)
+{
+    if (!fOSCE || !list) {
+        return false;
+    }
+    const QString caption = QStringLiteral("Calculating ") + Globals().StationLabel + QStringLiteral(" Scores");
+    std::unique_ptr<IReportProgress> progress = Interaction().ShowProgress(caption);
+    MainWindowPort().SetStatus(caption + QStringLiteral(". Please Wait..."));
+    MainWindowPort().SetEnabled(false);
+    const auto enableAgain = qScopeGuard([&] {
+        MainWindowPort().SetEnabled(true);
+        progress.reset();
+    });
+
+    fStationList.clear();
+    fTotalMax = fOSCEMaxScore > 0 ? fOSCEMaxScore : 0;
+    fTestStationCount = 0;
+    fOSCE->fHighestScore = 0;
+    fOSCE->fLowestScore = 0;
+
+    const TScoreExamDef exam = ReadScoreExamDef(*fOSCE, fOSCEMaxScore);
+    const TScoringSettings settings = ScoringSettings();
+    TdmOSCEData& data = StationData();
+    TScoreCalculation calculation(*fOSCE, exam, settings);
+    calculation.BuildStations(ReadScoreDefinitions(*fOSCE, data.dsStation(), data.dsItem(), data.dsResponse()),
+                              includeAllStyles);
+    ReadScoreMarks(fOSCE->fExamNo, exam.SheetExtraFields, caption, progress.get(), [&](const TScoreMark& mark) {
+        calculation.AddMark(mark, *list);
+    });
+    calculation.Finish();
+
+    fStationList = std::move(calculation.Stations());
+    fTotalMax = calculation.TotalMax();
+    fTestStationCount = calculation.TestStationCount();
+    fOSCE->fHighestScore = calculation.ExamHighestScore();
+    fOSCE->fLowestScore = calculation.ExamLowestScore();
+    return true;
+}
+
+bool TOSCEReport::CalculateStatistics()
+{
+    if (!fCandList || fCandList->Count() == 0 || fStationList.empty()) {
+        return false;
+    }
+    MainWindowPort().SetStatus(QStringLiteral("Calculating Statistics. Please Wait..."));
+    return CalculateScoreStatistics(fStationList, *fCandList, ScoringSettings(), fChosenStation);
+}
+
+TNumberPrintPurpose TOSCEReport::ScorePrintPurpose() const
+{
+    switch (fScoreSelection.fScoreAxis) {
+    case saRaw:
+    case saCapped:
+        return ppStatsRaw;
+    case saPercent:
+    case saCappedPercent:
+        return ppPercent;
+    default:
+        return ppRaw;
+    }
+}
+
+TScoringSettings TOSCEReport::ScoringSettings() const
+{
+    return ReadScoringSettings(Globals(), fScoreSelection);
 }

@@ -21,6 +21,17 @@ class TReportCandList;
 class TReportSystem;
 class TStationScores;
 class TtwDataset;
+struct TScoringSettings;
+enum TNumberPrintPurpose : int;
+
+// The steps of a report's run that differ between reports (see TOSCEReport::PrepareRun).
+struct TReportRunSteps
+{
+    // Also the examination's examiners into fExaminerList.
+    bool ExaminerList = false;
+    // Preparation and rest stations are scored too.
+    bool IncludeAllStyles = false;
+};
 
 // The base of every report, score and statistics export and of the statistics sent to the bank product. It binds
 // one examination and one report system, loads the examination's people and stations, asks for the scoring style
@@ -28,8 +39,8 @@ class TtwDataset;
 // the run in DoExecute and draws its body in Print.
 //
 // The virtual operations keep the order in which reports override them: the descendant's constructor (in place of
-// a parameterless Create), GetShowScoreSetup, SetupScoring, ShowDebugLog, BeforePrint, DoExecute, Print,
-// PrintFooter, PrintHeader, GetScoreOptions, LoadFieldOptions, Execute.
+// a parameterless Create), CalculateStatistics, GetShowScoreSetup, SetupScoring, ShowDebugLog, BeforePrint,
+// DoExecute, Print, PrintFooter, PrintHeader, GetScoreOptions, LoadFieldOptions, Execute.
 class TOSCEReport
 {
 public:
@@ -58,6 +69,9 @@ public:
     TStationScores* FindStationScores(int stationNo) const;
 
 protected:
+    // The statistics of every candidate total, station, item and response and the borderline regression of every
+    // grade line over fCandList; false when there are no candidates or no stations.
+    virtual bool CalculateStatistics();
     virtual bool GetShowScoreSetup() const;
     // Asks for the scoring style once per run (when the report has one) and fills fOptions.
     virtual bool SetupScoring();
@@ -74,8 +88,9 @@ protected:
     virtual void LoadFieldOptions(const QString& section, bool examiners);
 
     // What every run does before printing, in this order, stopping at the first step that fails: the scoring
-    // style.
-    bool PrepareRun();
+    // style, the candidates into fCandList, the examiners into fExaminerList when asked, the scores and the
+    // statistics; then fCandList is put in the chosen order (none: as loaded).
+    bool PrepareRun(TReportRunSteps steps = {});
     // Frees the list and its candidates.
     static void FreeCandList(std::unique_ptr<TReportCandList>& list);
     // A new list for the examination with one candidate per row of its candidates table, or of its examiners
@@ -83,6 +98,19 @@ protected:
     bool LoadCandidateList(std::unique_ptr<TReportCandList>& list, bool examiners);
     // The examination's examiners into fExaminerList, keyed by their reference.
     bool LoadExaminerList();
+    // A new fLocalStationList with every station of the examination's stations table that loads.
+    bool LoadStationList();
+    // Rebuilds fSheetList and fMissingSheetList from the stations table: every station, or only fChosenStation
+    // when that is not -1.
+    bool BuildSheetList();
+    // Turns the examination's candidate-response rows into a new fStationList and the scores of the candidates of
+    // the list (freshly loaded), under a progress window with the main window disabled; fTotalMax,
+    // fTestStationCount and the examination's highest and lowest scores follow. Preparation and rest stations are
+    // scored only with includeAllStyles. The tables are left as they were and the main window enabled again, also
+    // on an error. False without an examination or a list.
+    bool CalculateScores(TReportCandList* list, bool includeAllStyles);
+    // The number-print purpose of scores on the chosen axis.
+    TNumberPrintPurpose ScorePrintPurpose() const;
 
     std::unique_ptr<TReportCandList> fCandList;
     int fChosenStation = -1;
@@ -112,6 +140,7 @@ protected:
 
 private:
     void ClearReportSystem();
+    TScoringSettings ScoringSettings() const;
     // The examination's candidates or examiners table, and the caption of building its list.
     static TtwDataset& PeopleTable(bool examiners);
     static QString PeopleListCaption(bool examiners);

@@ -89,7 +89,7 @@ namespace
         void DoExecute() override
         {
             fTitle = QStringLiteral("Test Report");
-            Prepared = PrepareRun();
+            Prepared = SetupScoring();
             if (Prepared && fReportSystem) {
                 Document = fReportSystem->Execute();
             }

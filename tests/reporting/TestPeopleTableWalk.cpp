@@ -7,6 +7,7 @@
 #include "model/MainWindowPort.h"
 #include "reporting/PeopleTableWalk.h"
 #include "reporting/ReportInteraction.h"
+#include "RecordingReportWindows.h"
 #include "tests/support/DialectTest.h"
 
 namespace
@@ -43,56 +44,6 @@ namespace
 
         QStringList Statuses;
         int ColumnLayouts = 0;
-    };
-
-    // Progress windows, recorded: what they said and how many are still open.
-    class TRecordingInteraction final : public IReportInteraction
-    {
-    public:
-        class TProgress final : public IReportProgress
-        {
-        public:
-            explicit TProgress(int& open)
-                : FOpen(open)
-            {
-                ++FOpen;
-            }
-
-            ~TProgress() override
-            {
-                --FOpen;
-            }
-
-            void SetText(const QString&) override {}
-
-            void SetMaxValue(int) override {}
-
-            void SetValue(int) override {}
-
-        private:
-            int& FOpen;
-        };
-
-        bool SelectScoringStyle(TOSCE&, TScoreSelectionOptions, TScoreSelection&) override
-        {
-            return false;
-        }
-
-        std::unique_ptr<IReportProgress> ShowProgress(const QString& text) override
-        {
-            Progress << text;
-            return std::make_unique<TProgress>(OpenProgress);
-        }
-
-        void ViewLines(const QString&, const QStringList&) override {}
-
-        bool ShiftKeyHeld() const override
-        {
-            return false;
-        }
-
-        QStringList Progress;
-        int OpenProgress = 0;
     };
 
     class PeopleTableWalk : public TestSupport::TDialectTest
@@ -146,7 +97,7 @@ namespace
         }
 
         TRecordingMainWindow FMainWindow;
-        TRecordingInteraction FInteraction;
+        TRecordingReportWindows FInteraction;
         TtwTable FTable;
     };
 

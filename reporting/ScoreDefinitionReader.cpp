@@ -1,0 +1,199 @@
+#include "reporting/ScoreDefinitionReader.h"
+
+#include <map>
+
+#include "foundation/CommaText.h"
+#include "data/twDataset.h"
+#include "data/twField.h"
+#include "model/ClientDef.h"
+#include "model/CustomOSCEItem.h"
+#include "model/CustomOSCEResponse.h"
+#include "model/Globals.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/RichTextTools.h"
+#include "model/SheetDef.h"
+#include "model/StationFields.h"
+#include "reporting/ResponseScores.h"
+#include "reporting/ScoreSelection.h"
+#include "reporting/TableWalk.h"
+
+namespace
+{
+    // Grade lines show the first line of an item's or a special response's text, at most this long.
+    constexpr int GradeLineLength = 50;
+
+    constexpr TPersonType MarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
+
+    TtwField& Field(TtwDataset& row, const char* name)
+    {
+        return row.FieldByName(QLatin1String(name));
+    }
+
+    float FloatOrNaN(TtwDataset& row, const char* name)
+    {
+        return static_cast<float>(Field(row, name).AsFloatOrNaN());
+    }
+
+    TScoreStationDef StationDef(const TOSCE& osce, std::unique_ptr<TOSCEStation> station)
+    {
+        TScoreStationDef def;
+        def.StationNo = station->Number();
+        def.Style = station->StnStyle();
+        def.PassMark = station->PassMark();
+        def.PredictedMark = station->PredictedMark();
+        def.PassMarkUsesGrade = station->PassMarkUsesGrade();
+        def.DoubleStn = station->DoubleStn();
+        def.TestStation = station->fTestQn;
+        def.MaxScore = station->MaxScore();
+        def.WeightedScore = station->WeightedScore();
+        def.HighestScore = station->HighestScore();
+        def.LowestScore = station->LowestScore();
+        for (const TPersonType p : MarkingPersons) {
+            def.MaxPersonScore[p] = station->GetPersonMaxScore(p);
+            def.HighPersonScore[p] = station->GetPersonHighScore(p);
+            def.LowPersonScore[p] = station->GetPersonLowScore(p);
+        }
+        def.QnPassMark = station->QnPassMark();
+        def.QnMaxScore = station->QnMaxScore();
+        def.QnWeightedScore = station->QnWeightedScore();
+        for (int p = 0; p < PersonTypeCount; ++p) {
+            def.StyleAccepted[static_cast<std::size_t>(p)] =
+                osce.IsValidStationStyle(static_cast<TPersonType>(p), def.Style);
+        }
+        def.Station = std::move(station);
+        return def;
+    }
+
+    // The item's scale comes from the station's own item, whose responses the station rescaled by their importance
+    // groups; an item the station does not have is read from the row itself.
+    TScoreItemDef ItemDef(TtwDataset& row, const TOSCEStation& station)
+    {
+        TScoreItemDef def;
+        def.StationNo = Field(row, "qnnumber").AsInteger();
+        def.Person = Field(row, "language").AsInteger();
+        def.ItemNo = Field(row, "itemnumber").AsInteger();
+        def.PassMark = FloatOrNaN(row, "passmark");
+        def.MaxScore = FloatOrNaN(row, "maxscore");
+        def.WeightedScore = FloatOrNaN(row, "weightedscore");
+        def.Topic = Field(row, "topic").AsInteger();
+        def.GradeText = SplitCommaText(Field(row, "gradetext").AsString());
+        def.GradeScore = SplitCommaText(Field(row, "gradescore").AsString());
+        const TCustomOSCEItem* item = def.Person >= 0 && def.Person < PersonTypeCount
+                                          ? station.Find(static_cast<TPersonType>(def.Person), def.ItemNo)
+                                          : nullptr;
+        if (item != nullptr) {
+            def.HighestScore = item->HighestScore();
+            def.LowestScore = item->LowestScore();
+        } else {
+            TCustomOSCEItem fromRow;
+            fromRow.LoadFromFile(&row);
+            def.HighestScore = fromRow.HighestScore();
+            def.LowestScore = fromRow.LowestScore();
+        }
+        def.Description = ReadRichText(Field(row, "text"));
+        def.FirstLine = GetTextLine(def.Description, GradeLineLength);
+        return def;
+    }
+
+    TScoreResponseDef ResponseDef(TtwDataset& row)
+    {
+        TResponseScores scores;
+        scores.LoadFromDataSet(row);
+        TScoreResponseDef def;
+        def.StationNo = Field(row, "qnnumber").AsInteger();
+        def.Person = Field(row, "language").AsInteger();
+        def.ItemNo = Field(row, "itemnumber").AsInteger();
+        def.ResponseNo = scores.fResponseNo;
+        def.InitialScore = scores.fInitialScore;
+        def.Threshold = scores.fThreshold;
+        def.ScoreList = scores.fScoreList;
+        def.TextList = scores.fTextList;
+        def.EssPos = scores.fEssPos;
+        def.EssNeg = scores.fEssNeg;
+        def.IsGrade = scores.fIsGrade;
+        def.Scoring = scores.fScoring;
+        TCustomOSCEResponse response;
+        response.LoadFromFile(&row);
+        def.MaxScore = response.HighestScore();
+        def.MinScore = response.LowestScore();
+        def.Description = scores.fDescription;
+        def.FirstLine = GetTextLine(def.Description, GradeLineLength);
+        return def;
+    }
+} // namespace
+
+TScoreExamDef ReadScoreExamDef(const TOSCE& osce, float maxScore)
+{
+    TScoreExamDef exam;
+    exam.MaxScore = maxScore;
+    exam.StnPassMark = osce.fStnPassMark;
+    exam.StnPredictedMark = osce.fStnPredictedMark;
+    exam.QnPassMark = osce.QnPassMark();
+    exam.QnMaxScore = osce.QnMaxScore();
+    exam.QnWeightedScore = osce.QnWeightedScore();
+    exam.LowWeight = osce.fLowWeight;
+    exam.HighWeight = osce.fHighWeight;
+    exam.PassByStations = osce.fPassMarkMethod == pmStations;
+    exam.PassMarkOnRaw = osce.fPassMarkScore == pmRaw;
+    exam.PassMarkSingle = osce.fPassMarkSingle;
+    exam.PassMarkDouble = osce.fPassMarkDouble;
+    exam.GradeScore = osce.fOSCEGradeScore;
+    exam.GradeText = osce.fOSCEGradeText;
+    if (osce.fClientDef) {
+        for (int p = 0; p < PersonTypeCount; ++p) {
+            exam.SupportsScoring[static_cast<std::size_t>(p)] =
+                osce.fClientDef->SupportsScoring(static_cast<TPersonType>(p));
+        }
+        exam.RolePlayerSheet = osce.fClientDef->fRolePlayerSheet;
+    }
+    if (osce.fSheetDef) {
+        exam.DecodeLetters = osce.fSheetDef->fDecodeList;
+        exam.SheetExtraFields = &osce.fSheetDef->ExtraFields();
+    }
+    return exam;
+}
+
+TScoringSettings ReadScoringSettings(const TGlobals& globals, const TScoreSelection& selection)
+{
+    TScoringSettings settings;
+    settings.ExaminerAction = globals.ExaminerAction;
+    settings.RolePlayerAction = globals.RolePlayerAction;
+    settings.ExaminerRolePlayerAction = globals.ExaminerRolePlayerAction;
+    settings.AllowGradeChange = globals.AllowGradeChange;
+    settings.EssentialZero = globals.EssentialZero;
+    settings.PointMeasure = globals.PointMeasure;
+    settings.ScoreAxis = selection.fScoreAxis;
+    settings.IncludeTest = selection.fIncludeTest;
+    settings.OnlyPassed = selection.fOnlyPassed;
+    settings.IndividualExaminer = selection.fIndividualExaminer;
+    settings.ConsiderEssNegative = selection.fEssNegative == esConsider;
+    settings.ConsiderEssPositive = selection.fEssPositive == esConsider;
+    return settings;
+}
+
+TScoreDefinitions
+ReadScoreDefinitions(const TOSCE& osce, TtwDataset& stations, TtwDataset& items, TtwDataset& responses)
+{
+    TScoreDefinitions definitions;
+    WalkStationTable(stations, osce, [&](std::unique_ptr<TOSCEStation> station) {
+        definitions.Stations.push_back(StationDef(osce, std::move(station)));
+    });
+    // The first station of a number answers for the items of that number.
+    std::map<int, const TOSCEStation*> byNumber;
+    for (const TScoreStationDef& station : definitions.Stations) {
+        byNumber.try_emplace(station.StationNo, station.Station.get());
+    }
+    WalkTable(items, [&](TtwDataset& row) {
+        const auto station = byNumber.find(Field(row, "qnnumber").AsInteger());
+        if (station != byNumber.end()) {
+            definitions.Items.push_back(ItemDef(row, *station->second));
+        }
+    });
+    WalkTable(responses, [&](TtwDataset& row) {
+        if (byNumber.contains(Field(row, "qnnumber").AsInteger())) {
+            definitions.Responses.push_back(ResponseDef(row));
+        }
+    });
+    return definitions;
+}

@@ -1,0 +1,49 @@
+#include "RecordingReportWindows.h"
+
+namespace
+{
+    class TCountedProgress final : public IReportProgress
+    {
+    public:
+        explicit TCountedProgress(int& open)
+            : FOpen(open)
+        {
+            ++FOpen;
+        }
+
+        ~TCountedProgress() override
+        {
+            --FOpen;
+        }
+
+        void SetText(const QString&) override {}
+
+        void SetMaxValue(int) override {}
+
+        void SetValue(int) override {}
+
+    private:
+        int& FOpen;
+    };
+} // namespace
+
+bool TRecordingReportWindows::SelectScoringStyle(TOSCE&, TScoreSelectionOptions, TScoreSelection& selection)
+{
+    if (ConfirmScoring) {
+        selection.fScoreAxis = Axis;
+    }
+    return ConfirmScoring;
+}
+
+std::unique_ptr<IReportProgress> TRecordingReportWindows::ShowProgress(const QString& text)
+{
+    Progress << text;
+    return std::make_unique<TCountedProgress>(OpenProgress);
+}
+
+void TRecordingReportWindows::ViewLines(const QString&, const QStringList&) {}
+
+bool TRecordingReportWindows::ShiftKeyHeld() const
+{
+    return false;
+}
