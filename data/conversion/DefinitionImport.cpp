@@ -12,6 +12,7 @@
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/TextUtils.h"
+#include "data/conversion/ConversionText.h"
 #include "data/conversion/ZipExtract.h"
 #include "data/dmOSCEADOData.h"
 #include "data/twTable.h"
@@ -24,19 +25,6 @@
 namespace
 {
     const TSheetSaveOptions AllParts {ssoFields, ssoPages, ssoAreas, ssoExtraFields, ssoCustomReports};
-
-    QString Quoted(const QString& text)
-    {
-        return u'\'' + text + u'\'';
-    }
-
-    QString ErrorText(const std::exception& error)
-    {
-        if (const auto* own = dynamic_cast<const ETwError*>(&error)) {
-            return own->Message();
-        }
-        return QString::fromLocal8Bit(error.what());
-    }
 
     // A definition kind's texts: "Sheet Definition " or the examination label's, and the start of its error line.
     struct TImportTexts

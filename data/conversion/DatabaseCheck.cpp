@@ -1,0 +1,36 @@
+#include "data/conversion/DatabaseCheck.h"
+
+#include <QGuiApplication>
+
+#include "foundation/UdlFile.h"
+#include "model/Globals.h"
+#include "model/SessionInteraction.h"
+
+bool CheckDatabaseAtStartup(ISessionInteraction& interaction)
+{
+    TGlobals& session = Globals();
+    session.GetGlobals(false, false);
+    if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier)) {
+        session.SetDatabaseType(dtParadox);
+    }
+    if (session.DatabaseType() == dtMSDE) {
+        return true;
+    }
+    return interaction.RunDatabaseConversion(false);
+}
+
+bool FinishDatabaseConversion(bool converted, bool fromConnect, const QString& connectionString)
+{
+    TGlobals& session = Globals();
+    if (converted) {
+        WriteUdlFile(session.UDLFileName(), connectionString);
+        session.SetDatabaseType(dtMSDE);
+        session.SetGlobals(false);
+        return true;
+    }
+    if (!fromConnect) {
+        session.SetDatabaseType(dtMSDE);
+        return true;
+    }
+    return false;
+}
