@@ -515,8 +515,10 @@ void TGlobals::ConnectDatabase()
         if (main->Connect()) {
             break;
         }
+        // A conversion that succeeded wrote its new database into the data-link file and closed its own
+        // connection: the next round connects to that database.
         if (FInteraction && FInteraction->RunDatabaseConversion(true)) {
-            break;
+            main->SetDataLinkFileName(FUDLFileName);
         }
     }
     if (TdmOSCEData* data = TdmOSCEData::Instance()) {

@@ -6,6 +6,20 @@
 #include "data/ui/AuditView.h"
 #include "data/ui/frmLogin.h"
 
+namespace
+{
+    TSessionDialogs::TDatabaseConversion& RegisteredConversion()
+    {
+        static TSessionDialogs::TDatabaseConversion conversion;
+        return conversion;
+    }
+} // namespace
+
+void TSessionDialogs::SetDatabaseConversion(TDatabaseConversion conversion)
+{
+    RegisteredConversion() = std::move(conversion);
+}
+
 bool TSessionDialogs::LogOn(TUser& user, TtwDataset& userTable, bool canAutologin)
 {
     TfrmLogin dialog;
@@ -20,10 +34,11 @@ void TSessionDialogs::ShowAuditLog(TExamAudit& audit)
     ViewAuditLog(audit);
 }
 
-// The legacy conversion is not built yet: the connection's question comes again.
-bool TSessionDialogs::RunDatabaseConversion(bool)
+// Without a registered conversion the connection's question comes again.
+bool TSessionDialogs::RunDatabaseConversion(bool fromConnect)
 {
-    return false;
+    const TDatabaseConversion& conversion = RegisteredConversion();
+    return conversion ? conversion(fromConnect) : false;
 }
 
 TSessionFormPlacements::TSessionFormPlacements()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "model/FormPlacements.h"
@@ -7,11 +8,17 @@
 
 class TFormSettingsList;
 
-// The windows of the session object: the log-on window and the audit log. The legacy conversion is not offered
-// here; its dialog installs itself once it exists. The start-up installs one with TGlobals::SetInteraction.
+// The windows of the session object: the log-on window, the audit log and the conversion of a legacy database. The
+// conversion's window lives in a library above this one; the start-up registers it (SetDatabaseConversion), and
+// without it no conversion runs. The start-up installs the dialogs with TGlobals::SetInteraction.
 class TSessionDialogs final : public ISessionInteraction
 {
 public:
+    using TDatabaseConversion = std::function<bool(bool fromConnect)>;
+
+    // The conversion that RunDatabaseConversion runs (an empty one for none).
+    static void SetDatabaseConversion(TDatabaseConversion conversion);
+
     bool LogOn(TUser& user, TtwDataset& userTable, bool canAutologin) override;
     void ShowAuditLog(TExamAudit& audit) override;
     bool RunDatabaseConversion(bool fromConnect) override;

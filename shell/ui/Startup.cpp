@@ -14,6 +14,9 @@
 #include "data/ConnectInteraction.h"
 #include "data/EmbeddedDatabase.h"
 #include "data/SqlUtilities.h"
+#include "data/conversion/DatabaseCheck.h"
+#include "data/conversion/DefinitionImport.h"
+#include "data/conversion/ui/frmConvertDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmBNData.h"
 #include "data/dmBNMain.h"
@@ -68,10 +71,12 @@ namespace
             SetScanningPort(&FScanningWindows);
             TOSCEReport::SetInteraction(&FReportWindows);
             FSession = options.Session != nullptr ? options.Session : &FSessionDialogs;
+            TSessionDialogs::SetDatabaseConversion(RunDatabaseConversion);
         }
 
         ~TInteractions()
         {
+            TSessionDialogs::SetDatabaseConversion({});
             SetScanningPort(nullptr);
             TOSCEReport::SetInteraction(nullptr);
             SetModelPrompt(nullptr);
@@ -131,6 +136,14 @@ namespace
         });
     }
 
+    // The definition archives that the common data folder holds and the database does not yet.
+    QStringList InstallDefinitionArchives(const QString& folder)
+    {
+        QStringList installed;
+        TDefinitionImport::ImportDefinitions(folder, nullptr, &installed);
+        return installed;
+    }
+
     // The error that ends the start-up goes to the crash report; the user is told where it is.
     int EndThroughCrashReport(std::exception_ptr error)
     {
@@ -164,7 +177,8 @@ int RunVantrel(const TStartupOptions& options)
         TMessageBox::Show(nullptr, QMessageBox::NoIcon, QString(), TSingleInstance::AlreadyRunningMessage());
         return 0;
     }
-    // A machine that never ran the program has no data-link file yet: it gets the embedded default database.
+    // A machine that never ran the program has no data-link file yet: it gets the embedded default database (a
+    // legacy database converted first has written its own into the file by then, which that leaves alone).
     const bool firstStart = !QFileInfo::exists(FindUdlFile(QString(), false));
 
     TInteractions interactions(options);
@@ -176,6 +190,11 @@ int RunVantrel(const TStartupOptions& options)
                                                                    : options.ServiceLibrary);
     service.ShowSplashAbout(0, TServiceLibrary::SplashFadeIn);
     SetHelpFile();
+    // A legacy Paradox database configured on this machine (or Ctrl held) is converted first.
+    if (!CheckDatabaseAtStartup(*interactions.Session())) {
+        service.HideSplashAbout(TServiceLibrary::HideFadeOut);
+        return EConnectionAbandoned::ExitCode;
+    }
     StartupPrinter() = CheckDefaultPrinter();
     // What is printed goes to the printer checked now until the user chooses another.
     TSystemPrinters printers(StartupPrinter());
@@ -214,6 +233,7 @@ int RunVantrel(const TStartupOptions& options)
     }
 
     TfrmOSCEMain mainWindow(&service);
+    mainWindow.SetDefinitionInstaller(InstallDefinitionArchives);
     QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
     // The child windows, hidden, in the order the program has always made them; those of the lists arrive with
     // their windows: stations, styles, candidates, examinations.

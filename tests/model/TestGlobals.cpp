@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
@@ -23,6 +24,7 @@
 #include "data/twTable.h"
 #include "model/ClientDefs.h"
 #include "model/Globals.h"
+#include "model/SessionInteraction.h"
 #include "model/SheetDefs.h"
 #include "model/TopicList.h"
 #include "tests/model/ModelSessionFixture.h"
@@ -135,6 +137,69 @@ TEST_P(TGlobalsTest, ConnectingOpensTheStoresAndReadsTheSettings)
     FGlobals->SetLogon(false);
     FGlobals->SetGlobals(true);
     EXPECT_EQ(ReadSetting(GetProductName(), Config, QStringLiteral("Logon")), QStringLiteral("931"));
+}
+
+namespace
+{
+    // "Upgrade" at the failed connection, then a conversion that puts its database into the data-link file.
+    class TConvertingSession final : public ISessionInteraction, public IConnectInteraction
+    {
+    public:
+        bool LogOn(TUser&, TtwDataset&, bool) override
+        {
+            return false;
+        }
+
+        void ShowAuditLog(TExamAudit&) override {}
+
+        bool RunDatabaseConversion(bool fromConnect) override
+        {
+            ++Conversions;
+            FromConnect = fromConnect;
+            WriteUdlFile(DataLinkFile, Converted);
+            return true;
+        }
+
+        bool EditRequested() override
+        {
+            return false;
+        }
+
+        void EditDataLink(const QString&) override {}
+
+        TConnectAnswer AskConnectFailed(const QString&) override
+        {
+            return Conversions == 0 ? caUpgrade : caEnd;
+        }
+
+        QString DataLinkFile;
+        QString Converted;
+        int Conversions = 0;
+        bool FromConnect = false;
+    };
+} // namespace
+
+TEST_P(TGlobalsTest, AConversionAtTheFailedConnectionIsConnectedToAfterwards)
+{
+    TUdlFile converted;
+    converted.LoadFromFile(FGlobals->UDLFileName());
+    TConvertingSession session;
+    session.DataLinkFile = FGlobals->UDLFileName();
+    session.Converted = converted.ConnectionString();
+    WriteUdlFile(FGlobals->UDLFileName(), QStringLiteral("Provider=SQLOLEDB.1;Data Source=.;Initial Catalog=OSCE"));
+    FGlobals->SetInteraction(&session);
+    SetConnectInteraction(&session);
+    const auto unset = qScopeGuard([this] {
+        SetConnectInteraction(nullptr);
+        FGlobals->SetInteraction(nullptr);
+    });
+
+    ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
+    EXPECT_EQ(session.Conversions, 1);
+    EXPECT_TRUE(session.FromConnect);
+    EXPECT_TRUE(FGlobals->Connected());
+    EXPECT_TRUE(FMain->Connected()) << "the session works on the converted database, not on a closed connection";
+    EXPECT_EQ(FGlobals->User().UserName(), QStringLiteral("Administrator"));
 }
 
 TEST_P(TGlobalsTest, LogOnSwitchedOffIsWrittenToTheAuditLogEachTime)

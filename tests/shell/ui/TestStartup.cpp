@@ -1,3 +1,5 @@
+#include <zip.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -10,6 +12,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
+#include "foundation/StandardFolders.h"
 #include "foundation/UdlFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "data/ConnectInteraction.h"
@@ -68,9 +71,14 @@ namespace
 
         void ShowAuditLog(TExamAudit&) override {}
 
-        bool RunDatabaseConversion(bool) override
+        // The conversion of a legacy database: noted, answered as told.
+        QList<bool> Conversions;
+        bool ConversionAnswer = false;
+
+        bool RunDatabaseConversion(bool fromConnect) override
         {
-            return false;
+            Conversions.append(fromConnect);
+            return ConversionAnswer;
         }
 
     private:
@@ -99,6 +107,28 @@ namespace
 
     const QStringList SplashShownAndHidden = {QStringLiteral("ShowSplashAbout(0,1)"),
                                               QStringLiteral("HideSplashAbout(1)")};
+
+    // The machine configuration of an installation that still keeps its data in a Paradox folder.
+    void ConfigureLegacyDatabase()
+    {
+        QFile config(GetCommonAppDataDir(true) + QStringLiteral("osce.def"));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write("[Config]\r\nDatabase Type=0\r\n");
+        }
+    }
+
+    // A sheet definition archive: a zip holding name.sdi.
+    void WriteSheetArchive(const QString& fileName, const QByteArray& name, const QByteArray& description)
+    {
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        QVERIFY(archive != nullptr);
+        const QByteArray ini =
+            "[Definition]\r\nFile=" + name + "\r\nDescription=" + description + "\r\n[Decode]\r\nNoOfColumns=5\r\n";
+        zip_source_t* source = zip_source_buffer(archive, ini.constData(), zip_uint64_t(ini.size()), 0);
+        QVERIFY(zip_file_add(archive, (name + ".sdi").constData(), source, 0) >= 0);
+        QCOMPARE(zip_close(archive), 0);
+    }
 } // namespace
 
 // The start-up in-process on SQLite, with a stand-in of the service library that records its calls.
@@ -284,6 +314,48 @@ private slots:
         QCOMPARE(loggedOn, QStringLiteral("Administrator"));
         QVERIFY(toolBarShown);
         QVERIFY2(addEnabled, "the user list binds the main window's commands");
+    }
+
+    void ALegacyConfigurationOpensTheConversionBeforeTheConnection()
+    {
+        {
+            TFixture fixture;
+            ConfigureLegacyDatabase();
+            QCOMPARE(RunVantrel(fixture.Options), 1);
+            QCOMPARE(fixture.Session.Conversions, QList<bool>({false}));
+            QCOMPARE(fixture.Recorder.Take(), SplashShownAndHidden);
+            QCOMPARE(fixture.Session.LogOns, 0);
+            QVERIFY2(!QFile::exists(fixture.DatabaseFile()), "nothing connected");
+        }
+        // Once the conversion lets the start-up go on, it connects as ever.
+        TFixture fixture;
+        ConfigureLegacyDatabase();
+        fixture.Session.ConversionAnswer = true;
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(fixture.Session.Conversions, QList<bool>({false}));
+        QCOMPARE(fixture.Session.LogOns, 1);
+    }
+
+    void DefinitionArchivesOfTheCommonFolderAreInstalledAtFirstShow()
+    {
+        TFixture fixture;
+        WriteSheetArchive(GetCommonAppDataDir(false) + QStringLiteral("wide.sdf"), "wide", "Wide paper");
+        QStringList loaded;
+        fixture.WhileRunning = [&loaded](TfrmOSCEMain&) {
+            for (int i = 0; i < Globals().SheetList().Count(); ++i) {
+                loaded << Globals().SheetList().Strings(i);
+            }
+        };
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(loaded, QStringList {QStringLiteral("Wide paper")});
+        QCOMPARE(TMessageBox::LastText(),
+                 QStringLiteral("The following client and sheet definitions have been installed -\r\n\r\nwide"));
+
+        // Installed once: the next start finds it in the database.
+        TMessageBox::ResetCounters();
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(TMessageBox::ShownCount(), 0);
     }
 
     void ASecondCopyIsRefusedBeforeAnythingElse()
