@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "foundation/Exceptions.h"
+#include "foundation/PathTags.h"
 #include "foundation/StandardFolders.h"
 #include "tests/foundation/PathTagFixture.h"
 
@@ -146,4 +147,25 @@ TEST_F(LocateFileInFoldersTest, TagProcessNamesTheFile)
                                       Home() + QStringLiteral("/.local/share/Tarnwick/Vantrel/All Versions/")};
     EXPECT_EQ(LocateFileInFolders({QStringLiteral("%ProductName%.udl")}, fixedFolders, 0, process),
               InFolder(1, QStringLiteral("Brenholt.udl")));
+}
+
+// Every test home moves the folders the program writes to, also after the tag table was built outside it or inside
+// an earlier home: otherwise a test writes into the machine's shared folder or into a removed home, which comes back.
+TEST(TemporaryHome, EachHomeMovesTheTaggedFoldersAndGivesThemBack)
+{
+    const QStringList tags = {QStringLiteral("%CommonAppData%"), QStringLiteral("%AppData%")};
+    QStringList outside;
+    for (const QString& tag : tags) {
+        outside << PathDecode(tag);
+    }
+    for (int round = 0; round < 2; ++round) {
+        const TestSupport::TTempHome home;
+        for (const QString& tag : tags) {
+            SCOPED_TRACE(QStringLiteral("home %1, %2").arg(round).arg(tag).toStdString());
+            EXPECT_TRUE(PathDecode(tag).startsWith(home.Path() + QLatin1Char('/')));
+        }
+    }
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        EXPECT_EQ(PathDecode(tags.at(i)), outside.at(i));
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include "foundation/PathTagTable.h"
+
 namespace TestSupport
 {
     namespace
@@ -48,6 +50,9 @@ namespace TestSupport
             qputenv(name, value.toLocal8Bit());
         }
         QFile::setPermissions(root + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The tag table keeps the folders it was built from for the run: built before this home, it would send
+        // writes to the machine's folders; built inside an earlier home, to that home after its removal.
+        ResetPathTagTable();
     }
 
     TTempHome::~TTempHome()
@@ -59,6 +64,7 @@ namespace TestSupport
                 qunsetenv(name.constData());
             }
         }
+        ResetPathTagTable();
     }
 
     QString TTempHome::Path() const
