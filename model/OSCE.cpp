@@ -181,29 +181,8 @@ bool TOSCE::LoadFromFile()
     }
     const auto field = [table](const char* name) -> TtwField& { return table->FieldByName(QString::fromLatin1(name)); };
     fBNExamNo = field("bnexamno").AsInteger();
-    fVersion = field("version").AsInteger();
-    fName = field("examname").AsString();
+    ReadHeader(*table);
     fFileName = QString::number(fExamNo) + u' ' + RemoveInvalidChars(fName, icsFileName, false);
-    fExamDate = field("examdate").AsDateTime();
-    fLastDate = field("lastdate").AsDateTime();
-    fFirstTime = field("firsttime").AsDateTime();
-    fLastTime = field("lasttime").AsDateTime();
-    fDescription = field("description").AsString();
-    fRubric = field("rubric").AsString();
-    fStatus = static_cast<TExamStatus>(field("status").AsInteger());
-    fExamDuration = field("examduration").AsInteger();
-    fQuestionDuration = field("qnduration").AsInteger();
-    fCreateDate = field("createdate").AsDateTime();
-    fCreator = field("createdby").AsString();
-    fChangeDate = field("changedate").AsDateTime();
-    fChanger = field("changedby").AsString();
-    fScanCandidates = ReadFlag(field("keepold"));
-    fStartQn = field("startqn").AsInteger();
-    fQnNumbering = static_cast<TNumberStyle>(field("qnnostyle").AsInteger());
-    fQnSeparator = field("qnsep").AsString();
-    fItemNumbering = static_cast<TNumberStyle>(field("itemnostyle").AsInteger());
-    fItemSeparator = field("itemsep").AsString();
-    fGiveFeedback = ReadFlag(field("feedback"));
     fFrozen = ReadFlag(field("frozen"));
     fScanned = ReadFlag(field("scanned"));
     fSheetDef->fFileName = field("sheetdef").AsString();
@@ -237,6 +216,34 @@ bool TOSCE::LoadFromFile()
     globals.GetTopics(fTopics, fExamNo, TopicsSection);
     globals.GetTopics(fCategories, fExamNo, CategoriesSection);
     return true;
+}
+
+// The columns an examination of a bank has in common with one of this program.
+void TOSCE::ReadHeader(TtwDataset& row)
+{
+    const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QString::fromLatin1(name)); };
+    fVersion = field("version").AsInteger();
+    fName = field("examname").AsString();
+    fExamDate = field("examdate").AsDateTime();
+    fLastDate = field("lastdate").AsDateTime();
+    fFirstTime = field("firsttime").AsDateTime();
+    fLastTime = field("lasttime").AsDateTime();
+    fDescription = field("description").AsString();
+    fRubric = field("rubric").AsString();
+    fStatus = static_cast<TExamStatus>(field("status").AsInteger());
+    fExamDuration = field("examduration").AsInteger();
+    fQuestionDuration = field("qnduration").AsInteger();
+    fCreateDate = field("createdate").AsDateTime();
+    fCreator = field("createdby").AsString();
+    fChangeDate = field("changedate").AsDateTime();
+    fChanger = field("changedby").AsString();
+    fScanCandidates = ReadFlag(field("keepold"));
+    fStartQn = field("startqn").AsInteger();
+    fQnNumbering = static_cast<TNumberStyle>(field("qnnostyle").AsInteger());
+    fQnSeparator = field("qnsep").AsString();
+    fItemNumbering = static_cast<TNumberStyle>(field("itemnostyle").AsInteger());
+    fItemSeparator = field("itemsep").AsString();
+    fGiveFeedback = ReadFlag(field("feedback"));
 }
 
 void TOSCE::ShareSheetAreas()

@@ -16,6 +16,7 @@
 #include "model/SheetDef.h"
 #include "model/TopicList.h"
 
+class QSqlDatabase;
 class TOSCEStation;
 class TtwDataset;
 
@@ -73,6 +74,16 @@ public:
     void Reinstate(TtwDataset& dataset);
     // Sets the frozen mark of the examination's row; nothing unless it is found (a number above 0).
     void FreezeExam(int examNo, bool freeze);
+    // Takes the header and numbering of the bank examination of that number (a station style, 6 to 9) as an
+    // examination of style osOSCE, and the scales, borders and print modes of the bank of its first question. False
+    // when the connection is not open or there is no such examination, and after an information box for another
+    // style.
+    bool LoadFromBN(const QSqlDatabase& connection, int examNo);
+    // Copies the first block of questions (numbers below 10000) of the bank examination BNExamNo into this
+    // examination's stations, in one transaction on the examination's connection: after its stations are deleted
+    // (numbered from 1) or after its last station. A station copied earlier from the same bank question is
+    // updated in place; a question that cannot be loaded as a station is left out.
+    void CopyStationsFromBN(const QSqlDatabase& vtConnection, const QSqlDatabase& bnConnection, bool clearStations);
     // Whether the person may have a sheet for a station of that style under the client definition.
     bool IsValidStationStyle(TPersonType person, TOSCEStnStyle style) const;
     // Loads every row of a dataset of osce rows as a station of this examination (header, detail and texts);
@@ -207,6 +218,9 @@ public:
     std::unique_ptr<TOSCEScoreDetail> fScoreDetail;
 
 private:
+    void ReadHeader(TtwDataset& row);
+    // The scales, borders and print modes of the bank of the bank examination's first question.
+    void LoadBankSettings(const QSqlDatabase& connection, int examNo);
     // Gives each definition copies of the other's areas of the kinds it lacks.
     void ShareSheetAreas();
     // The sum of the stations' maxima when the session sums them automatically, else 0.

@@ -17,6 +17,7 @@
 #include "model/OSCEResponse.h"
 #include "model/OSCEScoreDetail.h"
 
+class QSqlDatabase;
 class TOSCE;
 class TOSCEStationDetail;
 class TtwDataset;
@@ -77,6 +78,17 @@ public:
                                  int version,
                                  int language,
                                  int level);
+    // Fills the station from the bank question of that key on the bank's connection: its header (the station
+    // numbered 0, BNBankName and BNBankNumber naming the question), texts, settings, and its items and special
+    // responses, or the items of an essay, patient-management or short-answer question turned into items with
+    // responses. False when the connection is not open, the question or its bank does not exist, or (after an
+    // information box) its style is not supported or does not suit the examination's style.
+    bool LoadFromBN(const QSqlDatabase& connection, const QString& bankName, int qnNumber, int qnVersion);
+    // Writes the station into the bank as an OSCE-style question, asking first whether a question of the
+    // station's bank number is overwritten or a new one made, then in one transaction on the bank's connection.
+    // Gives the question's number; 0 when nothing was written (no open connection, no such bank, an examination
+    // style that cannot be saved, or Cancel). The items and special responses keep the bank's keys afterwards.
+    int SaveToBN(const QSqlDatabase& connection, const QString& bankName);
     // Deletes the station's rows of its examination copy (osce, osceit, osceresp; every person type) in one
     // transaction; bank copies stay. Nothing without a dataset.
     void Delete(TtwDataset* questionTable);
@@ -242,6 +254,8 @@ private:
     void WriteRow(TtwDataset& row) const;
     void LoadLists(const TtwDataset& on);
     void ReplaceLists(const TtwDataset& on);
+    void SaveQuestionRows(const QSqlDatabase& connection, const QString& bankName, int number);
+    void SaveBankLists(const QSqlDatabase& connection, const QString& bankName, int number);
 
     const TOSCE* fOSCE = nullptr;
     std::unique_ptr<TOSCEStationDetail> fStationDetail;

@@ -26,19 +26,34 @@ QVariant TModelDatabaseTest::Scalar(const QString& sql, const QVariantList& valu
     return SqlScalar(Db(), sql, values);
 }
 
-void TModelDatabaseTest::RefuseInserts(const QString& table, const QString& condition)
+QByteArray TestRtf(const QString& text)
+{
+    return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + text.toLatin1()
+           + QByteArray("\\par}");
+}
+
+void RefuseInserts(QSqlDatabase& db, TSqlDialectKind kind, const QString& table, const QString& condition)
 {
     const QString name = QStringLiteral("vt_refuse_") + table;
-    if (Kind() == TSqlDialectKind::skSQLite) {
-        Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                 .arg(name, table, condition));
+    if (kind == TSqlDialectKind::skSQLite) {
+        ExecSql(
+            db,
+            QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(name, table, condition));
     } else {
-        Exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION 'refused'; "
-                            "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                 .arg(name, condition));
-        Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
-                 .arg(name, table));
+        ExecSql(db,
+                QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION 'refused'; "
+                               "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                    .arg(name, condition));
+        ExecSql(db,
+                QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                    .arg(name, table));
     }
+}
+
+void TModelDatabaseTest::RefuseInserts(const QString& table, const QString& condition)
+{
+    ::RefuseInserts(Db(), Kind(), table, condition);
 }
 
 std::unique_ptr<TtwTable> TModelDatabaseTest::OpenTable(const QString& name, const QString& filter)

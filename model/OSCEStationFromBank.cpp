@@ -1,0 +1,316 @@
+// Filling a station from a bank question: its qn header, the question rows of its style, and the items of the
+// style turned into station items.
+#include <cmath>
+#include <limits>
+
+#include <QSqlDatabase>
+#include <QtNumeric>
+
+#include "foundation/Rounding.h"
+#include "data/twQuery.h"
+#include "model/BankTransfer.h"
+#include "model/CustomBank.h"
+#include "model/CustomBaseQuestion.h"
+#include "model/CustomItem.h"
+#include "model/Globals.h"
+#include "model/ModelFields.h"
+#include "model/ModelNames.h"
+#include "model/OSCE.h"
+#include "model/OSCEItem.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+
+namespace
+{
+    bool SuitsExamStyle(int questionStyle, TOSCEStyle examStyle)
+    {
+        if (questionStyle == qsExtended) {
+            return examStyle == osExtended;
+        }
+        return examStyle == osEssay || examStyle == osOSCE || examStyle == osCritical || examStyle == osWritten;
+    }
+
+    // "Bank station style (Modified Essay)", the start of both refusals.
+    QString StyleInBank(int questionStyle)
+    {
+        const TGlobals& globals = Globals();
+        return globals.BankLabel + QLatin1Char(' ') + globals.StationLabel.toLower() + QStringLiteral(" style (")
+               + QuestionStyleText(questionStyle) + QLatin1Char(')');
+    }
+
+    bool IsPersonType(int person)
+    {
+        return person >= 0 && person < PersonTypeCount;
+    }
+
+    // The score and text lists of a response made from a bank item worth r: the examination's response scale,
+    // else the station's, else one box for each whole score from 0 to r; none when r is not a whole number.
+    void SetConvertedScoreLists(TCustomOSCEResponse& response, const TOSCEStation& station, float r)
+    {
+        const TOSCEScoreDetail& exam = *station.OSCE()->fScoreDetail;
+        if (!exam.ResponseScore().isEmpty()) {
+            response.fScoreList = exam.ResponseScore();
+            response.fTextList = exam.ResponseText();
+        } else if (!station.ResponseScore().isEmpty()) {
+            response.fScoreList = station.ResponseScore();
+            response.fTextList = station.ResponseText();
+        } else if (std::isfinite(r) && r >= 0 && r == RoundHalfEven(r) && r <= std::numeric_limits<int>::max()) {
+            QStringList boxes;
+            for (int score = 0; score <= static_cast<int>(r); ++score) {
+                boxes.append(QString::number(score));
+            }
+            response.fScoreList = boxes;
+            response.fTextList = boxes;
+        }
+    }
+
+    // A response made from a bank item: a normal response marked once, printed with its score and without text.
+    TCustomOSCEResponse& AddConvertedResponse(TCustomOSCEItem& item)
+    {
+        TCustomOSCEResponse& response = item.AddResponse();
+        response.CreateResponse(response.fResponseNo);
+        response.fPrintText = false;
+        response.fPrintScore = true;
+        response.fPrintFirstOnly = false;
+        response.fKind = rtNormal;
+        response.fMultiMark = false;
+        return response;
+    }
+
+    // A new item of the person's list that takes over the person's station text.
+    TCustomOSCEItem& AddTextItem(TOSCEStation& station, TPersonType person)
+    {
+        TCustomOSCEItem& item = station.AddItem(person);
+        item.CreateItem(item.fItemNo);
+        QByteArray& text = station.GetText(person);
+        item.fText = text;
+        text.clear();
+        return item;
+    }
+
+    // The station's items and special responses of an OSCE-style question: the bank's copy of its rows.
+    void LoadStationItems(TOSCEStation& station, const QSqlDatabase& connection, const QString& bankName)
+    {
+        const QVariantList key {bankName, station.fBNBankNumber, station.Version()};
+        const auto items = OpenBankQuery(connection,
+                                         {QStringLiteral("SELECT * FROM osceit"),
+                                          QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?"),
+                                          QStringLiteral("ORDER BY language, itemnumber")},
+                                         key);
+        for (; !items->Eof(); items->Next()) {
+            const int person = items->FieldByName(QStringLiteral("language")).AsInteger();
+            if (!IsPersonType(person)) {
+                continue;
+            }
+            // The bank's responses of the item, whatever examination number a row may carry.
+            const auto responses = OpenBankQuery(
+                connection,
+                {QStringLiteral("SELECT * FROM osceresp"),
+                 QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?"),
+                 QStringLiteral("AND language = ? AND itemnumber = ? ORDER BY responseno")},
+                key + QVariantList {person, items->FieldByName(QStringLiteral("itemnumber")).AsInteger()});
+            auto item = std::make_unique<TOSCEItem>(station);
+            item->LoadFromTables(items.get(), responses.get());
+            station.fItems[static_cast<std::size_t>(person)].Append(std::move(item));
+        }
+        const auto specials = OpenBankQuery(connection,
+                                            {QStringLiteral("SELECT * FROM osceresp"),
+                                             QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?"),
+                                             QStringLiteral("AND itemnumber = -1 ORDER BY language, responseno")},
+                                            key);
+        for (; !specials->Eof(); specials->Next()) {
+            const int person = specials->FieldByName(QStringLiteral("language")).AsInteger();
+            if (IsPersonType(person)) {
+                station.fSpecials[static_cast<std::size_t>(person)]
+                    .Append(std::make_unique<TOSCEResponse>())
+                    .LoadFromFile(specials.get());
+            }
+        }
+    }
+
+    // Essay and patient-management questions: per person type, one item holding the person's text, whose
+    // responses are the question's items.
+    void ConvertEssayItems(TOSCEStation& station,
+                           const QSqlDatabase& connection,
+                           const QString& bankName,
+                           const QString& itemTable,
+                           const TCustomBank& bank)
+    {
+        const auto rows = OpenBankQuery(connection,
+                                        {QStringLiteral("SELECT * FROM ") + itemTable,
+                                         QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?"),
+                                         QStringLiteral("ORDER BY language, itemnumber")},
+                                        {bankName, station.fBNBankNumber, station.Version()});
+        TCustomOSCEItem* item = nullptr;
+        int itemPerson = -1;
+        for (; !rows->Eof(); rows->Next()) {
+            const int person = rows->FieldByName(QStringLiteral("language")).AsInteger();
+            if (!IsPersonType(person)) {
+                continue;
+            }
+            if (person != itemPerson) {
+                item = &AddTextItem(station, static_cast<TPersonType>(person));
+                itemPerson = person;
+            }
+            TCustomItem essayItem;
+            essayItem.PartialLoadFromFile(rows.get(), TCustomItem::LevelAll);
+            TCustomOSCEResponse& response = AddConvertedResponse(*item);
+            response.fText = essayItem.fText;
+            SetConvertedScoreLists(
+                response, station, std::isnan(essayItem.fScore) ? bank.CorrectScore() : essayItem.fScore);
+        }
+    }
+
+    // A short written answer: one item with one response on the sheet of the station's person, the examiner's
+    // when the client definition has examiner sheets.
+    void ConvertShortAnswer(TOSCEStation& station, const TCustomBank& bank)
+    {
+        if (station.OSCE()->fClientDef->fExaminerSheet) {
+            station.fPerson = ptExaminer;
+        }
+        const float maxScore = station.StationDetail().MaxScore();
+        TCustomOSCEItem& item = station.AddItem(station.fPerson);
+        item.CreateItem(item.fItemNo);
+        item.fScore = maxScore;
+        item.SetMaxScore(maxScore);
+        item.SetWeightedScore(station.WeightedScore());
+        item.SetPassMark(station.PassMark());
+        item.fBonusMarks = station.BonusMarks();
+        TCustomOSCEResponse& response = AddConvertedResponse(item);
+        QByteArray& text = station.GetText(station.fPerson);
+        response.fText = text;
+        text.clear();
+        SetConvertedScoreLists(response, station, std::isnan(maxScore) ? bank.MaxScore() : maxScore);
+    }
+} // namespace
+
+bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& bankName, int qnNumber, int qnVersion)
+{
+    if (!BankConnected(connection)) {
+        return false;
+    }
+    const auto qn = OpenBankQuery(connection,
+                                  {QStringLiteral("SELECT * FROM qn WHERE bank = ? AND number = ? AND version = ?")},
+                                  {bankName, qnNumber, qnVersion});
+    if (qn->IsEmpty()) {
+        return false;
+    }
+    const int style = qn->FieldByName(QStringLiteral("style")).AsInteger();
+    if (style < qsExtended || style > qsPMP) {
+        ShowRefusal(StyleInBank(style) + QStringLiteral(" not supported."));
+        return false;
+    }
+    const TOSCEStyle examStyle = fOSCE->fStyle;
+    if (!SuitsExamStyle(style, examStyle)) {
+        ShowRefusal(StyleInBank(style) + QStringLiteral(" not suitable for ") + ExamStyleText(examStyle)
+                    + QStringLiteral(" style ") + Globals().ExamLabel);
+        return false;
+    }
+    TCustomQuestion header;
+    TCustomBank bank;
+    if (!header.LoadFromFile(qn.get()) || !bank.LoadFromDatabase(connection, bankName)) {
+        return false;
+    }
+
+    fBNBankName = header.BankName();
+    fBNBankNumber = header.Number();
+    SetVersion(header.Version());
+    SetTitle(header.Title());
+    SetSynopsis(header.Synopsis());
+    SetComments(header.Comments());
+    SetChanger(header.Changer());
+    SetChangedDate(header.ChangedDate());
+    SetCreator(header.Creator());
+    SetCreatedDate(header.CreatedDate());
+    SetSkill(header.Skill());
+    SetSubject(header.Subject());
+    SetDocuments(header.Documents());
+    SetQnTime(header.QnTime());
+    SetPersonnel(header.Personnel());
+    SetEquipment(header.Equipment());
+    // The caller numbers the station.
+    SetNumber(0);
+    fLanguage = 0;
+    // The station becomes the bank question: nothing of what it held before stays in its texts and lists.
+    fText.fill(QByteArray());
+    fFeedback.clear();
+    fNegFeedback.clear();
+    for (auto& items : fItems) {
+        items.Clear();
+    }
+    for (auto& specials : fSpecials) {
+        specials.Clear();
+    }
+
+    const QString questionTable = QuestionTableNames[static_cast<std::size_t>(style)];
+    const auto rows = OpenBankQuery(connection,
+                                    {QStringLiteral("SELECT * FROM ") + questionTable,
+                                     QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?")},
+                                    {bankName, fBNBankNumber, Version()});
+    TCustomBaseQuestion base;
+    base.SetBaseTableName(questionTable);
+    if (base.FindQuestion(rows.get(), fBNBankNumber, Version(), ptCandidate)
+        && base.LoadFromFile(rows.get(), bankName)) {
+        fText[ptCandidate] = base.fText;
+        fFeedback = base.fFeedback;
+        fNegFeedback = base.fNegFeedback;
+        fItemNumbering = base.fItemNumbering;
+        fItemSeparator = base.fItemSeparator;
+        TtwDataset& row = *rows;
+        TOSCEStationDetail& detail = *fStationDetail;
+        const TOSCEBorderDetail* examBorders = fOSCE->fBorderDetail.get();
+        const TOSCEScoreDetail* examScores = fOSCE->fScoreDetail.get();
+        if (style == qsOSCE) {
+            const bool inherit = Globals().InheritStations;
+            detail.ScoreDetail().SetNoInherit(OwnScores);
+            detail.PartialLoadFromFile(&row,
+                                       LevelAll,
+                                       inherit ? examBorders : &bank.BorderDetail(),
+                                       inherit ? examScores : &bank.ScoreDetail());
+            // The bank's settings were only read through; the station inherits from its examination.
+            detail.BorderDetail().SetParent(examBorders);
+            detail.ScoreDetail().SetParent(examScores);
+            if (detail.fStnStyle == ossNone) {
+                detail.fStnStyle = ossWritten;
+            }
+        } else if (style != qsExtended) {
+            // A bank keeps its maximum in "incorrect" and its pass mark in "void".
+            const float maxScore = static_cast<float>(row.FieldByName(QStringLiteral("maxscore")).AsFloatOrNaN());
+            const float passMark = static_cast<float>(row.FieldByName(QStringLiteral("passmark")).AsFloatOrNaN());
+            detail.SetMaxScore(std::isnan(maxScore) ? bank.IncorrectScore() : maxScore);
+            detail.SetPassMark(std::isnan(passMark) ? bank.VoidScore() : passMark);
+            detail.fStnStyle = style == qsPMP ? ossInteractive : ossWritten;
+        }
+        if (const TtwField* category = row.FindField(QStringLiteral("category"))) {
+            fCategory = category->IsNull() ? -1 : category->AsInteger();
+        }
+        if (const TtwField* marker = row.FindField(QStringLiteral("marker"))) {
+            fTestQn = ReadFlag(*marker);
+        }
+    }
+    for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
+        TCustomBaseQuestion other;
+        other.SetBaseTableName(questionTable);
+        if (other.FindQuestion(rows.get(), fBNBankNumber, Version(), person)
+            && other.LoadFromFile(rows.get(), bankName)) {
+            fText[person] = other.fText;
+        }
+    }
+
+    switch (style) {
+    case qsOSCE:
+        LoadStationItems(*this, connection, bankName);
+        break;
+    case qsEssay:
+    case qsPMP:
+        ConvertEssayItems(*this, connection, bankName, ItemTableNames[static_cast<std::size_t>(style)], bank);
+        break;
+    case qsShortEssay:
+        ConvertShortAnswer(*this, bank);
+        break;
+    default:
+        // Extended matching brings its texts and settings, no items.
+        break;
+    }
+    return true;
+}

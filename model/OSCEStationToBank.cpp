@@ -1,0 +1,274 @@
+// Saving a station into a bank as an OSCE-style question: the qn header with its change history, the category
+// link of a new question, the question rows per person type, the items and the special responses.
+#include <QLocale>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
+#include "foundation/Clock.h"
+#include "foundation/DatabaseErrors.h"
+#include "data/SqlUtilities.h"
+#include "data/twQuery.h"
+#include "model/BankTransfer.h"
+#include "model/CustomBank.h"
+#include "model/CustomBaseQuestion.h"
+#include "model/Globals.h"
+#include "model/ModelFields.h"
+#include "model/ModelNames.h"
+#include "model/ModelPrompt.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+
+namespace
+{
+    const QString LineBreak = QStringLiteral("\r\n");
+
+    bool SavableExamStyle(TOSCEStyle style)
+    {
+        return style == osEssay || style == osOSCE || style == osCritical || style == osWritten;
+    }
+
+    // The date in the session's date format ("dd/mm/yyyy", "mm.dd.yyyy"...), whose "mm" is the month.
+    QString FormatSessionDate(const QDate& date)
+    {
+        QString format = Globals().DateFormat();
+        if (format.isEmpty()) {
+            format = TGlobals::DateFormatOf(QLocale());
+        }
+        return date.toString(format.replace(QStringLiteral("mm"), QStringLiteral("MM")));
+    }
+
+    // The question whether the bank question of the station's number is overwritten: Yes, No or Cancel.
+    TPromptButton AskOverwrite(int bankNumber, const QString& title, int storedStyle)
+    {
+        const TGlobals& globals = Globals();
+        QString quoted = title;
+        quoted.replace(u'\'', QStringLiteral("''"));
+        QString text = globals.StationLabel + QStringLiteral(" number ") + QString::number(bankNumber) + LineBreak
+                       + QLatin1Char('\'') + quoted + QLatin1Char('\'') + LineBreak
+                       + QStringLiteral("is already in the ") + globals.BankLabel;
+        QMap<TPromptButton, QString> captions;
+        if (storedStyle == qsOSCE) {
+            text += LineBreak + LineBreak + QStringLiteral("Do you want to overwrite it?");
+            captions[pbYes] = QStringLiteral("  Yes, overwrite  ");
+            captions[pbNo] = QStringLiteral("  No, create new  ");
+        } else {
+            text += QStringLiteral(" as a ") + QuestionStyleText(storedStyle) + QLatin1Char(' ') + globals.StationLabel
+                    + QLatin1Char('.') + LineBreak + LineBreak + QStringLiteral("Do you want to save it as a new OSCE ")
+                    + globals.StationLabel + QStringLiteral(" to preserve the scoring?");
+            captions[pbYes] = QStringLiteral("  Yes, create OSCE ") + globals.StationLabel + QStringLiteral("  ");
+            captions[pbNo] = QStringLiteral("  No, overwrite  ");
+        }
+        captions[pbCancel] = QStringLiteral("    Cancel    ");
+        return PromptQuestion(text, {pbYes, pbNo, pbCancel}, pbYes, captions);
+    }
+
+    // The first line of the question's change history: who, when, and from which style of examination.
+    QString ChangeLine(TOSCEStyle examStyle)
+    {
+        const TGlobals& globals = Globals();
+        const QDateTime now = TClock::Now();
+        QString line = globals.User().UserName() + QLatin1Char('\t') + now.toString(QStringLiteral("hh:mm"))
+                       + QLatin1Char('\t') + FormatSessionDate(now.date()) + QLatin1Char('\t')
+                       + QStringLiteral("Imported from Vantrel");
+        if (examStyle != osOSCE) {
+            line += QStringLiteral(" as ") + ExamStyleText(examStyle) + QLatin1Char(' ') + globals.StationLabel;
+        }
+        return line + QLatin1Char('.') + LineBreak;
+    }
+
+    // Puts the row of the person type into edit state, or appends it.
+    void EditOrAppend(TCustomBaseQuestion& base, TtwDataset& rows, int number, int version, int language)
+    {
+        if (base.FindQuestion(&rows, number, version, language)) {
+            rows.Edit();
+        } else {
+            rows.Append();
+        }
+        base.fNumber = number;
+        base.fVersion = version;
+        base.fLanguage = language;
+    }
+} // namespace
+
+int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankName)
+{
+    if (!BankConnected(connection)) {
+        return 0;
+    }
+    const TGlobals& globals = Globals();
+    const TOSCEStyle examStyle = fOSCE->fStyle;
+    if (!SavableExamStyle(examStyle)) {
+        ShowRefusal(QStringLiteral("Can only save OSCE style ") + globals.StationLabel + QStringLiteral("s."));
+        return 0;
+    }
+    TCustomQuestion header;
+    header.Assign(this);
+    TCustomBank bank;
+    if (!bank.LoadFromDatabase(connection, bankName)) {
+        return 0;
+    }
+    const auto qn = OpenBankQuery(connection,
+                                  {QStringLiteral("SELECT * FROM qn WHERE bank = ? AND number = ? AND version = ?"),
+                                   QStringLiteral("AND status <> ?")},
+                                  {bankName, fBNBankNumber, Version(), int(qstDeleted)},
+                                  QStringLiteral("qn"));
+    bool overwrite = false;
+    if (!qn->IsEmpty()) {
+        header.LoadFromFile(qn.get());
+        const int storedStyle = qn->FieldByName(QStringLiteral("style")).AsInteger();
+        const TPromptButton answer = AskOverwrite(fBNBankNumber, header.Title(), storedStyle);
+        if (answer != pbYes && answer != pbNo) {
+            return 0;
+        }
+        overwrite = (answer == pbYes) == (storedStyle == qsOSCE);
+    }
+
+    // Saving sets the detail's parents to those written against; the station goes on inheriting from its
+    // examination.
+    const auto restoreParents = qScopeGuard([this] {
+        fStationDetail->BorderDetail().SetParent(fOSCE->fBorderDetail.get());
+        fStationDetail->ScoreDetail().SetParent(fOSCE->fScoreDetail.get());
+    });
+    QSqlDatabase db = connection;
+    int result = 0;
+    WithDatabaseErrors([&] {
+        TSqlTransaction transaction(db);
+        TtwDataset& row = *qn;
+        if (overwrite) {
+            result = fBNBankNumber;
+            row.Edit();
+        } else {
+            result =
+                GetNextId(db, QStringLiteral("qn"), QStringLiteral("number"), QStringLiteral("bank = ?"), {bankName});
+            row.Append();
+            header.SetCreator(globals.User().UserName());
+            header.SetCreatedDate(CreatedDate());
+            header.SetStatus(qstActive);
+            row.FieldByName(QStringLiteral("userst")).SetAsInteger(0);
+            row.FieldByName(QStringLiteral("export")).SetAsInteger(0);
+            row.FieldByName(QStringLiteral("exam")).SetAsInteger(0);
+            WriteFlag(row.FieldByName(QStringLiteral("locked")), false);
+        }
+        if (header.Status() != qstActive && header.Status() != qstOmit) {
+            header.SetStatus(qstActive);
+        }
+        row.FieldByName(QStringLiteral("style")).SetAsInteger(qsOSCE);
+        header.SetNumber(result);
+        header.SetVersion(Version());
+        header.SetBankName(bankName);
+        header.SetTitle(Title());
+        header.SetSynopsis(Synopsis());
+        header.SetComments(Comments());
+        header.SetChangedDate(ChangedDate());
+        header.SetSkill(Skill());
+        header.SetSubject(Subject());
+        header.SetDocuments(Documents());
+        header.SetPersonnel(Personnel());
+        header.SetEquipment(Equipment());
+        header.SetChanger(globals.User().UserName());
+        TtwField& changes = row.FieldByName(QStringLiteral("changes"));
+        changes.SetAsString(ChangeLine(examStyle) + changes.AsString());
+        header.SetQnTime(QnTime());
+        header.SaveToFile(&row);
+        row.Post();
+
+        const QVariantList key {bankName, result, Version()};
+        if (!overwrite) {
+            ExecSql(db, QStringLiteral("DELETE FROM qncat WHERE bank = ? AND qnnumber = ? AND qnversion = ?"), key);
+            ExecSql(db,
+                    QStringLiteral("INSERT INTO qncat (qnnumber, qnversion, catnumber, bank, itemnumber) "
+                                   "VALUES (?, ?, 1, ?, -1)"),
+                    {result, Version(), bankName});
+        }
+        SaveQuestionRows(connection, bankName, result);
+        SaveBankLists(connection, bankName, result);
+        transaction.Commit();
+    });
+    return result;
+}
+
+// The rows of the bank's osce table: the candidate's with the station's settings, and the examiner's and role
+// player's texts where the client definition gives this station those sheets.
+void TOSCEStation::SaveQuestionRows(const QSqlDatabase& connection, const QString& bankName, int number)
+{
+    const auto rows =
+        OpenBankQuery(connection,
+                      {QStringLiteral("SELECT * FROM osce WHERE bank = ? AND qnnumber = ? AND version = ?")},
+                      {bankName, number, Version()},
+                      QStringLiteral("osce"));
+    TCustomBaseQuestion base;
+    EditOrAppend(base, *rows, number, Version(), ptCandidate);
+    base.fBankName = bankName;
+    base.fText = fText[ptCandidate];
+    base.fFeedback = fFeedback;
+    base.fNegFeedback = fNegFeedback;
+    base.fItemNumbering = fItemNumbering;
+    base.fItemSeparator = fItemSeparator;
+    base.SaveToFile(rows.get());
+    const bool inherit = Globals().InheritStations;
+    fStationDetail->SaveToFile(
+        rows.get(), inherit ? fOSCE->fBorderDetail.get() : nullptr, inherit ? fOSCE->fScoreDetail.get() : nullptr);
+    if (TtwField* category = rows->FindField(QStringLiteral("category"))) {
+        category->SetAsInteger(fCategory);
+    }
+    if (TtwField* marker = rows->FindField(QStringLiteral("marker"))) {
+        WriteFlag(*marker, fTestQn);
+    }
+    rows->Post();
+
+    for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
+        if (fOSCE->IsValidStationStyle(person, StnStyle())) {
+            EditOrAppend(base, *rows, number, Version(), person);
+            base.fText = fText[person];
+            base.SaveToFile(rows.get());
+            rows->Post();
+        }
+    }
+}
+
+// The items with their responses and the special responses, replacing every row the question had: the bank's
+// copy (the bank's name, no examination number) numbered by position.
+void TOSCEStation::SaveBankLists(const QSqlDatabase& connection, const QString& bankName, int number)
+{
+    QSqlDatabase db = connection;
+    const QVariantList key {bankName, number, Version()};
+    const QString where = QStringLiteral(" WHERE bank = ? AND qnnumber = ? AND version = ?");
+    ExecSql(db, QStringLiteral("DELETE FROM osceresp") + where, key);
+    ExecSql(db, QStringLiteral("DELETE FROM osceit") + where, key);
+    const auto items =
+        OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceit") + where}, key, QStringLiteral("osceit"));
+    const auto specials =
+        OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceresp") + where}, key, QStringLiteral("osceresp"));
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        auto& personItems = fItems[static_cast<std::size_t>(p)];
+        for (int j = 0; j < personItems.Count(); ++j) {
+            TCustomOSCEItem& item = personItems[j];
+            items->Append();
+            item.fExamNo = 0;
+            item.fBankName = bankName;
+            item.fNumber = number;
+            item.fVersion = Version();
+            item.fLanguage = p;
+            item.fItemNo = j;
+            item.SaveToFile(items.get());
+            items->Post();
+        }
+        auto& personSpecials = fSpecials[static_cast<std::size_t>(p)];
+        for (int j = 0; j < personSpecials.Count(); ++j) {
+            TOSCEResponse& special = personSpecials[j];
+            specials->Append();
+            special.fExamNo = 0;
+            special.fBankName = bankName;
+            special.fNumber = number;
+            special.fVersion = Version();
+            special.fLanguage = p;
+            special.fItemNo = -1;
+            special.fResponseNo = j;
+            special.SaveToFile(specials.get());
+            specials->Post();
+        }
+    }
+}
