@@ -254,6 +254,7 @@ private:
     void WriteRow(TtwDataset& row) const;
     void LoadLists(const TtwDataset& on);
     void ReplaceLists(const TtwDataset& on);
+    void AppendLists(TtwDataset& items, TtwDataset& specials, int examNo, const QString& bankName, int number);
     void SaveQuestionRows(const QSqlDatabase& connection, const QString& bankName, int number);
     void SaveBankLists(const QSqlDatabase& connection, const QString& bankName, int number);
 

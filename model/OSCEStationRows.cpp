@@ -204,39 +204,46 @@ void TOSCEStation::ReplaceLists(const TtwDataset& on)
         const std::unique_ptr<TtwQuery> specials = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
         specials->SetUpdateTable(QStringLiteral("osceresp"));
         specials->Open();
-        for (int p = 0; p < PersonTypeCount; ++p) {
-            auto& personItems = fItems[static_cast<std::size_t>(p)];
-            for (int j = 0; j < personItems.Count(); ++j) {
-                TCustomOSCEItem& item = personItems[j];
-                items->Append();
-                item.fExamNo = fExamNo;
-                item.fBankName.clear();
-                item.fNumber = Number();
-                item.fVersion = Version();
-                item.fLanguage = p;
-                item.fItemNo = j;
-                item.fPrinting = fPrinting;
-                item.SaveToFile(items.get());
-                items->Post();
-            }
-            auto& personSpecials = fSpecials[static_cast<std::size_t>(p)];
-            for (int j = 0; j < personSpecials.Count(); ++j) {
-                TOSCEResponse& special = personSpecials[j];
-                specials->Append();
-                special.fNumber = Number();
-                special.fVersion = Version();
-                special.fLanguage = p;
-                special.fBankName.clear();
-                special.fItemNo = -1;
-                special.fResponseNo = j;
-                special.fExamNo = fExamNo;
-                special.fPrinting = special.fPrinting || fPrinting;
-                special.SaveToFile(specials.get());
-                specials->Post();
-            }
-        }
+        AppendLists(*items, *specials, fExamNo, QString(), Number());
         transaction.Commit();
     });
+}
+
+// Appends the items (with their responses) and special responses of every person type to the open datasets, keyed
+// to the copy (an examination number above 0, or a bank's name) and numbered by position.
+void TOSCEStation::AppendLists(TtwDataset& items, TtwDataset& specials, int examNo, const QString& bankName, int number)
+{
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        auto& personItems = fItems[static_cast<std::size_t>(p)];
+        for (int j = 0; j < personItems.Count(); ++j) {
+            TCustomOSCEItem& item = personItems[j];
+            items.Append();
+            item.fExamNo = examNo;
+            item.fBankName = bankName;
+            item.fNumber = number;
+            item.fVersion = Version();
+            item.fLanguage = p;
+            item.fItemNo = j;
+            item.fPrinting = fPrinting;
+            item.SaveToFile(&items);
+            items.Post();
+        }
+        auto& personSpecials = fSpecials[static_cast<std::size_t>(p)];
+        for (int j = 0; j < personSpecials.Count(); ++j) {
+            TOSCEResponse& special = personSpecials[j];
+            specials.Append();
+            special.fNumber = number;
+            special.fVersion = Version();
+            special.fLanguage = p;
+            special.fBankName = bankName;
+            special.fItemNo = -1;
+            special.fResponseNo = j;
+            special.fExamNo = examNo;
+            special.fPrinting = special.fPrinting || fPrinting;
+            special.SaveToFile(&specials);
+            specials.Post();
+        }
+    }
 }
 
 void TOSCEStation::Delete(TtwDataset* questionTable)

@@ -242,33 +242,5 @@ void TOSCEStation::SaveBankLists(const QSqlDatabase& connection, const QString& 
         OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceit") + where}, key, QStringLiteral("osceit"));
     const auto specials =
         OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceresp") + where}, key, QStringLiteral("osceresp"));
-    for (int p = 0; p < PersonTypeCount; ++p) {
-        auto& personItems = fItems[static_cast<std::size_t>(p)];
-        for (int j = 0; j < personItems.Count(); ++j) {
-            TCustomOSCEItem& item = personItems[j];
-            items->Append();
-            item.fExamNo = 0;
-            item.fBankName = bankName;
-            item.fNumber = number;
-            item.fVersion = Version();
-            item.fLanguage = p;
-            item.fItemNo = j;
-            item.SaveToFile(items.get());
-            items->Post();
-        }
-        auto& personSpecials = fSpecials[static_cast<std::size_t>(p)];
-        for (int j = 0; j < personSpecials.Count(); ++j) {
-            TOSCEResponse& special = personSpecials[j];
-            specials->Append();
-            special.fExamNo = 0;
-            special.fBankName = bankName;
-            special.fNumber = number;
-            special.fVersion = Version();
-            special.fLanguage = p;
-            special.fItemNo = -1;
-            special.fResponseNo = j;
-            special.SaveToFile(specials.get());
-            specials->Post();
-        }
-    }
+    AppendLists(*items, *specials, 0, bankName, number);
 }
