@@ -46,6 +46,14 @@ QString JoinPath(const QString& first, const QString& second)
     return head + QLatin1Char('/') + tail;
 }
 
+QString WithTrailingSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || IsSeparator(folder.back())) {
+        return folder;
+    }
+    return folder + QLatin1Char('/');
+}
+
 QString RemoveInvalidChars(const QString& text, int charSet, bool alsoSpaces)
 {
     const QString invalid = CharSet(charSet);

@@ -8,6 +8,9 @@
 // (one trailing separator of the first and one leading separator of the second are dropped).
 QString JoinPath(const QString& first, const QString& second);
 
+// The folder with one trailing separator ("/" added unless it ends in "/" or "\"); the empty text stays empty.
+QString WithTrailingSeparator(const QString& folder);
+
 enum TInvalidCharSet : int
 {
     icsFileName = 0,    // / * ? " < > | \ :

@@ -1,7 +1,9 @@
 #include "model/CustomOSCE.h"
 
+#include "foundation/FileUtils.h"
 #include "data/DatasetRoutines.h"
 #include "data/twDataset.h"
+#include "data/twTable.h"
 
 TCustomOSCE::TCustomOSCE(TtwDataset* examTable)
 {
@@ -35,10 +37,23 @@ bool TCustomOSCE::LoadFromFile()
         fStyle = static_cast<TOSCEStyle>(fExamTable->FieldByName(QStringLiteral("style")).AsInteger());
         fExamNo = fExamTable->FieldByName(QStringLiteral("examno")).AsInteger();
         fFileName = QString::number(fExamNo);
+        if (fDatabaseType == dtParadox) {
+            fDirectory = LegacyDataFolder();
+        }
     } catch (const std::exception&) {
         return false;
     }
     return true;
+}
+
+QString TCustomOSCE::LegacyDataFolder() const
+{
+    QString folder = fExamTable->FieldByName(QStringLiteral("directory")).AsString();
+    if (folder.isEmpty() && fExamTable->DatasetType() == dtBDE && qobject_cast<const TtwTable*>(fExamTable)) {
+        // An examination row without its own folder keeps its data beside the table it came from.
+        folder = fExamTable->DatabaseName();
+    }
+    return WithTrailingSeparator(folder);
 }
 
 void TCustomOSCE::SaveToFile()

@@ -21,7 +21,9 @@ public:
     virtual void Assign(const TCustomOSCE* other);
     // The same five values equal (texts case-sensitively); false for nullptr.
     virtual bool Compare(const TCustomOSCE* other) const;
-    // Reads the style and number of the current row; false without a dataset or when the row cannot be read.
+    // Reads the style and number of the current row, and for a legacy Paradox table the examination's data folder
+    // ("directory", else the table's own folder) with a trailing separator; false without a dataset or when the
+    // row cannot be read.
     virtual bool LoadFromFile();
     // Writes the number and style into the current row (in edit or insert state); nothing without a dataset.
     virtual void SaveToFile();
@@ -41,6 +43,8 @@ public:
     int fExamNo = 0;
 
 private:
+    QString LegacyDataFolder() const;
+
     TtwDataset* fExamTable = nullptr;
     TDatabaseType fDatabaseType = dtNone;
     QString fDirectory;

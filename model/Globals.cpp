@@ -40,14 +40,6 @@ namespace
     const QString NewUserName = QStringLiteral("NewUser");
     const QString AdministratorName = QStringLiteral("Administrator");
 
-    QString WithTrailingSeparator(const QString& folder)
-    {
-        if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) {
-            return folder;
-        }
-        return folder + QLatin1Char('/');
-    }
-
     // A file beside the program named after the product, or the empty text when it does not exist.
     QString ProductFile(const QString& ending)
     {
