@@ -2,15 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QToolButton>
 #include <QUrl>
 
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/HelpSystem.h"
+#include "data/SqlUtilities.h"
+#include "data/conversion/ui/frmConvertDatabase.h"
+#include "data/dmOSCEADOData.h"
 #include "data/dmUser.h"
 #include "model/Globals.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/SideBar.h"
 #include "shell/ui/frmOSCEMain.h"
 
 TMainWindowCommands::TMainWindowCommands(TfrmOSCEMain& window, const TServiceLibrary* service)
@@ -21,6 +26,8 @@ TMainWindowCommands::TMainWindowCommands(TfrmOSCEMain& window, const TServiceLib
     const auto bind = [this](TActionId id, void (TMainWindowCommands::*command)()) {
         BindCommand(*FWindow.Actions().Action(id), this, [this, command] { (this->*command)(); });
     };
+    bind(actConvertDatabase, &TMainWindowCommands::ConvertDatabase);
+    bind(actMergeDatabase, &TMainWindowCommands::MergeDatabase);
     bind(actFileExit, &TMainWindowCommands::FileExit);
     bind(actLogOff, &TMainWindowCommands::LogOff);
     bind(actHelp, &TMainWindowCommands::ShowHelp);
@@ -30,6 +37,36 @@ TMainWindowCommands::TMainWindowCommands(TfrmOSCEMain& window, const TServiceLib
     if (FService != nullptr && FService->IsLoaded()) {
         bind(actCheckForUpdates, &TMainWindowCommands::CheckForUpdates);
         bind(actHelpAbout, &TMainWindowCommands::ShowAbout);
+    }
+}
+
+void TMainWindowCommands::ConvertDatabase()
+{
+    RunConversion(false);
+}
+
+void TMainWindowCommands::MergeDatabase()
+{
+    RunConversion(true);
+}
+
+// The conversion dialog beside the program's database: a conversion must not overwrite it, a merge goes into it.
+// The view shown before comes back afterwards.
+void TMainWindowCommands::RunConversion(bool merge)
+{
+    FWindow.CloseChildForms();
+    TfrmConvertDatabase dialog(&FWindow);
+    dialog.SetApplicationType(atVantrel);
+    dialog.TakeLogInFrom(Globals().UDLFileName());
+    if (merge) {
+        dialog.SetMerge(true);
+    } else if (TdmOSCEADOData* main = TdmOSCEADOData::Instance()) {
+        QSqlDatabase db = main->Database();
+        dialog.SetDisallowDatabase(GetCurrentDatabase(db));
+    }
+    dialog.exec();
+    if (const int selected = FWindow.SideBar()->Selected(); selected >= 0) {
+        FWindow.SideBar()->Button(selected)->click();
     }
 }
 

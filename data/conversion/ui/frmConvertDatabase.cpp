@@ -141,6 +141,17 @@ QString TfrmConvertDatabase::ConnectionString() const
     return FConversion->ConnectionString();
 }
 
+void TfrmConvertDatabase::TakeLogInFrom(const QString& dataLinkFile)
+{
+    try {
+        TUdlFile current;
+        current.LoadFromFile(dataLinkFile);
+        FConversion->UserId = current.UserId();
+    } catch (const EInOutError&) {
+        // No data-link file to read: PostgreSQL takes the system user's name.
+    }
+}
+
 TDatabaseConversion& TfrmConvertDatabase::Conversion() const
 {
     return *FConversion;
@@ -323,14 +334,7 @@ bool RunDatabaseConversion(bool fromConnect)
     dialog.SetApplicationType(atVantrel);
     dialog.SetParadoxFolder(Globals().DatabaseDir());
     dialog.SetReconnect(false);
-    // A new database on a PostgreSQL server uses the log-in the program already uses there.
-    try {
-        TUdlFile current;
-        current.LoadFromFile(Globals().UDLFileName());
-        dialog.Conversion().UserId = current.UserId();
-    } catch (const EInOutError&) {
-        // No data-link file to read: PostgreSQL takes the system user's name.
-    }
+    dialog.TakeLogInFrom(Globals().UDLFileName());
     const bool converted = dialog.exec() == QDialog::Accepted;
     return FinishDatabaseConversion(converted, fromConnect, dialog.ConnectionString());
 }

@@ -46,6 +46,9 @@ public:
     void SetDisallowDatabase(const QString& name);
     QString ConnectionString() const;
 
+    // A new database on a PostgreSQL server is made with the log-in of the data-link file (when it names one).
+    void TakeLogInFrom(const QString& dataLinkFile);
+
     TDatabaseConversion& Conversion() const;
     void SetFolderPicker(TFolderPicker picker);
 

@@ -1,14 +1,18 @@
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmBaseChild.h"
+#include "data/conversion/ui/frmConvertDatabase.h"
 #include "model/Globals.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
@@ -372,6 +376,46 @@ private slots:
         fixture.Window.SetShowingDatabaseConfiguration(false);
         QVERIFY(fixture.Window.close());
         QVERIFY(!fixture.Exams->isVisible());
+    }
+
+    void ConvertAndMergeOpenTheConversionDialogAndTheViewComesBack()
+    {
+        TFixture fixture;
+        fixture.ShowAndWait();
+        for (const bool merge : {false, true}) {
+            QString title;
+            bool serverShown = !merge;
+            bool childrenClosed = false;
+            // The dialog asks for the legacy folder when it opens; that question is cancelled first.
+            auto* poll = new QTimer(&fixture.Window);
+            connect(poll, &QTimer::timeout, poll, [&, poll] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* picker = qobject_cast<QFileDialog*>(widget); picker && picker->isVisible()) {
+                        picker->reject();
+                        return;
+                    }
+                }
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* dialog = qobject_cast<TfrmConvertDatabase*>(widget); dialog && dialog->isVisible()) {
+                        title = dialog->windowTitle();
+                        serverShown = dialog->findChild<QWidget*>(QStringLiteral("pnlSQLServer"))->isVisible();
+                        childrenClosed = !fixture.Exams->isVisible();
+                        poll->stop();
+                        poll->deleteLater();
+                        dialog->reject();
+                        return;
+                    }
+                }
+            });
+            poll->start(10);
+            fixture.Window.Actions().Action(merge ? actMergeDatabase : actConvertDatabase)->trigger();
+            QCOMPARE(title,
+                     merge ? QStringLiteral("Merge Paradox Database into SQL Server database")
+                           : QStringLiteral("Convert Paradox Database to SQL Server"));
+            QCOMPARE(serverShown, !merge);
+            QVERIFY2(childrenClosed, "the child windows close before the dialog opens");
+            QVERIFY2(fixture.Exams->isVisible(), "the view shown before comes back");
+        }
     }
 
     void HelpNeedsItsFileAndTheBlankSideBarItemDoesNothing()
