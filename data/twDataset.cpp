@@ -209,9 +209,9 @@ void TtwDataset::Open()
     }
     FetchRows();
     FState = dsBrowse;
-    FCurrent = FRows.empty() ? -1 : 0;
+    FCurrent = FRows.Empty() ? -1 : 0;
     FBof = true;
-    FEof = FRows.empty();
+    FEof = FRows.Empty();
     if (Notifying()) {
         emit DataReset();
         emit StateChanged(FState);
@@ -277,11 +277,11 @@ void TtwDataset::Refresh()
     FetchRows();
     int row = FindRow(here);
     if (row < 0) {
-        row = std::min(oldRow, int(FRows.size()) - 1);
+        row = std::min(oldRow, FRows.Count() - 1);
     }
-    FCurrent = FRows.empty() ? -1 : std::max(row, 0);
+    FCurrent = FRows.Empty() ? -1 : std::max(row, 0);
     FBof = FCurrent <= 0;
-    FEof = FRows.empty();
+    FEof = FRows.Empty();
     if (Notifying()) {
         emit DataReset();
     }
@@ -374,21 +374,19 @@ void TtwDataset::FetchRows()
     // The hidden identity is selected last, so the data fields are the statement's first columns in order.
     const int hiddenColumn = HasRowId() ? query.record().indexOf(HiddenIdentityName) : -1;
     const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
-    FRowPool = std::make_unique<std::pmr::monotonic_buffer_resource>();
+    FRows.Reset(width);
+    // Each value is built in its place in the row, straight from the query.
+    const auto valueOf = [&](int slot) {
+        if (slot < dataCount) {
+            return query.value(slot);
+        }
+        return slot == width - 1 && hiddenColumn >= 0 ? query.value(hiddenColumn) : QVariant();
+    };
     while (query.next()) {
-        auto row = std::make_unique<TRow>(TRow {
-            std::pmr::vector<QVariant>(size_t(width), std::pmr::polymorphic_allocator<QVariant>(FRowPool.get())), 0});
-        for (int i = 0; i < dataCount; ++i) {
-            row->Values[size_t(i)] = query.value(i);
-        }
-        if (hiddenColumn >= 0) {
-            row->Values[size_t(width - 1)] = query.value(hiddenColumn);
-        }
-        row->Serial = FNextSerial++;
+        FRows.Append(FNextSerial++, valueOf);
         if (calculate) {
-            CalculateRow(*row);
+            CalculateRow(FRows.Values(FRows.Count() - 1));
         }
-        FRows.push_back(std::move(row));
     }
     ApplySort();
     ResetWriteStatements();
@@ -436,18 +434,12 @@ void TtwDataset::FetchLegacyRows()
         BuildFields(record);
         const int dataCount = FDataFieldCount;
         const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
-        FRowPool = std::make_unique<std::pmr::monotonic_buffer_resource>();
+        FRows.Reset(RowWidth());
         while (table.Next()) {
-            auto row = std::make_unique<TRow>(TRow {
-                std::pmr::vector<QVariant>(FFields.size(), std::pmr::polymorphic_allocator<QVariant>(FRowPool.get())),
-                FNextSerial++});
-            for (int i = 0; i < dataCount; ++i) {
-                row->Values[size_t(i)] = table.Value(i);
-            }
+            FRows.Append(FNextSerial++, [&](int slot) { return slot < dataCount ? table.Value(slot) : QVariant(); });
             if (calculate) {
-                CalculateRow(*row);
+                CalculateRow(FRows.Values(FRows.Count() - 1));
             }
-            FRows.push_back(std::move(row));
         }
     } catch (const EParadoxError& e) {
         throw EDatabaseError(e.Message());
@@ -510,33 +502,32 @@ void TtwDataset::BuildFields(const QSqlRecord& record)
     }
 }
 
-void TtwDataset::CalculateRow(TRow& row)
+void TtwDataset::CalculateRow(QVariant* row)
 {
     if (!FOnCalcFields) {
         return;
     }
     for (size_t i = size_t(FDataFieldCount); i < FFields.size(); ++i) {
-        row.Values[i] = QVariant();
+        row[i] = QVariant();
     }
     const TDatasetState saved = FState;
-    TRow* savedRow = FCalcRow;
+    QVariant* savedRow = FCalcRow;
     const auto restore = qScopeGuard([&] {
         FState = saved;
         FCalcRow = savedRow;
     });
     FState = dsCalcFields;
-    FCalcRow = &row;
+    FCalcRow = row;
     FOnCalcFields(*this);
 }
 
 void TtwDataset::ClearRows()
 {
-    FRows.clear();
-    FRowPool.reset();
+    FRows.Clear();
     FCurrent = -1;
     FBof = true;
     FEof = true;
-    FBuffer = TRow();
+    FBuffer.clear();
     FChanged.clear();
     FInsertAt = -1;
 }
@@ -557,11 +548,11 @@ void TtwDataset::CheckActive() const
 
 void TtwDataset::MoveTo(int row)
 {
-    if (FRows.empty()) {
+    if (FRows.Empty()) {
         FCurrent = -1;
         return;
     }
-    const int target = std::clamp(row, 0, int(FRows.size()) - 1);
+    const int target = std::clamp(row, 0, FRows.Count() - 1);
     if (target != FCurrent) {
         FCurrent = target;
         if (Notifying()) {
@@ -578,7 +569,7 @@ void TtwDataset::First()
     CheckBrowseMode();
     MoveTo(0);
     FBof = true;
-    FEof = FRows.empty();
+    FEof = FRows.Empty();
 }
 
 void TtwDataset::Last()
@@ -587,9 +578,9 @@ void TtwDataset::Last()
         return;
     }
     CheckBrowseMode();
-    MoveTo(int(FRows.size()) - 1);
+    MoveTo(FRows.Count() - 1);
     FEof = true;
-    FBof = FRows.empty();
+    FBof = FRows.Empty();
 }
 
 void TtwDataset::Next()
@@ -599,7 +590,7 @@ void TtwDataset::Next()
     }
     CheckBrowseMode();
     FBof = false;
-    if (FCurrent + 1 >= int(FRows.size())) {
+    if (FCurrent + 1 >= FRows.Count()) {
         FEof = true;
         return;
     }
@@ -639,7 +630,7 @@ bool TtwDataset::IsEmpty() const
 
 int TtwDataset::RecordCount() const
 {
-    return Active() ? int(FRows.size()) : 0;
+    return Active() ? FRows.Count() : 0;
 }
 
 int TtwDataset::RecNo() const
@@ -652,7 +643,7 @@ int TtwDataset::RecNo() const
 
 void TtwDataset::SetRecNo(int recNo)
 {
-    if (!Active() || recNo < 1 || recNo > int(FRows.size())) {
+    if (!Active() || recNo < 1 || recNo > FRows.Count()) {
         return;
     }
     CheckBrowseMode();
@@ -739,47 +730,48 @@ QVariant TtwDataset::ValueAt(int row, int field) const
         return {};
     }
     if ((FState == dsEdit && row == FCurrent) || (FState == dsInsert && row == FInsertAt)) {
-        return FBuffer.Values[size_t(field)];
+        return FBuffer[size_t(field)];
     }
     if (FState == dsInsert && row > FInsertAt) {
         --row;
     }
-    if (row >= int(FRows.size())) {
+    if (row >= FRows.Count()) {
         return {};
     }
-    return FRows[size_t(row)]->Values[size_t(field)];
+    return FRows.Values(row)[field];
 }
 
-QVariant TtwDataset::ReadValue(int field) const
+const QVariant& TtwDataset::ReadValue(int field) const
 {
+    static const QVariant none;
     switch (FState) {
     case dsCalcFields:
-        return FCalcRow->Values[size_t(field)];
+        return FCalcRow[field];
     case dsEdit:
     case dsInsert:
-        return FBuffer.Values[size_t(field)];
+        return FBuffer[size_t(field)];
     case dsBrowse:
         if (FCurrent >= 0) {
-            return FRows[size_t(FCurrent)]->Values[size_t(field)];
+            return FRows.Values(FCurrent)[field];
         }
-        return {};
+        return none;
     case dsInactive:
         break;
     }
-    return {};
+    return none;
 }
 
 void TtwDataset::WriteValue(int field, const QVariant& value)
 {
     const bool calculated = FFields[size_t(field)]->IsCalculated();
     if (FState == dsCalcFields && calculated) {
-        FCalcRow->Values[size_t(field)] = value;
+        FCalcRow[field] = value;
         return;
     }
     if (FState != dsEdit && FState != dsInsert) {
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode."));
     }
-    FBuffer.Values[size_t(field)] = value;
+    FBuffer[size_t(field)] = value;
     if (!calculated) {
         FChanged[size_t(field)] = true;
     }
@@ -837,11 +829,12 @@ void TtwDataset::Edit()
         return;
     }
     CheckCanModify();
-    if (FRows.empty()) {
+    if (FRows.Empty()) {
         Insert();
         return;
     }
-    FBuffer = *FRows[size_t(FCurrent)];
+    const QVariant* current = FRows.Values(FCurrent);
+    FBuffer.assign(current, current + FRows.Width());
     FChanged.assign(FFields.size(), false);
     SetState(dsEdit);
 }
@@ -853,9 +846,8 @@ void TtwDataset::Append()
     }
     CheckCanModify();
     CheckBrowseMode();
-    FInsertAt = int(FRows.size());
-    FBuffer = TRow();
-    FBuffer.Values.resize(size_t(RowWidth()));
+    FInsertAt = FRows.Count();
+    FBuffer.assign(size_t(RowWidth()), QVariant());
     FChanged.assign(FFields.size(), false);
     SetState(dsInsert);
 }
@@ -868,8 +860,7 @@ void TtwDataset::Insert()
     CheckCanModify();
     CheckBrowseMode();
     FInsertAt = std::max(FCurrent, 0);
-    FBuffer = TRow();
-    FBuffer.Values.resize(size_t(RowWidth()));
+    FBuffer.assign(size_t(RowWidth()), QVariant());
     FChanged.assign(FFields.size(), false);
     SetState(dsInsert);
 }
@@ -884,36 +875,35 @@ int TtwDataset::RowWidth() const
     return int(FFields.size()) + (HasRowId() ? 1 : 0);
 }
 
-QVariantList TtwDataset::IdentityOf(const TRow& row) const
+QVariantList TtwDataset::IdentityOf(const QVariant* row) const
 {
     QVariantList values;
     for (const int slot : FIdentitySlots) {
-        values << row.Values[size_t(slot)];
+        values << row[slot];
     }
     if (values.isEmpty() && HasRowId()) {
-        values << row.Values.back();
+        values << row[RowWidth() - 1];
     }
     return values;
 }
 
-bool TtwDataset::FindsByRowId(const TRow& row) const
+bool TtwDataset::FindsByRowId(const QVariant* row) const
 {
     if (FIdentitySlots.isEmpty()) {
         return true;
     }
-    return HasRowId() && std::any_of(FIdentitySlots.cbegin(), FIdentitySlots.cend(), [&](int slot) {
-               return row.Values[size_t(slot)].isNull();
-           });
+    return HasRowId()
+           && std::any_of(FIdentitySlots.cbegin(), FIdentitySlots.cend(), [&](int slot) { return row[slot].isNull(); });
 }
 
-void TtwDataset::BindRowCondition(QSqlQuery& query, int first, const TRow& row, bool byRowId) const
+void TtwDataset::BindRowCondition(QSqlQuery& query, int first, const QVariant* row, bool byRowId) const
 {
     if (byRowId) {
-        query.bindValue(first, row.Values.back());
+        query.bindValue(first, row[RowWidth() - 1]);
         return;
     }
     for (const int slot : FIdentitySlots) {
-        query.bindValue(first++, row.Values[size_t(slot)]);
+        query.bindValue(first++, row[slot]);
     }
 }
 
@@ -924,19 +914,19 @@ void TtwDataset::Post()
     }
     const bool anyChange = Modified();
     if (FState == dsInsert || anyChange) {
-        const TRow* current = FState == dsEdit ? FRows[size_t(FCurrent)].get() : nullptr;
-        const bool byRowId = current != nullptr && FindsByRowId(*current);
+        const QVariant* current = FState == dsEdit ? FRows.Values(FCurrent) : nullptr;
+        const bool byRowId = current != nullptr && FindsByRowId(current);
         TRowWriteStatements::TStatement& statement =
             current != nullptr ? FWriteStatements.Update(FChanged, byRowId) : FWriteStatements.Insert(FChanged);
         QSqlQuery& query = statement.Query;
         int position = 0;
         for (int i = 0; i < FDataFieldCount; ++i) {
             if (FChanged[size_t(i)]) {
-                query.bindValue(position++, FBuffer.Values[size_t(i)]);
+                query.bindValue(position++, FBuffer[size_t(i)]);
             }
         }
         if (current != nullptr) {
-            BindRowCondition(query, position, *current, byRowId);
+            BindRowCondition(query, position, current, byRowId);
         }
         if (!query.exec()) {
             const QString error = query.lastError().text();
@@ -948,20 +938,17 @@ void TtwDataset::Post()
             throw EDatabaseError(QStringLiteral(
                 "Row cannot be located for updating. Some values may have been changed since it was last read."));
         }
-        FWriteStatements.StoreReturned(statement, FBuffer.Values);
+        FWriteStatements.StoreReturned(statement, FBuffer);
         query.finish();
     }
-    CalculateRow(FBuffer);
+    CalculateRow(FBuffer.data());
     int row = 0;
     if (FState == dsEdit) {
         row = FCurrent;
-        FBuffer.Serial = FRows[size_t(row)]->Serial;
-        *FRows[size_t(row)] = std::move(FBuffer);
+        std::move(FBuffer.begin(), FBuffer.end(), FRows.Values(row));
     } else {
-        row = std::clamp(FInsertAt, 0, int(FRows.size()));
-        auto inserted = std::make_unique<TRow>(std::move(FBuffer));
-        inserted->Serial = FNextSerial++;
-        FRows.insert(FRows.begin() + row, std::move(inserted));
+        row = std::clamp(FInsertAt, 0, FRows.Count());
+        FRows.Insert(row, FBuffer.data(), FNextSerial++);
     }
     const bool wasInsert = FState == dsInsert;
     EndEdit();
@@ -985,7 +972,7 @@ void TtwDataset::Post()
 
 void TtwDataset::EndEdit()
 {
-    FBuffer = TRow();
+    FBuffer.clear();
     FChanged.clear();
     FInsertAt = -1;
 }
@@ -1013,11 +1000,11 @@ void TtwDataset::Delete()
         return;
     }
     CheckCanModify();
-    if (FRows.empty()) {
+    if (FRows.Empty()) {
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset."));
     }
     Cancel();
-    const TRow& current = *FRows[size_t(FCurrent)];
+    const QVariant* current = FRows.Values(FCurrent);
     const bool byRowId = FindsByRowId(current);
     QSqlQuery& query = FWriteStatements.Delete(byRowId).Query;
     BindRowCondition(query, 0, current, byRowId);
@@ -1026,13 +1013,13 @@ void TtwDataset::Delete()
     }
     query.finish();
     const int row = FCurrent;
-    FRows.erase(FRows.begin() + row);
+    FRows.Remove(row);
     if (Notifying()) {
         emit RowRemoved(row);
     }
-    FCurrent = FRows.empty() ? -1 : std::min(row, int(FRows.size()) - 1);
-    FEof = FRows.empty() || row >= int(FRows.size());
-    FBof = FRows.empty();
+    FCurrent = FRows.Empty() ? -1 : std::min(row, FRows.Count() - 1);
+    FEof = FRows.Empty() || row >= FRows.Count();
+    FBof = FRows.Empty();
     if (Notifying() && FCurrent >= 0) {
         emit CurrentRowChanged(FCurrent);
     }
@@ -1059,11 +1046,11 @@ bool TtwDataset::Locate(const QString& keyFields, const QVariant& keyValues, TDa
     if (fields.isEmpty() || keys.size() != fields.size()) {
         throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields \"%1\".").arg(keyFields));
     }
-    for (int row = 0; row < int(FRows.size()); ++row) {
-        const auto& values = FRows[size_t(row)]->Values;
+    for (int row = 0; row < FRows.Count(); ++row) {
+        const QVariant* values = FRows.Values(row);
         bool match = true;
         for (int k = 0; k < int(fields.size()) && match; ++k) {
-            match = LocateMatch(values[size_t(fields[k])], keys[k], options);
+            match = LocateMatch(values[fields[k]], keys[k], options);
         }
         if (match) {
             MoveTo(row);
@@ -1079,9 +1066,8 @@ TBookmark TtwDataset::GetBookmark() const
 {
     TBookmark bookmark;
     if (Active() && FCurrent >= 0) {
-        const TRow& row = *FRows[size_t(FCurrent)];
-        bookmark.Serial = row.Serial;
-        bookmark.Identity = IdentityOf(row);
+        bookmark.Serial = FRows.Serial(FCurrent);
+        bookmark.Identity = IdentityOf(FRows.Values(FCurrent));
     }
     return bookmark;
 }
@@ -1091,16 +1077,16 @@ int TtwDataset::FindRow(const TBookmark& bookmark) const
     if (!bookmark.IsValid()) {
         return -1;
     }
-    for (int row = 0; row < int(FRows.size()); ++row) {
-        if (FRows[size_t(row)]->Serial == bookmark.Serial) {
+    for (int row = 0; row < FRows.Count(); ++row) {
+        if (FRows.Serial(row) == bookmark.Serial) {
             return row;
         }
     }
     if (bookmark.Identity.isEmpty()) {
         return -1;
     }
-    for (int row = 0; row < int(FRows.size()); ++row) {
-        if (IdentityOf(*FRows[size_t(row)]) == bookmark.Identity) {
+    for (int row = 0; row < FRows.Count(); ++row) {
+        if (IdentityOf(FRows.Values(row)) == bookmark.Identity) {
             return row;
         }
     }
@@ -1181,7 +1167,7 @@ void TtwDataset::SetSortSpecs(const QList<TSortSpec>& specs)
     CheckBrowseMode();
     const TBookmark here = GetBookmark();
     ApplySort();
-    FCurrent = std::max(FindRow(here), FRows.empty() ? -1 : 0);
+    FCurrent = std::max(FindRow(here), FRows.Empty() ? -1 : 0);
     if (Notifying()) {
         emit DataReset();
     }
@@ -1189,16 +1175,16 @@ void TtwDataset::SetSortSpecs(const QList<TSortSpec>& specs)
 
 void TtwDataset::ApplySort()
 {
-    if (FSortSpecs.isEmpty() || FRows.size() < 2) {
+    if (FSortSpecs.isEmpty() || FRows.Count() < 2) {
         return;
     }
     QList<TSortKey> keys;
     for (const TSortSpec& spec : std::as_const(FSortSpecs)) {
         keys.append({FieldByName(spec.Name).Index(), spec.Descending});
     }
-    std::stable_sort(FRows.begin(), FRows.end(), [&](const auto& a, const auto& b) {
+    FRows.StableSort([&](const QVariant* a, const QVariant* b) {
         for (const TSortKey& key : keys) {
-            const int order = CompareValues(a->Values[size_t(key.Field)], b->Values[size_t(key.Field)]);
+            const int order = CompareValues(a[key.Field], b[key.Field]);
             if (order != 0) {
                 return key.Descending ? order > 0 : order < 0;
             }

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
 #include <QFlags>
@@ -17,6 +16,7 @@
 #include <QVariant>
 
 #include "foundation/CaseInsensitiveName.h"
+#include "data/DatasetRows.h"
 #include "data/RowWriteStatements.h"
 #include "data/twField.h"
 
@@ -219,12 +219,6 @@ protected:
 private:
     friend class TtwField;
 
-    struct TRow
-    {
-        std::pmr::vector<QVariant> Values; // data fields, calculated fields, then the hidden identity
-        quint64 Serial = 0;
-    };
-
     // What names a row of the write table: its primary key, else a unique index (MayBeNull when a column of it
     // may hold NULL); no columns when the table has neither.
     struct TRowKey
@@ -245,7 +239,8 @@ private:
         bool Descending = false;
     };
 
-    QVariant ReadValue(int field) const;
+    // The value in the current row (the edit buffer while editing), read in place.
+    const QVariant& ReadValue(int field) const;
     void WriteValue(int field, const QVariant& value);
 
     void FetchRows();
@@ -257,11 +252,11 @@ private:
     bool HasRowId() const;
     int RowWidth() const;
     // Whether the row is found in its table by its hidden identity: it has no key, or a key value is NULL.
-    bool FindsByRowId(const TRow& row) const;
+    bool FindsByRowId(const QVariant* row) const;
     // Binds the values that find the row (its key or its hidden identity) from position first on.
-    void BindRowCondition(QSqlQuery& query, int first, const TRow& row, bool byRowId) const;
+    void BindRowCondition(QSqlQuery& query, int first, const QVariant* row, bool byRowId) const;
     void ResetWriteStatements();
-    void CalculateRow(TRow& row);
+    void CalculateRow(QVariant* row);
     void ApplySort();
     void SetSortSpecs(const QList<TSortSpec>& specs);
     void ChangeFilter(const QString& filter, bool filtered);
@@ -271,7 +266,7 @@ private:
     void SetState(TDatasetState state);
     void MoveTo(int row);
     void EndEdit();
-    QVariantList IdentityOf(const TRow& row) const;
+    QVariantList IdentityOf(const QVariant* row) const;
     int FindRow(const TBookmark& bookmark) const;
     bool Notifying() const;
     void ClearRows();
@@ -285,10 +280,7 @@ private:
     QHash<QString, int> FFieldIndex;
     QHash<TCaseInsensitiveName, int> FFieldIndexAnyCase;
     int FDataFieldCount = 0;
-    // The fetched rows' values come from one pool, released when the rows go: many rows of many small
-    // values would otherwise spend the fetch in the allocator.
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> FRowPool;
-    std::vector<std::unique_ptr<TRow>> FRows;
+    TDatasetRows FRows;
     int FCurrent = -1;
     bool FBof = true;
     bool FEof = true;
@@ -301,10 +293,11 @@ private:
     QString FRowIdExpression;
     QString FWriteTable;
 
-    TRow FBuffer;
+    // The row being edited or inserted: data fields, calculated fields, then the hidden identity.
+    std::vector<QVariant> FBuffer;
     std::vector<bool> FChanged;
     int FInsertAt = -1;
-    TRow* FCalcRow = nullptr;
+    QVariant* FCalcRow = nullptr;
 
     QList<QPair<QString, QMetaType::Type>> FCalculatedFields;
     QHash<QString, bool> FHiddenFields;     // lower-case name to "hidden"

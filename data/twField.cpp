@@ -69,12 +69,12 @@ QVariant TtwField::Value() const
 
 bool TtwField::IsNull() const
 {
-    return Value().isNull();
+    return FDataset.ReadValue(FIndex).isNull();
 }
 
 QString TtwField::AsString() const
 {
-    const QVariant value = Value();
+    const QVariant& value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return {};
     }
@@ -100,7 +100,7 @@ int TtwField::AsInteger() const
 
 qint64 TtwField::AsLargeInt() const
 {
-    const QVariant value = Value();
+    const QVariant& value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return 0;
     }
@@ -125,7 +125,7 @@ qint64 TtwField::AsLargeInt() const
 
 double TtwField::AsFloat() const
 {
-    const QVariant value = Value();
+    const QVariant& value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return 0.0;
     }
@@ -147,7 +147,7 @@ double TtwField::AsFloatOrNaN() const
 
 bool TtwField::AsBoolean() const
 {
-    const QVariant value = Value();
+    const QVariant& value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return false;
     }
@@ -163,7 +163,7 @@ bool TtwField::AsBoolean() const
 
 QDateTime TtwField::AsDateTime() const
 {
-    const QVariant value = Value();
+    const QVariant& value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return {};
     }
@@ -179,7 +179,7 @@ QDateTime TtwField::AsDateTime() const
 
 QByteArray TtwField::AsBytes() const
 {
-    const QVariant value = Value();
+    const QVariant& value = FDataset.ReadValue(FIndex);
     if (value.typeId() == QMetaType::QString) {
         return StringToAnsi(value.toString());
     }
