@@ -232,11 +232,7 @@ void TDatabaseIniFile::WriteLines(const QString& section, const QString& ident, 
 
 void TDatabaseIniFile::ProcessKeys(const TMemIniFile& ini, const TKeyProcessor& process)
 {
-    for (const QString& section : ini.ReadSections()) {
-        for (const QString& key : ini.ReadSection(section)) {
-            process(section, key, ini.TMemIniFile::ReadString(section, key, QString()));
-        }
-    }
+    ini.ForEachKey(process);
 }
 
 void TDatabaseIniFile::CopyKeysFrom(const TMemIniFile& source)
@@ -250,11 +246,15 @@ void TDatabaseIniFile::UpdateFile()
 {
     // A key whose value the template gives anyway need not be stored here.
     if (FTemplate && !FTemplateReadOnly) {
-        ProcessKeys(*this, [this](const QString& section, const QString& key, const QString& value) {
+        QList<QPair<QString, QString>> given;
+        ProcessKeys(*this, [&](const QString& section, const QString& key, const QString& value) {
             if (FTemplate->ReadString(section, key, QString()) == value) {
-                DeleteKey(section, key);
+                given.append({section, key});
             }
         });
+        for (const auto& [section, key] : std::as_const(given)) {
+            DeleteKey(section, key);
+        }
     }
     if (!IsConnected()) {
         return;
@@ -321,8 +321,11 @@ void TDatabaseIniFile::StoreChanges(QSqlDatabase& db)
         }
     });
     QList<TChange> writes;
+    QList<TChange> empty;
     ProcessKeys(*this, [&](const QString& section, const QString& key, const QString& value) {
-        if (!value.isEmpty() && FOriginal.ReadString(section, key, QString()) != value) {
+        if (value.isEmpty()) {
+            empty.append({section, key, {}});
+        } else if (FOriginal.ReadString(section, key, QString()) != value) {
             writes.append({section, key, value});
         }
     });
@@ -351,10 +354,9 @@ void TDatabaseIniFile::StoreChanges(QSqlDatabase& db)
     }
     transaction.Commit();
 
-    for (const TChange& change : std::as_const(deletes)) {
+    // The table now holds this store's keys but the empty ones: a copy that shares this store's lists.
+    FOriginal = static_cast<const TMemIniFile&>(*this);
+    for (const TChange& change : std::as_const(empty)) {
         FOriginal.DeleteKey(change.Section, change.Key);
-    }
-    for (const TChange& change : std::as_const(writes)) {
-        FOriginal.WriteString(change.Section, change.Key, change.Value);
     }
 }

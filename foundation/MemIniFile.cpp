@@ -160,7 +160,8 @@ TMemIniFile::TIniSection& TMemIniFile::AddSection(const QString& section)
     // A new section is set apart from what precedes it by a blank line, as people write ini files.
     QList<TIniLine>& previous = FSections.isEmpty() ? FPreamble : FSections.last().Lines;
     const bool hasContent = !FPreamble.isEmpty() || !FSections.isEmpty();
-    if (hasContent && (previous.isEmpty() ? !FSections.isEmpty() : !IsBlank(previous.last().Text))) {
+    if (hasContent
+        && (previous.isEmpty() ? !FSections.isEmpty() : (previous.last().IsEntry || !IsBlank(previous.last().Text)))) {
         previous.append(TIniLine {});
     }
     FSectionIndex.insert(TCaseInsensitiveName {section}, FSections.size());
@@ -202,12 +203,12 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     if (TIniLine* line = FindEntry(*s, ident)) {
         if (line->Value != value) {
             line->Value = value;
-            line->Text = EntryText(line->Key, value);
+            line->Text.clear();
         }
         return;
     }
     const qsizetype position = NewEntryPosition(*s);
-    s->Lines.insert(position, TIniLine {EntryText(ident, value), ident, value, true});
+    s->Lines.insert(position, TIniLine {QString(), ident, value, true});
     if (position + 1 == s->Lines.size()) {
         s->Entries.insert(TCaseInsensitiveName {ident}, position);
     } else {
@@ -284,6 +285,18 @@ QStringList TMemIniFile::ReadSections() const
     return names;
 }
 
+void TMemIniFile::ForEachKey(
+    const std::function<void(const QString& section, const QString& key, const QString& value)>& visit) const
+{
+    for (const TIniSection& s : FSections) {
+        for (const TIniLine& line : s.Lines) {
+            if (line.IsEntry) {
+                visit(s.Name, line.Key, line.Value);
+            }
+        }
+    }
+}
+
 QStringList TMemIniFile::ReadSectionValues(const QString& section) const
 {
     QStringList lines;
@@ -354,12 +367,12 @@ QStringList TMemIniFile::GetStrings() const
 {
     QStringList lines;
     for (const TIniLine& line : FPreamble) {
-        lines.append(line.Text);
+        lines.append(line.IsEntry && line.Text.isEmpty() ? EntryText(line.Key, line.Value) : line.Text);
     }
     for (const TIniSection& s : FSections) {
         lines.append(s.Header);
         for (const TIniLine& line : s.Lines) {
-            lines.append(line.Text);
+            lines.append(line.IsEntry && line.Text.isEmpty() ? EntryText(line.Key, line.Value) : line.Text);
         }
     }
     return lines;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -51,6 +53,10 @@ public:
     QStringList ReadSections() const;
     // "key=value" lines of a section.
     QStringList ReadSectionValues(const QString& section) const;
+    // Every key with its value, section by section in their order, without building lists of names; the visitor
+    // must not change this store.
+    void ForEachKey(
+        const std::function<void(const QString& section, const QString& key, const QString& value)>& visit) const;
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;
     virtual void EraseSection(const QString& section);
@@ -77,7 +83,7 @@ protected:
     // One line of the file: a key with its value, or a line kept as it is (comment, blank, a repeated key).
     struct TIniLine
     {
-        QString Text; // the line as written; rebuilt from key and value when the value changes
+        QString Text; // the line as written; empty for a key written since, whose line is built from key and value
         QString Key;
         QString Value;
         bool IsEntry = false;
