@@ -437,6 +437,17 @@ TEST_P(StationBank, EssayItemsBecomeResponsesOfOneItem)
     FExam->SetResponseText({QStringLiteral("No"), QStringLiteral("Yes")});
     const auto scaled = Load(2);
     EXPECT_EQ(scaled->fItems[ptCandidate][0].Responses()[2].fTextList, Texts({"No", "Yes"}));
+
+    // Without one, the station's own scale (that of a station updated in place).
+    FExam->SetResponseScore({});
+    FExam->SetResponseText({});
+    TOSCEStation own(FExam.get());
+    own.SetResponseScore(Texts({"0", "4"}));
+    own.SetResponseText(Texts({"None", "All"}));
+    ASSERT_TRUE(own.LoadFromBN(BankDb(), Bank, 2, 1));
+    ASSERT_EQ(own.fItems[ptCandidate].Count(), 1);
+    EXPECT_EQ(own.fItems[ptCandidate][0].Responses()[2].fScoreList, Texts({"0", "4"}));
+    EXPECT_EQ(own.fItems[ptCandidate][0].Responses()[2].fTextList, Texts({"None", "All"}));
 }
 
 TEST_P(StationBank, StationStyleAndMarksOfWrittenQuestions)
