@@ -81,7 +81,7 @@ bool TLegacyFiles::AddDefinition(QStringList& list, const QString& base, const Q
     }
     list.append(base);
     list.sort(Qt::CaseInsensitive);
-    Log(label + base);
+    Log(label + Quoted(base));
     return true;
 }
 
@@ -146,7 +146,7 @@ void TLegacyFiles::Backup(const QString& zipFile) const
     const QString paradoxFolder = FTables.isEmpty() ? QString() : QFileInfo(FTables.first()).absolutePath();
     for (const QStringList* list : {&FTables, &FClientFiles, &FSheetFiles}) {
         for (const QString& entry : *list) {
-            Log(QStringLiteral("Backing up ") + entry + QStringLiteral(".*."));
+            Log(QStringLiteral("Backing up ") + Quoted(entry + QStringLiteral(".*")) + u'.');
             for (const QFileInfo& file : MatchingFiles(entry)) {
                 // Files from an examination's own folder keep that folder's name, so equal names stay apart.
                 const QString name = file.absolutePath() == paradoxFolder

@@ -97,11 +97,13 @@ void CopyLegacyTable(const QString& entry, TTableCopyContext& context)
     }
 
     TLegacyRowWriter writer(db, name.Target, legacy.Fields());
+    // Once per column rather than once per row: a table of many rows would bury the log in the same line.
+    const QString target = u'[' + name.Target + u']';
     for (const QString& column : writer.ExtraFieldColumns()) {
-        log(QStringLiteral("Field ") + column + QStringLiteral(" converted to extra field in ") + name.Target);
+        log(QStringLiteral("Field ") + column + QStringLiteral(" converted to extra field in ") + target);
     }
     for (const QString& column : writer.MissingColumns()) {
-        log(QStringLiteral("Field ") + column + QStringLiteral(" not found in ") + name.Target);
+        log(QStringLiteral("Field ") + column + QStringLiteral(" not found in ") + target);
     }
     const int examNoIndex = writer.LegacyIndex(QStringLiteral("examno"));
     const int userNameIndex = writer.LegacyIndex(QStringLiteral("username"));

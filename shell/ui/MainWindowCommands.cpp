@@ -7,7 +7,9 @@
 
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/HelpSystem.h"
+#include "foundation/ui/frmViewFile.h"
 #include "data/SqlUtilities.h"
+#include "data/conversion/DefinitionImport.h"
 #include "data/conversion/ui/frmConvertDatabase.h"
 #include "data/dmOSCEADOData.h"
 #include "data/dmUser.h"
@@ -26,6 +28,7 @@ TMainWindowCommands::TMainWindowCommands(TfrmOSCEMain& window, const TServiceLib
     const auto bind = [this](TActionId id, void (TMainWindowCommands::*command)()) {
         BindCommand(*FWindow.Actions().Action(id), this, [this, command] { (this->*command)(); });
     };
+    bind(actAddDefinition, &TMainWindowCommands::AddDefinitionFiles);
     bind(actConvertDatabase, &TMainWindowCommands::ConvertDatabase);
     bind(actMergeDatabase, &TMainWindowCommands::MergeDatabase);
     bind(actFileExit, &TMainWindowCommands::FileExit);
@@ -38,6 +41,29 @@ TMainWindowCommands::TMainWindowCommands(TfrmOSCEMain& window, const TServiceLib
         bind(actCheckForUpdates, &TMainWindowCommands::CheckForUpdates);
         bind(actHelpAbout, &TMainWindowCommands::ShowAbout);
     }
+}
+
+// The archives picked are installed, those installed copied into the common data folder, where the start-up of
+// every user finds them; the import's messages are shown afterwards, also when it ended with an error.
+void TMainWindowCommands::AddDefinitionFiles()
+{
+    const QStringList files = FWindow.PickDefinitionFiles();
+    if (files.isEmpty()) {
+        return;
+    }
+    QStringList log;
+    const auto showLog = [&log] {
+        if (!log.isEmpty()) {
+            ViewStringsWithoutTabs(log, QStringLiteral("Import Log"), QString());
+        }
+    };
+    try {
+        TDefinitionImport::ImportDefinitions(files, &log, GetCommonAppDataDir(false));
+    } catch (...) {
+        showLog();
+        throw;
+    }
+    showLog();
 }
 
 void TMainWindowCommands::ConvertDatabase()

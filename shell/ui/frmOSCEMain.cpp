@@ -1,6 +1,7 @@
 #include "shell/ui/frmOSCEMain.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScopeGuard>
@@ -89,6 +90,9 @@ TfrmOSCEMain::TfrmOSCEMain(const TServiceLibrary* service, QWidget* parent)
     , FUi(std::make_unique<Ui::frmOSCEMain>())
     , FActions(new TActionRegistry(this))
     , FService(service)
+    , FDefinitionFilesPicker([](QWidget* owner, const QString& caption, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileNames(owner, caption, folder, filter);
+    })
     , FExtraFields(std::make_unique<TClientExtraFieldSource>())
 {
     FUi->setupUi(this);
@@ -192,6 +196,21 @@ TfrmBaseChild* TfrmOSCEMain::Child(TChildView view) const
 void TfrmOSCEMain::SetDefinitionInstaller(TDefinitionInstaller installer)
 {
     FDefinitionInstaller = std::move(installer);
+}
+
+QStringList TfrmOSCEMain::PickDefinitionFiles()
+{
+    const QString folder = TGlobals::Instance() != nullptr ? Globals().ImportDir() : QString();
+    // The file dialog separates the patterns of a filter with blanks.
+    return FDefinitionFilesPicker(this,
+                                  QStringLiteral("Load Vantrel Definition File"),
+                                  folder,
+                                  QStringLiteral("Vantrel Definition Files (*.cdf *.sdf)"));
+}
+
+void TfrmOSCEMain::SetDefinitionFilesPicker(TFilesPicker picker)
+{
+    FDefinitionFilesPicker = std::move(picker);
 }
 
 bool TfrmOSCEMain::Examiners() const

@@ -50,6 +50,10 @@ public:
 
     // Installs the definition archives found in a folder; answers the names installed.
     using TDefinitionInstaller = std::function<QStringList(const QString& folder)>;
+    // Asks for existing files to open: the caption, the folder it starts in and the name filter; the files chosen,
+    // none when cancelled.
+    using TFilesPicker = std::function<
+        QStringList(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
 
     // service: the service library for the about box and the update check (not owned; none: no such commands).
     explicit TfrmOSCEMain(const TServiceLibrary* service = nullptr, QWidget* parent = nullptr);
@@ -66,6 +70,9 @@ public:
     void SetChild(TChildView view, TfrmBaseChild* child, std::function<void()> prepare = {});
     TfrmBaseChild* Child(TChildView view) const;
     void SetDefinitionInstaller(TDefinitionInstaller installer);
+    // The definition archives the user picks to install, starting in the session's import folder.
+    QStringList PickDefinitionFiles();
+    void SetDefinitionFilesPicker(TFilesPicker picker);
 
     // Recomputes the label-dependent captions, the visible and enabled commands, then the exam commands and the
     // status texts.
@@ -158,6 +165,7 @@ private:
     std::array<std::function<void()>, cvCount> FPrepare;
     std::unique_ptr<TMainMenus> FMenus;
     TDefinitionInstaller FDefinitionInstaller;
+    TFilesPicker FDefinitionFilesPicker;
     std::unique_ptr<TOSCE> fCurrentExam;
     std::unique_ptr<TClientExtraFieldSource> FExtraFields;
     QString fStatus;

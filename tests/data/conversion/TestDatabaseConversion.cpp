@@ -265,7 +265,10 @@ namespace
         EXPECT_TRUE(LogHas(log,
                            QStringLiteral("Table ") + Quoted(FLegacy + QStringLiteral("/5notes"))
                                + QStringLiteral(" is not an OSCE data table, and was not converted.")));
-        EXPECT_TRUE(LogHas(log, QStringLiteral("Field ward converted to extra field in cands")));
+        EXPECT_TRUE(LogHas(log, QStringLiteral("Field ward converted to extra field in [cands]")));
+        EXPECT_TRUE(LogHas(
+            log, QStringLiteral("Copying sheet definition files ") + Quoted(FLegacy + QStringLiteral("/MYSHEET"))));
+        EXPECT_TRUE(LogHas(log, QStringLiteral("Backing up ") + Quoted(FLegacy + QStringLiteral("/5osce.*")) + u'.'));
         EXPECT_TRUE(LogHas(log, QStringLiteral("Table '5candresps' converted")));
         EXPECT_TRUE(log.last().endsWith(QStringLiteral("\tDatabase conversion complete.")));
         EXPECT_FALSE(FConversion.ConnectionString().contains(QStringLiteral("Password"), Qt::CaseInsensitive));

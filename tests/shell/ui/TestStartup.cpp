@@ -1,5 +1,6 @@
 #include <zip.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -15,6 +16,7 @@
 #include "foundation/StandardFolders.h"
 #include "foundation/UdlFile.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmViewFile.h"
 #include "data/ConnectInteraction.h"
 #include "data/User.h"
 #include "data/dmOSCEADOData.h"
@@ -166,7 +168,7 @@ private:
                 MainWindow = &window;
                 ScanningRegistered = ScanningPort() != nullptr;
                 auto* timer = new QTimer(&window);
-                QObject::connect(timer, &QTimer::timeout, &window, [this, &window] {
+                QObject::connect(timer, &QTimer::timeout, &window, [this, &window, timer] {
                     if (!window.isVisible()) {
                         return;
                     }
@@ -174,6 +176,8 @@ private:
                         window.activateWindow();
                         return;
                     }
+                    // Once: a dialog that the test opens runs an event loop of its own.
+                    timer->stop();
                     HelpEnabled = window.Actions().Action(actHelp)->isEnabled();
                     CallsWhileRunning = Recorder.Take();
                     if (WhileRunning) {
@@ -356,6 +360,66 @@ private slots:
         TMessageBox::ResetCounters();
         QCOMPARE(RunVantrel(fixture.Options), 0);
         QCOMPARE(TMessageBox::ShownCount(), 0);
+    }
+
+    void AddDefinitionFilesInstallsThePickedArchivesAndShowsTheLog()
+    {
+        TFixture fixture;
+        const QString picked = fixture.Home.Path() + QStringLiteral("/picked/");
+        QVERIFY(QDir().mkpath(picked));
+        WriteSheetArchive(picked + QStringLiteral("wide.sdf"), "wide", "Wide paper");
+        QFile text(picked + QStringLiteral("readme.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+
+        bool enabled = false;
+        QStringList asked;
+        QString importDir;
+        QString viewerTitle;
+        QStringList viewerLines;
+        QStringList loaded;
+        fixture.WhileRunning = [&](TfrmOSCEMain& window) {
+            importDir = Globals().ImportDir();
+            window.SetDefinitionFilesPicker(
+                [&](QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+                    asked = {caption, folder, filter};
+                    return QStringList {picked + QStringLiteral("readme.txt"), picked + QStringLiteral("wide.sdf")};
+                });
+            // The log shows in a viewer, read and closed here.
+            auto* poll = new QTimer(&window);
+            QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* viewer = qobject_cast<TfrmViewFile*>(widget); viewer != nullptr && viewer->isVisible()) {
+                        viewerTitle = viewer->windowTitle();
+                        viewerLines = viewer->Strings();
+                        poll->stop();
+                        viewer->reject();
+                        return;
+                    }
+                }
+            });
+            poll->start(10);
+            TAction* command = window.Actions().Action(actAddDefinition);
+            enabled = command->isEnabled();
+            command->trigger();
+            for (int i = 0; i < Globals().SheetList().Count(); ++i) {
+                loaded << Globals().SheetList().Strings(i);
+            }
+        };
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QVERIFY(enabled);
+        QCOMPARE(asked,
+                 (QStringList {QStringLiteral("Load Vantrel Definition File"),
+                               importDir,
+                               QStringLiteral("Vantrel Definition Files (*.cdf *.sdf)")}));
+        QCOMPARE(viewerTitle, QStringLiteral("Import Log"));
+        QCOMPARE(
+            viewerLines,
+            (QStringList {QStringLiteral("File ") + picked + QStringLiteral("readme.txt does not have valid extension"),
+                          QStringLiteral("Sheet Definition 'wide' imported.")}));
+        QCOMPARE(loaded, QStringList {QStringLiteral("Wide paper")});
+        QVERIFY2(QFile::exists(GetCommonAppDataDir(false) + QStringLiteral("wide.sdf")), "kept for every user's start");
+        QVERIFY(!QFile::exists(GetCommonAppDataDir(false) + QStringLiteral("readme.txt")));
     }
 
     void ASecondCopyIsRefusedBeforeAnythingElse()
