@@ -140,8 +140,10 @@ int TCandidate::NextCandRef(int examNo) const
     TtwDataset& dataset = *fBinding.Table;
     const QString& table = fBinding.TableName;
     // The shared tables are sorted by name and filtered by the list window, so their last row need not hold the
-    // largest reference: ask the table itself.
-    if (table.compare(u"cands", Qt::CaseInsensitive) == 0 || table.compare(u"examiners", Qt::CaseInsensitive) == 0) {
+    // largest reference: ask the table itself. A legacy Paradox table has no connection to ask.
+    if (fBinding.DatabaseType == dtMSDE
+        && (table.compare(u"cands", Qt::CaseInsensitive) == 0
+            || table.compare(u"examiners", Qt::CaseInsensitive) == 0)) {
         QSqlDatabase db = dataset.Database();
         const QVariant largest = SqlScalar(db,
                                            QStringLiteral("SELECT MAX(candref) FROM %1 WHERE examno = ?")
@@ -213,7 +215,7 @@ void TCandidate::CreateNew(TtwDataset* dataset, int examNo)
 bool TCandidate::MarkAsPrinted(TtwDataset* table)
 {
     Bind(table);
-    if (fBinding.Table == nullptr || fBinding.TableName.isEmpty()) {
+    if (fBinding.Table == nullptr || fBinding.DatabaseType != dtMSDE || fBinding.TableName.isEmpty()) {
         return false;
     }
     QSqlDatabase db = fBinding.Table->Database();

@@ -30,7 +30,7 @@ public:
     void SaveToFile(TtwDataset* table);
     // The next free reference of the candidate's examination (that of an examination table when the dataset is
     // one): the largest stored in the table plus 1, whatever the dataset's order or filter; for a dataset without
-    // a table, the largest of its rows plus 1. 1 when there is none; 0 without a dataset.
+    // a table or a legacy Paradox table, the largest of its rows plus 1. 1 when there is none; 0 without a dataset.
     int GetNextCandRef(TtwDataset* table);
     // Locates the row whose number equals the text exactly (case-sensitive), or whose reference is the number.
     bool FindCandNo(TtwDataset* table, const QString& number);
@@ -39,7 +39,7 @@ public:
     // (the pattern), loads the candidate from it and leaves it in insert state for the caller to complete and post.
     void CreateNew(TtwDataset* dataset, int examNo);
     // Marks the person's row printed with one statement on the table's connection; true when exactly one row
-    // changed. False, changing nothing, for a dataset without a table name.
+    // changed. False, changing nothing, for a dataset without a table name or a legacy Paradox table.
     bool MarkAsPrinted(TtwDataset* table);
     // The key under which the person is locked for editing: "12_7" for examination 12, reference 7.
     QString LockObject() const;

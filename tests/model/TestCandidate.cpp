@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "data/twTable.h"
 #include "model/Candidate.h"
 #include "model/CandidateList.h"
+#include "tests/support/ParadoxWriter.h"
 
 namespace
 {
@@ -113,4 +117,28 @@ TEST(CandidateList, LookUpsByNameAndNumberIgnoreCase)
     EXPECT_EQ(list.FindByRef(3)->fCandName, QStringLiteral("ann lee"));
     EXPECT_EQ(list.FindByRef(4), nullptr);
     EXPECT_EQ(list.FindByName(QStringLiteral("Ann")), nullptr);
+}
+
+// A legacy Paradox table of candidates is read only and has no SQL connection: the next reference comes from its
+// rows, and it is never marked printed.
+TEST(Candidate, LegacyTableNumbersFromItsRowsAndIsNotMarkedPrinted)
+{
+    QTemporaryDir dir;
+    TestSupport::WriteParadoxTable(dir.filePath(QStringLiteral("CANDS.DB")),
+                                   {{QStringLiteral("ExamNo"), TParadoxFieldType::pftLong, 0},
+                                    {QStringLiteral("CandRef"), TParadoxFieldType::pftLong, 0},
+                                    {QStringLiteral("CandName"), TParadoxFieldType::pftAlpha, 40}},
+                                   {{5, 41, QStringLiteral("Ann")}, {5, 7, QStringLiteral("Zoe")}});
+    TtwTable table {dtBDE};
+    table.SetDatabaseName(dir.path());
+    table.SetTableName(QStringLiteral("cands"));
+    table.Open();
+
+    TCandidate candidate;
+    candidate.fExamNo = 5;
+    candidate.fCandRef = 7;
+    EXPECT_EQ(candidate.GetNextCandRef(&table), 42);
+    EXPECT_EQ(candidate.DatabaseType(), dtParadox);
+    EXPECT_FALSE(candidate.MarkAsPrinted(&table));
+    EXPECT_FALSE(candidate.fPrinted);
 }

@@ -147,6 +147,23 @@ TEST_P(ExamBank, PrintLettersSetTheModeThroughThreeWrites)
     }
 }
 
+TEST_P(ExamBank, OnlyStatusThreeStartsInactive)
+{
+    const struct
+    {
+        int Stored;
+        TExamStatus Loaded;
+    } cases[] = {{0, esNone}, {1, esInactive}, {2, esActive}, {3, esInactive}};
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        AddBankExam(BankExamNo + c.Stored, qsOSCE, c.Stored);
+        TOSCE exam;
+        ASSERT_TRUE(exam.LoadFromBN(BankDb(), BankExamNo + c.Stored));
+        EXPECT_EQ(exam.fStatus, c.Loaded);
+    }
+}
+
 TEST_P(ExamBank, OtherStylesAreRefusedAndMissingExaminationsSilently)
 {
     AddBankExam(41, qsExtended, 1);

@@ -161,6 +161,7 @@ TEST_P(StationBank, SaveOverAnExistingQuestionAsTheAnswerSays)
         {"osce yes overwrites", qsOSCE, pbYes, 5, qsOSCE, "Chest pain"},
         {"osce no creates new", qsOSCE, pbNo, 10, qsOSCE, "Old 'pain'"},
         {"osce cancel writes nothing", qsOSCE, pbCancel, 0, qsOSCE, "Old 'pain'"},
+        {"osce box closed writes nothing", qsOSCE, pbClose, 0, qsOSCE, "Old 'pain'"},
         {"essay yes creates new", qsEssay, pbYes, 10, qsEssay, "Old 'pain'"},
         {"essay no overwrites as osce", qsEssay, pbNo, 5, qsOSCE, "Chest pain"},
     };
