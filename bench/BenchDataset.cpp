@@ -163,8 +163,10 @@ namespace
         state.SetItemsProcessed(state.iterations() * RowCount());
     }
 
-    // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction.
-    void PostFloor(benchmark::State& state, TSqlDialectKind kind)
+    // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction. With
+    // `returning`, each UPDATE also gives back the columns it wrote and the id, read as the dataset reads them after
+    // a post (it keeps what the database stored, not what it sent): the same work as a post, without the dataset.
+    void PostFloor(benchmark::State& state, TSqlDialectKind kind, bool returning)
     {
         if (!Available(state, kind)) {
             return;
@@ -177,16 +179,24 @@ namespace
             ids << select.value(0);
         }
         select.finish();
+        const QString sql = QStringLiteral("UPDATE candresps SET score = ?, text = ? WHERE id = ?")
+                            + (returning ? QStringLiteral(" RETURNING score, text, id") : QString());
         double score = 0;
         for (auto _ : state) {
             TSqlTransaction transaction(db);
             QSqlQuery update(db);
-            update.prepare(QStringLiteral("UPDATE candresps SET score = ?, text = ? WHERE id = ?"));
+            update.setForwardOnly(true);
+            update.prepare(sql);
             for (const QVariant& id : std::as_const(ids)) {
                 update.bindValue(0, score);
                 update.bindValue(1, QStringLiteral("edited"));
                 update.bindValue(2, id);
                 update.exec();
+                if (returning && update.next()) {
+                    benchmark::DoNotOptimize(update.value(0));
+                    benchmark::DoNotOptimize(update.value(1));
+                    benchmark::DoNotOptimize(update.value(2));
+                }
             }
             update.finish();
             transaction.Commit();
@@ -200,9 +210,12 @@ namespace
     BENCHMARK_CAPTURE(OpenAndWalk, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
-    BENCHMARK_CAPTURE(PostFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostFloor, SQLite, TSqlDialectKind::skSQLite, false)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostFloor, SQLiteReturning, TSqlDialectKind::skSQLite, true)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
-    BENCHMARK_CAPTURE(PostFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL, false)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PostFloor, PostgreSQLReturning, TSqlDialectKind::skPostgreSQL, true)
+        ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
