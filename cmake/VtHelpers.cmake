@@ -12,14 +12,29 @@ target_compile_options(vt_common INTERFACE
     $<$<BOOL:${VT_WERROR}>:-Werror>)
 target_include_directories(vt_common INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
-# Precompiled Qt headers: every library compiles them once for itself.
+# Precompiled Qt headers, compiled once for the whole project by an anchor target per header set and reused by every
+# library of that set (REUSE_FROM). GCC takes a precompiled header only when every macro and option its headers
+# depend on is set alike: the anchors carry the settings of vt_common, and the Qt module macros the libraries add
+# (QT_GUI_LIB, QT_SQL_LIB, ...) appear in none of these headers. CMake passes -Winvalid-pch, so with VT_WERROR a
+# header that no longer fits stops the build instead of being quietly parsed again in every file.
 set(VT_PCH_CORE <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash> <QtCore/QMap>
     <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QByteArray> <QtCore/QObject> <QtCore/QFile> <QtCore/QDir>
     <memory> <optional> <vector> <string> <stdexcept>)
 set(VT_PCH_WIDGETS <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QMessageBox> <QtWidgets/QLabel>
     <QtWidgets/QPushButton> <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QTableView>)
 
-# vt_add_library(name [WIDGETS] SOURCES ...): one library of the project with precompiled Qt headers.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/vt_pch_anchor.cpp
+    CONTENT "// Compiled only so that its target builds the shared precompiled header.\n")
+add_library(vt_pch_core OBJECT ${PROJECT_BINARY_DIR}/generated/vt_pch_anchor.cpp)
+target_link_libraries(vt_pch_core PRIVATE vt_common Qt6::Core)
+target_precompile_headers(vt_pch_core PRIVATE ${VT_PCH_CORE})
+add_library(vt_pch_widgets OBJECT ${PROJECT_BINARY_DIR}/generated/vt_pch_anchor.cpp)
+target_link_libraries(vt_pch_widgets PRIVATE vt_common Qt6::Core Qt6::Widgets)
+target_precompile_headers(vt_pch_widgets PRIVATE ${VT_PCH_CORE} ${VT_PCH_WIDGETS})
+set_target_properties(vt_pch_core vt_pch_widgets PROPERTIES AUTOMOC OFF)
+
+# vt_add_library(name [WIDGETS] [SHARED] SOURCES ...): one library of the project with the shared precompiled Qt
+# headers.
 function(vt_add_library name)
     cmake_parse_arguments(ARG "WIDGETS;SHARED" "" "SOURCES" ${ARGN})
     if(ARG_SHARED)
@@ -30,8 +45,8 @@ function(vt_add_library name)
     target_link_libraries(${name} PUBLIC vt_common Qt6::Core)
     if(ARG_WIDGETS)
         target_link_libraries(${name} PUBLIC Qt6::Widgets)
-        target_precompile_headers(${name} PRIVATE ${VT_PCH_CORE} ${VT_PCH_WIDGETS})
+        target_precompile_headers(${name} REUSE_FROM vt_pch_widgets)
     else()
-        target_precompile_headers(${name} PRIVATE ${VT_PCH_CORE})
+        target_precompile_headers(${name} REUSE_FROM vt_pch_core)
     endif()
 endfunction()
