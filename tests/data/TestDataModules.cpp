@@ -27,17 +27,6 @@
 
 namespace
 {
-    // A data-link file pointing at the database the parameters describe.
-    void WriteDataLink(const QString& fileName, const TSqlConnectionParams& params)
-    {
-        TUdlFile udl;
-        udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
-        udl.SetDataSource(params.DataSource);
-        udl.SetInitialCatalog(params.InitialCatalog);
-        udl.SetUserId(params.UserId);
-        udl.SaveToFile(fileName);
-    }
-
     // Answers the connection's questions from a list and counts them.
     class TScriptedConnect final : public IConnectInteraction
     {
@@ -72,7 +61,7 @@ protected:
     {
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
         FDataLink = QDir(Database().TempPath()).filePath(QStringLiteral("exam.udl"));
-        WriteDataLink(FDataLink, Database().Params());
+        TestSupport::WriteDataLink(FDataLink, Database().Params());
         FBank = std::make_unique<TdmBNADOData>();
         FUser = std::make_unique<TdmUser>();
         FMain = std::make_unique<TdmOSCEADOData>();
@@ -140,7 +129,7 @@ TEST_P(TDataModulesTest, UserModuleStaysOnTheExaminationDatabaseWhileTheBankConn
     ASSERT_TRUE(UpgradeDatabaseIfNeeded(bankDatabase.Db(), ufSilent));
     Exec(QStringLiteral("INSERT INTO admin (username, level, description) VALUES ('examonly', 2, 'Exam only')"));
     const QString bankLink = QDir(Database().TempPath()).filePath(QStringLiteral("bank.udl"));
-    WriteDataLink(bankLink, bankDatabase.Params());
+    TestSupport::WriteDataLink(bankLink, bankDatabase.Params());
 
     FBank->SetDatabase(DataLinkConnection(bankLink), QString(), QString());
 
@@ -160,7 +149,7 @@ TEST_P(TDataModulesTest, RefusedDatabaseRaisesErrorConnectingToDatabase)
     // A database in which another product is registered is refused.
     ExecSql(other.Db(), QStringLiteral("INSERT INTO version (module, version) VALUES ('OtherProduct', 1)"));
     const QString link = QDir(Database().TempPath()).filePath(QStringLiteral("other.udl"));
-    WriteDataLink(link, other.Params());
+    TestSupport::WriteDataLink(link, other.Params());
     try {
         FBank->SetDatabase(DataLinkConnection(link), QString(), QString());
         ADD_FAILURE() << "the database was accepted";

@@ -1,7 +1,6 @@
 #include "tests/model/ModelSessionFixture.h"
 
 #include "foundation/DatabaseIniFile.h"
-#include "foundation/UdlFile.h"
 #include "data/DatasetRoutines.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
@@ -20,13 +19,7 @@ void TModelSessionTest::SetUpDatabase()
     FData = std::make_unique<TdmOSCEData>();
     FCand = std::make_unique<TdmOSCECandData>();
     FGlobals = std::make_unique<TGlobals>();
-    const TSqlConnectionParams& params = Database().Params();
-    TUdlFile udl;
-    udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
-    udl.SetDataSource(params.DataSource);
-    udl.SetInitialCatalog(params.InitialCatalog);
-    udl.SetUserId(params.UserId);
-    udl.SaveToFile(FGlobals->UDLFileName());
+    TestSupport::WriteDataLink(FGlobals->UDLFileName(), Database().Params());
 }
 
 void TModelSessionTest::TearDown()

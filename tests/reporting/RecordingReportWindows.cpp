@@ -47,3 +47,29 @@ bool TRecordingReportWindows::ShiftKeyHeld() const
 {
     return false;
 }
+
+void TRecordingMainWindow::SetStatus(const QString& text)
+{
+    Statuses << text;
+}
+
+void TRecordingMainWindow::SetEnabled(bool enabled)
+{
+    Enabled = enabled;
+    EnabledStates << enabled;
+}
+
+bool TRecordingMainWindow::IsEnabled() const
+{
+    return Enabled;
+}
+
+int TRecordingMainWindow::CurrentExam() const
+{
+    return ExamNo;
+}
+
+void TRecordingMainWindow::ShowCandidateColumns()
+{
+    ++ColumnLayouts;
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/MainWindowPort.h"
 #include "reporting/ReportInteraction.h"
 
 // The report windows for tests: the scoring-style dialog answers as told (and sets the axis when confirmed),
@@ -21,4 +22,26 @@ public:
     TScoreAxis Axis = saRaw;
     QStringList Progress;
     int OpenProgress = 0;
+};
+
+// The main window for tests: its status texts, enabled states and candidate-column layouts, recorded.
+class TRecordingMainWindow final : public IMainWindowPort
+{
+public:
+    void SetStatus(const QString& text) override;
+    void SetEnabled(bool enabled) override;
+    bool IsEnabled() const override;
+
+    void RefreshChildActions() override {}
+
+    void CloseChildForms() override {}
+
+    int CurrentExam() const override;
+    void ShowCandidateColumns() override;
+
+    bool Enabled = true;
+    int ExamNo = 0;
+    QList<bool> EnabledStates;
+    QStringList Statuses;
+    int ColumnLayouts = 0;
 };

@@ -12,40 +12,6 @@
 
 namespace
 {
-    // The main window's status bar and candidate window, recorded.
-    class TRecordingMainWindow final : public IMainWindowPort
-    {
-    public:
-        void SetStatus(const QString& text) override
-        {
-            Statuses << text;
-        }
-
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
-        int CurrentExam() const override
-        {
-            return 0;
-        }
-
-        void ShowCandidateColumns() override
-        {
-            ++ColumnLayouts;
-        }
-
-        QStringList Statuses;
-        int ColumnLayouts = 0;
-    };
-
     class PeopleTableWalk : public TestSupport::TDialectTest
     {
     protected:

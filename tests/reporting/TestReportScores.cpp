@@ -40,42 +40,6 @@ namespace
         return QString::fromLatin1(commaText).split(QLatin1Char(','));
     }
 
-    // The main window: its status texts and enabled states, recorded.
-    class TMainWindow final : public IMainWindowPort
-    {
-    public:
-        void SetStatus(const QString& text) override
-        {
-            Statuses << text;
-        }
-
-        void SetEnabled(bool enabled) override
-        {
-            Enabled = enabled;
-            EnabledStates << enabled;
-        }
-
-        bool IsEnabled() const override
-        {
-            return Enabled;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
-        int CurrentExam() const override
-        {
-            return ExamNo;
-        }
-
-        void ShowCandidateColumns() override {}
-
-        bool Enabled = true;
-        QList<bool> EnabledStates;
-        QStringList Statuses;
-    };
-
     class TScoresReport final : public TOSCEReport
     {
     public:
@@ -241,6 +205,7 @@ namespace
             FCandData = std::make_unique<TdmOSCECandData>();
             FCandData->SetConnection(Db().connectionName());
             FCandData->SetExamNo(ExamNo);
+            FMainWindow.ExamNo = ExamNo;
             SetMainWindowPort(&FMainWindow);
             TOSCEReport::SetInteraction(&FWindows);
 
@@ -439,7 +404,7 @@ namespace
         std::unique_ptr<TGlobals> FGlobals;
         std::unique_ptr<TdmOSCEData> FData;
         std::unique_ptr<TdmOSCECandData> FCandData;
-        TMainWindow FMainWindow;
+        TRecordingMainWindow FMainWindow;
         TRecordingReportWindows FWindows;
         TOSCE FOSCE;
     };

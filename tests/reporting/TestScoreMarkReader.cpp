@@ -9,39 +9,11 @@
 #include "reporting/ReportInteraction.h"
 #include "reporting/ScoreInput.h"
 #include "reporting/ScoreMarkReader.h"
+#include "RecordingReportWindows.h"
 #include "tests/support/DialectTest.h"
 
 namespace
 {
-    class TStatusBar final : public IMainWindowPort
-    {
-    public:
-        void SetStatus(const QString& text) override
-        {
-            Texts << text;
-        }
-
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
-        int CurrentExam() const override
-        {
-            return 0;
-        }
-
-        void ShowCandidateColumns() override {}
-
-        QStringList Texts;
-    };
-
     class TProgress final : public IReportProgress
     {
     public:
@@ -104,7 +76,7 @@ namespace
             return marks;
         }
 
-        TStatusBar FStatusBar;
+        TRecordingMainWindow FStatusBar;
     };
 
     const QVariant Null;
@@ -186,7 +158,7 @@ TEST_P(ScoreMarkReader, ProgressFollowsTheRowsAndTheStatusRoundsHalvesToEven)
     for (const int percent : {12, 25, 38, 50, 62, 75, 88, 100}) {
         expected << QStringLiteral("Calculating Station Scores (%1%). Please Wait...").arg(percent);
     }
-    EXPECT_EQ(FStatusBar.Texts, expected);
+    EXPECT_EQ(FStatusBar.Statuses, expected);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(ScoreMarkReader);

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "platform/sql/SqlError.h"
+#include "foundation/UdlFile.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace TestSupport
@@ -84,5 +85,15 @@ namespace TestSupport
     QString TTestDatabase::TempPath() const
     {
         return FDir.path();
+    }
+
+    void WriteDataLink(const QString& fileName, const TSqlConnectionParams& params, const QString& userId)
+    {
+        TUdlFile udl;
+        udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
+        udl.SetDataSource(params.DataSource);
+        udl.SetInitialCatalog(params.InitialCatalog);
+        udl.SetUserId(userId.isEmpty() ? params.UserId : userId);
+        udl.SaveToFile(fileName);
     }
 } // namespace TestSupport

@@ -37,4 +37,8 @@ namespace TestSupport
         QSqlDatabase FDb;
         QStringList FConnectionNames;
     };
+
+    // Writes a data-link file naming the database the parameters describe, logging on as userId (the parameters'
+    // own user when empty), so that a session connects to it as the program would at start-up.
+    void WriteDataLink(const QString& fileName, const TSqlConnectionParams& params, const QString& userId = QString());
 } // namespace TestSupport

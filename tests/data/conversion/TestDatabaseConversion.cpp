@@ -183,13 +183,7 @@ namespace
         void ConnectSession()
         {
             FModules = std::make_unique<TModules>();
-            const TSqlConnectionParams& params = Database().Params();
-            TUdlFile udl;
-            udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
-            udl.SetDataSource(params.DataSource);
-            udl.SetInitialCatalog(params.InitialCatalog);
-            udl.SetUserId(params.UserId);
-            udl.SaveToFile(FGlobals->UDLFileName());
+            TestSupport::WriteDataLink(FGlobals->UDLFileName(), Database().Params());
             ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
         }
 

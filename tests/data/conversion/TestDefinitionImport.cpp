@@ -1,5 +1,3 @@
-#include <memory>
-
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -8,22 +6,15 @@
 #include <QTemporaryDir>
 
 #include "platform/sql/SqlExec.h"
-#include "foundation/UdlFile.h"
 #include "data/DatasetRoutines.h"
-#include "data/UpgradeDatabase.h"
 #include "data/conversion/DefinitionImport.h"
 #include "data/conversion/ZipExtract.h"
-#include "data/dmBNADOData.h"
-#include "data/dmOSCEADOData.h"
-#include "data/dmOSCECandData.h"
-#include "data/dmOSCEData.h"
-#include "data/dmUser.h"
 #include "model/ClientDefs.h"
 #include "model/Globals.h"
 #include "model/ScriptedPrompt.h"
 #include "model/SheetDefs.h"
+#include "tests/model/ModelSessionFixture.h"
 #include "tests/support/DialectTest.h"
-#include "tests/support/TestEnvironment.h"
 
 namespace
 {
@@ -81,39 +72,14 @@ namespace
     }
 
     // The session connected to a fresh database of each dialect, with a folder for archives.
-    class TDefinitionImportTest : public TestSupport::TDialectTest
+    class TDefinitionImportTest : public TModelSessionTest
     {
     protected:
         void SetUpDatabase() override
         {
-            ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
-            FBank = std::make_unique<TdmBNADOData>();
-            FUsers = std::make_unique<TdmUser>();
-            FMain = std::make_unique<TdmOSCEADOData>();
-            FData = std::make_unique<TdmOSCEData>();
-            FCand = std::make_unique<TdmOSCECandData>();
-            FGlobals = std::make_unique<TGlobals>();
-            const TSqlConnectionParams& params = Database().Params();
-            TUdlFile udl;
-            udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
-            udl.SetDataSource(params.DataSource);
-            udl.SetInitialCatalog(params.InitialCatalog);
-            udl.SetUserId(params.UserId);
-            udl.SaveToFile(FGlobals->UDLFileName());
+            TModelSessionTest::SetUpDatabase();
             ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
             FGlobals->LoadSheets();
-        }
-
-        void TearDown() override
-        {
-            FGlobals.reset();
-            FCand.reset();
-            FData.reset();
-            FMain.reset();
-            FUsers.reset();
-            FBank.reset();
-            SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
-            TDialectTest::TearDown();
         }
 
         QString Archive(const char* name) const
@@ -126,14 +92,7 @@ namespace
             return SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
         }
 
-        TestSupport::TTempHome FHome;
         QTemporaryDir FArchives;
-        std::unique_ptr<TdmBNADOData> FBank;
-        std::unique_ptr<TdmUser> FUsers;
-        std::unique_ptr<TdmOSCEADOData> FMain;
-        std::unique_ptr<TdmOSCEData> FData;
-        std::unique_ptr<TdmOSCECandData> FCand;
-        std::unique_ptr<TGlobals> FGlobals;
     };
 
     TEST_P(TDefinitionImportTest, AFolderInstallsOnlyWhatTheDatabaseLacks)

@@ -10,7 +10,6 @@
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/MemIniFile.h"
-#include "foundation/UdlFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmViewFile.h"
@@ -221,13 +220,8 @@ bool TTestMaintain::Start(TSqlDialectKind kind, const QString& user, const TestS
     FCand = std::make_unique<TdmOSCECandData>();
     FGlobals = std::make_unique<TGlobals>();
     FGlobals->SetInteraction(&FSession);
-    const TSqlConnectionParams& params = FDatabase->Params();
-    TUdlFile udl;
-    udl.SetProviderName(SqlDialect(params.Kind).ProviderName());
-    udl.SetDataSource(params.DataSource);
-    udl.SetInitialCatalog(params.InitialCatalog);
-    udl.SetUserId(login != nullptr ? login->Name() : params.UserId);
-    udl.SaveToFile(FGlobals->UDLFileName());
+    TestSupport::WriteDataLink(
+        FGlobals->UDLFileName(), FDatabase->Params(), login != nullptr ? login->Name() : QString());
     if (FGlobals->ConnectAtStartup().has_value()) {
         return false;
     }
