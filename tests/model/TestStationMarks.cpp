@@ -9,6 +9,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace
 {
@@ -209,6 +210,7 @@ TEST(StationObjectives, TopicsOfTheItemsInTopicOrder)
 
 TEST(StationCreate, NewStationTakesTheExaminationsSettings)
 {
+    TestSupport::TTempHome home;
     TGlobals globals;
     TClock::SetSource([] { return QDateTime(QDate(2026, 3, 4), QTime(15, 30)); });
     TOSCE osce;
