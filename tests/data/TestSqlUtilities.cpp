@@ -163,6 +163,15 @@ namespace
         EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT name FROM scripted WHERE id = 2")).toString(),
                   QStringLiteral("row; 2"));
         EXPECT_THROW(LoadSQLResource(Dialect(), QStringLiteral("VTNoSuchScript")), EResourceError);
+        // The dialect's own script comes first; one both dialects share is found in the common folder, and each name
+        // is listed once.
+        EXPECT_FALSE(
+            LoadSQLResource(Dialect(), QStringLiteral("VTTestScript")).contains(QStringLiteral("common copy")));
+        EXPECT_TRUE(LoadSQLResource(Dialect(), QStringLiteral("VTCommonScript"))
+                        .contains(QStringLiteral("CREATE TABLE shared_script")));
+        const QStringList names = SQLResourceNames(Dialect());
+        EXPECT_EQ(names.count(QStringLiteral("VTTestScript")), 1);
+        EXPECT_EQ(names.count(QStringLiteral("VTCommonScript")), 1);
         EXPECT_EQ(ExecuteSQL(Db(), QStringLiteral("UPDATE scripted SET id = id + 10;")), 2);
         EXPECT_THROW(ExecuteSQL(Db(), QStringLiteral("DELETE FROM scripted; SELECT * FROM nowhere")), EDatabaseError);
         // A batch without a transaction keeps what ran before the failing statement.
