@@ -1,5 +1,7 @@
 #include "data/ui/frmUserChild.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -253,7 +255,12 @@ void TfrmUserChild::LayoutToolbar()
     toolbar->setFixedHeight(layout.ToolbarHeight);
     for (QAction* action : toolbar->actions()) {
         if (QWidget* button = toolbar->widgetForAction(action)) {
-            button->setFixedSize(layout.Button);
+            // The layout's width is the least: a caption wider than it (a longer word, a larger font, no icon
+            // theme) widens its button instead of being cut.
+            button->setFixedHeight(layout.Button.height());
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+            button->setFixedWidth(std::max(layout.Button.width(), button->sizeHint().width()));
         }
     }
     toolbar->adjustSize();

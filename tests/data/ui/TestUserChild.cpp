@@ -353,7 +353,20 @@ void TTestUserChild::toolbarSizes()
     QCOMPARE(bar->height(), toolbar);
     QCOMPARE(child.findChild<QWidget*>(QStringLiteral("pnlCoolBar"))->height(), coolBar);
     for (QAction* action : bar->actions()) {
-        QCOMPARE(bar->widgetForAction(action)->size(), button);
+        const QWidget* widget = bar->widgetForAction(action);
+        QCOMPARE(widget->height(), button.height());
+        // At least the layout's width, and never narrower than its caption needs.
+        QVERIFY2(widget->width() >= button.width(), qPrintable(action->text()));
+        QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(action->text()));
+    }
+    if (captions) {
+        // A caption wider than the layout's width widens its button instead of being cut.
+        QAction* properties = bar->actions().last();
+        properties->setText(QStringLiteral("Properties of the selected user"));
+        child.SetActions();
+        const QWidget* widget = bar->widgetForAction(properties);
+        QVERIFY(widget->width() > button.width());
+        QVERIFY(widget->width() >= widget->sizeHint().width());
     }
 }
 
