@@ -258,8 +258,6 @@ void TfrmUserChild::LayoutToolbar()
             // The layout's width is the least: a caption wider than it (a longer word, a larger font, no icon
             // theme) widens its button instead of being cut.
             button->setFixedHeight(layout.Button.height());
-            button->setMinimumWidth(0);
-            button->setMaximumWidth(QWIDGETSIZE_MAX);
             button->setFixedWidth(std::max(layout.Button.width(), button->sizeHint().width()));
         }
     }
