@@ -37,7 +37,7 @@ namespace
         try {
             query.Post();
             transaction.Commit();
-        } catch (const std::runtime_error&) {
+        } catch (const ETwError&) {
             // The database's error (a refused key among them) whichever layer raised it.
             if (!drawn || lastAttempt) {
                 throw;

@@ -25,7 +25,8 @@ namespace
     void Check(gcry_error_t error, const char* what)
     {
         if (error != 0) {
-            throw EBlowfishError(std::string(what) + ": " + gcry_strerror(error));
+            throw EBlowfishError(QString::fromLatin1(what) + QStringLiteral(": ")
+                                 + QString::fromLocal8Bit(gcry_strerror(error)));
         }
     }
 
@@ -39,7 +40,7 @@ TBlowfish::TBlowfish(const QByteArray& key)
     : FState(std::make_unique<TState>())
 {
     if (key.size() < 4 || key.size() > MaxKeySize) {
-        throw EBlowfishError("A Blowfish key has 4 to 72 bytes");
+        throw EBlowfishError(QStringLiteral("A Blowfish key has 4 to 72 bytes"));
     }
     InitialiseGcrypt();
     Check(gcry_cipher_open(&FState->Handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0), "Blowfish");

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 
 #include <QByteArray>
+
+#include "platform/base/TwError.h"
 
 // The published Blowfish cipher in ECB mode: each 8-byte block taken as two big-endian 32-bit halves, enciphered
 // on its own. The key may be 4 to 72 bytes (all the key schedule uses); weak keys are allowed, as the algorithm
@@ -30,8 +31,8 @@ private:
     std::unique_ptr<TState> FState;
 };
 
-class EBlowfishError : public std::runtime_error
+class EBlowfishError : public ETwError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using ETwError::ETwError;
 };

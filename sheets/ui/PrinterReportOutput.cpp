@@ -3,11 +3,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "platform/reportcanvas/ReportCanvasError.h"
 #include "platform/reportcanvas/ReportDocument.h"
 #include "platform/reportcanvas/ReportRenderer.h"
 #include "platform/reportcanvas/ReportSystem.h"
-#include "foundation/Exceptions.h"
 
 void TPrinterReportOutput::Deliver(const TReportDocument& document, const TReportSystem& system)
 {
@@ -15,9 +13,5 @@ void TPrinterReportOutput::Deliver(const TReportDocument& document, const TRepor
     printer.setFullPage(true);
     printer.setDocName(document.Title);
     printer.setCopyCount(system.Copies);
-    try {
-        RenderReport(document, printer, system.FirstPage, system.LastPage);
-    } catch (const EReportCanvasError& error) {
-        throw ETwError(error.Message());
-    }
+    RenderReport(document, printer, system.FirstPage, system.LastPage);
 }

@@ -1,7 +1,11 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "foundation/Exceptions.h"
 #include "foundation/ui/MessageBox.h"
+#include "data/conversion/DatabaseConversion.h"
 #include "shell/ui/Application.h"
 
 namespace
@@ -14,6 +18,26 @@ namespace
         {
             throw ETwError(QStringLiteral("The examination is locked."));
         }
+    };
+
+    // A window whose key handler converts a legacy folder, as the conversion command does.
+    class TConvertingWindow final : public QWidget
+    {
+    public:
+        explicit TConvertingWindow(const QString& folder)
+            : FFolder(folder)
+        {}
+
+    protected:
+        void keyPressEvent(QKeyEvent*) override
+        {
+            TDatabaseConversion conversion;
+            conversion.SetParadoxFolder(FFolder);
+            conversion.Convert();
+        }
+
+    private:
+        QString FFolder;
     };
 } // namespace
 
@@ -32,6 +56,23 @@ private slots:
         QCOMPARE(TMessageBox::LastText(), QStringLiteral("The examination is locked."));
         QTest::keyClick(&window, Qt::Key_B);
         QCOMPARE(TMessageBox::ShownCount(), 2);
+    }
+
+    // The legacy layer's errors are the program's own too: a damaged legacy table shows its message instead of
+    // ending the program through the crash reporter.
+    void ADamagedLegacyTableOfAConversionIsShown()
+    {
+        QTemporaryDir folder;
+        QFile damaged(QDir(folder.path()).filePath(QStringLiteral("admin.db")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(100, '\x11'));
+        damaged.close();
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        const int shown = TMessageBox::ShownCount();
+        TConvertingWindow window(folder.path());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(TMessageBox::ShownCount(), shown + 1);
+        QVERIFY2(TMessageBox::LastText().contains(damaged.fileName()), qPrintable(TMessageBox::LastText()));
     }
 };
 
