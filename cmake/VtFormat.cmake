@@ -10,6 +10,7 @@ if(CLANG_FORMAT_EXE)
         ${PROJECT_SOURCE_DIR}/sheets/*.cpp ${PROJECT_SOURCE_DIR}/sheets/*.h
         ${PROJECT_SOURCE_DIR}/scanning/*.cpp ${PROJECT_SOURCE_DIR}/scanning/*.h
         ${PROJECT_SOURCE_DIR}/reporting/*.cpp ${PROJECT_SOURCE_DIR}/reporting/*.h
+        ${PROJECT_SOURCE_DIR}/conversion/*.cpp ${PROJECT_SOURCE_DIR}/conversion/*.h
         ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h
         ${PROJECT_SOURCE_DIR}/service/*.cpp ${PROJECT_SOURCE_DIR}/service/*.h
         ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h

@@ -12,8 +12,8 @@ public:
     using ETwError::ETwError;
 };
 
-// The legacy bank database of Paradox tables. Those tables are read only by the conversion here (see
-// data/conversion); the operations that worked on them in place are not supported on this platform and raise
+// The legacy bank database of Paradox tables. Those tables are read only by the conversion (see
+// conversion/); the operations that worked on them in place are not supported on this platform and raise
 // ELegacyBankError, so that a bank model bound to the legacy database fails with a clear message.
 class TdmBNMain final : public QObject
 {

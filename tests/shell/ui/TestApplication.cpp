@@ -5,7 +5,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/ui/MessageBox.h"
-#include "data/conversion/DatabaseConversion.h"
+#include "conversion/DatabaseConversion.h"
 #include "shell/ui/Application.h"
 
 namespace

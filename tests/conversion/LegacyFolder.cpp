@@ -1,10 +1,10 @@
-#include "tests/data/conversion/LegacyFolder.h"
+#include "tests/conversion/LegacyFolder.h"
 
 #include <QDir>
 #include <QFile>
 
 #include "foundation/AnsiCodec.h"
-#include "data/conversion/LegacyPasswordTable.h"
+#include "conversion/LegacyPasswordTable.h"
 #include "tests/support/ParadoxWriter.h"
 
 namespace LegacyFolder

@@ -1,4 +1,4 @@
-#include "data/conversion/LegacyUserTable.h"
+#include "conversion/LegacyUserTable.h"
 
 #include <QUuid>
 
@@ -8,9 +8,9 @@
 #include "foundation/AnsiCodec.h"
 #include "data/PasswordHash.h"
 #include "data/SchemaScript.h"
-#include "data/conversion/LegacyPasswordTable.h"
-#include "data/conversion/LegacyRowWriter.h"
 #include "data/twTable.h"
+#include "conversion/LegacyPasswordTable.h"
+#include "conversion/LegacyRowWriter.h"
 
 TLegacyUserTable::TLegacyUserTable(const QString& folder, const TLegacyPasswordTable& passwords)
     : FConnectionName(QStringLiteral("vtLegacyUsers") + QUuid::createUuid().toString(QUuid::Id128))

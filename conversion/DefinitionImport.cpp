@@ -1,4 +1,4 @@
-#include "data/conversion/DefinitionImport.h"
+#include "conversion/DefinitionImport.h"
 
 #include <exception>
 #include <memory>
@@ -12,8 +12,6 @@
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/TextUtils.h"
-#include "data/conversion/ConversionText.h"
-#include "data/conversion/ZipExtract.h"
 #include "data/dmOSCEADOData.h"
 #include "data/twTable.h"
 #include "model/ClientDefs.h"
@@ -21,6 +19,8 @@
 #include "model/ModelNames.h"
 #include "model/ModelPrompt.h"
 #include "model/SheetDefs.h"
+#include "conversion/ConversionText.h"
+#include "conversion/ZipExtract.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include "platform/sql/SqlDialect.h"
-#include "data/conversion/LegacyFiles.h"
-#include "data/conversion/LegacyPasswordTable.h"
+#include "conversion/LegacyFiles.h"
+#include "conversion/LegacyPasswordTable.h"
 
 class QSqlDatabase;
 class TdmOSCEADOData;

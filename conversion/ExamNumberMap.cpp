@@ -1,4 +1,4 @@
-#include "data/conversion/ExamNumberMap.h"
+#include "conversion/ExamNumberMap.h"
 
 #include "data/SqlUtilities.h"
 #include "model/ModelPrompt.h"

@@ -7,12 +7,12 @@
 
 #include "platform/sql/SqlExec.h"
 #include "data/DatasetRoutines.h"
-#include "data/conversion/DefinitionImport.h"
-#include "data/conversion/ZipExtract.h"
 #include "model/ClientDefs.h"
 #include "model/Globals.h"
 #include "model/ScriptedPrompt.h"
 #include "model/SheetDefs.h"
+#include "conversion/DefinitionImport.h"
+#include "conversion/ZipExtract.h"
 #include "tests/model/ModelSessionFixture.h"
 #include "tests/support/DialectTest.h"
 

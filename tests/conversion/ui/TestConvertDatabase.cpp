@@ -14,10 +14,10 @@
 #include "data/LogOn.h"
 #include "data/PasswordHash.h"
 #include "data/User.h"
-#include "data/conversion/DatabaseConversion.h"
-#include "data/conversion/ui/frmConvertDatabase.h"
 #include "model/Globals.h"
-#include "tests/data/conversion/LegacyFolder.h"
+#include "conversion/DatabaseConversion.h"
+#include "conversion/ui/frmConvertDatabase.h"
+#include "tests/conversion/LegacyFolder.h"
 #include "tests/support/TestEnvironment.h"
 
 class TTestConvertDatabase : public QObject

@@ -1,4 +1,4 @@
-#include "data/conversion/ui/frmConvertDatabase.h"
+#include "conversion/ui/frmConvertDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,11 +16,11 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmViewFile.h"
-#include "data/conversion/ConversionText.h"
-#include "data/conversion/DatabaseCheck.h"
-#include "data/conversion/DatabaseConversion.h"
 #include "data/ui/frmLogin.h"
 #include "model/Globals.h"
+#include "conversion/ConversionText.h"
+#include "conversion/DatabaseCheck.h"
+#include "conversion/DatabaseConversion.h"
 #include "ui_frmConvertDatabase.h"
 
 void ListSQLServers(QStringList&) {}

@@ -1,4 +1,4 @@
-#include "data/conversion/LegacyFiles.h"
+#include "conversion/LegacyFiles.h"
 
 #include <zip.h>
 
@@ -10,7 +10,7 @@
 #include "platform/paradox/ParadoxTable.h"
 #include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
-#include "data/conversion/ConversionText.h"
+#include "conversion/ConversionText.h"
 
 namespace
 {

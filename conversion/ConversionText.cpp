@@ -1,4 +1,4 @@
-#include "data/conversion/ConversionText.h"
+#include "conversion/ConversionText.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "data/conversion/LegacyPasswordTable.h"
+#include "conversion/LegacyPasswordTable.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "data/conversion/LegacyTableCopy.h"
+#include "conversion/LegacyTableCopy.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,12 +11,12 @@
 #include "foundation/MemIniFile.h"
 #include "foundation/RichTextValue.h"
 #include "data/SqlUtilities.h"
-#include "data/conversion/ConversionText.h"
-#include "data/conversion/ExamConfigCopy.h"
-#include "data/conversion/ExamNumberMap.h"
-#include "data/conversion/LegacyRowWriter.h"
-#include "data/conversion/LegacyUserTable.h"
 #include "model/ModelPrompt.h"
+#include "conversion/ConversionText.h"
+#include "conversion/ExamConfigCopy.h"
+#include "conversion/ExamNumberMap.h"
+#include "conversion/LegacyRowWriter.h"
+#include "conversion/LegacyUserTable.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "data/conversion/DatabaseCheck.h"
+#include "conversion/DatabaseCheck.h"
 
 #include <QGuiApplication>
 

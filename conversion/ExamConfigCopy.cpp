@@ -1,4 +1,4 @@
-#include "data/conversion/ExamConfigCopy.h"
+#include "conversion/ExamConfigCopy.h"
 
 #include "foundation/DatabaseIniFile.h"
 #include "model/ExamSettings.h"

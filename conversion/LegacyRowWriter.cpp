@@ -1,4 +1,4 @@
-#include "data/conversion/LegacyRowWriter.h"
+#include "conversion/LegacyRowWriter.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "data/conversion/DatabaseConversion.h"
+#include "conversion/DatabaseConversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,16 +26,16 @@
 #include "data/SqlUtilities.h"
 #include "data/UpgradeDatabase.h"
 #include "data/User.h"
-#include "data/conversion/ConversionText.h"
-#include "data/conversion/DefinitionImport.h"
-#include "data/conversion/ExamConfigCopy.h"
-#include "data/conversion/ExamNumberMap.h"
-#include "data/conversion/LegacyTableCopy.h"
-#include "data/conversion/LegacyUserTable.h"
 #include "data/dmOSCEADOData.h"
 #include "data/twTable.h"
 #include "model/Globals.h"
 #include "model/ModelPrompt.h"
+#include "conversion/ConversionText.h"
+#include "conversion/DefinitionImport.h"
+#include "conversion/ExamConfigCopy.h"
+#include "conversion/ExamNumberMap.h"
+#include "conversion/LegacyTableCopy.h"
+#include "conversion/LegacyUserTable.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "data/conversion/ZipExtract.h"
+#include "conversion/ZipExtract.h"
 
 #include <memory>
 
