@@ -10,6 +10,12 @@ target_compile_definitions(vt_common INTERFACE
 target_compile_options(vt_common INTERFACE
     -Wall -Wextra -Wold-style-cast -Wnon-virtual-dtor
     $<$<BOOL:${VT_WERROR}>:-Werror>)
+if(VT_SANITIZE)
+    set(VT_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # GCC's bounds warnings lose their range facts under the sanitizers and report reads that the code guards.
+    target_compile_options(vt_common INTERFACE ${VT_SANITIZE_FLAGS} -Wno-array-bounds -Wno-stringop-overflow)
+    target_link_options(vt_common INTERFACE ${VT_SANITIZE_FLAGS})
+endif()
 target_include_directories(vt_common INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
 # Precompiled Qt headers, compiled once for the whole project by an anchor target per header set and reused by every

@@ -18,6 +18,7 @@ extern "C" {
 #include <QtEndian>
 
 #include "platform/paradox/ParadoxError.h"
+#include "platform/paradox/ParadoxHeaderCheck.h"
 #include "platform/paradox/ParadoxMemoFile.h"
 
 namespace
@@ -75,6 +76,16 @@ namespace
         return QDate(year, month, day);
     }
 
+    // Closes the file and frees the document, also of a table that failed to open.
+    struct TDocCloser
+    {
+        void operator()(pxdoc_t* doc) const
+        {
+            PX_close(doc);
+            PX_delete(doc);
+        }
+    };
+
     TParadoxFieldType TypeOf(char type)
     {
         switch (type) {
@@ -120,17 +131,18 @@ public:
         : FFileName(fileName)
         , FDecoder(std::move(decoder))
     {
+        CheckParadoxHeader(FFileName);
         BootOnce();
-        FDoc = PX_new3(&TImpl::ErrorHandler, nullptr, nullptr, nullptr, this);
+        FDoc.reset(PX_new3(&TImpl::ErrorHandler, nullptr, nullptr, nullptr, this));
         if (FDoc == nullptr) {
             throw EParadoxError(QStringLiteral("Cannot read the Paradox table %1: out of memory.").arg(FFileName));
         }
-        if (PX_open_file(FDoc, QFile::encodeName(FFileName).constData()) < 0) {
+        if (PX_open_file(FDoc.get(), QFile::encodeName(FFileName).constData()) < 0) {
             Raise(QStringLiteral("Cannot open the Paradox table %1").arg(FFileName));
         }
         CheckErrors(QStringLiteral("Cannot open the Paradox table %1").arg(FFileName));
-        const int count = PX_get_num_fields(FDoc);
-        pxfield_t* fields = PX_get_fields(FDoc);
+        const int count = PX_get_num_fields(FDoc.get());
+        pxfield_t* fields = PX_get_fields(FDoc.get());
         bool hasBlobs = false;
         for (int i = 0; i < count; ++i) {
             TParadoxField field;
@@ -149,16 +161,9 @@ public:
         FMemo = std::make_unique<TParadoxMemoFile>(
             hasBlobs ? TParadoxTable::FindFile(table.absolutePath(), table.completeBaseName() + QStringLiteral(".mb"))
                      : QString());
-        FRecordCount = PX_get_num_records(FDoc);
-        FRecord.resize(qMax(PX_get_recordsize(FDoc), FRecordSize));
-    }
-
-    ~TImpl()
-    {
-        if (FDoc != nullptr) {
-            PX_close(FDoc);
-            PX_delete(FDoc);
-        }
+        FRecordCount = PX_get_num_records(FDoc.get());
+        // The header check keeps the fields within the record, which pxlib reads whole.
+        FRecord.resize(PX_get_recordsize(FDoc.get()));
     }
 
     TImpl(const TImpl&) = delete;
@@ -168,7 +173,7 @@ public:
     {
         while (++FRecNo < FRecordCount) {
             int deleted = 0;
-            if (PX_get_record2(FDoc, FRecNo, FRecord.data(), &deleted, nullptr) == nullptr) {
+            if (PX_get_record2(FDoc.get(), FRecNo, FRecord.data(), &deleted, nullptr) == nullptr) {
                 Raise(QStringLiteral("Cannot read row %1 of the Paradox table %2").arg(FRecNo + 1).arg(FFileName));
             }
             if (!deleted) {
@@ -186,8 +191,12 @@ public:
         if (field < 0 || field >= FFields.size()) {
             throw EParadoxError(QStringLiteral("The Paradox table %1 has no field %2.").arg(FFileName).arg(field));
         }
-        char* data = FRecord.data() + FOffsets.at(field);
         const int size = FFields.at(field).Size;
+        if (FOffsets.at(field) + size > FRecord.size()) {
+            throw EParadoxError(QStringLiteral("The Paradox table %1 is damaged: the field %2 lies outside its record.")
+                                    .arg(FFileName, FFields.at(field).Name));
+        }
+        char* data = FRecord.data() + FOffsets.at(field);
         const QVariant value = Read(FPxTypes.at(field), FDecimals.at(field), data, size);
         CheckErrors(
             QStringLiteral("Cannot read the field %1 of the Paradox table %2").arg(FFields.at(field).Name, FFileName));
@@ -210,7 +219,12 @@ private:
 
     [[noreturn]] void Raise(const QString& what)
     {
-        const QString reason = FError.isEmpty() ? QString() : QStringLiteral(": ") + FError;
+        // pxlib's own text mostly ends with a full stop already.
+        QString error = FError;
+        while (error.endsWith(u'.')) {
+            error.chop(1);
+        }
+        const QString reason = error.isEmpty() ? QString() : QStringLiteral(": ") + error;
         FError.clear();
         throw EParadoxError(what + reason + u'.');
     }
@@ -226,7 +240,7 @@ private:
     void Free(void* memory)
     {
         if (memory != nullptr) {
-            FDoc->free(FDoc, memory);
+            FDoc->free(FDoc.get(), memory);
         }
     }
 
@@ -272,7 +286,7 @@ private:
         }
         case pxfBCD: {
             char* text = nullptr;
-            if (PX_get_data_bcd(FDoc, reinterpret_cast<unsigned char*>(data), decimals, &text) <= 0) {
+            if (PX_get_data_bcd(FDoc.get(), reinterpret_cast<unsigned char*>(data), decimals, &text) <= 0) {
                 return {};
             }
             // pxlib writes the decimal point of the C library's locale.
@@ -304,7 +318,7 @@ private:
         }
     }
 
-    pxdoc_t* FDoc = nullptr;
+    std::unique_ptr<pxdoc_t, TDocCloser> FDoc;
     TTextDecoder FDecoder;
     std::unique_ptr<TParadoxMemoFile> FMemo;
     QList<char> FPxTypes;

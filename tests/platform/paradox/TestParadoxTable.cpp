@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -5,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "platform/paradox/ParadoxError.h"
 #include "platform/paradox/ParadoxTable.h"
@@ -148,5 +151,136 @@ namespace
         EXPECT_THROW(table.Value(0), EParadoxError); // no current row yet
         ASSERT_TRUE(table.Next());
         EXPECT_THROW(table.Value(QStringLiteral("B")), EParadoxError);
+    }
+
+    TEST_F(TParadoxTableTest, AnEmptyTableAndOneOfDeletedRowsOpen)
+    {
+        const QList<TParadoxColumn> columns {{QStringLiteral("A"), Type::pftAlpha, 5}};
+        WriteParadoxTable(Path(QStringLiteral("empty.db")), columns, {});
+        WriteParadoxTable(Path(QStringLiteral("gone.db")),
+                          columns,
+                          {{QStringLiteral("x")}, {QStringLiteral("y")}, {QStringLiteral("z")}},
+                          {0, 1, 2});
+        for (const QString& name : {QStringLiteral("empty"), QStringLiteral("gone")}) {
+            SCOPED_TRACE(name.toStdString());
+            TParadoxTable table(FDir.path(), name, Decode);
+            EXPECT_EQ(table.RecordCount(), 0);
+            EXPECT_FALSE(table.Next());
+        }
+    }
+
+    // A damaged copy of a sound table: how the copy differs from it.
+    struct TDamage
+    {
+        const char* Name;
+        std::function<void(QByteArray& bytes)> Apply;
+    };
+
+    void PutShort(QByteArray& bytes, qsizetype at, quint16 value)
+    {
+        if (at + 2 <= bytes.size()) {
+            qToLittleEndian(value, bytes.data() + at);
+        }
+    }
+
+    void PutLong(QByteArray& bytes, qsizetype at, qint32 value)
+    {
+        if (at + 4 <= bytes.size()) {
+            qToLittleEndian(value, bytes.data() + at);
+        }
+    }
+
+    quint16 GetShort(const QByteArray& bytes, qsizetype at)
+    {
+        return at + 2 <= bytes.size() ? qFromLittleEndian<quint16>(bytes.constData() + at) : 0;
+    }
+
+    int OpenFiles()
+    {
+        return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    }
+
+    // Places in the header of a table of this version: header size, blocks, rows, fields and the field list.
+    constexpr qsizetype RecordSizeAt = 0x00;
+    constexpr qsizetype HeaderSizeAt = 0x02;
+    constexpr qsizetype FileTypeAt = 0x04;
+    constexpr qsizetype RecordCountAt = 0x06;
+    constexpr qsizetype FileBlocksAt = 0x0c;
+    constexpr qsizetype FirstBlockAt = 0x0e;
+    constexpr qsizetype FieldCountAt = 0x21;
+    constexpr qsizetype EncryptionAt = 0x25;
+    constexpr qsizetype FieldListAt = 0x78;
+
+    TEST_F(TParadoxTableTest, DamagedHeadersRaiseAnErrorNamingTheFileAndReleaseIt)
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 120; ++i) {
+            rows.append({QStringLiteral("row %1").arg(i), i, QString(i % 3 == 0 ? 300 : 5, u'm')});
+        }
+        const QString sound = Path(QStringLiteral("sound.db"));
+        WriteParadoxTable(sound,
+                          {{QStringLiteral("Name"), Type::pftAlpha, 30},
+                           {QStringLiteral("Number"), Type::pftLong, 0},
+                           {QStringLiteral("Notes"), Type::pftMemo, 20}},
+                          rows);
+        QFile file(sound);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        file.close();
+        const int headerSize = GetShort(original, HeaderSizeAt);
+        const int blocks = GetShort(original, FileBlocksAt);
+        ASSERT_EQ(headerSize, 2048);
+        ASSERT_GT(blocks, 2);
+        {
+            TParadoxTable table(FDir.path(), QStringLiteral("sound"), Decode);
+            EXPECT_EQ(table.RecordCount(), 120);
+        }
+
+        const QList<TDamage> damages {
+            {"empty", [](QByteArray& b) { b.clear(); }},
+            {"eight bytes", [](QByteArray& b) { b.truncate(8); }},
+            {"cut in the fixed header", [](QByteArray& b) { b.truncate(0x50); }},
+            {"cut after the field names", [](QByteArray& b) { b.truncate(0x180); }},
+            {"cut at the end of the header", [&](QByteArray& b) { b.truncate(headerSize - 1); }},
+            {"cut inside the blocks", [&](QByteArray& b) { b.truncate(b.size() - 100); }},
+            {"no fields", [](QByteArray& b) { PutShort(b, FieldCountAt, 0); }},
+            {"999 fields", [](QByteArray& b) { PutShort(b, FieldCountAt, 999); }},
+            {"51193 fields", [](QByteArray& b) { PutShort(b, FieldCountAt, 51193); }},
+            {"negative rows", [](QByteArray& b) { PutLong(b, RecordCountAt, -5); }},
+            {"one row more", [](QByteArray& b) { PutLong(b, RecordCountAt, 121); }},
+            {"zero record size", [](QByteArray& b) { PutShort(b, RecordSizeAt, 0); }},
+            {"record smaller than its fields", [](QByteArray& b) { PutShort(b, RecordSizeAt, 40); }},
+            {"record larger than a block", [](QByteArray& b) { PutShort(b, RecordSizeAt, 0xff00); }},
+            {"header size zero", [](QByteArray& b) { PutShort(b, HeaderSizeAt, 0); }},
+            {"header larger than the file", [](QByteArray& b) { PutShort(b, HeaderSizeAt, 0x7f00); }},
+            {"an index file", [](QByteArray& b) { b[FileTypeAt] = 1; }},
+            {"a damaged password key", [](QByteArray& b) { b[EncryptionAt] = char(0x40); }},
+            {"a long field two bytes wide", [](QByteArray& b) { b[FieldListAt + 3] = 2; }},
+            {"an unknown field type", [](QByteArray& b) { b[FieldListAt + 2] = char(0x42); }},
+            {"more blocks than the file holds", [&](QByteArray& b) { PutShort(b, FileBlocksAt, quint16(blocks + 1)); }},
+            {"first block past the last", [&](QByteArray& b) { PutShort(b, FirstBlockAt, quint16(blocks + 1)); }},
+            {"a block chain in a loop", [&](QByteArray& b) { PutShort(b, headerSize, 1); }},
+            {"a block claiming more rows than fit", [&](QByteArray& b) { PutShort(b, headerSize + 4, 0x7000); }},
+        };
+        const int openBefore = OpenFiles();
+        for (const TDamage& damage : damages) {
+            SCOPED_TRACE(damage.Name);
+            QByteArray bytes = original;
+            damage.Apply(bytes);
+            const QString name = Path(QStringLiteral("damaged.db"));
+            QFile copy(name);
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            copy.write(bytes);
+            copy.close();
+            try {
+                TParadoxTable table(FDir.path(), QStringLiteral("damaged"), Decode);
+                ADD_FAILURE() << "opened";
+            } catch (const EParadoxError& e) {
+                EXPECT_TRUE(e.Message().contains(name)) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().endsWith(u'.') && !e.Message().endsWith(QStringLiteral("..")))
+                    << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(OpenFiles(), openBefore);
     }
 } // namespace
