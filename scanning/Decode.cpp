@@ -11,6 +11,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/StandardFolders.h"
 #include "model/ModelPrompt.h"
+#include "scanning/DecodeRoutines.h"
 #include "scanning/ScanningErrors.h"
 
 namespace
@@ -90,26 +91,6 @@ namespace
         return line.left(4).toUpper() == QLatin1String("NAME") || line.startsWith(QLatin1String("FIELD"))
                || line.startsWith(QLatin1String("INDEX")) || line.startsWith(QLatin1String("DATA"))
                || line.startsWith(QLatin1String("PROMPT"));
-    }
-
-    // The position column of B, C, H and V records: "+" and "-" step by one, a signed number moves by it, any
-    // other number sets it, and anything else leaves it.
-    void UpdatePosition(const QString& line, int& position)
-    {
-        const QString text = Column(line, 3, 6).trimmed();
-        if (text.isEmpty()) {
-            return;
-        }
-        if (text == QLatin1String("+") || text == QLatin1String("-")) {
-            position += text == QLatin1String("+") ? 1 : -1;
-            return;
-        }
-        const std::optional<int> number = Number(text);
-        if (!number) {
-            return;
-        }
-        const bool relative = text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('-'));
-        position = relative ? position + *number : *number;
     }
 
     struct TOpenGroup
@@ -203,7 +184,7 @@ namespace
                 FSide = 2;
                 break;
             case 'B':
-                UpdatePosition(FLine, FPosition);
+                UpdateDecodePosition(FLine, FPosition);
                 break;
             case 'C':
                 BarCode();
@@ -231,7 +212,7 @@ namespace
 
         void BarCode()
         {
-            UpdatePosition(FLine, FPosition);
+            UpdateDecodePosition(FLine, FPosition);
             const int number = Byte(7, 8, "bar-code number");
             const int length = Byte(9, 11, "bar-code length");
             const char fill = FLine.size() > 11 ? StringToAnsi(FLine.mid(11, 1)).at(0) : ' ';
@@ -258,7 +239,7 @@ namespace
                          .arg(row)
                          .arg(track));
             }
-            UpdatePosition(FLine, FPosition);
+            UpdateDecodePosition(FLine, FPosition);
             FStyle |= horizontal ? fsHorizontal : fsVertical;
             if (row > 0 && track > 0) {
                 auto field = std::make_unique<TBufferScanField>(StringToAnsi(chars.trimmed()), Position());
@@ -431,6 +412,17 @@ void TDecode::ClearFields()
         field->fValue = ' ';
         field->fLastVal = 0;
     }
+}
+
+void TDecode::StoreCheckSum(quint16 checkSum)
+{
+    const QString number = QString::number(checkSum).rightJustified(3, QLatin1Char('0')).rightJustified(5);
+    for (QString& line : FDecodeFile) {
+        if (line.startsWith(QLatin1Char('R'))) {
+            line = line.leftJustified(25, QLatin1Char(' ')).left(19) + number + QLatin1Char(' ') + line.mid(25);
+        }
+    }
+    RLineParams.CheckSum = checkSum;
 }
 
 int TDecode::GetNoSheets() const

@@ -33,6 +33,9 @@ public:
     // Every mark field's value becomes a space and its darkness 0.
     void ClearFields();
     int GetNoSheets() const;
+    // Writes a reader's checksum into every R line and the R parameters, leaving the expanded fields alone. The
+    // number ends in column 24 and the rest of columns 20 to 25 is blank, so it reads back as written.
+    void StoreCheckSum(quint16 checkSum);
 
     QString DecFileName() const;
     void SetDecFileName(const QString& fileName);

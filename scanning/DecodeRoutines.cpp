@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "model/ModelPrompt.h"
+#include "scanning/BufferBarCodeField.h"
+#include "scanning/BufferScanField.h"
 
 namespace
 {
@@ -58,4 +60,45 @@ int MinInt(int a, int b)
 QByteArray IfThenStr(bool flag, const QByteArray& whenSet, const QByteArray& otherwise)
 {
     return flag ? whenSet : otherwise;
+}
+
+void UpdateDecodePosition(const QString& line, int& position)
+{
+    const QString text = line.mid(2, 4).trimmed();
+    if (text.isEmpty()) {
+        return;
+    }
+    if (text == QLatin1String("+") || text == QLatin1String("-")) {
+        position += text == QLatin1String("+") ? 1 : -1;
+        return;
+    }
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok) {
+        return;
+    }
+    const bool relative = text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('-'));
+    position = relative ? position + number : number;
+}
+
+int DecodeColumnNumber(const QString& line, int first, int last)
+{
+    return line.mid(first - 1, last - first + 1).trimmed().toInt();
+}
+
+void ReadBufferField(const QByteArray& data, TBufferScanField& field)
+{
+    if (field.fBuffPos >= 1 && field.fBuffPos <= data.size()) {
+        field.fValue = data.at(field.fBuffPos - 1);
+    }
+}
+
+void ReadBufferBarCode(const QByteArray& data, TBufferBarCodeField& barCode)
+{
+    for (int n = 0; n < barCode.fLength && n < barCode.fValue.size(); ++n) {
+        const int position = barCode.fBuffPos + n;
+        if (position >= 1 && position <= data.size()) {
+            barCode.fValue[n] = data.at(position - 1);
+        }
+    }
 }

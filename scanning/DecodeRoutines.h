@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+struct TBufferBarCodeField;
+struct TBufferScanField;
 
 // Routines the drivers share to turn mark darkness and 8-bit texts around.
 
@@ -19,3 +23,13 @@ QByteArray CharsToString(const char* chars, int size, int count);
 void StringToChars(const QByteArray& text, char* chars, int size);
 int MinInt(int a, int b);
 QByteArray IfThenStr(bool flag, const QByteArray& whenSet, const QByteArray& otherwise);
+// The position column (columns 3 to 6) of a B, C, H or V decode record applied to the buffer position: "+" and "-"
+// step by one, a signed number moves by it, any other number sets it, and anything else leaves it. The reader
+// programs made from a decode read positions this way too, so each field lands where the decode reads it.
+void UpdateDecodePosition(const QString& line, int& position);
+// The number in the columns first to last (from 1, both included) of a decode line; 0 when there is none.
+int DecodeColumnNumber(const QString& line, int first, int last);
+// Readers that decode sheets themselves deliver one byte per buffer position: a field's value is the byte at its
+// position, a bar code's characters are the bytes from its position on. Positions outside the data leave them.
+void ReadBufferField(const QByteArray& data, TBufferScanField& field);
+void ReadBufferBarCode(const QByteArray& data, TBufferBarCodeField& barCode);

@@ -42,6 +42,11 @@ TNCSReader::TNCSReader(int comNumber, TNCSConfigType config)
     FStatus[48] = 'i';
 }
 
+TNCSReader::~TNCSReader()
+{
+    Stop();
+}
+
 QByteArray TNCSReader::Row(char darkness)
 {
     return QByteArray(TNCSScanner::Tracks, darkness);

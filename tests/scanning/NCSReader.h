@@ -15,6 +15,7 @@ class TNCSReader final : public TReaderSimulator
 {
 public:
     TNCSReader(int comNumber, TNCSConfigType config);
+    ~TNCSReader() override;
 
     // A sheet image: rows of 48 darkness characters ("0" to "F"), top row first, and bar codes as text.
     struct TImage

@@ -20,15 +20,23 @@ TReaderSimulator::TReaderSimulator(int comNumber)
 
 TReaderSimulator::~TReaderSimulator()
 {
-    FStop = true;
-    const char wake = 0;
-    [[maybe_unused]] const auto written = write(FWake[1], &wake, 1);
-    FThread.join();
+    Stop();
     for (const int fd : {FMaster, FSlave, FWake[0], FWake[1]}) {
         if (fd >= 0) {
             close(fd);
         }
     }
+}
+
+void TReaderSimulator::Stop()
+{
+    if (!FThread.joinable()) {
+        return;
+    }
+    FStop = true;
+    const char wake = 0;
+    [[maybe_unused]] const auto written = write(FWake[1], &wake, 1);
+    FThread.join();
 }
 
 void TReaderSimulator::OpenPair()

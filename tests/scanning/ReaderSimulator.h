@@ -42,6 +42,9 @@ public:
     bool Idle() const;
 
 protected:
+    // Ends the simulator's thread; a simulator calls it first in its destructor, so that no byte reaches a half
+    // destroyed reader. Calling it again does nothing.
+    void Stop();
     // Called on the simulator's thread for each byte received; answers go through Send.
     virtual void OnByte(char byte) = 0;
     // The speed the driver set on the line, in baud; 0 when it cannot be read.
