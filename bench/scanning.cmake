@@ -5,3 +5,7 @@ vt_add_benchmark(ScanReceive LIBS vt_scanning vt_scanning_testsupport)
 # Sheet decoding: 2,000 mark fields of an NCS sheet image through the driver's field decoding and the sheet
 # object's whole decode; reading the same cells in a plain loop is the floor.
 vt_add_benchmark(SheetDecode LIBS vt_scanning vt_scanning_testsupport)
+
+# Reader programs: a 2,000-field decode converted to a Scantron form and an Axiome program; the decode's own
+# expansion of the same lines is the floor.
+vt_add_benchmark(ReaderPrograms LIBS vt_scanning vt_scanning_testsupport)
