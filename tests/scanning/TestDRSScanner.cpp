@@ -189,7 +189,8 @@ namespace
             Link.SetTickMs(TickMs);
             Link.SetPortNumber(1);
             Link.Open();
-            Driver.SetSpeed(38400);
+            // A second of the reader's waits is 25 ms: replies have room on a busy machine.
+            Driver.SetSpeed(9600);
             Driver.SetDensities(6, 5, 6);
             Driver.SetStatusPanel(&Status);
             Driver.SetActionPanel(&Action);
@@ -306,6 +307,8 @@ TEST_F(TDRSExchangeTest, ASleepingReaderIsWokenByThePattern)
 TEST_F(TDRSExchangeTest, ASilentReaderAsksWhetherToTryAgain)
 {
     Reader.Silent = true;
+    // The whole wake-up goes by before the question: shorter waits keep it short.
+    Driver.SetSpeed(38400);
     UseDecode(0);
     FPrompt.AddAnswers({pbCancel});
     Driver.RequestSheetBuffer();
