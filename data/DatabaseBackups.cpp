@@ -10,6 +10,7 @@
 
 #include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/StandardFolders.h"
@@ -100,6 +101,9 @@ QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name) const
         info.Description = QStringLiteral("Backup of %1 %2, %3")
                                .arg(GetCompanyName(), GetProductName(), info.Started.toString(u"dd MMMM yyyy, HH:mm"));
         WriteInfo(partial + InfoSuffix, info);
+        // A copy of the database: password hashes and candidates' results.
+        MakeOwnerOnly(partial);
+        MakeOwnerOnly(partial + InfoSuffix);
         std::error_code error;
         std::filesystem::rename(NativePath(partial), NativePath(file), error);
         if (!error) {

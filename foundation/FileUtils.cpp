@@ -86,6 +86,19 @@ bool CanWriteFile(const QString& fileName)
     return true;
 }
 
+bool MakeOwnerOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return false;
+    }
+    QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    if (info.isDir()) {
+        owner |= QFile::ExeOwner | QFile::ExeUser;
+    }
+    return QFile::setPermissions(path, owner);
+}
+
 bool IsValidPath(const QString& path)
 {
     if (path.isEmpty() || path.contains(QChar(u'\0'))) {

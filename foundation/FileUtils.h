@@ -28,6 +28,10 @@ QString RemoveInvalidChars(const QString& text, int charSet, bool alsoSpaces);
 // permissions, and a missing file is created exclusively only to probe the folder and removed at once.
 bool CanWriteFile(const QString& fileName);
 
+// Makes a file readable and writable by its owner only (0600), a folder also enterable by its owner only (0700),
+// whatever the umask gave it: for what holds password hashes or candidates' results. False on failure.
+bool MakeOwnerOnly(const QString& path);
+
 // True when the path can name a file here: not empty, no NUL, no component longer than the file system allows,
 // and no existing file standing where a folder of the path must be.
 bool IsValidPath(const QString& path);

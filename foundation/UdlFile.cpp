@@ -1,9 +1,12 @@
 #include "foundation/UdlFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
 #include "foundation/PathTags.h"
 #include "foundation/StandardFolders.h"
@@ -270,6 +273,7 @@ void TUdlFile::SaveToFile(const QString& fileName) const
     kept.FPairs.removeIf([](const TPair& pair) { return !pair.HasValue || IsPasswordKey(pair.Name); });
     const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n")
                          + kept.ConnectionString() + QStringLiteral("\r\n");
+    const bool isNew = !QFileInfo::exists(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw EInOutError(QStringLiteral("Cannot write the data-link file %1. %2").arg(fileName, file.errorString()));
@@ -277,6 +281,10 @@ void TUdlFile::SaveToFile(const QString& fileName) const
     file.write(QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE)(text));
     if (!file.commit()) {
         throw EInOutError(QStringLiteral("Cannot write the data-link file %1. %2").arg(fileName, file.errorString()));
+    }
+    // It leads to a database of password hashes and results; an existing file keeps the permissions it was given.
+    if (isNew) {
+        MakeOwnerOnly(fileName);
     }
 }
 
@@ -325,14 +333,24 @@ QString GetUdlFileName(const QString& productName)
 
 QString FindUdlFile(const QString& productName, bool createIfMissing)
 {
-    const QStringList folders {CommonFolder,
-                               QStringLiteral("%AppData%\\%CompanyName%\\%ProductName%\\All Versions\\"),
-                               QStringLiteral("%LocalAppData%\\%CompanyName%\\%ProductName%\\All Versions\\"),
-                               QStringLiteral("%AppDir%\\")};
-    const QString fileName =
-        LocateFileInFolders({UdlPattern}, folders, loCopyToTarget | loFirstWritable, ProductTagProcess(productName));
+    const TTagProcessPtr tags = ProductTagProcess(productName);
+    // A machine-wide file is an administrator's choice (a shared server for everyone): it is read first and never
+    // written by a start. Without one every user has a file of their own, so that the embedded database of the
+    // first person to start the program on a machine does not become everyone's.
+    const QString machineWide = FileDecode(CommonFolder + UdlPattern, 0, tags);
+    if (QFileInfo(machineWide).isFile()) {
+        return machineWide;
+    }
+    const QStringList ownFolders {QStringLiteral("%AppData%\\%CompanyName%\\%ProductName%\\All Versions\\"),
+                                  QStringLiteral("%LocalAppData%\\%CompanyName%\\%ProductName%\\All Versions\\"),
+                                  QStringLiteral("%AppDir%\\")};
+    const QString fileName = LocateFileInFolders({UdlPattern}, ownFolders, loCopyToTarget | loFirstWritable, tags);
     if (createIfMissing && !fileName.isEmpty() && !QFile::exists(fileName)) {
         WriteBlankUdlFile(fileName, QStringLiteral("."), productName);
+    }
+    // The user's own file names the user's own database; a file beside the program is the installation's.
+    if (QFileInfo(fileName).isFile() && QFileInfo(fileName).absolutePath() != QDir::cleanPath(GetAppDir())) {
+        MakeOwnerOnly(fileName);
     }
     return fileName;
 }

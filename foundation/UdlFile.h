@@ -89,7 +89,9 @@ void WriteBlankUdlFile(const QString& fileName, const QString& server, const QSt
 // The product's data-link file in the common data folder ("All Versions"), its folder created; an existing file
 // is left as it is. productName, when not empty, stands for the version block's product name.
 QString GetUdlFileName(const QString& productName);
-// The product's data-link file "<product>.udl", searched in the common, roaming and local data folders ("All
-// Versions") and beside the program; a file found elsewhere is copied to the first writable one, whose name is
-// returned. With createIfMissing, a missing file is created blank (the local server, the product as catalog).
+// The product's data-link file "<product>.udl". One in the common data folder ("All Versions"), which only an
+// administrator puts there, is returned as it is. Otherwise the user's own: searched in the roaming and local data
+// folders ("All Versions") and beside the program, a file found elsewhere copied to the first writable one, whose
+// name is returned, readable by its owner only. With createIfMissing, a missing file is created blank (the local
+// server, the product as catalog), so that every user starts with an embedded database of their own.
 QString FindUdlFile(const QString& productName, bool createIfMissing);

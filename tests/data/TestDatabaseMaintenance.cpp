@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/sql/SqlExec.h"
@@ -139,6 +140,12 @@ namespace
                                 QStringLiteral("first.bak.ini"),
                                 QStringLiteral("second.bak"),
                                 QStringLiteral("second.bak.ini")}));
+        // Copies of password hashes and results: readable by their owner only.
+        for (const QString& file : {first, first + QStringLiteral(".ini")}) {
+            EXPECT_EQ(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                      QFile::ReadOwner | QFile::WriteOwner)
+                << file.toStdString();
+        }
 
         const QList<TBackupInfo> all = FBackups->List();
         ASSERT_EQ(all.size(), 2);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +29,29 @@ namespace
 
         QTemporaryDir FDir;
     };
+
+    int Mode(const QString& fileName)
+    {
+        struct stat status
+        {
+        };
+
+        return stat(QFile::encodeName(fileName).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+    }
 } // namespace
 
 TEST_F(TEmbeddedDatabase, AFirstStartMakesTheFileWithTheSchemaAndTheDefaultAdministrator)
 {
     const QString file = FDir.filePath(QStringLiteral("data/Vantrel.db"));
-    ASSERT_TRUE(CreateEmbeddedDatabase(WriteDataLink(QStringLiteral("SQLite"), file)));
+    const mode_t umaskBefore = umask(0);
+    const bool made = CreateEmbeddedDatabase(WriteDataLink(QStringLiteral("SQLite"), file));
+    umask(umaskBefore);
+    ASSERT_TRUE(made);
     ASSERT_TRUE(QFile::exists(file));
+    // Password hashes and results: the owner's only, whatever the umask.
+    EXPECT_EQ(Mode(file), 0600);
+    EXPECT_EQ(Mode(FDir.filePath(QStringLiteral("data"))), 0700);
+    EXPECT_EQ(Mode(FDir.filePath(QStringLiteral("Vantrel.udl"))), 0600);
     TSqlConnectionParams params;
     params.DataSource = file;
     QSqlDatabase db = OpenSqlConnection(params, QStringLiteral("check"));

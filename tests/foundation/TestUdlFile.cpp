@@ -29,6 +29,16 @@ namespace
         file.write(bytes);
     }
 
+    // The permission bits of a file.
+    int Mode(const QString& fileName)
+    {
+        struct stat status
+        {
+        };
+
+        return stat(QFile::encodeName(fileName).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+    }
+
     class TUdlFileTest : public TPathTagFixture
     {
     protected:
@@ -242,7 +252,7 @@ namespace
                                  "Data Source=db.example;Initial Catalog=Exams;"));
     }
 
-    TEST_F(TUdlFileTest, FindUdlFileCopiesAFileFromBesideTheProgram)
+    TEST_F(TUdlFileTest, FindUdlFileCopiesAFileFromBesideTheProgramIntoTheUsersOwnFolder)
     {
         const QString product = QStringLiteral("VtUdlTest%1").arg(QCoreApplication::applicationPid());
         const QString besideProgram = AppDir() + product + QStringLiteral(".udl");
@@ -250,20 +260,40 @@ namespace
         const QString found = FindUdlFile(product, false);
         QFile::remove(besideProgram);
 
-        EXPECT_EQ(found,
-                  CommonFolder() + QStringLiteral("/Tarnwick/") + product + QStringLiteral("/All Versions/") + product
-                      + QStringLiteral(".udl"));
+        EXPECT_TRUE(found.startsWith(Home() + u'/')) << found.toStdString();
+        EXPECT_TRUE(found.endsWith(QStringLiteral("/Tarnwick/") + product + QStringLiteral("/All Versions/") + product
+                                   + QStringLiteral(".udl")))
+            << found.toStdString();
+        EXPECT_FALSE(found.startsWith(CommonFolder())) << "never the machine-wide folder";
+        EXPECT_EQ(Mode(found), 0600);
         TUdlFile udl;
         udl.LoadFromFile(found);
         EXPECT_EQ(udl.DataSource(), QStringLiteral("/shipped.db"));
-        EXPECT_EQ(GetUdlFileName(product), found);
+    }
+
+    TEST_F(TUdlFileTest, FindUdlFileReadsAMachineWideFileFirstAndLeavesItAsItIs)
+    {
+        const QString machineWide = GetUdlFileName(QString());
+        WriteUdlFile(machineWide, QStringLiteral("Provider=PostgreSQL;Data Source=db.example;Initial Catalog=Exams"));
+        QFile::setPermissions(machineWide, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        EXPECT_EQ(FindUdlFile(QString(), true), machineWide);
+        EXPECT_EQ(Mode(machineWide), 0644);
+        QFile::remove(machineWide);
+        const QString own = FindUdlFile(QString(), true);
+        EXPECT_NE(own, machineWide);
+        EXPECT_FALSE(QFile::exists(machineWide)) << "a start never writes the machine-wide file";
     }
 
     TEST_F(TUdlFileTest, FindUdlFileCreatesAMissingFileBlank)
     {
         EXPECT_FALSE(QFile::exists(FindUdlFile(QString(), false)));
+        const mode_t umaskBefore = umask(0);
         const QString created = FindUdlFile(QString(), true);
+        umask(umaskBefore);
         EXPECT_TRUE(created.endsWith(QStringLiteral("/Vantrel/All Versions/Vantrel.udl"))) << created.toStdString();
+        EXPECT_FALSE(created.startsWith(CommonFolder())) << created.toStdString();
+        // Whatever the umask: it leads to a database of password hashes.
+        EXPECT_EQ(Mode(created), 0600);
         TUdlFile udl;
         udl.LoadFromFile(created);
         EXPECT_EQ(udl.ProviderName(), QStringLiteral("SQLite"));
