@@ -1160,8 +1160,16 @@ void TtwDataset::SetSort(const QString& sort)
 
 void TtwDataset::SetSortSpecs(const QList<TSortSpec>& specs)
 {
+    const bool hadOrder = !FSortSpecs.isEmpty();
     FSortSpecs = specs;
     if (!Active()) {
+        return;
+    }
+    if (FSortSpecs.isEmpty()) {
+        // No order asked: the rows come again in their natural order, as on a dataset opened without one.
+        if (hadOrder) {
+            Refresh();
+        }
         return;
     }
     CheckBrowseMode();

@@ -85,7 +85,9 @@ QString Pluralise(const QString& text)
     if (EndsWithLonger(trimmed, "x")) {
         return trimmed + QStringLiteral("es");
     }
-    if (EndsWithLonger(trimmed, "y")) {
+    // A y after a consonant becomes "ies" (study, studies); after a vowel it only takes an s (bay, bays).
+    if (EndsWithLonger(trimmed, "y")
+        && !QStringLiteral("aeiou").contains(trimmed.at(trimmed.size() - 2), Qt::CaseInsensitive)) {
         return trimmed.chopped(1) + QStringLiteral("ies");
     }
     if (EndsWithLonger(trimmed, "ch")) {

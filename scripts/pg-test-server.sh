@@ -15,7 +15,7 @@ pg_test_server_start() {
              "install the package postgresql (scripts/install-deps.sh)." >&2
         return 1
     fi
-    PG_TEST_DIR=$(mktemp -d /tmp/vt-pg.XXXXXX) || {
+    PG_TEST_DIR=$(mktemp -d -t vt-pg.XXXXXX) || {
         echo "PostgreSQL test server: cannot create a temporary folder." >&2
         return 1
     }

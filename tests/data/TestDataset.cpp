@@ -247,6 +247,32 @@ namespace
         EXPECT_TRUE(table.GotoBookmark(mark)) << "the row is found again by its identity";
     }
 
+    TEST_P(TDatasetCursor, ClearingTheOrderBringsBackTheNaturalOne)
+    {
+        AddCand(1, 10, QStringLiteral("carter"));
+        AddCand(1, 11, QStringLiteral("Adams"));
+        AddCand(1, 12, QStringLiteral("Baker"));
+        TtwQuery query;
+        query.SQL() << QStringLiteral("SELECT candref, candname FROM cands ORDER BY candref");
+        query.Open();
+        const auto names = [&query] {
+            QStringList shown;
+            for (query.First(); !query.Eof(); query.Next()) {
+                shown << query.FieldByName(QStringLiteral("candname")).AsString();
+            }
+            return shown;
+        };
+        const QStringList natural {u"carter"_qs, u"Adams"_qs, u"Baker"_qs};
+        EXPECT_EQ(names(), natural);
+        query.SetIndexFieldNames(QStringLiteral("candname"));
+        EXPECT_EQ(names(), (QStringList {u"Adams"_qs, u"Baker"_qs, u"carter"_qs}));
+        query.SetIndexFieldNames(QString());
+        EXPECT_EQ(names(), natural);
+        query.SetSort(QStringLiteral("candref DESC"));
+        query.SetSort(QString());
+        EXPECT_EQ(names(), natural);
+    }
+
     TEST_P(TDatasetCursor, QueriesBindTheirValuesAndWriteOnlyThroughAKey)
     {
         AddCand(1, 10, QStringLiteral("Adams"));
