@@ -84,6 +84,16 @@ int GetNextId(QSqlDatabase& db,
     return WithDatabaseErrors([&] { return SqlScalar(db, sql, values).toInt(); });
 }
 
+void LockNumberDraw(QSqlDatabase& db, const QString& table, const QString& scope)
+{
+    if (SqlDialectOf(db).Kind() != TSqlDialectKind::skPostgreSQL) {
+        return;
+    }
+    WithDatabaseErrors([&] {
+        ExecSql(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))"), {table, scope});
+    });
+}
+
 bool TableExists(QSqlDatabase& db, const QString& table)
 {
     if (!IsConnected(db)) {

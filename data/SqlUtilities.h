@@ -44,6 +44,13 @@ int GetNextId(QSqlDatabase& db,
               const QString& condition = QString(),
               const QVariantList& values = {});
 
+// Serialises drawing a number with GetNextId and writing its row where no unique index can guard the draw
+// (candidate references, which converted data may repeat; bank questions, whose schema another product shares).
+// Called inside a TSqlTransaction before the draw, it holds until that transaction ends, for the table and scope
+// (an examination, a bank) named: PostgreSQL takes a transaction-scoped advisory lock, SQLite's transactions hold
+// the write lock from their start already. Raises when the lock cannot be taken.
+void LockNumberDraw(QSqlDatabase& db, const QString& table, const QString& scope);
+
 // Whether a user table of that name exists; the name may be written "[name]". False when not connected.
 bool TableExists(QSqlDatabase& db, const QString& table);
 

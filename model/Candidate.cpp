@@ -6,6 +6,8 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
+#include "data/SqlUtilities.h"
 #include "data/twDataset.h"
 #include "data/twExamTable.h"
 
@@ -25,6 +27,31 @@ namespace
                                        {"examday", &TCandidate::fDate},
                                        {"session", &TCandidate::fSession},
                                        {"circuit", &TCandidate::fCircuit}};
+
+    // The candidate and examiner tables of the database, which every user adds to: their references are drawn from
+    // the table itself. A legacy Paradox table has no connection to ask.
+    bool SharedTable(const TDatasetBinding& binding)
+    {
+        return binding.DatabaseType == dtMSDE
+               && (binding.TableName.compare(u"cands", Qt::CaseInsensitive) == 0
+                   || binding.TableName.compare(u"examiners", Qt::CaseInsensitive) == 0);
+    }
+
+    void WriteCandidateRow(const TCandidate& candidate, TtwDataset& row)
+    {
+        row.FieldByName(QStringLiteral("candref")).SetAsInteger(candidate.fCandRef);
+        row.FieldByName(QStringLiteral("candno")).SetAsString(candidate.fCandNo);
+        row.FieldByName(QStringLiteral("candname")).SetAsString(candidate.fCandName);
+        row.FieldByName(QStringLiteral("centre")).SetAsString(candidate.fCentre);
+        row.FieldByName(QStringLiteral("examday")).SetAsString(candidate.fDate);
+        row.FieldByName(QStringLiteral("examno")).SetAsInteger(candidate.fExamNo);
+        row.FieldByName(QStringLiteral("session")).SetAsString(candidate.fSession);
+        row.FieldByName(QStringLiteral("circuit")).SetAsString(candidate.fCircuit);
+        row.FieldByName(QStringLiteral("startstn")).SetAsInteger(candidate.fStartStn);
+        row.FieldByName(QStringLiteral("printed")).SetAsBoolean(candidate.fPrinted);
+        candidate.fExtraFields.SaveToFile(row);
+        row.Post();
+    }
 
     // "[dbo].[cands]" and "[cands]" name the table cands.
     QString PlainTableName(const QString& name)
@@ -108,21 +135,30 @@ void TCandidate::SaveToFile(TtwDataset* table)
     if (row == nullptr) {
         return;
     }
-    if (fCandRef == 0) {
+    if (row->State() != dsInsert || !SharedTable(fBinding)) {
+        if (fCandRef == 0) {
+            fCandRef = GetNextCandRef(table);
+        }
+        WriteCandidateRow(*this, *row);
+        return;
+    }
+    // A new row of the database's table: two people adding to the same examination at once must not get the same
+    // reference, which would mix their responses; converted data may repeat references, so no unique index can
+    // refuse the second. Drawing and writing are one serialised step; the reference shown while the row was edited
+    // is kept unless someone else has taken it meanwhile.
+    QSqlDatabase db = row->Database();
+    const QString tableName = row->Dialect().QuoteIdentifier(fBinding.TableName.toLower());
+    TSqlTransaction transaction(db);
+    LockNumberDraw(db, fBinding.TableName.toLower(), QString::number(fExamNo));
+    if (fCandRef == 0
+        || SqlScalar(db,
+                     QStringLiteral("SELECT 1 FROM %1 WHERE examno = ? AND candref = ?").arg(tableName),
+                     {fExamNo, fCandRef})
+               .isValid()) {
         fCandRef = GetNextCandRef(table);
     }
-    row->FieldByName(QStringLiteral("candref")).SetAsInteger(fCandRef);
-    row->FieldByName(QStringLiteral("candno")).SetAsString(fCandNo);
-    row->FieldByName(QStringLiteral("candname")).SetAsString(fCandName);
-    row->FieldByName(QStringLiteral("centre")).SetAsString(fCentre);
-    row->FieldByName(QStringLiteral("examday")).SetAsString(fDate);
-    row->FieldByName(QStringLiteral("examno")).SetAsInteger(fExamNo);
-    row->FieldByName(QStringLiteral("session")).SetAsString(fSession);
-    row->FieldByName(QStringLiteral("circuit")).SetAsString(fCircuit);
-    row->FieldByName(QStringLiteral("startstn")).SetAsInteger(fStartStn);
-    row->FieldByName(QStringLiteral("printed")).SetAsBoolean(fPrinted);
-    fExtraFields.SaveToFile(*row);
-    row->Post();
+    WriteCandidateRow(*this, *row);
+    transaction.Commit();
 }
 
 int TCandidate::GetNextCandRef(TtwDataset* table)
@@ -140,10 +176,8 @@ int TCandidate::NextCandRef(int examNo) const
     TtwDataset& dataset = *fBinding.Table;
     const QString& table = fBinding.TableName;
     // The shared tables are sorted by name and filtered by the list window, so their last row need not hold the
-    // largest reference: ask the table itself. A legacy Paradox table has no connection to ask.
-    if (fBinding.DatabaseType == dtMSDE
-        && (table.compare(u"cands", Qt::CaseInsensitive) == 0
-            || table.compare(u"examiners", Qt::CaseInsensitive) == 0)) {
+    // largest reference: ask the table itself.
+    if (SharedTable(fBinding)) {
         QSqlDatabase db = dataset.Database();
         const QVariant largest = SqlScalar(db,
                                            QStringLiteral("SELECT MAX(candref) FROM %1 WHERE examno = ?")

@@ -781,7 +781,17 @@ void TGlobals::SetExamGlobals(int examNo)
 
 void TGlobals::GetTopics(TTopicList& list, int examNo, const QString& section)
 {
-    GetTopics(examNo != 0 ? *FExamIni : *FTemplateIni, section, list);
+    if (examNo == 0 || FExamIni->Root() == ExamRoot(examNo)) {
+        GetTopics(examNo != 0 ? *FExamIni : *FTemplateIni, section, list);
+        return;
+    }
+    // An examination other than the current one (loading 5 while 7 is current): its own settings, falling back
+    // to the template as the current examination's do, and the current examination left as it is.
+    TDatabaseIniFile exam(FExamIni->Connection(), FExamIni->TableName());
+    exam.SetTemplate(FTemplateIni.get());
+    exam.SetTemplateReadOnly(true);
+    exam.ChangeRoot(ExamRoot(examNo), true);
+    GetTopics(exam, section, list);
 }
 
 void TGlobals::GetTopics(const TMemIniFile& ini, const QString& section, TTopicList& list)

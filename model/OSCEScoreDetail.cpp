@@ -67,7 +67,7 @@ struct TOSCEScoreDetail::TFloatValue
     enum TKind
     {
         fkMark,        // optional; inherited unless its NoInherit member is set; only the first name is written
-        fkStandard,    // optional; inherited when NULL; without a parent NULL reads 0; compares as a plain number
+        fkStandard,    // optional; inherited when NULL; without a parent NULL reads 0
         fkItemDefault, // required; inherited when NULL
     };
 
@@ -190,7 +190,7 @@ bool TOSCEScoreDetail::Compare(const TOSCEScoreDetail* other) const
     for (const TFloatValue& value : FloatValues) {
         const float mine = this->*value.Member;
         const float theirs = other->*value.Member;
-        if (value.Kind == TFloatValue::fkStandard ? mine != theirs : !SameScore(mine, theirs)) {
+        if (!SameScore(mine, theirs)) {
             return false;
         }
     }

@@ -1,8 +1,11 @@
 // The station's rows: the osce row and the station copy's rows in osceit and osceresp.
+#include <limits>
+
 #include <QSqlDatabase>
 
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/DatabaseErrors.h"
+#include "foundation/Exceptions.h"
 #include "data/DatasetRoutines.h"
 #include "data/twDataset.h"
 #include "data/twField.h"
@@ -38,6 +41,17 @@ namespace
     qint64 PrintMapToStored(quint32 printMap)
     {
         return static_cast<qint32>(printMap);
+    }
+
+    // Elements 1 to 15 fit the column freely; 16 to 32 only all together, as its sign bits. Anything else the
+    // server would refuse, or an embedded database keep as a number no other program reads back alike.
+    void CheckPrintMapFits(quint32 printMap)
+    {
+        const qint64 stored = PrintMapToStored(printMap);
+        if (stored < std::numeric_limits<qint16>::min() || stored > std::numeric_limits<qint16>::max()) {
+            throw EDatabaseError(QStringLiteral("The station's print map cannot be saved: elements 16 to 32 can only "
+                                                "be chosen all together."));
+        }
     }
 } // namespace
 
@@ -155,6 +169,7 @@ void TOSCEStation::PartialSaveToFile(TtwDataset* table, int level)
     if (table == nullptr) {
         return;
     }
+    CheckPrintMapFits(fPrintMap);
     SetTable(table);
     if (level > 1) {
         CalculateImportanceScores();

@@ -141,6 +141,7 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
             result = fBNBankNumber;
             row.Edit();
         } else {
+            LockNumberDraw(db, QStringLiteral("qn"), bankName);
             result =
                 GetNextId(db, QStringLiteral("qn"), QStringLiteral("number"), QStringLiteral("bank = ?"), {bankName});
             row.Append();

@@ -1,8 +1,11 @@
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
 
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
 #include "data/SqlUtilities.h"
 #include "tests/support/DialectTest.h"
 
@@ -62,6 +65,46 @@ namespace
                   1);
         Db().close();
         EXPECT_EQ(GetNextId(Db(), QStringLiteral("versions"), QStringLiteral("version")), 0);
+    }
+
+    TEST_P(TSqlUtilitiesTest, ALockedDrawGivesTwoConnectionsRacingNoNumberTwice)
+    {
+        // As the bank's questions: no unique index, numbers per bank.
+        Exec(QStringLiteral("CREATE TABLE qn (bank VARCHAR(20), number INTEGER)"));
+        Exec(QStringLiteral("INSERT INTO qn (bank, number) VALUES ('other', 90)"));
+        constexpr int Rounds = 60;
+        const TSqlConnectionParams params = Database().Params();
+        std::vector<std::thread> writers;
+        for (int writer = 0; writer < 2; ++writer) {
+            writers.emplace_back([&params, writer] {
+                const QString name = QStringLiteral("draw%1").arg(writer);
+                try {
+                    QSqlDatabase db = OpenSqlConnection(params, name);
+                    for (int round = 0; round < Rounds; ++round) {
+                        TSqlTransaction transaction(db);
+                        LockNumberDraw(db, QStringLiteral("qn"), QStringLiteral("shared"));
+                        const int number = GetNextId(db,
+                                                     QStringLiteral("qn"),
+                                                     QStringLiteral("number"),
+                                                     QStringLiteral("bank = ?"),
+                                                     {QStringLiteral("shared")});
+                        ExecSql(db, QStringLiteral("INSERT INTO qn (bank, number) VALUES ('shared', ?)"), {number});
+                        transaction.Commit();
+                    }
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+                CloseSqlConnection(name);
+            });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+        EXPECT_EQ(
+            SqlScalar(Db(), QStringLiteral("SELECT COUNT(DISTINCT number) FROM qn WHERE bank = 'shared'")).toInt(),
+            2 * Rounds);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT MAX(number) FROM qn WHERE bank = 'shared'")).toInt(),
+                  2 * Rounds);
     }
 
     TEST_P(TSqlUtilitiesTest, ExistenceTests)

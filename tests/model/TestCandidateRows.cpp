@@ -1,5 +1,11 @@
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include "platform/sql/SqlDialect.h"
+#include "data/DatasetRoutines.h"
 #include "data/twExamTable.h"
 #include "data/twQuery.h"
 #include "model/Candidate.h"
@@ -170,6 +176,62 @@ TEST_P(CandidateRows, RowRoundTripsWithItsExtraFieldsAndLooksUpNumbersExactly)
     EXPECT_EQ(read.fExtraFields.Items(1)->fValue, QStringLiteral("3"));
     EXPECT_FALSE(read.LoadFromFile(nullptr));
     EXPECT_FALSE(read.FindCandRef(nullptr, 8));
+}
+
+TEST_P(CandidateRows, TwoPeopleAddingAtOnceNeverGetTheSameReference)
+{
+    // Converted data may repeat a reference; a new row still gets one of its own.
+    AddPerson(QStringLiteral("cands"), 3, QStringLiteral("Old"), QString());
+    AddPerson(QStringLiteral("cands"), 3, QStringLiteral("Old again"), QString());
+    constexpr int People = 2;
+    constexpr int Rounds = 40;
+    const TSqlConnectionParams params = Database().Params();
+    std::mutex making;
+    std::atomic<int> failures {0};
+    std::vector<std::thread> people;
+    for (int person = 0; person < People; ++person) {
+        people.emplace_back([&, person] {
+            // Each person has a connection and a candidate list of their own, as two programs would.
+            const QString connection = QStringLiteral("race%1").arg(person);
+            try {
+                OpenSqlConnection(params, connection);
+                std::unique_ptr<TtwExamTable> table;
+                {
+                    const std::lock_guard lock(making);
+                    const QString main = MainConnectionName();
+                    SetMainConnectionName(connection);
+                    table = std::make_unique<TtwExamTable>(5);
+                    SetMainConnectionName(main);
+                }
+                table->SetTableName(QStringLiteral("cands"));
+                table->Open();
+                for (int round = 0; round < Rounds; ++round) {
+                    // The editor shows the reference drawn when the row was made; another may take it meanwhile.
+                    TCandidate candidate;
+                    candidate.CreateNew(table.get(), 5);
+                    candidate.fExamNo = 5;
+                    candidate.fCandNo = QStringLiteral("P%1-%2").arg(person).arg(round);
+                    candidate.SaveToFile(table.get());
+                }
+                table.reset();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                ++failures;
+            }
+            CloseSqlConnection(connection);
+        });
+    }
+    for (std::thread& person : people) {
+        person.join();
+    }
+    ASSERT_EQ(failures, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 5 AND candno LIKE 'P%'")).toInt(),
+              People * Rounds);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT candref) FROM cands WHERE examno = 5 AND candno LIKE 'P%'"))
+                  .toInt(),
+              People * Rounds);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT MIN(candref) FROM cands WHERE examno = 5 AND candno LIKE 'P%'")).toInt(),
+              4);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(CandidateRows);

@@ -302,6 +302,41 @@ TEST_P(ExamRows, TopicsAndCategoriesAreWrittenForTheExamTheTemplateAndMinusOne)
     EXPECT_EQ(fresh.fCategories.GetTopicName(4), QStringLiteral("Category of 0"));
 }
 
+TEST_P(ExamRows, AnExaminationLoadsItsOwnTopicsWhicheverIsCurrent)
+{
+    ExecSql(Db(), QStringLiteral("INSERT INTO exams (examno, version) VALUES (5, -1), (7, -1)"));
+    for (const int examNo : {5, 7}) {
+        const QString root = QStringLiteral("exam%1").arg(examNo);
+        WriteSetting(root, QStringLiteral("Topics"), QStringLiteral("1"), QStringLiteral("Topic of %1").arg(examNo));
+        WriteSetting(
+            root, QStringLiteral("Categories"), QStringLiteral("2"), QStringLiteral("Category of %1").arg(examNo));
+    }
+
+    const struct
+    {
+        int Current;
+        int Loaded;
+    } loads[] = {{7, 5}, {5, 7}, {5, 5}, {0, 7}};
+
+    for (const auto& load : loads) {
+        SCOPED_TRACE(QStringLiteral("%1 loaded while %2 is current").arg(load.Loaded).arg(load.Current).toStdString());
+        FGlobals->SetCurrentExam(load.Current);
+        auto table = Exams();
+        TOSCE exam(table.get());
+        ASSERT_TRUE(exam.Find(load.Loaded, false));
+        ASSERT_TRUE(exam.LoadFromFile());
+        EXPECT_EQ(exam.fTopics.GetTopicName(1), QStringLiteral("Topic of %1").arg(load.Loaded));
+        EXPECT_EQ(exam.fCategories.GetTopicName(2), QStringLiteral("Category of %1").arg(load.Loaded));
+        EXPECT_EQ(FGlobals->CurrentExam(), load.Current) << "loading changes nothing";
+        table->Edit();
+        exam.SaveToFile();
+        for (const int examNo : {5, 7}) {
+            EXPECT_EQ(ReadSetting(QStringLiteral("exam%1").arg(examNo), QStringLiteral("Topics"), QStringLiteral("1")),
+                      QStringLiteral("Topic of %1").arg(examNo));
+        }
+    }
+}
+
 TEST_P(ExamRows, AClientWithoutResponseOrGradeAreasGetsTheSheetsGradeAreasTwice)
 {
     auto area = [](TAreaKind kind, int top) {

@@ -370,6 +370,18 @@ namespace
         EXPECT_TRUE(a.Compare(&b));
         a.SetStationText(a.StationText());
         EXPECT_EQ(a.StationText().size(), 1);
+
+        // A station without Ebel or contrasting-groups values equals its own reload.
+        for (TOSCEScoreDetail* detail : {&a, &b}) {
+            detail->SetEbelScore(qQNaN());
+            detail->SetCCTScore(qQNaN());
+        }
+        EXPECT_TRUE(a.Compare(&b));
+        b.SetEbelScore(3);
+        EXPECT_FALSE(a.Compare(&b));
+        b.SetEbelScore(qQNaN());
+        b.SetCCTScore(0);
+        EXPECT_FALSE(a.Compare(&b));
     }
 
     TEST(ScoreDetail, PrintPropertiesMoveBetweenModes)

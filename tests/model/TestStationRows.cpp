@@ -308,6 +308,36 @@ TEST_P(StationRows, StoredFlagsAndPrintMapRead)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT printmap FROM osce")).toInt(), -1);
 }
 
+TEST_P(StationRows, APrintMapTheColumnCannotHoldIsRefusedBeforeSaving)
+{
+    TOSCEStation station(&FOSCE);
+    FillStation(station);
+    SaveNew(station);
+
+    const struct
+    {
+        quint32 Map;
+        bool Fits;
+    } maps[] = {{0x7FFF, true}, {0xFFFF8000, true}, {0xFFFFFFFF, true}, {0x8000, false}, {0x10000, false}};
+
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.Map);
+        station.fPrintMap = map.Map;
+        if (map.Fits) {
+            SaveOver(station);
+            EXPECT_EQ(Load()->fPrintMap, map.Map == 0x7FFF ? map.Map : (map.Map | 0xFFFF0000u));
+        } else {
+            try {
+                SaveOver(station);
+                ADD_FAILURE() << "saved";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("print map"))) << e.Message().toStdString();
+            }
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT printmap FROM osce")).toInt(), -1) << "the stored row is kept";
+        }
+    }
+}
+
 // A full save shares the whole station's maximum out over every person's grouped responses, disabled ones
 // included; a load rescales each person's items on its own.
 TEST_P(StationRows, FullSaveSharesTheMaximumOverThePersonTypes)
