@@ -1,0 +1,213 @@
+#pragma once
+
+#include <memory>
+
+#include <QBrush>
+#include <QByteArray>
+#include <QColor>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include "model/CustomItemList.h"
+#include "model/ModelDefs.h"
+#include "model/ModelSets.h"
+#include "model/SheetRect.h"
+#include "sheets/StnPrintHooks.h"
+#include "sheets/StnPrintSettings.h"
+
+class IStnPageSink;
+class IStnTextPrinter;
+class QPainter;
+class TClientDef;
+class TCustomOSCE;
+class TCustomOSCEItem;
+class TCustomOSCEResponse;
+class TOSCEStationDetail;
+class TSheetArea;
+class TSheetDef;
+class TTopicList;
+class TTwRichText;
+
+// The station sheet layout: flows one station's texts, seen by one person, through the question areas of a
+// pre-printed reader form, draws the borders, response boxes, tick boxes and the shading of answer strips that
+// hold no answers, and records for every item and response where it landed (page, first and last area, first and
+// last reader response number). Scanning gives each mark to a response by those numbers, so they come out the same
+// on any device. Never shown: Print Exam makes one, sets it up before each station and draws with it on the
+// printer, in a PDF or into the page preview.
+//
+// Geometry is in 1/100 inch from the paper's top-left corner (TSheetRect); drawing is in device pixels of the
+// canvas, rectangles as edges (the right and bottom exclusive). A sheet rectangle reaches the device through the
+// ScaleRect hook and the rich text's RectToPixels; a rectangle outside 32 bits raises EConvertError, which stops
+// the caller's printing.
+class TfrmOSCEStnPrint final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmOSCEStnPrint)
+
+public:
+    // Measures and draws with the given rich text (the program's shared one), which outlives the engine.
+    explicit TfrmOSCEStnPrint(TTwRichText& richText, QObject* parent = nullptr);
+    // Measures and draws through the given printer of texts.
+    explicit TfrmOSCEStnPrint(std::unique_ptr<IStnTextPrinter> textPrinter, QObject* parent = nullptr);
+    ~TfrmOSCEStnPrint() override;
+
+    // Lays out and draws the whole station for the person on the canvas, beginning on the current page (which
+    // the caller has cleared and given its image), and records the landings.
+    void PrintToCanvas();
+    // Ends the current page and begins the next: on a device with pages the device's own new page, otherwise the
+    // page sink's. Also the rich text's new-page hook while PrintToCanvas runs.
+    void NewPage();
+
+    // The item or response number in a numbering style.
+    static QString GetNumberString(TNumberStyle numbering, int itemNo);
+    // The text that replaces "&Marks" and "&StnMarks"; NaN counts as 0.
+    static QString MarkStr(float maxScore, float bonusMarks);
+
+    // --- drawing on the canvas, in device pixels ----------------------------------------------------------------
+    // The named sides of a rectangle in a line style and width.
+    void DrawBorder(const QRect& drawRect, TBorder borderStyle, TBorderLine borderLine, TBorderLineWidth borderWidth);
+    // A horizontal or vertical line from the pen position (MoveTo) to (x, y), its end shortened by the pen width.
+    void MoveTo(int x, int y);
+    void DrawLine(int x, int y, TBorderLine style);
+    // Shades a strip that takes no answers (not on a sheet whose person marks tick boxes).
+    void DrawRespRect(const QRect& rect);
+    // Clears the page and draws the sheet definition's page image for the station.
+    void PrintSheetImage();
+    // The option boxes or tick boxes of a response in its strip.
+    void DrawResponseBoxes(TCustomOSCEResponse* response, const QRect& rect, bool noTickBox);
+    // The tick-box column headings beside an item, inset by the item's border width (1/100 inch).
+    void DrawTickBoxHeadings(const QRect& rect, int inset);
+    // Diagnostic frames.
+    void DrawRegionFrame(const QRect& rect,
+                         const QColor& colour,
+                         bool centre,
+                         const QString& text,
+                         Qt::BrushStyle brushStyle,
+                         Qt::PenStyle penStyle);
+    void DrawRegionFrames();
+
+    // --- set before each station --------------------------------------------------------------------------------
+    TStnPrintSettings& Settings();
+    const TStnPrintSettings& Settings() const;
+    TStnPrintHooks& Hooks();
+
+    QPainter* Canvas() const;
+    void SetCanvas(QPainter* canvas);
+    // Where finished pages go on a device without pages of its own; none by default.
+    void SetPageSink(IStnPageSink* sink);
+    TSheetDef* SheetDef() const;
+    // Null makes the engine own a default definition with an area per entry of the specials.
+    void SetSheetDef(TSheetDef* sheetDef);
+    TClientDef* ClientDef() const;
+    void SetClientDef(TClientDef* clientDef);
+    TOSCEStationDetail* StationDetail() const;
+    void SetStationDetail(TOSCEStationDetail* detail);
+    TCustomItemList<TCustomOSCEItem>* StationItems() const;
+    void SetStationItems(TCustomItemList<TCustomOSCEItem>* items);
+    // The person's special and grade responses.
+    TCustomItemList<TCustomOSCEResponse>* StationSpecials() const;
+    void SetStationSpecials(TCustomItemList<TCustomOSCEResponse>* specials);
+    // Rich texts: the station's introduction and its feedback.
+    QByteArray StationText;
+    QByteArray StationPosFeedback;
+    QByteArray StationNegFeedback;
+    // The examination's topics and the examination itself, for the layout window's editors.
+    TTopicList* Topics = nullptr;
+    TCustomOSCE* OSCE = nullptr;
+
+    // The number of the page being drawn, from 1.
+    int PageNo() const;
+    IStnTextPrinter& TextPrinter() const;
+
+private:
+    struct TMarks;
+
+    // --- the flow -----------------------------------------------------------------------------------------------
+    void PlaceSpecials();
+    void PlaceGrades();
+    void PlaceStation();
+    void PlaceItem(TCustomOSCEItem& item, int itemIndex, QRect& newPageRect, bool& pageBegun);
+    void KeepTogetherTrial(TCustomOSCEItem& item);
+    void PlaceResponse(TCustomOSCEItem& item, TCustomOSCEResponse& response, int itemIndex, int responseIndex);
+
+    // Advances FFA over the areas the response's option rows need beyond those its text took; answers false when
+    // the areas run out and atEnd is Stop, else begins new pages as needed.
+    enum TAdvance
+    {
+        advStop,
+        advNewPage
+    };
+
+    bool AdvanceForRows(const TCustomOSCEResponse& response, QRect strip, int firstArea, TAdvance atEnd);
+    // Shades the strip and moves it to the top of FFA's column of areas when the text ended in another column.
+    void FollowColumn();
+    void ResolveResponseBorder(const TCustomOSCEItem& item,
+                               const TCustomOSCEResponse& response,
+                               int responseIndex,
+                               TBorder& style,
+                               TBorderLine& line,
+                               TBorderLineWidth& width) const;
+    int ResponseRowCount(const TCustomOSCEResponse* response, const QRect& strip) const;
+
+    // --- texts --------------------------------------------------------------------------------------------------
+    // Loads a rich text into the source with its codes replaced, then lets the TextReplace hook see it.
+    void LoadSource(const QByteArray& text, const TMarks& marks);
+    // The common step: the text formatted into a sheet rectangle, drawn unless checkOnly, and the rest read back.
+    void PlaceText(const QByteArray& text, const TSheetRect& rect, bool checkOnly, const TMarks& marks);
+    // FRect := what is left of the page rectangle, in sheet units; the probe names the area the text ended in.
+    void ReadBack();
+    // A one-line label in the read-area font, printed in a device cell without new pages.
+    void PrintLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, bool checkOnly);
+    QString OptionLabel(const TCustomOSCEResponse& response, int option) const;
+
+    // --- geometry and helpers -----------------------------------------------------------------------------------
+    QRect Device(const TSheetRect& rect) const;
+    TSheetRect ToSheet(const QRect& pixels) const;
+    TSheetRect FullPage() const;
+    TSheetArea* PointToArea(TSheetArea* defaultArea, bool matchSpace) const;
+    bool TickBoxesApply(const TCustomOSCEItem& item) const;
+    int TickBoxCount() const;
+    bool PrePrinted() const;
+    int ColumnWidth() const;
+    void ClearPage();
+    void FillRect(const QRect& rect, const QColor& colour);
+    void DrawSegment(int from, int to, int across, int width, bool horizontal);
+    void CallPageHeader();
+    int SpecialsCount() const;
+    // The source text, made on first use and dropped when a station is done.
+    TTwRichText& Source();
+    // Takes the rich text's new-page hook away while a label is printed in place.
+    class TNoNewPageScope;
+
+    TStnPrintSettings FSettings;
+    TStnPrintHooks FHooks;
+    std::unique_ptr<IStnTextPrinter> FText;
+    QPainter* FCanvas = nullptr;
+    IStnPageSink* FPageSink = nullptr;
+    TSheetDef* FSheetDef = nullptr;
+    TClientDef* FClientDef = nullptr;
+    std::unique_ptr<TSheetDef> FOwnedSheetDef;
+    std::unique_ptr<TClientDef> FOwnedClientDef;
+    TOSCEStationDetail* FStationDetail = nullptr;
+    TCustomItemList<TCustomOSCEItem>* FStationItems = nullptr;
+    TCustomItemList<TCustomOSCEResponse>* FStationSpecials = nullptr;
+    // The source text being placed; exists while PrintToCanvas runs.
+    std::unique_ptr<TTwRichText> FSource;
+
+    // The flow's state.
+    int fPageNo = 1;
+    // Current area; last area of the running phase; area saved before a trial.
+    TSheetArea* FFA = nullptr;
+    TSheetArea* FLA = nullptr;
+    TSheetArea* FSaveFA = nullptr;
+    // The text rectangle (sheet units), the current answer strip and text rectangle (device pixels).
+    TSheetRect FRect;
+    QRect FRespRect;
+    QRect FDrawRect;
+    QPoint FProbe;
+    // The pen of DrawLine: position and width in device pixels.
+    QPoint FPenPos;
+    int FPenWidth = 1;
+};
