@@ -194,10 +194,10 @@ void TfrmOSCEStnPrint::DrawBorder(const QRect& drawRect,
 
 void TfrmOSCEStnPrint::DrawRespRect(const QRect& rect)
 {
-    const bool shaded = FSettings.Person == ptCandidate
-                        || (FSettings.Person == ptExaminer && !(FStationDetail && FStationDetail->fTickBoxEx))
-                        || (FSettings.Person == ptRolePlayer && !(FStationDetail && FStationDetail->fTickBoxRP));
-    if (shaded) {
+    // Where the person marks tick boxes, a strip without answers is left as it is.
+    const TPersonType person = FSettings.Person;
+    const bool sheetOfAPerson = person == ptCandidate || person == ptExaminer || person == ptRolePlayer;
+    if (sheetOfAPerson && !(FStationDetail && StnPrintModel::TickBoxes(*FStationDetail, person))) {
         FillRect(rect, FSettings.ShadingColor);
     }
 }

@@ -1,0 +1,321 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QPainter>
+#include <QScopeGuard>
+
+#include "model/PageDef.h"
+#include "model/PageDefs.h"
+#include "sheets/frmOSCEStnPrint.h"
+#include "tests/sheets/FakeTextPrinter.h"
+#include "tests/sheets/StnLayoutFixture.h"
+
+namespace
+{
+    const QRgb Shade = qRgb(0xC0, 0xC0, 0xC0);
+    const QRgb Black = qRgb(0, 0, 0);
+    const QRgb White = qRgb(0xFF, 0xFF, 0xFF);
+
+    QRect Edges(int left, int top, int right, int bottom)
+    {
+        QRect rect;
+        rect.setCoords(left, top, right, bottom);
+        return rect;
+    }
+
+    // Drawing at 100 dots per inch, so that one pixel is 1/100 inch, with the fake measurer's texts recorded.
+    class TStnDrawingTest : public ::testing::Test
+    {
+    protected:
+        TStnDrawingTest()
+            : Page(WhitePage())
+        {
+            auto fake = std::make_unique<TFakeTextPrinter>();
+            Text = fake.get();
+            Engine = Fixture.MakeEngine(std::move(fake));
+            Painter.begin(&Page);
+            Engine->SetCanvas(&Painter);
+        }
+
+        void Print()
+        {
+            Engine->PrintToCanvas();
+            Painter.end();
+        }
+
+        QRgb At(int x, int y) const
+        {
+            return Page.pixel(x, y);
+        }
+
+        // True when every pixel of the rectangle (edges) has the colour.
+        bool All(const QRect& rect, QRgb colour) const
+        {
+            for (int y = rect.top(); y < rect.bottom(); ++y) {
+                for (int x = rect.left(); x < rect.right(); ++x) {
+                    if (Page.pixel(x, y) != colour) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+
+        int Count(QRgb colour) const
+        {
+            int count = 0;
+            for (int y = 0; y < Page.height(); ++y) {
+                for (int x = 0; x < Page.width(); ++x) {
+                    count += Page.pixel(x, y) == colour ? 1 : 0;
+                }
+            }
+            return count;
+        }
+
+        void ExaminerWithTickBoxes(int headings)
+        {
+            Fixture.Detail.fTickBoxEx = true;
+            for (int i = 0; i < headings; ++i) {
+                Fixture.Detail.fTickBoxHeadingsEx.append(QStringLiteral("H%1").arg(i + 1));
+            }
+            Engine->Settings().Person = ptExaminer;
+        }
+
+        TStnLayoutFixture Fixture;
+        QImage Page;
+        QPainter Painter;
+        TFakeTextPrinter* Text = nullptr;
+        std::unique_ptr<TfrmOSCEStnPrint> Engine;
+    };
+
+    TEST_F(TStnDrawingTest, StationWithoutItemsShadesTheWholeStripOfTheQuestionAreas)
+    {
+        Print();
+        EXPECT_TRUE(All(Edges(600, 200, 800, 600), Shade));
+        EXPECT_TRUE(All(Edges(580, 200, 600, 600), White));
+        EXPECT_TRUE(All(Edges(600, 190, 800, 200), White));
+        EXPECT_TRUE(All(Edges(600, 600, 800, 610), White));
+        EXPECT_TRUE(All(Edges(800, 200, 810, 600), White));
+    }
+
+    TEST_F(TStnDrawingTest, ShadingLeavesTheRowsOfTheOptionsFree)
+    {
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        Fixture.AddResponse(item, QStringLiteral("Response"), 2);
+        Print();
+        EXPECT_TRUE(All(Edges(600, 200, 800, 280), Shade)) << "beside the introduction and the item";
+        EXPECT_TRUE(All(Edges(600, 280, 800, 320), White)) << "the response's row";
+        EXPECT_TRUE(All(Edges(600, 320, 800, 600), Shade)) << "below the last response";
+        EXPECT_TRUE(Text->Drawn.contains(QStringLiteral("A")));
+        EXPECT_TRUE(Text->Drawn.contains(QStringLiteral("B")));
+    }
+
+    TEST_F(TStnDrawingTest, ExaminerSheetWithTickBoxesIsNeverShaded)
+    {
+        ExaminerWithTickBoxes(2);
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        Fixture.AddResponse(item, QStringLiteral("Response"), 2);
+        Fixture.AddResponse(item, QStringLiteral("No options"), 0);
+        Print();
+        EXPECT_EQ(Count(Shade), 0);
+        EXPECT_GT(Count(Black), 0);
+    }
+
+    TEST_F(TStnDrawingTest, DashesRunOneWidthOnAndTwoOff)
+    {
+        Engine->DrawBorder(Edges(100, 100, 400, 200), {bsTop}, blDash, blwThin);
+        Painter.end();
+        // Width 2: dashes from 100 while below 400 - 2 - 2, centred on row 100.
+        for (int x = 90; x < 410; ++x) {
+            const int a = x - 100;
+            const bool on = x >= 100 && x < 396 && a % 6 < 2;
+            EXPECT_EQ(At(x, 100) == Black, on) << x;
+            EXPECT_EQ(At(x, 99) == Black, on) << x;
+        }
+        EXPECT_TRUE(All(Edges(90, 101, 410, 110), White));
+    }
+
+    TEST_F(TStnDrawingTest, ThickBottomBorderIsLiftedByItsWidth)
+    {
+        Engine->DrawBorder(Edges(100, 100, 400, 200), {bsBottom}, blContinuous, blwThick);
+        Painter.end();
+        // Width 4 at row 200 - 4, centred: rows 194 to 197, ending its width before the right edge.
+        EXPECT_TRUE(All(Edges(100, 194, 396, 198), Black));
+        EXPECT_TRUE(All(Edges(100, 198, 400, 201), White));
+        EXPECT_TRUE(All(Edges(100, 190, 400, 194), White));
+        EXPECT_TRUE(All(Edges(396, 194, 400, 198), White));
+    }
+
+    TEST_F(TStnDrawingTest, BorderWithOnlyDefaultDrawsNothing)
+    {
+        Engine->DrawBorder(Edges(100, 100, 400, 200), {bsDefault}, blContinuous, blwThick);
+        Engine->DrawBorder(Edges(100, 300, 400, 400), {bsLeft, bsRight}, blDot, blwNone);
+        Painter.end();
+        EXPECT_TRUE(All(Edges(90, 90, 410, 210), White));
+        EXPECT_EQ(At(100, 300), Black);
+        EXPECT_EQ(At(100, 301), Black);
+        EXPECT_EQ(At(100, 302), White) << "dots of width 2, 2 apart";
+        EXPECT_EQ(At(400, 304), Black);
+    }
+
+    TEST_F(TStnDrawingTest, SixOptionsInThreeColumnsShadeTheUnusedThirdRow)
+    {
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        TCustomOSCEResponse& response = Fixture.AddResponse(item, QStringLiteral("Response"), 6);
+        response.fFirstArea = 4;
+        response.fLastArea = 6;
+        Engine->DrawResponseBoxes(&response, Edges(500, 100, 800, 220), false);
+        Painter.end();
+        EXPECT_TRUE(All(Edges(500, 100, 800, 180), White));
+        EXPECT_TRUE(All(Edges(500, 180, 800, 220), Shade));
+        EXPECT_EQ(Text->Drawn,
+                  (QStringList {QStringLiteral("A"),
+                                QStringLiteral("B"),
+                                QStringLiteral("C"),
+                                QStringLiteral("D"),
+                                QStringLiteral("E"),
+                                QStringLiteral("F")}));
+    }
+
+    TEST_F(TStnDrawingTest, ResponseWithoutOptionTextsIsShadedWhole)
+    {
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        TCustomOSCEResponse& response = Fixture.AddResponse(item, QStringLiteral("Response"), 0);
+        response.fFirstArea = 4;
+        response.fLastArea = 5;
+        Engine->DrawResponseBoxes(&response, Edges(600, 200, 800, 280), false);
+        Painter.end();
+        EXPECT_TRUE(All(Edges(600, 200, 800, 280), Shade));
+        EXPECT_TRUE(All(Edges(590, 280, 810, 290), White));
+    }
+
+    TEST_F(TStnDrawingTest, ScoresAndFirstCharactersAsLabels)
+    {
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        TCustomOSCEResponse& response = Fixture.AddResponse(item, QStringLiteral("Response"), 0);
+        response.fTextList = QStringList {QStringLiteral("Yes"), QString(), QStringLiteral("No")};
+        response.fScoreList = QStringList {QStringLiteral("1.5"), QStringLiteral("0"), QStringLiteral("2")};
+        response.fFirstArea = response.fLastArea = 4;
+        response.fPrintFirstOnly = true;
+        Engine->DrawResponseBoxes(&response, Edges(500, 100, 800, 140), false);
+        EXPECT_EQ(Text->Drawn, (QStringList {QStringLiteral("Y"), QStringLiteral("N")}));
+        Text->Drawn.clear();
+        Engine->Settings().ShowScores = true;
+        Engine->DrawResponseBoxes(&response, Edges(500, 100, 800, 140), false);
+        EXPECT_EQ(Text->Drawn, (QStringList {QStringLiteral("1.5"), QStringLiteral("0"), QStringLiteral("2")}));
+    }
+
+    TEST_F(TStnDrawingTest, TickBoxesAreSquaresCentredInTheirColumnsWithHeadings)
+    {
+        ExaminerWithTickBoxes(2);
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        TCustomOSCEResponse& response = Fixture.AddResponse(item, QStringLiteral("Response"), 2);
+        response.fFirstArea = response.fLastArea = 5;
+        Engine->DrawResponseBoxes(&response, Edges(600, 300, 800, 380), false);
+        Engine->DrawTickBoxHeadings(Edges(600, 240, 800, 280), 2);
+        Painter.end();
+        // Row height 80: a square of 40 from 320, centred in each column of 100; its outline 2 wide.
+        for (const int left : {630, 730}) {
+            EXPECT_TRUE(All(Edges(left, 320, left + 40, 322), Black)) << left;
+            EXPECT_TRUE(All(Edges(left, 358, left + 40, 360), Black)) << left;
+            EXPECT_TRUE(All(Edges(left, 320, left + 2, 360), Black)) << left;
+            EXPECT_TRUE(All(Edges(left + 38, 320, left + 40, 360), Black)) << left;
+            EXPECT_TRUE(All(Edges(left + 2, 322, left + 38, 358), White)) << left;
+            EXPECT_TRUE(All(Edges(left - 5, 300, left, 380), White)) << left;
+        }
+        EXPECT_EQ(Text->Drawn,
+                  (QStringList {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("H1"), QStringLiteral("H2")}));
+    }
+
+    TEST_F(TStnDrawingTest, HeadingsAreNotDrawnOnACandidateSheet)
+    {
+        ExaminerWithTickBoxes(2);
+        Engine->Settings().Person = ptCandidate;
+        Engine->DrawTickBoxHeadings(Edges(600, 240, 800, 280), 2);
+        EXPECT_TRUE(Text->Drawn.isEmpty());
+    }
+
+    TEST_F(TStnDrawingTest, PageImageOfTheStationOrElseTheFirst)
+    {
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+            auto page = std::make_unique<TPageDef>();
+            page->fImage = QImage(10, 10, QImage::Format_RGB32);
+            page->fImage.fill(colour);
+            Fixture.Sheet.PageDefs().Add(std::move(page));
+        }
+        Engine->Settings().StationNo = 1;
+        Engine->PrintSheetImage();
+        EXPECT_EQ(At(400, 600), qRgb(0, 0, 255));
+        Engine->Settings().StationNo = 5;
+        Engine->PrintSheetImage();
+        Painter.end();
+        EXPECT_EQ(At(400, 600), qRgb(255, 0, 0));
+        EXPECT_EQ(At(825, 1167), qRgb(255, 0, 0)) << "the image covers the whole page";
+    }
+
+    TEST_F(TStnDrawingTest, PageWithoutPictureIsClearedWhite)
+    {
+        Fixture.Sheet.PageDefs().Add(std::make_unique<TPageDef>());
+        Painter.fillRect(Page.rect(), Qt::green);
+        Engine->PrintSheetImage();
+        Painter.end();
+        EXPECT_EQ(Count(qRgb(0, 255, 0)), 0);
+    }
+
+    TEST_F(TStnDrawingTest, RegionFramesOnlyWhenAskedFor)
+    {
+        const QRgb frame = qRgb(0xBB, 0xBB, 0xBB);
+        Fixture.AddItem(QStringLiteral("Item"));
+        Engine->PrintToCanvas();
+        EXPECT_EQ(Count(frame), 0);
+        Engine->Settings().DrawRegionFrames = true;
+        Engine->PrintToCanvas();
+        Painter.end();
+        EXPECT_GT(Count(frame), 0);
+    }
+
+    struct TMarkCase
+    {
+        const char* Name;
+        float MaxScore;
+        float BonusMarks;
+        const char* Text;
+    };
+
+    const TMarkCase MarkCases[] = {
+        {"FiveNoBonus", 5, 0, "5 Marks"},
+        {"OneNoBonus", 1, 0, "1 Mark"},
+        {"NaNMaximum", NAN, 0, "0 Marks"},
+        {"NaNBoth", NAN, NAN, "0 Marks"},
+        {"BonusBelowAHundredth", 1, 0.005F, "1 Mark"},
+        {"OneWithBonusTwo", 1, 2, "1 Mark + 2 Bonus  Marks"},
+        {"FiveWithBonusTwo", 5, 2, "5 + 2 Bonus  Marks"},
+        {"FiveWithBonusOne", 5, 1, "5 Marks + 1 Bonus  Mark"},
+        {"OneWithBonusOne", 1, 1, "1 + 1 Bonus  Mark"},
+        {"Fractions", 2.5F, 0.5F, "2.5 + 0.5 Bonus  Marks"},
+        {"FractionNoBonus", 0.1F, 0, "0.1 Marks"},
+    };
+
+    class TMarkStrTest : public ::testing::TestWithParam<TMarkCase>
+    {
+    };
+
+    TEST_P(TMarkStrTest, UnderPointAndCommaLocales)
+    {
+        const QLocale saved;
+        const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const QString expected = QString::fromLatin1(GetParam().Text);
+        EXPECT_EQ(TfrmOSCEStnPrint::MarkStr(GetParam().MaxScore, GetParam().BonusMarks), expected);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_EQ(TfrmOSCEStnPrint::MarkStr(GetParam().MaxScore, GetParam().BonusMarks),
+                  QString(expected).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases,
+                             TMarkStrTest,
+                             ::testing::ValuesIn(MarkCases),
+                             [](const ::testing::TestParamInfo<TMarkCase>& info) { return info.param.Name; });
+} // namespace
