@@ -4,17 +4,34 @@
 
 namespace
 {
+    class TNoConnectInteraction final : public IConnectInteraction
+    {
+    public:
+        bool EditRequested() override
+        {
+            return false;
+        }
+
+        void EditDataLink(const QString&) override {}
+
+        TConnectAnswer AskConnectFailed(const QString&) override
+        {
+            return caEnd;
+        }
+    };
+
     IConnectInteraction* Installed = nullptr;
+} // namespace
+
+IConnectInteraction& ConnectInteraction()
+{
+    static TNoConnectInteraction none;
+    return Installed != nullptr ? *Installed : none;
 }
 
 void SetConnectInteraction(IConnectInteraction* interaction)
 {
     Installed = interaction;
-}
-
-IConnectInteraction* ConnectInteraction()
-{
-    return Installed;
 }
 
 QString ConnectFailedMessage()

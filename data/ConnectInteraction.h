@@ -6,7 +6,8 @@
 #include "foundation/Exceptions.h"
 
 // What the connection at start-up shows to the user or asks of them. The windows library provides the real
-// one and installs it at start-up; without one a failed connection ends the program at once.
+// one and installs it at start-up (SetConnectInteraction); without one a failed connection ends the program at
+// once.
 class IConnectInteraction
 {
 public:
@@ -30,9 +31,11 @@ protected:
     IConnectInteraction() = default;
 };
 
-// The interaction the connection uses (not owned; nullptr to remove it).
+// The installed interaction, or, when none is installed, a stand-in that never edits the data-link file and ends
+// the program after a failed connection. Never null.
+IConnectInteraction& ConnectInteraction();
+// Installs the interaction (nullptr uninstalls it); the caller keeps ownership.
 void SetConnectInteraction(IConnectInteraction* interaction);
-IConnectInteraction* ConnectInteraction();
 
 // The question shown when the connection fails, and its buttons in their order.
 QString ConnectFailedMessage();

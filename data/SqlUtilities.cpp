@@ -13,7 +13,7 @@
 
 namespace
 {
-    TSqlWarningHandler& WarningHandler()
+    TSqlWarningHandler& InstalledWarningHandler()
     {
         static TSqlWarningHandler handler;
         return handler;
@@ -21,12 +21,7 @@ namespace
 
     void Warn(const QString& missing)
     {
-        const QString text = SInsufficientPermissions().arg(missing);
-        if (WarningHandler()) {
-            WarningHandler()(text);
-        } else {
-            qWarning().noquote() << text;
-        }
+        SqlWarningHandler()(SInsufficientPermissions().arg(missing));
     }
 
     bool IsConnected(const QSqlDatabase& db)
@@ -63,9 +58,16 @@ QString SInsufficientPermissions()
         "Insufficient permissions for the database. Please add following permissions and try again: %1");
 }
 
+const TSqlWarningHandler& SqlWarningHandler()
+{
+    static const TSqlWarningHandler log = [](const QString& text) { qWarning().noquote() << text; };
+    const TSqlWarningHandler& installed = InstalledWarningHandler();
+    return installed ? installed : log;
+}
+
 void SetSqlWarningHandler(TSqlWarningHandler handler)
 {
-    WarningHandler() = std::move(handler);
+    InstalledWarningHandler() = std::move(handler);
 }
 
 int GetNextId(QSqlDatabase& db,

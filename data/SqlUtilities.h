@@ -33,8 +33,11 @@ inline constexpr int SInsufficientPermissionsId = 65046;
 QString SInsufficientPermissions();
 
 // Where CheckPermissions and IsRoleMember send their warning: the windows library installs a warning box at
-// start-up; without one the warning goes to the log. An empty handler removes it.
+// start-up (SetSqlWarningHandler); without one the warning goes to the log.
 using TSqlWarningHandler = std::function<void(const QString& text)>;
+// The installed handler, or, when none is installed, one that writes the warning to the log. Never empty.
+const TSqlWarningHandler& SqlWarningHandler();
+// Installs the handler (an empty one uninstalls it).
 void SetSqlWarningHandler(TSqlWarningHandler handler);
 
 // The column's largest value plus 1 (1 for an empty table or when no row meets the condition); 0 when not connected.

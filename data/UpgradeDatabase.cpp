@@ -39,8 +39,6 @@ namespace
                                                "DELETE",
                                                "EXECUTE"};
 
-    IUpgradeInteraction* InstalledInteraction = nullptr;
-
     QString VersionBlock(const char* value)
     {
         return QString::fromUtf8(value);
@@ -64,19 +62,9 @@ namespace
     }
 } // namespace
 
-void SetUpgradeInteraction(IUpgradeInteraction* interaction)
-{
-    InstalledInteraction = interaction;
-}
-
-IUpgradeInteraction* UpgradeInteraction()
-{
-    return InstalledInteraction;
-}
-
 TUpgradeDatabase::TUpgradeDatabase(QSqlDatabase db, IUpgradeInteraction* interaction)
     : FConnection(std::move(db))
-    , FInteraction(interaction ? interaction : InstalledInteraction)
+    , FInteraction(interaction != nullptr ? *interaction : UpgradeInteraction())
 {}
 
 int TUpgradeDatabase::Flags() const
@@ -126,8 +114,8 @@ bool TUpgradeDatabase::IsSilent() const
 
 void TUpgradeDatabase::Warn(const QString& text)
 {
-    if (!IsSilent() && FInteraction) {
-        FInteraction->Warning(text);
+    if (!IsSilent()) {
+        FInteraction.Warning(text);
     }
 }
 
@@ -341,8 +329,7 @@ bool TUpgradeDatabase::LoginAdministrator()
     if (!IsConnected() || IsNewDatabase()) {
         return true;
     }
-    // Without a log-on window nobody can prove to be an administrator, so the upgrade is refused.
-    return FInteraction && FInteraction->LoginAdministrator(FConnection);
+    return FInteraction.LoginAdministrator(FConnection);
 }
 
 void TUpgradeDatabase::AddMissingColumns()
@@ -437,9 +424,9 @@ void TUpgradeDatabase::ShrinkDatabase(IUpgradeProgress* sender)
     try {
         ::ShrinkDatabase(FConnection);
     } catch (const ETwError& error) {
-        if (!IsSilent() && FInteraction) {
+        if (!IsSilent()) {
             const QString text = sender ? sender->Text() : QString();
-            FInteraction->ErrorDetails(
+            FInteraction.ErrorDetails(
                 QStringLiteral("Error running \"%1\". Please contact database administrator.").arg(text),
                 error.Message());
         }
@@ -518,16 +505,13 @@ bool TUpgradeDatabase::RunUpgrade()
     if (!NeedsUpgrade()) {
         return true;
     }
-    if (!FInteraction) {
-        return false;
-    }
     TUpgradeDialogSetup setup;
     setup.ApplicationName = ProductCode();
     setup.DatabaseName = GetCurrentDatabase(FConnection);
     setup.UpgradeMode = !IsNewDatabase();
     setup.MajorUpgrade = !HasVersionTable();
     setup.MajorUpgradeText = FMajorUpgradeText;
-    return FInteraction->RunDialog(*this, setup);
+    return FInteraction.RunDialog(*this, setup);
 }
 
 bool UpgradeDatabaseIfNeeded(QSqlDatabase db,

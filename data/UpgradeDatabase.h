@@ -96,7 +96,7 @@ private:
     // Bank file names; the flag is true for a bank the migration found only through its old tables.
     QList<QPair<QString, bool>> FBanks;
     QSqlDatabase FConnection;
-    IUpgradeInteraction* FInteraction = nullptr;
+    IUpgradeInteraction& FInteraction;
     int FFlags = 0;
     QString FMajorUpgradeText;
     QString FProductCode;

@@ -33,7 +33,7 @@ struct TUpgradeDialogSetup
 };
 
 // Everything the upgrade shows to the user or asks of them. The windows library provides the real one and
-// installs it at start-up; without one the upgrade can run only silently.
+// installs it at start-up (SetUpgradeInteraction); without one the upgrade can run only silently.
 class IUpgradeInteraction
 {
 public:
@@ -52,6 +52,8 @@ protected:
     IUpgradeInteraction() = default;
 };
 
-// The interaction the upgrade uses when it is given none (not owned; nullptr to remove it).
+// The interaction the upgrade uses when it is given none, or, when none is installed, a stand-in that shows nothing,
+// lets no administrator log on and opens no dialog. Never null.
+IUpgradeInteraction& UpgradeInteraction();
+// Installs the interaction (nullptr uninstalls it); the caller keeps ownership.
 void SetUpgradeInteraction(IUpgradeInteraction* interaction);
-IUpgradeInteraction* UpgradeInteraction();

@@ -196,10 +196,10 @@ void TdmOSCEADOData::CloseMain()
 bool TdmOSCEADOData::Connect()
 {
     for (;;) {
-        IConnectInteraction* interaction = ConnectInteraction();
+        IConnectInteraction& interaction = ConnectInteraction();
         try {
-            if (interaction && interaction->EditRequested()) {
-                interaction->EditDataLink(fDataLinkFileName);
+            if (interaction.EditRequested()) {
+                interaction.EditDataLink(fDataLinkFileName);
             }
             QCoreApplication::processEvents();
             OpenMain();
@@ -215,10 +215,9 @@ bool TdmOSCEADOData::Connect()
         } catch (const std::exception& error) {
             CloseMain();
             const QString reason = QString::fromUtf8(error.what());
-            const auto answer = interaction ? interaction->AskConnectFailed(reason) : IConnectInteraction::caEnd;
-            switch (answer) {
+            switch (interaction.AskConnectFailed(reason)) {
             case IConnectInteraction::caConfigure:
-                interaction->EditDataLink(fDataLinkFileName);
+                interaction.EditDataLink(fDataLinkFileName);
                 break;
             case IConnectInteraction::caUpgrade:
                 return false;

@@ -102,11 +102,6 @@ TGlobals& Globals()
     return *CurrentGlobals;
 }
 
-void TGlobals::SetInteraction(ISessionInteraction* interaction)
-{
-    FInteraction = interaction;
-}
-
 void TGlobals::SetFormPlacements(std::unique_ptr<IFormPlacements> placements)
 {
     FFormPlacements = std::move(placements);
@@ -509,7 +504,7 @@ void TGlobals::ConnectDatabase()
         }
         // A conversion that succeeded wrote its new database into the data-link file and closed its own
         // connection: the next round connects to that database.
-        if (FInteraction && FInteraction->RunDatabaseConversion(true)) {
+        if (SessionInteraction().RunDatabaseConversion(true)) {
             main->SetDataLinkFileName(FUDLFileName);
         }
     }
@@ -708,7 +703,7 @@ bool TGlobals::LoginUser(bool canAutologin)
     bool result = true;
     TdmUser* users = TdmUser::Instance();
     if (FLogon) {
-        result = FInteraction && users && FInteraction->LogOn(*FUser, users->dsADOUser(), canAutologin);
+        result = users && SessionInteraction().LogOn(*FUser, users->dsADOUser(), canAutologin);
         if (result) {
             FUserLevel = FUser->UserLevel();
         }
@@ -750,10 +745,7 @@ void TGlobals::Audit(const QString& text, int examNo)
 
 void TGlobals::ViewAuditLog(int examNo)
 {
-    TExamAudit& audit = BoundAudit(examNo);
-    if (FInteraction) {
-        FInteraction->ShowAuditLog(audit);
-    }
+    SessionInteraction().ShowAuditLog(BoundAudit(examNo));
 }
 
 TExamAudit& TGlobals::AppAudit()

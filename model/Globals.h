@@ -14,7 +14,6 @@
 #include "model/ModelSets.h"
 
 class IFormPlacements;
-class ISessionInteraction;
 class TDatabaseIniFile;
 class TExamAudit;
 class TClientDef;
@@ -41,8 +40,7 @@ public:
     // The object the program created (the last one alive), or none.
     static TGlobals* Instance();
 
-    // The windows' side of the session (not owned; nullptr for none) and the window placements (owned).
-    void SetInteraction(ISessionInteraction* interaction);
+    // The window placements (owned).
     void SetFormPlacements(std::unique_ptr<IFormPlacements> placements);
     IFormPlacements* FormPlacements() const;
 
@@ -189,7 +187,6 @@ private:
     void ReadAppSettings();
     void ReadMachineSettings();
 
-    ISessionInteraction* FInteraction = nullptr;
     std::unique_ptr<IFormPlacements> FFormPlacements;
     QString FDateFormat;
     QString FComputerName;

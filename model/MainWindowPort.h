@@ -4,8 +4,8 @@
 
 // What the layers below the shell ask of the main window: the status text, its enabled state while long work runs,
 // re-evaluating the current child window's actions, closing the child windows, the current examination and the
-// columns of a visible candidate window. The main window registers itself at start-up; until then (and in tests
-// that register nothing) every call does nothing and the current examination is 0.
+// columns of a visible candidate window. The start-up registers the main window; until then (and in tests that
+// register nothing) every call does nothing and the current examination is 0.
 class IMainWindowPort
 {
 public:

@@ -5,7 +5,7 @@ class TtwDataset;
 class TUser;
 
 // What the session object shows to the user: the log-on window, the audit log and the conversion of a legacy
-// database. The windows provide the real one and install it at start-up (TGlobals::SetInteraction); without one
+// database. The windows provide the real one and install it at start-up (SetSessionInteraction); without one
 // nobody can log on, the audit log is not shown and no conversion runs.
 class ISessionInteraction
 {
@@ -23,3 +23,9 @@ public:
 protected:
     ISessionInteraction() = default;
 };
+
+// The installed session windows, or, when none is installed, a stand-in with which nobody logs on, no audit log is
+// shown and nothing is converted. Never null.
+ISessionInteraction& SessionInteraction();
+// Installs the session windows (nullptr uninstalls them); the caller keeps ownership.
+void SetSessionInteraction(ISessionInteraction* interaction);

@@ -34,34 +34,6 @@ namespace
 {
     const QString ReportFont = QStringLiteral("Arial");
 
-    // Without windows no scoring style is confirmed, nothing is shown and Shift is never held.
-    class TNoInteraction final : public IReportInteraction
-    {
-    public:
-        bool SelectScoringStyle(TOSCE&, TScoreSelectionOptions, TScoreSelection&) override
-        {
-            return false;
-        }
-
-        std::unique_ptr<IReportProgress> ShowProgress(const QString&) override
-        {
-            return nullptr;
-        }
-
-        void ViewLines(const QString&, const QStringList&) override {}
-
-        bool ShiftKeyHeld() const override
-        {
-            return false;
-        }
-    };
-
-    IReportInteraction*& InstalledInteraction()
-    {
-        static IReportInteraction* interaction = nullptr;
-        return interaction;
-    }
-
     // The examination's stations, items and responses tables.
     TdmOSCEData& StationData()
     {
@@ -92,7 +64,7 @@ TOSCEReport::TOSCEReport(TOSCE* osce, TReportSystem* reportSystem)
     , fOSCEMaxScore(osce != nullptr ? osce->MaxScore() : std::numeric_limits<float>::quiet_NaN())
 {
     SetReportSystem(reportSystem);
-    fDebug = Interaction().ShiftKeyHeld();
+    fDebug = ReportInteraction().ShiftKeyHeld();
 }
 
 TOSCEReport::~TOSCEReport()
@@ -100,18 +72,6 @@ TOSCEReport::~TOSCEReport()
     FreeCandList(fCandList);
     ClearReportSystem();
     MainWindowPort().SetStatus(QString());
-}
-
-void TOSCEReport::SetInteraction(IReportInteraction* interaction)
-{
-    InstalledInteraction() = interaction;
-}
-
-IReportInteraction& TOSCEReport::Interaction()
-{
-    static TNoInteraction none;
-    IReportInteraction* installed = InstalledInteraction();
-    return installed ? *installed : none;
 }
 
 TOSCE* TOSCEReport::OSCE() const
@@ -191,7 +151,7 @@ bool TOSCEReport::SetupScoring()
     fOptions = TScoreSelectionOptions();
     if (ShowScoreSetup() && !fScoreSetUp) {
         GetScoreOptions(fOptions);
-        if (!fOSCE || !Interaction().SelectScoringStyle(*fOSCE, fOptions, fScoreSelection)) {
+        if (!fOSCE || !ReportInteraction().SelectScoringStyle(*fOSCE, fOptions, fScoreSelection)) {
             return false;
         }
         fScoreSelection.SaveToFile();
@@ -205,7 +165,7 @@ bool TOSCEReport::SetupScoring()
 void TOSCEReport::ShowDebugLog()
 {
     if (fDebug && !fDebugLog.isEmpty()) {
-        Interaction().ViewLines(fTitle, fDebugLog);
+        ReportInteraction().ViewLines(fTitle, fDebugLog);
     }
 }
 
@@ -337,7 +297,7 @@ bool TOSCEReport::LoadCandidateList(std::unique_ptr<TReportCandList>& list, bool
     }
     list = std::make_unique<TReportCandList>(*fOSCE);
     TReportCandList& filling = *list;
-    WalkPeopleTable(PeopleTable(examiners), PeopleListCaption(examiners), Interaction(), [&](TtwDataset& row) {
+    WalkPeopleTable(PeopleTable(examiners), PeopleListCaption(examiners), ReportInteraction(), [&](TtwDataset& row) {
         auto candidate = std::make_unique<TReportCand>(*fOSCE);
         candidate->fCand->LoadFromFile(&row);
         filling.Add(candidate.release());
@@ -349,7 +309,7 @@ bool TOSCEReport::LoadExaminerList()
 {
     fExaminerList.Clear();
     const TExtraFields* extraFields = fOSCE && fOSCE->fClientDef ? &fOSCE->fClientDef->ExtraFields() : nullptr;
-    WalkPeopleTable(PeopleTable(true), PeopleListCaption(true), Interaction(), [&](TtwDataset& row) {
+    WalkPeopleTable(PeopleTable(true), PeopleListCaption(true), ReportInteraction(), [&](TtwDataset& row) {
         auto examiner = std::make_unique<TCandidate>(extraFields);
         examiner->LoadFromFile(&row);
         const QString key = QString::number(examiner->fCandRef);
@@ -382,7 +342,7 @@ bool TOSCEReport::CalculateScores(TReportCandList* list, bool includeAllStyles)
         return false;
     }
     const QString caption = QStringLiteral("Calculating ") + Globals().StationLabel + QStringLiteral(" Scores");
-    std::unique_ptr<IReportProgress> progress = Interaction().ShowProgress(caption);
+    std::unique_ptr<IReportProgress> progress = ReportInteraction().ShowProgress(caption);
     MainWindowPort().SetStatus(caption + QStringLiteral(". Please Wait..."));
     MainWindowPort().SetEnabled(false);
     const auto enableAgain = qScopeGuard([&] {

@@ -13,7 +13,6 @@
 #include "reporting/ScoreDefs.h"
 #include "reporting/ScoreSelection.h"
 
-class IReportInteraction;
 class TOSCE;
 class TOSCEStation;
 class TReportCanvas;
@@ -49,10 +48,6 @@ public:
     virtual ~TOSCEReport();
     TOSCEReport(const TOSCEReport&) = delete;
     TOSCEReport& operator=(const TOSCEReport&) = delete;
-
-    // The windows of the reports (not owned; nullptr for none).
-    static void SetInteraction(IReportInteraction* interaction);
-    static IReportInteraction& Interaction();
 
     TOSCE* OSCE() const;
     TReportSystem* ReportSystem() const;

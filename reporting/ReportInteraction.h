@@ -26,8 +26,8 @@ protected:
 
 // What a report shows to the user besides its pages: the scoring-style dialog, progress windows, the text viewer,
 // and whether Shift is held. The windows provide the real one and the start-up installs it
-// (TOSCEReport::SetInteraction); without one no scoring style can be confirmed, nothing is shown and Shift
-// counts as released.
+// (SetReportInteraction); without one no scoring style can be confirmed, nothing is shown and Shift counts as
+// released.
 class IReportInteraction
 {
 public:
@@ -45,3 +45,9 @@ public:
 protected:
     IReportInteraction() = default;
 };
+
+// The installed report windows, or, when none is installed, a stand-in that confirms nothing and shows nothing.
+// Never null.
+IReportInteraction& ReportInteraction();
+// Installs the report windows (nullptr uninstalls them); the caller keeps ownership.
+void SetReportInteraction(IReportInteraction* interaction);

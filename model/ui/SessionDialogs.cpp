@@ -8,14 +8,22 @@
 
 namespace
 {
-    TSessionDialogs::TDatabaseConversion& RegisteredConversion()
+    TDatabaseConversionRun& RegisteredConversion()
     {
-        static TSessionDialogs::TDatabaseConversion conversion;
+        static TDatabaseConversionRun conversion;
         return conversion;
     }
 } // namespace
 
-void TSessionDialogs::SetDatabaseConversion(TDatabaseConversion conversion)
+const TDatabaseConversionRun& DatabaseConversion()
+{
+    // Without a registered conversion the connection's question comes again.
+    static const TDatabaseConversionRun none = [](bool) { return false; };
+    const TDatabaseConversionRun& registered = RegisteredConversion();
+    return registered ? registered : none;
+}
+
+void SetDatabaseConversion(TDatabaseConversionRun conversion)
 {
     RegisteredConversion() = std::move(conversion);
 }
@@ -34,11 +42,9 @@ void TSessionDialogs::ShowAuditLog(TExamAudit& audit)
     ViewAuditLog(audit);
 }
 
-// Without a registered conversion the connection's question comes again.
 bool TSessionDialogs::RunDatabaseConversion(bool fromConnect)
 {
-    const TDatabaseConversion& conversion = RegisteredConversion();
-    return conversion ? conversion(fromConnect) : false;
+    return DatabaseConversion()(fromConnect);
 }
 
 TSessionFormPlacements::TSessionFormPlacements()

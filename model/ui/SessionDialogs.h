@@ -8,17 +8,19 @@
 
 class TFormSettingsList;
 
-// The windows of the session object: the log-on window, the audit log and the conversion of a legacy database. The
-// conversion's window lives in a library above this one; the start-up registers it (SetDatabaseConversion), and
-// without it no conversion runs. The start-up installs the dialogs with TGlobals::SetInteraction.
+// The conversion of a legacy database, started from the failed connection; true when it converted. Its window lives
+// in a library above this one, which the start-up registers.
+using TDatabaseConversionRun = std::function<bool(bool fromConnect)>;
+// The registered conversion, or, when none is registered, one that converts nothing. Never empty.
+const TDatabaseConversionRun& DatabaseConversion();
+// Registers the conversion (an empty one unregisters it).
+void SetDatabaseConversion(TDatabaseConversionRun conversion);
+
+// The windows of the session object: the log-on window, the audit log and the registered conversion of a legacy
+// database. The start-up installs the dialogs with SetSessionInteraction.
 class TSessionDialogs final : public ISessionInteraction
 {
 public:
-    using TDatabaseConversion = std::function<bool(bool fromConnect)>;
-
-    // The conversion that RunDatabaseConversion runs (an empty one for none).
-    static void SetDatabaseConversion(TDatabaseConversion conversion);
-
     bool LogOn(TUser& user, TtwDataset& userTable, bool canAutologin) override;
     void ShowAuditLog(TExamAudit& audit) override;
     bool RunDatabaseConversion(bool fromConnect) override;

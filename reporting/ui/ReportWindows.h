@@ -5,7 +5,7 @@
 class QWidget;
 
 // The windows a report shows besides its pages: the scoring-style dialog, a progress window without Cancel and the
-// text viewer. The start-up installs one with TOSCEReport::SetInteraction.
+// text viewer. The start-up installs one with SetReportInteraction.
 class TReportWindows final : public IReportInteraction
 {
 public:

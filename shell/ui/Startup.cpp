@@ -26,16 +26,20 @@
 #include "data/ui/frmLogin.h"
 #include "data/ui/frmUserChild.h"
 #include "model/Globals.h"
+#include "model/MainWindowPort.h"
 #include "model/ModelPrompt.h"
+#include "model/SessionInteraction.h"
 #include "model/ui/MessagePrompt.h"
 #include "model/ui/SessionDialogs.h"
 #include "model/ui/frmDummyChild.h"
 #include "conversion/DatabaseCheck.h"
 #include "conversion/DefinitionImport.h"
 #include "conversion/ui/frmConvertDatabase.h"
-#include "reporting/OSCEReport.h"
+#include "reporting/ReportInteraction.h"
 #include "reporting/ui/ReportWindows.h"
+#include "scanning/ui/ScanningPort.h"
 #include "scanning/ui/ScanningWindows.h"
+#include "sheets/Printers.h"
 #include "sheets/ui/SystemPrinters.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
@@ -57,40 +61,53 @@ namespace
         TdmUser User;
     };
 
-    // The windows of the session, the connection and the upgrade while the program runs.
-    class TInteractions final
+    // What the layers below the shell call back while the program runs: the windows of the session, the
+    // connection, the upgrade, the model's questions, the SQL warnings, the conversion and the reports, the scanning
+    // windows, then the printers and the main window once they exist. Registered here and unregistered in the
+    // reverse order when the start-up ends.
+    class TStartupHooks final
     {
     public:
-        explicit TInteractions(const TStartupOptions& options)
+        explicit TStartupHooks(const TStartupOptions& options)
         {
             FUpgradeDialogs.SetAdministratorLogin(LoginAdministrator);
+            SetSessionInteraction(options.Session != nullptr ? options.Session : &FSessionDialogs);
             SetConnectInteraction(options.Connect != nullptr ? options.Connect : &FConnectDialogs);
             SetUpgradeInteraction(options.Upgrade != nullptr ? options.Upgrade : &FUpgradeDialogs);
             SetSqlWarningHandler([](const QString& text) { TMessageBox::Warning(nullptr, text); });
             SetModelPrompt(&FPrompt);
+            SetDatabaseConversion(RunDatabaseConversion);
+            SetReportInteraction(&FReportWindows);
             SetScanningPort(&FScanningWindows);
-            TOSCEReport::SetInteraction(&FReportWindows);
-            FSession = options.Session != nullptr ? options.Session : &FSessionDialogs;
-            TSessionDialogs::SetDatabaseConversion(RunDatabaseConversion);
         }
 
-        ~TInteractions()
+        ~TStartupHooks()
         {
-            TSessionDialogs::SetDatabaseConversion({});
+            SetMainWindowPort(nullptr);
+            SetPrinters(nullptr);
             SetScanningPort(nullptr);
-            TOSCEReport::SetInteraction(nullptr);
+            SetReportInteraction(nullptr);
+            SetDatabaseConversion({});
             SetModelPrompt(nullptr);
             SetSqlWarningHandler({});
             SetUpgradeInteraction(nullptr);
             SetConnectInteraction(nullptr);
+            SetSessionInteraction(nullptr);
         }
 
-        TInteractions(const TInteractions&) = delete;
-        TInteractions& operator=(const TInteractions&) = delete;
+        TStartupHooks(const TStartupHooks&) = delete;
+        TStartupHooks& operator=(const TStartupHooks&) = delete;
 
-        ISessionInteraction* Session() const
+        // What is printed goes to this printer until the user chooses another.
+        void RegisterPrinters(const QString& currentPrinter)
         {
-            return FSession;
+            FPrinters = std::make_unique<TSystemPrinters>(currentPrinter);
+            SetPrinters(FPrinters.get());
+        }
+
+        void RegisterMainWindow(TfrmOSCEMain& mainWindow)
+        {
+            SetMainWindowPort(&mainWindow);
         }
 
     private:
@@ -100,7 +117,7 @@ namespace
         TMessagePrompt FPrompt;
         TScanningWindows FScanningWindows;
         TReportWindows FReportWindows;
-        ISessionInteraction* FSession = nullptr;
+        std::unique_ptr<TSystemPrinters> FPrinters;
     };
 
     QString& StartupPrinter()
@@ -181,9 +198,8 @@ int RunVantrel(const TStartupOptions& options)
     // legacy database converted first has written its own into the file by then, which that leaves alone).
     const bool firstStart = !QFileInfo::exists(FindUdlFile(QString(), false));
 
-    TInteractions interactions(options);
+    TStartupHooks hooks(options);
     TGlobals session;
-    session.SetInteraction(interactions.Session());
     session.SetFormPlacements(std::make_unique<TSessionFormPlacements>());
 
     const TServiceLibrary service(options.ServiceLibrary.isEmpty() ? TServiceLibrary::DefaultFileName()
@@ -191,15 +207,12 @@ int RunVantrel(const TStartupOptions& options)
     service.ShowSplashAbout(0, TServiceLibrary::SplashFadeIn);
     SetHelpFile();
     // A legacy Paradox database configured on this machine (or Ctrl held) is converted first.
-    if (!CheckDatabaseAtStartup(*interactions.Session())) {
+    if (!CheckDatabaseAtStartup(SessionInteraction())) {
         service.HideSplashAbout(TServiceLibrary::HideFadeOut);
         return EConnectionAbandoned::ExitCode;
     }
     StartupPrinter() = CheckDefaultPrinter();
-    // What is printed goes to the printer checked now until the user chooses another.
-    TSystemPrinters printers(StartupPrinter());
-    SetPrinters(&printers);
-    const auto unsetPrinters = qScopeGuard([] { SetPrinters(nullptr); });
+    hooks.RegisterPrinters(StartupPrinter());
 
     TDataModules modules;
     std::exception_ptr failure;
@@ -233,6 +246,7 @@ int RunVantrel(const TStartupOptions& options)
     }
 
     TfrmOSCEMain mainWindow(&service);
+    hooks.RegisterMainWindow(mainWindow);
     mainWindow.SetDefinitionInstaller(InstallDefinitionArchives);
     QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
     // The child windows, hidden, in the order the program has always made them; those of the lists arrive with

@@ -115,7 +115,6 @@ TfrmOSCEMain::TfrmOSCEMain(const TServiceLibrary* service, QWidget* parent)
     FActions->SetUpdateHandler([this](TAction& action) { DisableHiddenChildAction(action); });
     FActions->InstallShortcuts(this);
     FActions->Update();
-    SetMainWindowPort(this);
 }
 
 TfrmOSCEMain::~TfrmOSCEMain()
@@ -123,6 +122,7 @@ TfrmOSCEMain::~TfrmOSCEMain()
     if (TdmOSCECandData* cand = TdmOSCECandData::Instance()) {
         cand->SetExtraFieldSource(nullptr);
     }
+    // The start-up registers the window; one that goes first withdraws itself so that no call reaches it.
     if (&MainWindowPort() == this) {
         SetMainWindowPort(nullptr);
     }

@@ -30,7 +30,8 @@ class TStatusPanels;
 // The application's main window: the side bar of views, the menus, one tool bar per kind of list, the status bar
 // and every command of the program. It shows one child list window at a time, docked inside itself (the
 // examination list with the style tree beside it, the stations, the candidates or examiners, the users), decides
-// which commands are visible and enabled, and shows status texts. Lower layers reach it through IMainWindowPort.
+// which commands are visible and enabled, and shows status texts. Lower layers reach it through IMainWindowPort
+// once the start-up has registered it.
 class TfrmOSCEMain final : public TfrmBaseSizeableDialog, public IMainWindowPort
 {
     Q_OBJECT

@@ -187,11 +187,11 @@ TEST_P(TGlobalsTest, AConversionAtTheFailedConnectionIsConnectedToAfterwards)
     session.DataLinkFile = FGlobals->UDLFileName();
     session.Converted = converted.ConnectionString();
     WriteUdlFile(FGlobals->UDLFileName(), QStringLiteral("Provider=SQLOLEDB.1;Data Source=.;Initial Catalog=OSCE"));
-    FGlobals->SetInteraction(&session);
+    SetSessionInteraction(&session);
     SetConnectInteraction(&session);
-    const auto unset = qScopeGuard([this] {
+    const auto unset = qScopeGuard([] {
         SetConnectInteraction(nullptr);
-        FGlobals->SetInteraction(nullptr);
+        SetSessionInteraction(nullptr);
     });
 
     ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());

@@ -112,13 +112,13 @@ namespace
             FGlobals.SetClientName(QStringLiteral("St Elsewhere"));
             FGlobals.SetDeptName(QStringLiteral("Medicine"));
             FOSCE.fName = QStringLiteral("Finals 2024");
-            TOSCEReport::SetInteraction(&FInteraction);
+            SetReportInteraction(&FInteraction);
             TClock::SetSource([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7)); });
         }
 
         void TearDown() override
         {
-            TOSCEReport::SetInteraction(nullptr);
+            SetReportInteraction(nullptr);
             TClock::SetSource(nullptr);
             QLocale::setDefault(QLocale::c());
         }

@@ -207,7 +207,7 @@ namespace
             FCandData->SetExamNo(ExamNo);
             FMainWindow.ExamNo = ExamNo;
             SetMainWindowPort(&FMainWindow);
-            TOSCEReport::SetInteraction(&FWindows);
+            SetReportInteraction(&FWindows);
 
             DescribeExamination(FOSCE);
             FOSCE.fExamNo = OtherExamNo;
@@ -251,7 +251,7 @@ namespace
 
         void TearDown() override
         {
-            TOSCEReport::SetInteraction(nullptr);
+            SetReportInteraction(nullptr);
             SetMainWindowPort(nullptr);
             FCandData.reset();
             FData.reset();

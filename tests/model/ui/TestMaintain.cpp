@@ -164,6 +164,7 @@ void TTestMaintain::init()
 void TTestMaintain::cleanup()
 {
     SetMainWindowPort(nullptr);
+    SetSessionInteraction(nullptr);
     FGlobals.reset();
     FCand.reset();
     FData.reset();
@@ -219,7 +220,7 @@ bool TTestMaintain::Start(TSqlDialectKind kind, const QString& user, const TestS
     FData = std::make_unique<TdmOSCEData>();
     FCand = std::make_unique<TdmOSCECandData>();
     FGlobals = std::make_unique<TGlobals>();
-    FGlobals->SetInteraction(&FSession);
+    SetSessionInteraction(&FSession);
     TestSupport::WriteDataLink(
         FGlobals->UDLFileName(), FDatabase->Params(), login != nullptr ? login->Name() : QString());
     if (FGlobals->ConnectAtStartup().has_value()) {

@@ -93,6 +93,7 @@ private:
         {
             ResetPathTagTable();
             Session.SetUserLevel(ulAdministrator);
+            SetMainWindowPort(&Window);
             Exams = new TStandInChild(QStringLiteral("Exams"), Window.Actions().Action(actExamNew));
             Styles = new TStandInChild(QStringLiteral("Styles"), nullptr);
             Stations = new TStandInChild(QStringLiteral("Stations"), Window.Actions().Action(actStationAdd));
