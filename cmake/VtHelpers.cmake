@@ -18,6 +18,13 @@ if(VT_SANITIZE)
 endif()
 target_include_directories(vt_common INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
+# The test programs each link most of the tree: lld links them several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VT_HAVE_LLD)
+if(VT_HAVE_LLD)
+    target_link_options(vt_common INTERFACE -fuse-ld=lld)
+endif()
+
 # Precompiled Qt headers, compiled once for the whole project by an anchor target per header set and reused by every
 # library of that set (REUSE_FROM). GCC takes a precompiled header only when every macro and option its headers
 # depend on is set alike: the anchors carry the settings of vt_common, and the Qt module macros the libraries add
@@ -31,13 +38,19 @@ set(VT_PCH_WIDGETS <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QMessageBo
 
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/vt_pch_anchor.cpp
     CONTENT "// Compiled only so that its target builds the shared precompiled header.\n")
-add_library(vt_pch_core OBJECT ${PROJECT_BINARY_DIR}/generated/vt_pch_anchor.cpp)
-target_link_libraries(vt_pch_core PRIVATE vt_common Qt6::Core)
-target_precompile_headers(vt_pch_core PRIVATE ${VT_PCH_CORE})
-add_library(vt_pch_widgets OBJECT ${PROJECT_BINARY_DIR}/generated/vt_pch_anchor.cpp)
-target_link_libraries(vt_pch_widgets PRIVATE vt_common Qt6::Core Qt6::Widgets)
-target_precompile_headers(vt_pch_widgets PRIVATE ${VT_PCH_CORE} ${VT_PCH_WIDGETS})
-set_target_properties(vt_pch_core vt_pch_widgets PROPERTIES AUTOMOC OFF)
+
+# vt_add_pch_anchor(name HEADERS ... LIBS ...): a target that only builds a precompiled header of HEADERS, with the
+# settings of vt_common and LIBS, for others to reuse.
+function(vt_add_pch_anchor name)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+    add_library(${name} OBJECT ${PROJECT_BINARY_DIR}/generated/vt_pch_anchor.cpp)
+    target_link_libraries(${name} PRIVATE vt_common ${ARG_LIBS})
+    target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+vt_add_pch_anchor(vt_pch_core HEADERS ${VT_PCH_CORE} LIBS Qt6::Core)
+vt_add_pch_anchor(vt_pch_widgets HEADERS ${VT_PCH_CORE} ${VT_PCH_WIDGETS} LIBS Qt6::Core Qt6::Widgets)
 
 # vt_add_library(name [WIDGETS] [SHARED] SOURCES ...): one library of the project with the shared precompiled Qt
 # headers.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake ninja-build ccache pkg-config git
+    build-essential cmake ninja-build ccache pkg-config git lld
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
     qt6-serialport-dev qt6-multimedia-dev libgl-dev libegl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev

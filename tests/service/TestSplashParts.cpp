@@ -4,6 +4,7 @@
 #include "service/ScrollingLabel.h"
 #include "service/kvSplashAbout.h"
 #include "service/kvSplashHelper.h"
+#include "tests/support/QtTestMain.h"
 
 // The parts of the splash window behind its exports: the scrolling credits and the hidden mouse sequence.
 class TestSplashParts final : public QObject
@@ -67,5 +68,5 @@ void TestSplashParts::crossingsBetweenTheHalvesRevealTheHiddenText()
     QVERIFY(!splash.findChild<QPushButton*>(QStringLiteral("btnComponents"))->isVisible());
 }
 
-QTEST_MAIN(TestSplashParts)
+VT_QTEST_MAIN(TestSplashParts)
 #include "TestSplashParts.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "tests/service/CorbelinLibrary.h"
+#include "tests/support/QtTestMain.h"
 
 namespace
 {
@@ -206,5 +207,5 @@ void TestSplashWindow::screenshot()
     QVERIFY(splash->grab().save(folder + QStringLiteral("/splash.png")));
 }
 
-QTEST_MAIN(TestSplashWindow)
+VT_QTEST_MAIN(TestSplashWindow)
 #include "TestSplashWindow.moc"

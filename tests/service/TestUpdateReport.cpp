@@ -13,6 +13,7 @@
 #include "service/kvUpdateState.h"
 #include "tests/service/ResourceFile.h"
 #include "tests/service/UpdateServer.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -276,5 +277,5 @@ void TestUpdateReport::dueByTheReplaceableClock()
     QCOMPARE(result, due);
 }
 
-QTEST_MAIN(TestUpdateReport)
+VT_QTEST_MAIN(TestUpdateReport)
 #include "TestUpdateReport.moc"

@@ -4,6 +4,7 @@
 
 #include "service/kvProgressForm.h"
 #include "service/tzWalkingProgress.h"
+#include "tests/support/QtTestMain.h"
 
 // The walking bar and the progress window that carries it.
 class TestWalkingProgress final : public QObject
@@ -182,5 +183,5 @@ void TestWalkingProgress::screenshot()
     QVERIFY(form.grab().save(folder + QStringLiteral("/progress.png")));
 }
 
-QTEST_MAIN(TestWalkingProgress)
+VT_QTEST_MAIN(TestWalkingProgress)
 #include "TestWalkingProgress.moc"

@@ -18,6 +18,7 @@
 #include "conversion/DatabaseConversion.h"
 #include "conversion/ui/frmConvertDatabase.h"
 #include "tests/conversion/LegacyFolder.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 class TTestConvertDatabase : public QObject
@@ -194,5 +195,5 @@ void TTestConvertDatabase::aSuccessfulRunClosesWithOKAndWritesTheLog()
     watchdog.Stop();
 }
 
-QTEST_MAIN(TTestConvertDatabase)
+VT_QTEST_MAIN(TTestConvertDatabase)
 #include "TestConvertDatabase.moc"

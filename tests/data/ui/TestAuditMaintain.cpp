@@ -11,6 +11,7 @@
 #include "data/Audit.h"
 #include "data/UpgradeDatabase.h"
 #include "data/ui/frmAuditMaintain.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -141,5 +142,5 @@ void TTestAuditMaintain::aFailedArchiveKeepsTheDialogOpen()
     QCOMPARE(Rows(), 1);
 }
 
-QTEST_MAIN(TTestAuditMaintain)
+VT_QTEST_MAIN(TTestAuditMaintain)
 #include "TestAuditMaintain.moc"

@@ -20,6 +20,7 @@
 #include "data/dmUser.h"
 #include "data/ui/ConnectDialogs.h"
 #include "data/ui/frmDataLink.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 Q_DECLARE_METATYPE(IConnectInteraction::TConnectAnswer)
@@ -181,5 +182,5 @@ void TTestConnectDialogs::connectionDialogRefusesAnIncompleteEntry()
     QCOMPARE(written.InitialCatalog(), QStringLiteral("osce"));
 }
 
-QTEST_MAIN(TTestConnectDialogs)
+VT_QTEST_MAIN(TTestConnectDialogs)
 #include "TestConnectDialogs.moc"

@@ -6,6 +6,7 @@
 #include "data/DatasetRoutines.h"
 #include "data/DatasetTableModel.h"
 #include "data/twTable.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 
 // The sortable grid over rows of a real SQLite table, through the dataset layer's table model.
@@ -69,5 +70,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDatasetGrid)
+VT_QTEST_MAIN(TestDatasetGrid)
 #include "TestDatasetGrid.moc"

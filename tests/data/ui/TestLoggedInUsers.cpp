@@ -6,6 +6,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "data/ui/frmLoggedInUsers.h"
 #include "tests/support/PostgresRole.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
@@ -80,5 +81,5 @@ void TTestLoggedInUsers::asksAsSoonAsOneOtherPersonIsConnected()
     }
 }
 
-QTEST_MAIN(TTestLoggedInUsers)
+VT_QTEST_MAIN(TTestLoggedInUsers)
 #include "TestLoggedInUsers.moc"

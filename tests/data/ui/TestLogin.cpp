@@ -19,6 +19,7 @@
 #include "data/twTable.h"
 #include "data/ui/frmLogin.h"
 #include "data/ui/frmPassword.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -329,5 +330,5 @@ void TTestLogin::aUserTableThatCannotOpenEndsTheLogOn()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
-QTEST_MAIN(TTestLogin)
+VT_QTEST_MAIN(TTestLogin)
 #include "TestLogin.moc"

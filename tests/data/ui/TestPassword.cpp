@@ -6,6 +6,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "data/PasswordHash.h"
 #include "data/ui/frmPassword.h"
+#include "tests/support/QtTestMain.h"
 
 class TTestPassword : public QObject
 {
@@ -175,5 +176,5 @@ void TTestPassword::enterInTheConfirmationPressesOK()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(TTestPassword)
+VT_QTEST_MAIN(TTestPassword)
 #include "TestPassword.moc"

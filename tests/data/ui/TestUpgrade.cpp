@@ -11,6 +11,7 @@
 #include "data/UpgradeDatabase.h"
 #include "data/ui/UpgradeDialogs.h"
 #include "data/ui/frmUpgrade.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 
 class TTestUpgrade : public QObject
@@ -222,5 +223,5 @@ void TTestUpgrade::failingStepKeepsTheDialogOpen()
     QCOMPARE(SqlScalar(db, QStringLiteral("SELECT MAX(version) FROM version WHERE module = 'DB'")).toInt(), 24);
 }
 
-QTEST_MAIN(TTestUpgrade)
+VT_QTEST_MAIN(TTestUpgrade)
 #include "TestUpgrade.moc"

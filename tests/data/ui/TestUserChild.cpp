@@ -20,6 +20,7 @@
 #include "data/ui/frmUserChild.h"
 #include "data/ui/frmUserEdit.h"
 #include "tests/data/ui/UsersWindowFixture.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
 using TestSupport::WhenShown;
@@ -401,5 +402,5 @@ void TTestUserChild::aTableThatCannotOpenShowsTheError()
     QCOMPARE(child.findChild<TTwDBGrid*>(QStringLiteral("dbgUsers"))->model()->rowCount(), 0);
 }
 
-QTEST_MAIN(TTestUserChild)
+VT_QTEST_MAIN(TTestUserChild)
 #include "TestUserChild.moc"

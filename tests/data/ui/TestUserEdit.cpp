@@ -12,6 +12,7 @@
 #include "data/User.h"
 #include "data/ui/frmPassword.h"
 #include "data/ui/frmUserEdit.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
 using TestSupport::WhenShown;
@@ -276,5 +277,5 @@ void TTestUserEdit::passwordAsksTheOldOneUnlessAnAdministratorSets()
     QVERIFY(user.CheckPassword(QStringLiteral("newpass1")));
 }
 
-QTEST_MAIN(TTestUserEdit)
+VT_QTEST_MAIN(TTestUserEdit)
 #include "TestUserEdit.moc"

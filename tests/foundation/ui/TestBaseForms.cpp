@@ -16,6 +16,7 @@
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmBaseChild.h"
 #include "foundation/ui/frmBaseSizeableDialog.h"
+#include "tests/support/QtTestMain.h"
 
 // A dialog as the program's dialogs are built: some controls and the button frame.
 class TfrmSample final : public TfrmBaseSizeableDialog
@@ -269,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBaseForms)
+VT_QTEST_MAIN(TestBaseForms)
 #include "TestBaseForms.moc"

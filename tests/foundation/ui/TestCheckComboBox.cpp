@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "foundation/ui/CheckComboBox.h"
+#include "tests/support/QtTestMain.h"
 
 class TestCheckComboBox : public QObject
 {
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCheckComboBox)
+VT_QTEST_MAIN(TestCheckComboBox)
 #include "TestCheckComboBox.moc"

@@ -19,6 +19,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PrintStrings.h"
 #include "foundation/ui/frmViewFile.h"
+#include "tests/support/QtTestMain.h"
 
 namespace
 {
@@ -298,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopHelpers)
+VT_QTEST_MAIN(TestDesktopHelpers)
 #include "TestDesktopHelpers.moc"

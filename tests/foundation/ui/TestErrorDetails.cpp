@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
+#include "tests/support/QtTestMain.h"
 
 class TestErrorDetails : public QObject
 {
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestErrorDetails)
+VT_QTEST_MAIN(TestErrorDetails)
 #include "TestErrorDetails.moc"

@@ -13,6 +13,7 @@
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmYesNoToAll.h"
+#include "tests/support/QtTestMain.h"
 
 class TestProgressDialogs : public QObject
 {
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgressDialogs)
+VT_QTEST_MAIN(TestProgressDialogs)
 #include "TestProgressDialogs.moc"

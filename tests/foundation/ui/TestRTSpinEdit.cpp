@@ -7,6 +7,7 @@
 #include "foundation/ui/RTSpinButton.h"
 #include "foundation/ui/RTSpinEdit.h"
 #include "foundation/ui/TimerSpeedButton.h"
+#include "tests/support/QtTestMain.h"
 
 class TestRTSpinEdit : public QObject
 {
@@ -209,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRTSpinEdit)
+VT_QTEST_MAIN(TestRTSpinEdit)
 #include "TestRTSpinEdit.moc"

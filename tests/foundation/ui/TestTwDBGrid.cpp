@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "foundation/ui/TwDBGrid.h"
+#include "tests/support/QtTestMain.h"
 
 namespace
 {
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwDBGrid)
+VT_QTEST_MAIN(TestTwDBGrid)
 #include "TestTwDBGrid.moc"

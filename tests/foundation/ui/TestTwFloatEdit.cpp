@@ -6,6 +6,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwComboBox.h"
 #include "foundation/ui/TwFloatEdit.h"
+#include "tests/support/QtTestMain.h"
 
 // The float edit and the combo box with its wide drop-down list.
 class TestTwFloatEdit : public QObject
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwFloatEdit)
+VT_QTEST_MAIN(TestTwFloatEdit)
 #include "TestTwFloatEdit.moc"

@@ -20,6 +20,7 @@
 #include "foundation/ui/TwCustomRichEdit.h"
 #include "foundation/ui/TwRichEdit.h"
 #include "foundation/ui/TwRichEditDialog.h"
+#include "tests/support/QtTestMain.h"
 
 namespace
 {
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwRichEdit)
+VT_QTEST_MAIN(TestTwRichEdit)
 #include "TestTwRichEdit.moc"

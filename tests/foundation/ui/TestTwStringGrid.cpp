@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/TwStringGrid.h"
+#include "tests/support/QtTestMain.h"
 
 class TestTwStringGrid : public QObject
 {
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwStringGrid)
+VT_QTEST_MAIN(TestTwStringGrid)
 #include "TestTwStringGrid.moc"

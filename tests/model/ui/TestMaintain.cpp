@@ -30,6 +30,7 @@
 #include "model/SessionInteraction.h"
 #include "model/ui/frmMaintain.h"
 #include "tests/support/PostgresRole.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
@@ -569,5 +570,5 @@ void TTestMaintain::aDamagedBackupDisconnectsNobody()
              QStringLiteral("Finals"));
 }
 
-QTEST_MAIN(TTestMaintain)
+VT_QTEST_MAIN(TTestMaintain)
 #include "TestMaintain.moc"

@@ -8,6 +8,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "model/ModelPrompt.h"
 #include "model/ui/MessagePrompt.h"
+#include "tests/support/QtTestMain.h"
 
 // The model's prompt as message boxes: answers mapped both ways, own captions on the right buttons.
 class TTestMessagePrompt : public QObject
@@ -82,5 +83,5 @@ void TTestMessagePrompt::anAnswerNotOfferedIsTheEscapeButton()
     QCOMPARE(PromptQuestion(QStringLiteral("Save?"), {pbYes, pbNo, pbCancel}), pbCancel);
 }
 
-QTEST_MAIN(TTestMessagePrompt)
+VT_QTEST_MAIN(TTestMessagePrompt)
 #include "TestMessagePrompt.moc"

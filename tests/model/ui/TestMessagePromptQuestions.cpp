@@ -11,6 +11,7 @@
 #include "foundation/ui/frmYesNoToAll.h"
 #include "model/ModelPrompt.h"
 #include "model/ui/MessagePrompt.h"
+#include "tests/support/QtTestMain.h"
 
 // The prompt's questions as the windows show them: Help on a box with a help context, the "to all" dialog and the
 // input box.
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTestMessagePromptQuestions)
+VT_QTEST_MAIN(TTestMessagePromptQuestions)
 #include "TestMessagePromptQuestions.moc"

@@ -6,6 +6,7 @@
 #include "foundation/ui/TwRichEdit.h"
 #include "model/ui/ScoreChecks.h"
 #include "model/ui/frmDummyChild.h"
+#include "tests/support/QtTestMain.h"
 
 // The score checks the editors run when a score box or grid is left, and the hidden rich-text host.
 class TTestModelTools : public QObject
@@ -99,5 +100,5 @@ void TTestModelTools::dummyChildOwnsAHiddenRichEdit()
     QVERIFY(!form.isVisible());
 }
 
-QTEST_MAIN(TTestModelTools)
+VT_QTEST_MAIN(TTestModelTools)
 #include "TestModelTools.moc"

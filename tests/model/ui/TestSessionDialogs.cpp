@@ -7,6 +7,7 @@
 #include "foundation/ui/frmBaseDialog.h"
 #include "model/Globals.h"
 #include "model/ui/SessionDialogs.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 class TTestSessionDialogs : public QObject
@@ -49,5 +50,5 @@ void TTestSessionDialogs::placementsGoThroughTheUsersStore()
     QCOMPARE(read.Count(), 1);
 }
 
-QTEST_MAIN(TTestSessionDialogs)
+VT_QTEST_MAIN(TTestSessionDialogs)
 #include "TestSessionDialogs.moc"

@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 Q_DECLARE_METATYPE(TScoreSelectionOptions)
@@ -234,5 +235,5 @@ void TTestScoreSelect::withoutEnhancedScoringTheDialogIsShorter()
              qPrintable(QStringLiteral("%1 vs %2 - %3").arg(plainHeight).arg(enhancedHeight).arg(essentialsHeight)));
 }
 
-QTEST_MAIN(TTestScoreSelect)
+VT_QTEST_MAIN(TTestScoreSelect)
 #include "TestScoreSelect.moc"

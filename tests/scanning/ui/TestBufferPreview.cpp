@@ -10,6 +10,7 @@
 #include "tests/scanning/MemoryLink.h"
 #include "tests/scanning/NCSReader.h"
 #include "tests/scanning/ScanEnvironment.h"
+#include "tests/support/QtTestMain.h"
 
 namespace
 {
@@ -130,5 +131,5 @@ private:
     std::unique_ptr<TScanEnvironment> FEnvironment;
 };
 
-QTEST_MAIN(TTestBufferPreview)
+VT_QTEST_MAIN(TTestBufferPreview)
 #include "TestBufferPreview.moc"

@@ -8,6 +8,7 @@
 #include "scanning/ComParams.h"
 #include "scanning/ui/frmComConfig.h"
 #include "tests/scanning/ScanEnvironment.h"
+#include "tests/support/QtTestMain.h"
 
 // The port dialog: the stored settings and the list indexes, both ways.
 class TTestComConfig : public QObject
@@ -112,5 +113,5 @@ private:
     TPromptScope FPromptScope {FPrompt};
 };
 
-QTEST_MAIN(TTestComConfig)
+VT_QTEST_MAIN(TTestComConfig)
 #include "TestComConfig.moc"

@@ -12,6 +12,7 @@
 #include "scanning/OMRParams.h"
 #include "scanning/ui/frmOMRConfig.h"
 #include "tests/scanning/ScanEnvironment.h"
+#include "tests/support/QtTestMain.h"
 
 // The reader dialog: the model rules on every change, the XR5's one head, and OK refusing a missing choice.
 class TTestOMRConfig : public QObject
@@ -128,5 +129,5 @@ private:
     TPromptScope FPromptScope {FPrompt};
 };
 
-QTEST_MAIN(TTestOMRConfig)
+VT_QTEST_MAIN(TTestOMRConfig)
 #include "TestOMRConfig.moc"

@@ -18,6 +18,7 @@
 #include "scanning/ui/frmOMRConfig.h"
 #include "scanning/ui/frmScanOptions.h"
 #include "tests/scanning/ScanEnvironment.h"
+#include "tests/support/QtTestMain.h"
 
 namespace
 {
@@ -134,5 +135,5 @@ private:
     TPromptScope FPromptScope {FPrompt};
 };
 
-QTEST_MAIN(TTestScanOptionPages)
+VT_QTEST_MAIN(TTestScanOptionPages)
 #include "TestScanOptionPages.moc"

@@ -11,6 +11,7 @@
 #include "scanning/ScanErrorOptions.h"
 #include "scanning/ui/frmScanOptions.h"
 #include "tests/scanning/ScanEnvironment.h"
+#include "tests/support/QtTestMain.h"
 
 // The scan-error dialog: its controls against the stored bits, both ways.
 class TTestScanOptions : public QObject
@@ -115,5 +116,5 @@ private:
     TPromptScope FPromptScope {FPrompt};
 };
 
-QTEST_MAIN(TTestScanOptions)
+VT_QTEST_MAIN(TTestScanOptions)
 #include "TestScanOptions.moc"

@@ -14,6 +14,7 @@
 #include "sheets/OvpAlignPictures.h"
 #include "sheets/ui/frmOvpAlign.h"
 #include "tests/sheets/StandInPrinters.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -258,5 +259,5 @@ void TTestOvpAlign::markWithoutWidthTurnsThePicturesOff()
     QCOMPARE(FEngine->LeftOffset, -4);
 }
 
-QTEST_MAIN(TTestOvpAlign)
+VT_QTEST_MAIN(TTestOvpAlign)
 #include "TestOvpAlign.moc"

@@ -5,6 +5,7 @@
 
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "tests/support/QtTestMain.h"
 
 // The commands, their handlers and the keys that reach them.
 class TTestActionRegistry : public QObject
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTestActionRegistry)
+VT_QTEST_MAIN(TTestActionRegistry)
 #include "TestActionRegistry.moc"

@@ -7,6 +7,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "conversion/DatabaseConversion.h"
 #include "shell/ui/Application.h"
+#include "tests/support/QtTestMain.h"
 
 namespace
 {
@@ -76,11 +77,14 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
+// The test needs the program's own application object in place of Qt Test's.
+static int RunApplicationTest(int argc, char* argv[])
 {
     TApplication app(argc, argv);
     TTestApplication test;
     return QTest::qExec(&test, argc, argv);
 }
+
+VT_QTEST_RUN(RunApplicationTest)
 
 #include "TestApplication.moc"

@@ -19,6 +19,7 @@
 #include "shell/ui/SideBar.h"
 #include "shell/ui/StatusPanels.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -433,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTestMainWindow)
+VT_QTEST_MAIN(TTestMainWindow)
 #include "TestMainWindow.moc"

@@ -39,6 +39,7 @@
 #include "shell/ui/Startup.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "tests/shell/ServiceRecorder.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -491,5 +492,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTestStartup)
+VT_QTEST_MAIN(TTestStartup)
 #include "TestStartup.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTest>
+
+// The Qt Test files of one folder build into one program; each file adds its test under its own file name
+// (TestLogin for TestLogin.cpp), and the program runs the one named first on its command line, in a process of its
+// own, so each file is still a test of its own that fails and is named alone:
+//
+//     qtest_data_ui TestLogin [Qt Test options]
+namespace TestSupport
+{
+    using TQtTestRun = int (*)(int argc, char* argv[]);
+
+    // Adds the test of the file at sourcePath, run by run as a program's main would run it.
+    bool AddQtTest(const char* sourcePath, TQtTestRun run);
+} // namespace TestSupport
+
+// In place of QTEST_MAIN: the same application object and test run, added to the folder's program.
+#define VT_QTEST_MAIN(TestObject)                                                                                      \
+    static int RunQtTest(int argc, char* argv[])                                                                       \
+    {                                                                                                                  \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
+        QTEST_MAIN_SETUP()                                                                                             \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }                                                                                                                  \
+    VT_QTEST_RUN(RunQtTest)
+
+// For a file whose test needs its own application object: run takes the place of its main.
+#define VT_QTEST_RUN(run) [[maybe_unused]] static const bool QtTestAdded = TestSupport::AddQtTest(__FILE__, run);
