@@ -2,6 +2,9 @@
 """Reads a build folder's .ninja_log and prints where the build spent its time: the total per kind of step
 (compile, precompiled header, link, code generation) and the slowest compile units and links.
 
+Meant for a build folder built once from scratch: ninja times each step from the start of its own run, so the wall
+time of a log that several runs wrote means little. Steps whose output is gone (targets since removed) are left out.
+
 usage: scripts/build-profile.py BUILD_DIR [--top N]"""
 import argparse
 import os
@@ -32,6 +35,8 @@ def read_log(path):
             start, end, _mtime, output, _hash = line.rstrip("\n").split("\t")
             # A later line for the same output is a rebuild: the last one counts.
             steps[output] = (int(start), int(end))
+    build_dir = os.path.dirname(path)
+    steps = {out: times for out, times in steps.items() if os.path.exists(os.path.join(build_dir, out))}
     return steps
 
 

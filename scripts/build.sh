@@ -10,9 +10,11 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 # Precompiled headers are cacheable only when ccache may ignore their time stamps and defines.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    configure_start=$SECONDS
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
         -DVT_WERROR="${VT_WERROR:-OFF}" "$@"
+    echo "-- configure took $((SECONDS - configure_start)) s"
 elif [ -n "${VT_WERROR:-}" ] && ! grep -qx "VT_WERROR:BOOL=${VT_WERROR}" "$BUILD_DIR/CMakeCache.txt"; then
     cmake -S . -B "$BUILD_DIR" -DVT_WERROR="${VT_WERROR}" >/dev/null
 fi

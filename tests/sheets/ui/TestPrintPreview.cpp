@@ -13,6 +13,7 @@
 
 #include "foundation/ui/MessageBox.h"
 #include "sheets/ui/frmPrintPreview.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
 
@@ -311,5 +312,5 @@ void TTestPrintPreview::failingMoveHandlerLeavesTheWindowWorking()
     QVERIFY(FPreview->isVisible());
 }
 
-QTEST_MAIN(TTestPrintPreview)
+VT_QTEST_MAIN(TTestPrintPreview)
 #include "TestPrintPreview.moc"
