@@ -33,8 +33,8 @@ namespace
 
     void FillStation(TOSCEStation& station, int number)
     {
-        station.SetNumber(number);
-        station.SetVersion(1);
+        station.Header().fNumber = number;
+        station.Header().fVersion = 1;
         station.SetTitle(QStringLiteral("Station %1").arg(number));
         for (int p = 0; p < Sheets; ++p) {
             for (int i = 0; i < ItemsPerSheet(); ++i) {
@@ -104,7 +104,7 @@ namespace
         table.Open();
         for (auto _ : state) {
             for (auto& station : stations) {
-                station->FindQuestion(&table, station->Number(), 1, 0);
+                station->FindQuestion(&table, station->Header().fNumber, 1, 0);
                 table.Edit();
                 station->SaveToFile(&table);
                 table.Post();

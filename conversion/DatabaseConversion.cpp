@@ -241,7 +241,7 @@ void TDatabaseConversion::Convert()
 
     TLegacyUserTable users(FParadoxFolder, Passwords);
     TUser administrator;
-    administrator.SetUserName(QString());
+    administrator.fUserName = QString();
     if (!FLogOn || !FLogOn(users.Table(), administrator)) {
         return;
     }

@@ -89,21 +89,21 @@ bool TLogOn::InitialPassword() const
 
 bool TLogOn::IsDefaultAdministrator() const
 {
-    return !FUser.HasPassword() && FUser.UserName().compare(DefaultAdministratorName, Qt::CaseInsensitive) == 0;
+    return !FUser.HasPassword() && FUser.fUserName.compare(DefaultAdministratorName, Qt::CaseInsensitive) == 0;
 }
 
 bool TLogOn::Expired() const
 {
-    if (FUser.ExpiryCycle() == 0) {
+    if (FUser.fExpiryCycle == 0) {
         return false;
     }
     // A missing date counts as long past.
-    return !FUser.ExpiryDate().isValid() || Today() >= FUser.ExpiryDate().date();
+    return !FUser.fExpiryDate.isValid() || Today() >= FUser.fExpiryDate.date();
 }
 
 void TLogOn::SaveLogin()
 {
-    FUser.SetLogin(true);
+    FUser.fLogin = true;
     const auto close = qScopeGuard([this] {
         FUserTable.Cancel(); // nothing after a successful save; a failed one leaves nothing half written
         FUserTable.Close();
@@ -121,9 +121,9 @@ void TLogOn::Accept()
 
 QDate TLogOn::ChangePassword(const QString& newPassword)
 {
-    const QDate expires = Today().addDays(FUser.ExpiryCycle());
+    const QDate expires = Today().addDays(FUser.fExpiryCycle);
     FUser.SetPassword(newPassword);
-    FUser.SetExpiryDate(QDateTime(expires, QTime(0, 0)));
+    FUser.fExpiryDate = QDateTime(expires, QTime(0, 0));
     SaveLogin();
     FInitialPassword = false;
     return expires;

@@ -69,94 +69,9 @@ TUser::TUser()
     fPrivileges.fCanBackup = true;
 }
 
-QStringList& TUser::Current()
-{
-    return fCurrent;
-}
-
-const QStringList& TUser::Current() const
-{
-    return fCurrent;
-}
-
-void TUser::SetCurrent(const QStringList& strings)
-{
-    fCurrent = strings;
-}
-
-QString TUser::Description() const
-{
-    return fDescription;
-}
-
-void TUser::SetDescription(const QString& value)
-{
-    fDescription = value;
-}
-
-int TUser::ExpiryCycle() const
-{
-    return fExpiryCycle;
-}
-
-void TUser::SetExpiryCycle(int days)
-{
-    fExpiryCycle = days;
-}
-
-QDateTime TUser::ExpiryDate() const
-{
-    return fExpiryDate;
-}
-
-void TUser::SetExpiryDate(const QDateTime& value)
-{
-    fExpiryDate = value;
-}
-
-TUserLevel TUser::UserLevel() const
-{
-    return fLevel;
-}
-
-void TUser::SetUserLevel(TUserLevel level)
-{
-    fLevel = level;
-}
-
-bool TUser::Login() const
-{
-    return fLogin;
-}
-
-void TUser::SetLogin(bool value)
-{
-    fLogin = value;
-}
-
-bool TUser::Logout() const
-{
-    return fLogout;
-}
-
-void TUser::SetLogout(bool value)
-{
-    fLogout = value;
-}
-
 bool TUser::MasterRec() const
 {
     return fMasterRec;
-}
-
-QString TUser::UserName() const
-{
-    return fUserName;
-}
-
-void TUser::SetUserName(const QString& value)
-{
-    fUserName = value;
 }
 
 bool TUser::IsAdmin() const
@@ -187,86 +102,6 @@ void TUser::SetPassword(const QString& password)
 bool TUser::CheckPassword(const QString& password) const
 {
     return !password.isEmpty() && VerifyPassword(password, fPasswordHash);
-}
-
-TUserPrivs TUser::Privileges() const
-{
-    return fPrivileges;
-}
-
-void TUser::SetPrivileges(const TUserPrivs& privileges)
-{
-    fPrivileges = privileges;
-}
-
-bool TUser::CanCreateBank() const
-{
-    return fPrivileges.fCanCreateBank;
-}
-
-bool TUser::CanViewBank() const
-{
-    return fPrivileges.fCanViewBank;
-}
-
-bool TUser::CanModifyBank() const
-{
-    return fPrivileges.fCanModifyBank;
-}
-
-bool TUser::CanDeleteBank() const
-{
-    return fPrivileges.fCanDeleteBank;
-}
-
-bool TUser::CanCreateExam() const
-{
-    return fPrivileges.fCanCreateExam;
-}
-
-bool TUser::CanViewExam() const
-{
-    return fPrivileges.fCanViewExam;
-}
-
-bool TUser::CanModifyExam() const
-{
-    return fPrivileges.fCanModifyExam;
-}
-
-bool TUser::CanDeleteExam() const
-{
-    return fPrivileges.fCanDeleteExam;
-}
-
-bool TUser::CanCreateQn() const
-{
-    return fPrivileges.fCanCreateQn;
-}
-
-bool TUser::CanViewQn() const
-{
-    return fPrivileges.fCanViewQn;
-}
-
-bool TUser::CanModifyQn() const
-{
-    return fPrivileges.fCanModifyQn;
-}
-
-bool TUser::CanDeleteQn() const
-{
-    return fPrivileges.fCanDeleteQn;
-}
-
-bool TUser::CanEditUser() const
-{
-    return fPrivileges.fCanEditUser;
-}
-
-bool TUser::CanBackup() const
-{
-    return fPrivileges.fCanBackup;
 }
 
 QStringList TUser::VCard() const
@@ -341,7 +176,7 @@ void TUser::SaveToFile(TtwDataset& userTable, TUser* currentUser)
     field("description").SetAsString(Cut(AdminTable, "description", fDescription));
     field("expirydate").SetAsDateTime(fExpiryDate);
     field("expirycycle").SetAsInteger(fExpiryCycle);
-    field("changedby").SetAsString(Cut(AdminTable, "changedby", currentUser->Description()));
+    field("changedby").SetAsString(Cut(AdminTable, "changedby", currentUser->fDescription));
     field("changeddate").SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
     for (const TPrivColumn& priv : PrivColumns) {
         if (qstrcmp(priv.Column, BackupColumn) == 0 && !table.HasField(QLatin1String(BackupColumn))) {
@@ -355,7 +190,7 @@ void TUser::SaveToFile(TtwDataset& userTable, TUser* currentUser)
     }
     table.Post();
 
-    if (currentUser != this && currentUser->UserName() == fUserName) {
+    if (currentUser != this && currentUser->fUserName == fUserName) {
         currentUser->Assign(*this);
     }
     if ((fLogin || fLogout) && dynamic_cast<TtwTable*>(&table) != nullptr) {

@@ -55,24 +55,7 @@ public:
     TUser(const TUser&) = delete;
     TUser& operator=(const TUser&) = delete;
 
-    QStringList& Current();
-    const QStringList& Current() const;
-    void SetCurrent(const QStringList& strings);
-    QString Description() const;
-    void SetDescription(const QString& value);
-    int ExpiryCycle() const;
-    void SetExpiryCycle(int days);
-    QDateTime ExpiryDate() const;
-    void SetExpiryDate(const QDateTime& value);
-    TUserLevel UserLevel() const;
-    void SetUserLevel(TUserLevel level);
-    bool Login() const;
-    void SetLogin(bool value);
-    bool Logout() const;
-    void SetLogout(bool value);
     bool MasterRec() const;
-    QString UserName() const;
-    void SetUserName(const QString& value);
     bool IsAdmin() const;
 
     // The stored form of the password; empty when the user has none.
@@ -83,23 +66,6 @@ public:
     void SetPassword(const QString& password);
     // Whether the typed password is this user's; false for an empty password or a user without one.
     bool CheckPassword(const QString& password) const;
-
-    TUserPrivs Privileges() const;
-    void SetPrivileges(const TUserPrivs& privileges);
-    bool CanCreateBank() const;
-    bool CanViewBank() const;
-    bool CanModifyBank() const;
-    bool CanDeleteBank() const;
-    bool CanCreateExam() const;
-    bool CanViewExam() const;
-    bool CanModifyExam() const;
-    bool CanDeleteExam() const;
-    bool CanCreateQn() const;
-    bool CanViewQn() const;
-    bool CanModifyQn() const;
-    bool CanDeleteQn() const;
-    bool CanEditUser() const;
-    bool CanBackup() const;
 
     // The card: "BEGIN:vcard", "FN:" name, "ROLE:" level, "UID:" log-on name, "END:vcard". Setting a card that
     // begins "BEGIN:VCARD" (any case) takes the full name from FN: lines and the log-on name from UID: lines.
@@ -132,20 +98,23 @@ public:
     void Assign(const TUser& other);
     bool Compare(const TUser* other) const;
 
+    QString fUserName = QStringLiteral("NewUser");
+    QString fDescription = QStringLiteral("New User");
+    TUserLevel fLevel = ulAuthor;
+    QDateTime fExpiryDate;
+    // Days a password lasts; 0: it does not expire.
+    int fExpiryCycle = 0;
+    TUserPrivs fPrivileges;
+    QStringList fCurrent;
+    // A log-on or log-off to stamp in login at the next save through a table.
+    bool fLogin = false;
+    bool fLogout = false;
+
 private:
     void Bind(TtwDataset& userTable);
     void StampLogin(TtwDataset& userTable);
 
-    QStringList fCurrent;
-    QString fDescription = QStringLiteral("New User");
-    int fExpiryCycle = 0;
-    QDateTime fExpiryDate;
-    TUserLevel fLevel = ulAuthor;
-    bool fLogin = false;
-    bool fLogout = false;
     bool fMasterRec = false;
     QString fPasswordHash;
-    TUserPrivs fPrivileges;
-    QString fUserName = QStringLiteral("NewUser");
     TtwDataset* fUserTable = nullptr;
 };

@@ -21,12 +21,12 @@ TUserAccounts::TUserAccounts(TtwDataset& userTable, TUser& currentUser, TAudit* 
 
 bool TUserAccounts::MayAdd() const
 {
-    return FCurrentUser.CanEditUser();
+    return FCurrentUser.fPrivileges.fCanEditUser;
 }
 
 bool TUserAccounts::MayDelete() const
 {
-    return FCurrentUser.CanEditUser() && FTable.Active() && !FTable.IsEmpty()
+    return FCurrentUser.fPrivileges.fCanEditUser && FTable.Active() && !FTable.IsEmpty()
            && !FTable.FieldByName(QStringLiteral("master")).AsBoolean();
 }
 
@@ -35,7 +35,7 @@ bool TUserAccounts::MayEdit() const
     if (!FTable.Active() || FTable.IsEmpty()) {
         return false;
     }
-    return FCurrentUser.CanEditUser() || RowUserName() == FCurrentUser.UserName();
+    return FCurrentUser.fPrivileges.fCanEditUser || RowUserName() == FCurrentUser.fUserName;
 }
 
 QString TUserAccounts::RowUserName() const
@@ -77,21 +77,21 @@ template <class TSave> void TUserAccounts::PostOrCancel(TSave save)
 
 bool TUserAccounts::Add(TUser& user)
 {
-    if (!MayAdd() || NameOnFile(user.UserName())) {
+    if (!MayAdd() || NameOnFile(user.fUserName)) {
         return false;
     }
     PostOrCancel([&] {
         FTable.Append();
         user.SaveToFile(FTable, &FCurrentUser);
     });
-    Audit(QStringLiteral("New user ") + user.UserName() + QStringLiteral(" added."));
+    Audit(QStringLiteral("New user ") + user.fUserName + QStringLiteral(" added."));
     return true;
 }
 
 bool TUserAccounts::SaveEdited(TUser& user, const QString& previousName, const TUser& original)
 {
-    const bool renamed = user.UserName().trimmed().compare(previousName.trimmed(), Qt::CaseInsensitive) != 0;
-    if (renamed && NameOnFile(user.UserName())) {
+    const bool renamed = user.fUserName.trimmed().compare(previousName.trimmed(), Qt::CaseInsensitive) != 0;
+    if (renamed && NameOnFile(user.fUserName)) {
         return false;
     }
     TUser locator;
@@ -104,7 +104,7 @@ bool TUserAccounts::SaveEdited(TUser& user, const QString& previousName, const T
         user.SaveToFile(FTable, &FCurrentUser);
     });
     if (!user.Compare(&original)) {
-        Audit(QStringLiteral("User ") + user.UserName() + QStringLiteral(" details changed."));
+        Audit(QStringLiteral("User ") + user.fUserName + QStringLiteral(" details changed."));
     }
     return true;
 }

@@ -16,12 +16,7 @@ namespace
 } // namespace
 
 TCustomBank::TCustomBank(TtwDataset* dataset)
-    : fName(QStringLiteral("New Bank"))
-    , fDescription(QStringLiteral("New Bank"))
-    , fQnSeparator(QStringLiteral("."))
-    , fItemSeparator(QStringLiteral("."))
-    , fFileName(QStringLiteral("new"))
-    , fQuestions(std::make_unique<TtwTable>())
+    : fQuestions(std::make_unique<TtwTable>())
     , fCategories(std::make_unique<TtwTable>())
     , fQuestionCategories(std::make_unique<TtwTable>())
     , fQuestionLinks(std::make_unique<TtwTable>())
@@ -32,54 +27,38 @@ TCustomBank::TCustomBank(TtwDataset* dataset)
 
 TCustomBank::~TCustomBank() = default;
 
+bool TBankValues::operator==(const TBankValues& other) const
+{
+    return fDatabaseType == other.fDatabaseType && fFileName == other.fFileName && fName == other.fName
+           && fDescription == other.fDescription && fDirectory == other.fDirectory
+           && fDefaultQnStyle == other.fDefaultQnStyle && fStatus == other.fStatus && fCreateDate == other.fCreateDate
+           && fCreator == other.fCreator && fChangedDate == other.fChangedDate && fChanger == other.fChanger
+           && fQnNumbering == other.fQnNumbering && fItemNumbering == other.fItemNumbering
+           && fQnSeparator == other.fQnSeparator && fItemSeparator == other.fItemSeparator
+           && fDefaultNoItems == other.fDefaultNoItems && fDefaultNoOptions == other.fDefaultNoOptions
+           && fKeepOldVersions == other.fKeepOldVersions && SameScore(fCorrectScore, other.fCorrectScore)
+           && SameScore(fIncorrectScore, other.fIncorrectScore) && SameScore(fVoidScore, other.fVoidScore);
+}
+
 void TCustomBank::Assign(const TCustomBank* other)
 {
     if (other == nullptr || other == this) {
         return;
     }
-    fDatabaseType = other->fDatabaseType;
-    fFileName = other->fFileName;
-    fName = other->fName;
-    fDescription = other->fDescription;
-    fDirectory = other->fDirectory;
-    fDefaultQnStyle = other->fDefaultQnStyle;
-    fStatus = other->fStatus;
-    fCreateDate = other->fCreateDate;
-    fCreator = other->fCreator;
-    fChangedDate = other->fChangedDate;
-    fChanger = other->fChanger;
-    fQnNumbering = other->fQnNumbering;
-    fItemNumbering = other->fItemNumbering;
-    fQnSeparator = other->fQnSeparator;
-    fItemSeparator = other->fItemSeparator;
-    fDefaultNoItems = other->fDefaultNoItems;
-    fDefaultNoOptions = other->fDefaultNoOptions;
-    fKeepOldVersions = other->fKeepOldVersions;
-    fCorrectScore = other->fCorrectScore;
-    fIncorrectScore = other->fIncorrectScore;
-    fVoidScore = other->fVoidScore;
+    fValues = other->fValues;
     fBorderDetail.Assign(&other->fBorderDetail);
     fScoreDetail.Assign(&other->fScoreDetail);
 }
 
 bool TCustomBank::Compare(const TCustomBank* other) const
 {
-    return other != nullptr && fDatabaseType == other->fDatabaseType && fFileName == other->fFileName
-           && fName == other->fName && fDescription == other->fDescription && fDirectory == other->fDirectory
-           && fDefaultQnStyle == other->fDefaultQnStyle && fStatus == other->fStatus
-           && fCreateDate == other->fCreateDate && fCreator == other->fCreator && fChangedDate == other->fChangedDate
-           && fChanger == other->fChanger && fQnNumbering == other->fQnNumbering
-           && fItemNumbering == other->fItemNumbering && fQnSeparator == other->fQnSeparator
-           && fItemSeparator == other->fItemSeparator && fDefaultNoItems == other->fDefaultNoItems
-           && fDefaultNoOptions == other->fDefaultNoOptions && fKeepOldVersions == other->fKeepOldVersions
-           && SameScore(fCorrectScore, other->fCorrectScore) && SameScore(fIncorrectScore, other->fIncorrectScore)
-           && SameScore(fVoidScore, other->fVoidScore) && fBorderDetail.Compare(&other->fBorderDetail)
+    return other != nullptr && fValues == other->fValues && fBorderDetail.Compare(&other->fBorderDetail)
            && fScoreDetail.Compare(&other->fScoreDetail);
 }
 
 bool TCustomBank::LoadFromDatabase(const QSqlDatabase& connection, const QString& bankName)
 {
-    fFileName = bankName;
+    fValues.fFileName = bankName;
     auto query = std::make_unique<TtwQuery>();
     query->SetDatabaseName(connection.connectionName());
     query->SQL() << QStringLiteral("SELECT * FROM banks WHERE filename = ?");
@@ -103,28 +82,28 @@ bool TCustomBank::LoadFromFile(TtwDataset* bankTable)
     }
     TtwDataset& row = *fDataset;
     const auto field = [&row](const char* column) -> TtwField& { return row.FieldByName(QLatin1String(column)); };
-    fFileName = field("filename").AsString().trimmed();
-    fName = field("name").AsString().trimmed();
-    fDescription = field("description").AsString().trimmed();
-    if (fDatabaseType == dtParadox) {
-        fDirectory = field("datadirectory").AsString().trimmed();
+    fValues.fFileName = field("filename").AsString().trimmed();
+    fValues.fName = field("name").AsString().trimmed();
+    fValues.fDescription = field("description").AsString().trimmed();
+    if (fValues.fDatabaseType == dtParadox) {
+        fValues.fDirectory = field("datadirectory").AsString().trimmed();
     }
-    fDefaultQnStyle = static_cast<TQuestionStyle>(field("qnstyle").AsInteger());
-    fStatus = static_cast<TBankStatus>(field("status").AsInteger());
-    fCreateDate = field("created").AsDateTime();
-    fCreator = field("createdby").AsString().trimmed();
-    fChangedDate = field("changed").AsDateTime();
-    fChanger = field("changedby").AsString().trimmed();
-    fQnNumbering = static_cast<TNumberStyle>(field("qnnumbering").AsInteger());
-    fItemNumbering = static_cast<TNumberStyle>(field("itemnumbering").AsInteger());
-    fQnSeparator = field("qnsep").AsString();
-    fItemSeparator = field("itemsep").AsString().trimmed();
-    fDefaultNoItems = field("numitems").AsInteger();
-    fDefaultNoOptions = field("numoptions").AsInteger();
-    fKeepOldVersions = ReadFlag(field("keepold"));
-    fCorrectScore = float(field("correct").AsFloat());
-    fIncorrectScore = float(field("incorrect").AsFloat());
-    fVoidScore = float(field("void").AsFloat());
+    fValues.fDefaultQnStyle = static_cast<TQuestionStyle>(field("qnstyle").AsInteger());
+    fValues.fStatus = static_cast<TBankStatus>(field("status").AsInteger());
+    fValues.fCreateDate = field("created").AsDateTime();
+    fValues.fCreator = field("createdby").AsString().trimmed();
+    fValues.fChangedDate = field("changed").AsDateTime();
+    fValues.fChanger = field("changedby").AsString().trimmed();
+    fValues.fQnNumbering = static_cast<TNumberStyle>(field("qnnumbering").AsInteger());
+    fValues.fItemNumbering = static_cast<TNumberStyle>(field("itemnumbering").AsInteger());
+    fValues.fQnSeparator = field("qnsep").AsString();
+    fValues.fItemSeparator = field("itemsep").AsString().trimmed();
+    fValues.fDefaultNoItems = field("numitems").AsInteger();
+    fValues.fDefaultNoOptions = field("numoptions").AsInteger();
+    fValues.fKeepOldVersions = ReadFlag(field("keepold"));
+    fValues.fCorrectScore = float(field("correct").AsFloat());
+    fValues.fIncorrectScore = float(field("incorrect").AsFloat());
+    fValues.fVoidScore = float(field("void").AsFloat());
     fBorderDetail.LoadFromFile(&row);
     fScoreDetail.LoadFromFile(&row);
     return true;
@@ -135,7 +114,7 @@ void TCustomBank::SaveToFile(TtwDataset* bankTable)
     if (bankTable != nullptr) {
         SetDataset(bankTable);
     }
-    if (fDataset == nullptr || fFileName.isEmpty()) {
+    if (fDataset == nullptr || fValues.fFileName.isEmpty()) {
         return;
     }
     TtwDataset& row = *fDataset;
@@ -145,28 +124,28 @@ void TCustomBank::SaveToFile(TtwDataset* bankTable)
         row.FieldByName(name).SetAsString(
             CutToColumn(row, name, value, Schema::ColumnWidth(QStringLiteral("banks"), name)));
     };
-    text("filename", fFileName);
-    text("name", fName);
-    text("description", fDescription);
-    if (fDatabaseType == dtParadox) {
-        text("datadirectory", fDirectory);
+    text("filename", fValues.fFileName);
+    text("name", fValues.fName);
+    text("description", fValues.fDescription);
+    if (fValues.fDatabaseType == dtParadox) {
+        text("datadirectory", fValues.fDirectory);
     }
-    field("qnstyle").SetAsInteger(fDefaultQnStyle);
-    field("status").SetAsInteger(fStatus);
-    field("created").SetAsDateTime(fCreateDate);
-    text("createdby", fCreator);
-    field("changed").SetAsDateTime(fChangedDate);
-    text("changedby", fChanger);
-    field("qnnumbering").SetAsInteger(fQnNumbering);
-    field("itemnumbering").SetAsInteger(fItemNumbering);
-    text("qnsep", fQnSeparator);
-    text("itemsep", fItemSeparator);
-    field("numitems").SetAsInteger(fDefaultNoItems);
-    field("numoptions").SetAsInteger(fDefaultNoOptions);
-    WriteFlag(field("keepold"), fKeepOldVersions);
-    field("correct").SetAsFloat(fCorrectScore);
-    field("incorrect").SetAsFloat(fIncorrectScore);
-    field("void").SetAsFloat(fVoidScore);
+    field("qnstyle").SetAsInteger(fValues.fDefaultQnStyle);
+    field("status").SetAsInteger(fValues.fStatus);
+    field("created").SetAsDateTime(fValues.fCreateDate);
+    text("createdby", fValues.fCreator);
+    field("changed").SetAsDateTime(fValues.fChangedDate);
+    text("changedby", fValues.fChanger);
+    field("qnnumbering").SetAsInteger(fValues.fQnNumbering);
+    field("itemnumbering").SetAsInteger(fValues.fItemNumbering);
+    text("qnsep", fValues.fQnSeparator);
+    text("itemsep", fValues.fItemSeparator);
+    field("numitems").SetAsInteger(fValues.fDefaultNoItems);
+    field("numoptions").SetAsInteger(fValues.fDefaultNoOptions);
+    WriteFlag(field("keepold"), fValues.fKeepOldVersions);
+    field("correct").SetAsFloat(fValues.fCorrectScore);
+    field("incorrect").SetAsFloat(fValues.fIncorrectScore);
+    field("void").SetAsFloat(fValues.fVoidScore);
     fBorderDetail.SaveToFile(&row);
     fScoreDetail.SaveToFile(&row);
     row.Post();
@@ -186,7 +165,7 @@ bool TCustomBank::OpenQuestionTable(TtwDataset* table, const QString& tableName)
         CopyDatasetConnection(*fDataset, *bankTable);
     }
     bankTable->SetTableName(tableName);
-    bankTable->SetFilter(QStringLiteral("bank = ") + FilterLiteral(fFileName));
+    bankTable->SetFilter(QStringLiteral("bank = ") + FilterLiteral(fValues.fFileName));
     bankTable->SetFiltered(true);
     bankTable->Open();
     return true;
@@ -246,8 +225,8 @@ void TCustomBank::SetDataset(TtwDataset* value)
     }
     const TDatasetDatabase database = GetDatasetDatabase(value);
     fDataset = database.Dataset;
-    fDatabaseType = static_cast<TDatabaseType>(database.Type);
-    fDirectory = database.DatabaseName;
+    fValues.fDatabaseType = static_cast<TDatabaseType>(database.Type);
+    fValues.fDirectory = database.DatabaseName;
     if (fDataset != nullptr && !fDataset->Active()) {
         fDataset->Open();
     }
@@ -308,364 +287,154 @@ const TOSCEScoreDetail& TCustomBank::ScoreDetail() const
     return fScoreDetail;
 }
 
-QString TCustomBank::Name() const
-{
-    return fName;
-}
-
-void TCustomBank::SetName(const QString& value)
-{
-    fName = value;
-}
-
-QString TCustomBank::Description() const
-{
-    return fDescription;
-}
-
-void TCustomBank::SetDescription(const QString& value)
-{
-    fDescription = value;
-}
-
-TQuestionStyle TCustomBank::DefaultQnStyle() const
-{
-    return fDefaultQnStyle;
-}
-
-void TCustomBank::SetDefaultQnStyle(TQuestionStyle value)
-{
-    fDefaultQnStyle = value;
-}
-
-TBankStatus TCustomBank::Status() const
-{
-    return fStatus;
-}
-
-void TCustomBank::SetStatus(TBankStatus value)
-{
-    fStatus = value;
-}
-
-QDateTime TCustomBank::CreateDate() const
-{
-    return fCreateDate;
-}
-
-void TCustomBank::SetCreateDate(const QDateTime& value)
-{
-    fCreateDate = value;
-}
-
-QString TCustomBank::Creator() const
-{
-    return fCreator;
-}
-
-void TCustomBank::SetCreator(const QString& value)
-{
-    fCreator = value;
-}
-
-QDateTime TCustomBank::ChangedDate() const
-{
-    return fChangedDate;
-}
-
-void TCustomBank::SetChangedDate(const QDateTime& value)
-{
-    fChangedDate = value;
-}
-
-QString TCustomBank::Changer() const
-{
-    return fChanger;
-}
-
-void TCustomBank::SetChanger(const QString& value)
-{
-    fChanger = value;
-}
-
-TNumberStyle TCustomBank::QnNumbering() const
-{
-    return fQnNumbering;
-}
-
-void TCustomBank::SetQnNumbering(TNumberStyle value)
-{
-    fQnNumbering = value;
-}
-
-TNumberStyle TCustomBank::ItemNumbering() const
-{
-    return fItemNumbering;
-}
-
-void TCustomBank::SetItemNumbering(TNumberStyle value)
-{
-    fItemNumbering = value;
-}
-
-QString TCustomBank::QnSeparator() const
-{
-    return fQnSeparator;
-}
-
-void TCustomBank::SetQnSeparator(const QString& value)
-{
-    fQnSeparator = value;
-}
-
-QString TCustomBank::ItemSeparator() const
-{
-    return fItemSeparator;
-}
-
-void TCustomBank::SetItemSeparator(const QString& value)
-{
-    fItemSeparator = value;
-}
-
-int TCustomBank::DefaultNoItems() const
-{
-    return fDefaultNoItems;
-}
-
-void TCustomBank::SetDefaultNoItems(int value)
-{
-    fDefaultNoItems = value;
-}
-
-int TCustomBank::DefaultNoOptions() const
-{
-    return fDefaultNoOptions;
-}
-
-void TCustomBank::SetDefaultNoOptions(int value)
-{
-    fDefaultNoOptions = value;
-}
-
-bool TCustomBank::KeepOldVersions() const
-{
-    return fKeepOldVersions;
-}
-
-void TCustomBank::SetKeepOldVersions(bool value)
-{
-    fKeepOldVersions = value;
-}
-
-float TCustomBank::CorrectScore() const
-{
-    return fCorrectScore;
-}
-
-void TCustomBank::SetCorrectScore(float value)
-{
-    fCorrectScore = value;
-}
-
-float TCustomBank::IncorrectScore() const
-{
-    return fIncorrectScore;
-}
-
-void TCustomBank::SetIncorrectScore(float value)
-{
-    fIncorrectScore = value;
-}
-
-float TCustomBank::VoidScore() const
-{
-    return fVoidScore;
-}
-
-void TCustomBank::SetVoidScore(float value)
-{
-    fVoidScore = value;
-}
-
-TDatabaseType TCustomBank::DatabaseType() const
-{
-    return fDatabaseType;
-}
-
-void TCustomBank::SetDatabaseType(TDatabaseType value)
-{
-    fDatabaseType = value;
-}
-
-QString TCustomBank::Directory() const
-{
-    return fDirectory;
-}
-
-void TCustomBank::SetDirectory(const QString& value)
-{
-    fDirectory = value;
-}
-
-QString TCustomBank::FileName() const
-{
-    return fFileName;
-}
-
-void TCustomBank::SetFileName(const QString& value)
-{
-    fFileName = value;
-}
-
 TBorder TCustomBank::HeaderBorder() const
 {
-    return fBorderDetail.HeaderBorder();
+    return fBorderDetail.fHeaderBorder;
 }
 
 void TCustomBank::SetHeaderBorder(TBorder value)
 {
-    fBorderDetail.SetHeaderBorder(value);
+    fBorderDetail.fHeaderBorder = value;
 }
 
 TBorderLine TCustomBank::HeaderBorderLine() const
 {
-    return fBorderDetail.HeaderBorderLine();
+    return fBorderDetail.fHeaderBorderLine;
 }
 
 void TCustomBank::SetHeaderBorderLine(TBorderLine value)
 {
-    fBorderDetail.SetHeaderBorderLine(value);
+    fBorderDetail.fHeaderBorderLine = value;
 }
 
 TBorderLineWidth TCustomBank::HeaderBorderWidth() const
 {
-    return fBorderDetail.HeaderBorderWidth();
+    return fBorderDetail.fHeaderBorderWidth;
 }
 
 void TCustomBank::SetHeaderBorderWidth(TBorderLineWidth value)
 {
-    fBorderDetail.SetHeaderBorderWidth(value);
+    fBorderDetail.fHeaderBorderWidth = value;
 }
 
 TBorder TCustomBank::QuestionBorder() const
 {
-    return fBorderDetail.QuestionBorder();
+    return fBorderDetail.fQuestionBorder;
 }
 
 void TCustomBank::SetQuestionBorder(TBorder value)
 {
-    fBorderDetail.SetQuestionBorder(value);
+    fBorderDetail.fQuestionBorder = value;
 }
 
 TResponseBorderStyle TCustomBank::ResponseBorder() const
 {
-    return fBorderDetail.ResponseBorder();
+    return fBorderDetail.fResponseBorder;
 }
 
 void TCustomBank::SetResponseBorder(TResponseBorderStyle value)
 {
-    fBorderDetail.SetResponseBorder(value);
+    fBorderDetail.fResponseBorder = value;
 }
 
 TBorderLine TCustomBank::RespBorderLine() const
 {
-    return fBorderDetail.RespBorderLine();
+    return fBorderDetail.fRespBorderLine;
 }
 
 void TCustomBank::SetRespBorderLine(TBorderLine value)
 {
-    fBorderDetail.SetRespBorderLine(value);
+    fBorderDetail.fRespBorderLine = value;
 }
 
 TBorderLineWidth TCustomBank::RespBorderWidth() const
 {
-    return fBorderDetail.RespBorderWidth();
+    return fBorderDetail.fRespBorderWidth;
 }
 
 void TCustomBank::SetRespBorderWidth(TBorderLineWidth value)
 {
-    fBorderDetail.SetRespBorderWidth(value);
+    fBorderDetail.fRespBorderWidth = value;
 }
 
 float TCustomBank::BonusMarks() const
 {
-    return fScoreDetail.BonusMarks();
+    return fScoreDetail.fBonusMarks;
 }
 
 void TCustomBank::SetBonusMarks(float value)
 {
-    fScoreDetail.SetBonusMarks(value);
+    fScoreDetail.fBonusMarks = value;
 }
 
 float TCustomBank::MaxScore() const
 {
-    return fScoreDetail.MaxScore();
+    return fScoreDetail.fMaxScore;
 }
 
 void TCustomBank::SetMaxScore(float value)
 {
-    fScoreDetail.SetMaxScore(value);
+    fScoreDetail.fMaxScore = value;
 }
 
 float TCustomBank::PassMark() const
 {
-    return fScoreDetail.PassMark();
+    return fScoreDetail.fPassMark;
 }
 
 void TCustomBank::SetPassMark(float value)
 {
-    fScoreDetail.SetPassMark(value);
+    fScoreDetail.fPassMark = value;
 }
 
 float TCustomBank::WeightedScore() const
 {
-    return fScoreDetail.WeightedScore();
+    return fScoreDetail.fWeightedScore;
 }
 
 void TCustomBank::SetWeightedScore(float value)
 {
-    fScoreDetail.SetWeightedScore(value);
+    fScoreDetail.fWeightedScore = value;
 }
 
 float TCustomBank::QnMaxScore() const
 {
-    return fScoreDetail.QnMaxScore();
+    return fScoreDetail.fQnMaxScore;
 }
 
 void TCustomBank::SetQnMaxScore(float value)
 {
-    fScoreDetail.SetQnMaxScore(value);
+    fScoreDetail.fQnMaxScore = value;
 }
 
 float TCustomBank::QnPassMark() const
 {
-    return fScoreDetail.QnPassMark();
+    return fScoreDetail.fQnPassMark;
 }
 
 void TCustomBank::SetQnPassMark(float value)
 {
-    fScoreDetail.SetQnPassMark(value);
+    fScoreDetail.fQnPassMark = value;
 }
 
 float TCustomBank::QnWeightedScore() const
 {
-    return fScoreDetail.QnWeightedScore();
+    return fScoreDetail.fQnWeightedScore;
 }
 
 void TCustomBank::SetQnWeightedScore(float value)
 {
-    fScoreDetail.SetQnWeightedScore(value);
+    fScoreDetail.fQnWeightedScore = value;
 }
 
 int TCustomBank::ImportanceDefault() const
 {
-    return fScoreDetail.ImportanceDefault();
+    return fScoreDetail.fImportanceDefault;
 }
 
 void TCustomBank::SetImportanceDefault(int value)
 {
-    fScoreDetail.SetImportanceDefault(value);
+    fScoreDetail.fImportanceDefault = value;
 }
 
 bool TCustomBank::PrintGrade() const
@@ -760,80 +529,90 @@ void TCustomBank::SetPrintStationScore(bool value)
 
 QStringList& TCustomBank::GradeScore()
 {
-    return fScoreDetail.GradeScore();
+    return fScoreDetail.fGradeScore;
 }
 
 void TCustomBank::SetGradeScore(const QStringList& value)
 {
-    fScoreDetail.SetGradeScore(value);
+    fScoreDetail.fGradeScore = value;
 }
 
 QStringList& TCustomBank::GradeText()
 {
-    return fScoreDetail.GradeText();
+    return fScoreDetail.fGradeText;
 }
 
 void TCustomBank::SetGradeText(const QStringList& value)
 {
-    fScoreDetail.SetGradeText(value);
+    fScoreDetail.fGradeText = value;
 }
 
 QStringList& TCustomBank::ResponseScore()
 {
-    return fScoreDetail.ResponseScore();
+    return fScoreDetail.fResponseScore;
 }
 
 void TCustomBank::SetResponseScore(const QStringList& value)
 {
-    fScoreDetail.SetResponseScore(value);
+    fScoreDetail.fResponseScore = value;
 }
 
 QStringList& TCustomBank::ResponseText()
 {
-    return fScoreDetail.ResponseText();
+    return fScoreDetail.fResponseText;
 }
 
 void TCustomBank::SetResponseText(const QStringList& value)
 {
-    fScoreDetail.SetResponseText(value);
+    fScoreDetail.fResponseText = value;
 }
 
 QStringList& TCustomBank::StationScore()
 {
-    return fScoreDetail.StationScore();
+    return fScoreDetail.fStationScore;
 }
 
 void TCustomBank::SetStationScore(const QStringList& value)
 {
-    fScoreDetail.SetStationScore(value);
+    fScoreDetail.fStationScore = value;
 }
 
 QStringList& TCustomBank::StationText()
 {
-    return fScoreDetail.StationText();
+    return fScoreDetail.fStationText;
 }
 
 void TCustomBank::SetStationText(const QStringList& value)
 {
-    fScoreDetail.SetStationText(value);
+    fScoreDetail.fStationText = value;
 }
 
 QStringList& TCustomBank::ImportanceScore()
 {
-    return fScoreDetail.ImportanceScore();
+    return fScoreDetail.fImportanceScore;
 }
 
 void TCustomBank::SetImportanceScore(const QStringList& value)
 {
-    fScoreDetail.SetImportanceScore(value);
+    fScoreDetail.fImportanceScore = value;
 }
 
 QStringList& TCustomBank::ImportanceText()
 {
-    return fScoreDetail.ImportanceText();
+    return fScoreDetail.fImportanceText;
 }
 
 void TCustomBank::SetImportanceText(const QStringList& value)
 {
-    fScoreDetail.SetImportanceText(value);
+    fScoreDetail.fImportanceText = value;
+}
+
+TBankValues& TCustomBank::Values()
+{
+    return fValues;
+}
+
+const TBankValues& TCustomBank::Values() const
+{
+    return fValues;
 }

@@ -14,6 +14,38 @@
 class TtwDataset;
 class TtwTable;
 
+// The values of a bank's row: its name and description, default question style and numbering, item and option
+// counts, version keeping, the scores of a correct, incorrect and void answer, and where its tables are.
+struct TBankValues
+{
+    QString fName = QStringLiteral("New Bank");
+    QString fDescription = QStringLiteral("New Bank");
+    TQuestionStyle fDefaultQnStyle = qsSingleCA;
+    TBankStatus fStatus = bsActive;
+    QDateTime fCreateDate;
+    QString fCreator;
+    QDateTime fChangedDate;
+    QString fChanger;
+    TNumberStyle fQnNumbering = nsNumeric;
+    TNumberStyle fItemNumbering = nsUpperCase;
+    QString fQnSeparator = QStringLiteral(".");
+    QString fItemSeparator = QStringLiteral(".");
+    int fDefaultNoItems = 4;
+    int fDefaultNoOptions = 6;
+    bool fKeepOldVersions = false;
+    float fCorrectScore = 1;
+    float fIncorrectScore = 0;
+    float fVoidScore = 0;
+    TDatabaseType fDatabaseType = dtMSDE;
+    // The connection of the bank's tables (the legacy folder of a Paradox bank).
+    QString fDirectory;
+    // The bank's key, at most 8 characters.
+    QString fFileName = QStringLiteral("new");
+
+    // Every value equal, the scores NaN on both sides too.
+    bool operator==(const TBankValues& other) const;
+};
+
 // One bank of questions, a row of banks: its default numbering and scoring, its own border and score
 // records (roots of the inheritance), and its question tables restricted to the bank's rows. A bank keeps
 // its maximum, weighted and pass marks in the "incorrect", "correct" and "void" columns, so a loaded bank's
@@ -133,81 +165,19 @@ public:
     QStringList& ImportanceText();
     void SetImportanceText(const QStringList& value);
 
-    QString Name() const;
-    void SetName(const QString& value);
-    QString Description() const;
-    void SetDescription(const QString& value);
-    TQuestionStyle DefaultQnStyle() const;
-    void SetDefaultQnStyle(TQuestionStyle value);
-    TBankStatus Status() const;
-    void SetStatus(TBankStatus value);
-    QDateTime CreateDate() const;
-    void SetCreateDate(const QDateTime& value);
-    QString Creator() const;
-    void SetCreator(const QString& value);
-    QDateTime ChangedDate() const;
-    void SetChangedDate(const QDateTime& value);
-    QString Changer() const;
-    void SetChanger(const QString& value);
-    TNumberStyle QnNumbering() const;
-    void SetQnNumbering(TNumberStyle value);
-    TNumberStyle ItemNumbering() const;
-    void SetItemNumbering(TNumberStyle value);
-    QString QnSeparator() const;
-    void SetQnSeparator(const QString& value);
-    QString ItemSeparator() const;
-    void SetItemSeparator(const QString& value);
-    int DefaultNoItems() const;
-    void SetDefaultNoItems(int value);
-    int DefaultNoOptions() const;
-    void SetDefaultNoOptions(int value);
-    bool KeepOldVersions() const;
-    void SetKeepOldVersions(bool value);
-    float CorrectScore() const;
-    void SetCorrectScore(float value);
-    float IncorrectScore() const;
-    void SetIncorrectScore(float value);
-    float VoidScore() const;
-    void SetVoidScore(float value);
-    TDatabaseType DatabaseType() const;
-    void SetDatabaseType(TDatabaseType value);
-    // The connection of the bank's tables (the legacy folder of a Paradox bank).
-    QString Directory() const;
-    void SetDirectory(const QString& value);
-    // The bank's key, at most 8 characters.
-    QString FileName() const;
-    void SetFileName(const QString& value);
+    TBankValues& Values();
+    const TBankValues& Values() const;
 
 protected:
     virtual bool AfterOpenQuestionTables();
     virtual void AfterCloseQuestionTables();
 
 private:
-    QString fName;
-    QString fDescription;
-    TQuestionStyle fDefaultQnStyle = qsSingleCA;
-    TBankStatus fStatus = bsActive;
-    QDateTime fCreateDate;
-    QString fCreator;
-    QDateTime fChangedDate;
-    QString fChanger;
-    TNumberStyle fQnNumbering = nsNumeric;
-    TNumberStyle fItemNumbering = nsUpperCase;
-    QString fQnSeparator;
-    QString fItemSeparator;
-    int fDefaultNoItems = 4;
-    int fDefaultNoOptions = 6;
-    bool fKeepOldVersions = false;
-    float fCorrectScore = 1;
-    float fIncorrectScore = 0;
-    float fVoidScore = 0;
     TOSCEBorderDetail fBorderDetail;
     TOSCEScoreDetail fScoreDetail;
     TtwDataset* fDataset = nullptr;
     std::unique_ptr<TtwDataset> fOwnedDataset;
-    TDatabaseType fDatabaseType = dtMSDE;
-    QString fDirectory;
-    QString fFileName;
+    TBankValues fValues;
     TtwDataset* fQuestionTable = nullptr;
     std::unique_ptr<TtwTable> fQuestions;
     std::unique_ptr<TtwTable> fCategories;

@@ -31,10 +31,10 @@ void TCustomQuestion::AssignIndex(const TCustomQuestion* other)
     if (other == nullptr) {
         return;
     }
-    fBankName = other->fBankName;
-    fNumber = other->fNumber;
+    fHeader.fBankName = other->fHeader.fBankName;
+    fHeader.fNumber = other->fHeader.fNumber;
     fBankNumber = other->fBankNumber;
-    fVersion = other->fVersion;
+    fHeader.fVersion = other->fHeader.fVersion;
 }
 
 void TCustomQuestion::Assign(const TCustomQuestion* other)
@@ -43,27 +43,7 @@ void TCustomQuestion::Assign(const TCustomQuestion* other)
         return;
     }
     AssignIndex(other);
-    fStatus = other->fStatus;
-    fTitle = other->fTitle;
-    fSynopsis = other->fSynopsis;
-    fComments = other->fComments;
-    fCreator = other->fCreator;
-    fCreatedDate = other->fCreatedDate;
-    fChanger = other->fChanger;
-    fChangedDate = other->fChangedDate;
-    fCourse = other->fCourse;
-    fSkill = other->fSkill;
-    fSubject = other->fSubject;
-    fObjective = other->fObjective;
-    fDomainNo = other->fDomainNo;
-    fCourseNo = other->fCourseNo;
-    fSkillNo = other->fSkillNo;
-    fSubjectNo = other->fSubjectNo;
-    fObjectiveNo = other->fObjectiveNo;
-    fPersonnel = other->fPersonnel;
-    fEquipment = other->fEquipment;
-    fQnTime = other->fQnTime;
-    fDocuments = other->fDocuments;
+    fHeader = other->fHeader;
     SetDatabaseType(other->fDatabaseType);
     fDatabaseName = other->fDatabaseName;
     fTableName = other->fTableName;
@@ -76,14 +56,7 @@ void TCustomQuestion::SetDatabaseType(TDatabaseType value)
 
 bool TCustomQuestion::Compare(const TCustomQuestion* other) const
 {
-    return other != nullptr && fNumber == other->fNumber && fBankName == other->fBankName && fVersion == other->fVersion
-           && fStatus == other->fStatus && fTitle == other->fTitle && fSynopsis == other->fSynopsis
-           && fComments == other->fComments && fCreator == other->fCreator && fCreatedDate == other->fCreatedDate
-           && fChanger == other->fChanger && fChangedDate == other->fChangedDate && fCourse == other->fCourse
-           && fSkill == other->fSkill && fSubject == other->fSubject && fObjective == other->fObjective
-           && fDomainNo == other->fDomainNo && fCourseNo == other->fCourseNo && fSkillNo == other->fSkillNo
-           && fSubjectNo == other->fSubjectNo && fObjectiveNo == other->fObjectiveNo && fPersonnel == other->fPersonnel
-           && fEquipment == other->fEquipment && fQnTime == other->fQnTime && fDocuments == other->fDocuments;
+    return other != nullptr && fHeader == other->fHeader;
 }
 
 bool TCustomQuestion::LoadFromFile(TtwDataset* questionTable)
@@ -103,37 +76,37 @@ bool TCustomQuestion::PartialLoadFromFile(TtwDataset* table, int level)
     }
     TtwDataset& row = *fTable;
     try {
-        fNumber = row.FieldByName(NumberColumn(row)).AsInteger();
-        fVersion = row.FieldByName(QStringLiteral("version")).AsInteger();
-        fBankName = row.FieldByName(QStringLiteral("bank")).AsString();
-        fBankNumber = fNumber;
+        fHeader.fNumber = row.FieldByName(NumberColumn(row)).AsInteger();
+        fHeader.fVersion = row.FieldByName(QStringLiteral("version")).AsInteger();
+        fHeader.fBankName = row.FieldByName(QStringLiteral("bank")).AsString();
+        fBankNumber = fHeader.fNumber;
         const TtwField* status = row.FindField(QStringLiteral("status"));
-        fStatus = status != nullptr ? static_cast<TQuestionStatus>(status->AsInteger()) : qstNone;
+        fHeader.fStatus = status != nullptr ? static_cast<TQuestionStatus>(status->AsInteger()) : qstNone;
         if (level != LevelKeys) {
             const auto text = [&row](const char* column) { return row.FieldByName(QLatin1String(column)).AsString(); };
             const auto number = [&row](const char* column) {
                 return row.FieldByName(QLatin1String(column)).AsInteger();
             };
-            fTitle = text("title");
-            fSynopsis = text("synopsis");
-            fComments = text("comments");
-            fCreator = text("createdby");
-            fCreatedDate = row.FieldByName(QStringLiteral("created")).AsDateTime();
-            fChanger = text("changedby");
-            fChangedDate = row.FieldByName(QStringLiteral("changed")).AsDateTime();
-            fCourse = text("course");
-            fSkill = text("skill");
-            fSubject = text("subject_memo");
-            fObjective = text("objective");
-            fDomainNo = number("domain_no");
-            fCourseNo = number("course_no");
-            fSkillNo = number("skill_no");
-            fSubjectNo = number("subject_no");
-            fObjectiveNo = number("objective_no");
-            fPersonnel = text("personnel");
-            fEquipment = text("equipment");
-            fQnTime = row.FieldByName(TimeColumn(row)).AsInteger();
-            fDocuments = text("documents");
+            fHeader.fTitle = text("title");
+            fHeader.fSynopsis = text("synopsis");
+            fHeader.fComments = text("comments");
+            fHeader.fCreator = text("createdby");
+            fHeader.fCreatedDate = row.FieldByName(QStringLiteral("created")).AsDateTime();
+            fHeader.fChanger = text("changedby");
+            fHeader.fChangedDate = row.FieldByName(QStringLiteral("changed")).AsDateTime();
+            fHeader.fCourse = text("course");
+            fHeader.fSkill = text("skill");
+            fHeader.fSubject = text("subject_memo");
+            fHeader.fObjective = text("objective");
+            fHeader.fDomainNo = number("domain_no");
+            fHeader.fCourseNo = number("course_no");
+            fHeader.fSkillNo = number("skill_no");
+            fHeader.fSubjectNo = number("subject_no");
+            fHeader.fObjectiveNo = number("objective_no");
+            fHeader.fPersonnel = text("personnel");
+            fHeader.fEquipment = text("equipment");
+            fHeader.fQnTime = row.FieldByName(TimeColumn(row)).AsInteger();
+            fHeader.fDocuments = text("documents");
         }
     } catch (const ETwError&) {
         return false;
@@ -161,37 +134,37 @@ void TCustomQuestion::PartialSaveToFile(TtwDataset* table, int level)
     const auto number = [&row](const char* column, int value) {
         row.FieldByName(QLatin1String(column)).SetAsInteger(value);
     };
-    row.FieldByName(NumberColumn(row)).SetAsInteger(fNumber);
-    const QString bank = fBankName.trimmed();
+    row.FieldByName(NumberColumn(row)).SetAsInteger(fHeader.fNumber);
+    const QString bank = fHeader.fBankName.trimmed();
     if (bank.isEmpty()) {
         row.FieldByName(QStringLiteral("bank")).Clear();
     } else {
         text("bank", bank);
     }
-    number("version", fVersion);
+    number("version", fHeader.fVersion);
     if (TtwField* status = row.FindField(QStringLiteral("status"))) {
-        status->SetAsInteger(fStatus);
+        status->SetAsInteger(fHeader.fStatus);
     }
-    text("title", fTitle, TitleWidth);
-    text("synopsis", fSynopsis);
-    text("comments", fComments);
-    text("createdby", fCreator, UserNameWidth);
-    row.FieldByName(QStringLiteral("created")).SetAsDateTime(fCreatedDate);
-    text("changedby", fChanger, UserNameWidth);
-    row.FieldByName(QStringLiteral("changed")).SetAsDateTime(fChangedDate);
-    text("personnel", fPersonnel);
-    text("equipment", fEquipment);
-    text("course", fCourse);
-    text("skill", fSkill, SkillWidth);
-    text("subject_memo", fSubject);
-    text("objective", fObjective);
-    number("domain_no", fDomainNo);
-    number("course_no", fCourseNo);
-    number("skill_no", fSkillNo);
-    number("subject_no", fSubjectNo);
-    number("objective_no", fObjectiveNo);
-    row.FieldByName(TimeColumn(row)).SetAsInteger(fQnTime);
-    text("documents", fDocuments);
+    text("title", fHeader.fTitle, TitleWidth);
+    text("synopsis", fHeader.fSynopsis);
+    text("comments", fHeader.fComments);
+    text("createdby", fHeader.fCreator, UserNameWidth);
+    row.FieldByName(QStringLiteral("created")).SetAsDateTime(fHeader.fCreatedDate);
+    text("changedby", fHeader.fChanger, UserNameWidth);
+    row.FieldByName(QStringLiteral("changed")).SetAsDateTime(fHeader.fChangedDate);
+    text("personnel", fHeader.fPersonnel);
+    text("equipment", fHeader.fEquipment);
+    text("course", fHeader.fCourse);
+    text("skill", fHeader.fSkill, SkillWidth);
+    text("subject_memo", fHeader.fSubject);
+    text("objective", fHeader.fObjective);
+    number("domain_no", fHeader.fDomainNo);
+    number("course_no", fHeader.fCourseNo);
+    number("skill_no", fHeader.fSkillNo);
+    number("subject_no", fHeader.fSubjectNo);
+    number("objective_no", fHeader.fObjectiveNo);
+    row.FieldByName(TimeColumn(row)).SetAsInteger(fHeader.fQnTime);
+    text("documents", fHeader.fDocuments);
 }
 
 void TCustomQuestion::SaveToFile(TtwDataset* questionTable)
@@ -240,7 +213,7 @@ int TCustomQuestion::BankNumber() const
 
 void TCustomQuestion::SetTitle(const QString& value)
 {
-    fTitle = value.left(TitleWidth);
+    fHeader.fTitle = value.left(TitleWidth);
 }
 
 TDatabaseType TCustomQuestion::DatabaseType() const
@@ -248,234 +221,9 @@ TDatabaseType TCustomQuestion::DatabaseType() const
     return fDatabaseType;
 }
 
-QString TCustomQuestion::BankName() const
-{
-    return fBankName;
-}
-
-void TCustomQuestion::SetBankName(const QString& value)
-{
-    fBankName = value;
-}
-
-int TCustomQuestion::Number() const
-{
-    return fNumber;
-}
-
-void TCustomQuestion::SetNumber(int value)
-{
-    fNumber = value;
-}
-
-QDateTime TCustomQuestion::ChangedDate() const
-{
-    return fChangedDate;
-}
-
-void TCustomQuestion::SetChangedDate(const QDateTime& value)
-{
-    fChangedDate = value;
-}
-
-QString TCustomQuestion::Changer() const
-{
-    return fChanger;
-}
-
-void TCustomQuestion::SetChanger(const QString& value)
-{
-    fChanger = value;
-}
-
-QString TCustomQuestion::Comments() const
-{
-    return fComments;
-}
-
-void TCustomQuestion::SetComments(const QString& value)
-{
-    fComments = value;
-}
-
-QString TCustomQuestion::Course() const
-{
-    return fCourse;
-}
-
-void TCustomQuestion::SetCourse(const QString& value)
-{
-    fCourse = value;
-}
-
-int TCustomQuestion::CourseNo() const
-{
-    return fCourseNo;
-}
-
-void TCustomQuestion::SetCourseNo(int value)
-{
-    fCourseNo = value;
-}
-
-QDateTime TCustomQuestion::CreatedDate() const
-{
-    return fCreatedDate;
-}
-
-void TCustomQuestion::SetCreatedDate(const QDateTime& value)
-{
-    fCreatedDate = value;
-}
-
-QString TCustomQuestion::Creator() const
-{
-    return fCreator;
-}
-
-void TCustomQuestion::SetCreator(const QString& value)
-{
-    fCreator = value;
-}
-
 QString TCustomQuestion::DatabaseName() const
 {
     return fDatabaseName;
-}
-
-void TCustomQuestion::SetDatabaseName(const QString& value)
-{
-    fDatabaseName = value;
-}
-
-QString TCustomQuestion::Documents() const
-{
-    return fDocuments;
-}
-
-void TCustomQuestion::SetDocuments(const QString& value)
-{
-    fDocuments = value;
-}
-
-int TCustomQuestion::DomainNo() const
-{
-    return fDomainNo;
-}
-
-void TCustomQuestion::SetDomainNo(int value)
-{
-    fDomainNo = value;
-}
-
-QString TCustomQuestion::Equipment() const
-{
-    return fEquipment;
-}
-
-void TCustomQuestion::SetEquipment(const QString& value)
-{
-    fEquipment = value;
-}
-
-QString TCustomQuestion::Objective() const
-{
-    return fObjective;
-}
-
-void TCustomQuestion::SetObjective(const QString& value)
-{
-    fObjective = value;
-}
-
-int TCustomQuestion::ObjectiveNo() const
-{
-    return fObjectiveNo;
-}
-
-void TCustomQuestion::SetObjectiveNo(int value)
-{
-    fObjectiveNo = value;
-}
-
-QString TCustomQuestion::Personnel() const
-{
-    return fPersonnel;
-}
-
-void TCustomQuestion::SetPersonnel(const QString& value)
-{
-    fPersonnel = value;
-}
-
-int TCustomQuestion::QnTime() const
-{
-    return fQnTime;
-}
-
-void TCustomQuestion::SetQnTime(int value)
-{
-    fQnTime = value;
-}
-
-QString TCustomQuestion::Skill() const
-{
-    return fSkill;
-}
-
-void TCustomQuestion::SetSkill(const QString& value)
-{
-    fSkill = value;
-}
-
-int TCustomQuestion::SkillNo() const
-{
-    return fSkillNo;
-}
-
-void TCustomQuestion::SetSkillNo(int value)
-{
-    fSkillNo = value;
-}
-
-TQuestionStatus TCustomQuestion::Status() const
-{
-    return fStatus;
-}
-
-void TCustomQuestion::SetStatus(TQuestionStatus value)
-{
-    fStatus = value;
-}
-
-QString TCustomQuestion::Subject() const
-{
-    return fSubject;
-}
-
-void TCustomQuestion::SetSubject(const QString& value)
-{
-    fSubject = value;
-}
-
-int TCustomQuestion::SubjectNo() const
-{
-    return fSubjectNo;
-}
-
-void TCustomQuestion::SetSubjectNo(int value)
-{
-    fSubjectNo = value;
-}
-
-QString TCustomQuestion::Synopsis() const
-{
-    return fSynopsis;
-}
-
-void TCustomQuestion::SetSynopsis(const QString& value)
-{
-    fSynopsis = value;
 }
 
 QString TCustomQuestion::TableName() const
@@ -483,22 +231,12 @@ QString TCustomQuestion::TableName() const
     return fTableName;
 }
 
-void TCustomQuestion::SetTableName(const QString& value)
+TQuestionHeader& TCustomQuestion::Header()
 {
-    fTableName = value;
+    return fHeader;
 }
 
-int TCustomQuestion::Version() const
+const TQuestionHeader& TCustomQuestion::Header() const
 {
-    return fVersion;
-}
-
-void TCustomQuestion::SetVersion(int value)
-{
-    fVersion = value;
-}
-
-QString TCustomQuestion::Title() const
-{
-    return fTitle;
+    return fHeader;
 }

@@ -9,6 +9,39 @@
 
 class TtwDataset;
 
+// The header values of a question: its key (bank, number, version), status and title, descriptions, creation
+// and change stamps, classification and the time it takes.
+struct TQuestionHeader
+{
+    QString fBankName;
+    int fNumber = -1;
+    int fVersion = -1;
+    TQuestionStatus fStatus = qstNone;
+    // At most TCustomQuestion::TitleWidth characters when set through TCustomQuestion::SetTitle.
+    QString fTitle;
+    QString fSynopsis;
+    QString fComments;
+    QString fCreator;
+    QDateTime fCreatedDate;
+    QString fChanger;
+    QDateTime fChangedDate;
+    QString fCourse;
+    QString fSkill;
+    QString fSubject;
+    QString fObjective;
+    int fDomainNo = 0;
+    int fCourseNo = 0;
+    int fSkillNo = 0;
+    int fSubjectNo = 0;
+    int fObjectiveNo = 0;
+    QString fPersonnel;
+    QString fEquipment;
+    int fQnTime = 0;
+    QString fDocuments;
+
+    bool operator==(const TQuestionHeader&) const = default;
+};
+
 // The header of a question: the fields a station has in common with a question of a bank, read from and
 // written to a row of a bank's qn table or of the examination's osce table (whose names differ for the number,
 // "qnnumber" or "number", and the time, "stntime" or "qntime"; osce has no "status").
@@ -50,60 +83,13 @@ public:
     bool IsLoaded() const;
     int BankNumber() const;
 
-    QString BankName() const;
-    void SetBankName(const QString& value);
-    int Number() const;
-    void SetNumber(int value);
-    QDateTime ChangedDate() const;
-    void SetChangedDate(const QDateTime& value);
-    QString Changer() const;
-    void SetChanger(const QString& value);
-    QString Comments() const;
-    void SetComments(const QString& value);
-    QString Course() const;
-    void SetCourse(const QString& value);
-    int CourseNo() const;
-    void SetCourseNo(int value);
-    QDateTime CreatedDate() const;
-    void SetCreatedDate(const QDateTime& value);
-    QString Creator() const;
-    void SetCreator(const QString& value);
-    QString DatabaseName() const;
-    void SetDatabaseName(const QString& value);
-    TDatabaseType DatabaseType() const;
-    QString Documents() const;
-    void SetDocuments(const QString& value);
-    int DomainNo() const;
-    void SetDomainNo(int value);
-    QString Equipment() const;
-    void SetEquipment(const QString& value);
-    QString Objective() const;
-    void SetObjective(const QString& value);
-    int ObjectiveNo() const;
-    void SetObjectiveNo(int value);
-    QString Personnel() const;
-    void SetPersonnel(const QString& value);
-    int QnTime() const;
-    void SetQnTime(int value);
-    QString Skill() const;
-    void SetSkill(const QString& value);
-    int SkillNo() const;
-    void SetSkillNo(int value);
-    TQuestionStatus Status() const;
-    void SetStatus(TQuestionStatus value);
-    QString Subject() const;
-    void SetSubject(const QString& value);
-    int SubjectNo() const;
-    void SetSubjectNo(int value);
-    QString Synopsis() const;
-    void SetSynopsis(const QString& value);
-    QString TableName() const;
-    void SetTableName(const QString& value);
-    // At most TitleWidth characters: a longer title keeps its beginning.
-    QString Title() const;
+    TQuestionHeader& Header();
+    const TQuestionHeader& Header() const;
+    // Keeps at most TitleWidth characters: a longer title keeps its beginning.
     void SetTitle(const QString& value);
-    int Version() const;
-    void SetVersion(int value);
+    QString DatabaseName() const;
+    TDatabaseType DatabaseType() const;
+    QString TableName() const;
 
     static constexpr int TitleWidth = 100;
 
@@ -113,35 +99,12 @@ protected:
     void AdoptTable(std::unique_ptr<TtwDataset> table);
 
 private:
-    QString fBankName;
+    TQuestionHeader fHeader;
     int fBankNumber = -1;
-    int fNumber = -1;
-    QDateTime fChangedDate;
-    QString fChanger;
-    QString fComments;
-    QString fCourse;
-    int fCourseNo = 0;
-    QDateTime fCreatedDate;
-    QString fCreator;
     QString fDatabaseName;
     TDatabaseType fDatabaseType = dtMSDE;
-    QString fDocuments;
-    int fDomainNo = 0;
-    QString fEquipment;
     bool fIsLoaded = false;
-    QString fObjective;
-    int fObjectiveNo = 0;
-    QString fPersonnel;
-    int fQnTime = 0;
-    QString fSkill;
-    int fSkillNo = 0;
-    TQuestionStatus fStatus = qstNone;
-    QString fSubject;
-    int fSubjectNo = 0;
-    QString fSynopsis;
     TtwDataset* fTable = nullptr;
     std::unique_ptr<TtwDataset> fOwnedTable;
     QString fTableName;
-    QString fTitle;
-    int fVersion = -1;
 };

@@ -69,7 +69,7 @@ TGlobals::TGlobals()
     FTempFilesDir = GetLocalAppDataDir(false);
     FUDLFileName = FindUdlFile(QString(), true);
     FBNDataLinkFile = FindUdlFile(QStringLiteral("Brenholt"), true);
-    FUser->SetUserName(NewUserName);
+    FUser->fUserName = NewUserName;
     CurrentGlobals = this;
 }
 
@@ -582,13 +582,13 @@ void TGlobals::GetGlobals(bool connect, bool refresh)
     ReadAppSettings();
     FMachineIni->ChangeRoot(FComputerName, refresh);
     ReadMachineSettings();
-    if (FUser->UserName() == NewUserName) {
-        FUser->SetUserName(FMachineIni->ReadString(ConfigSection, QStringLiteral("User"), AdministratorName));
+    if (FUser->fUserName == NewUserName) {
+        FUser->fUserName = FMachineIni->ReadString(ConfigSection, QStringLiteral("User"), AdministratorName);
     }
     QSqlDatabase db = MainDatabase();
-    FUser->LoadFromDatabase(db, FUser->UserName());
+    FUser->LoadFromDatabase(db, FUser->fUserName);
     GetUserGlobals(refresh);
-    FUserMachineIni->ChangeRoot(FComputerName + QLatin1Char('_') + FUser->UserName(), refresh);
+    FUserMachineIni->ChangeRoot(FComputerName + QLatin1Char('_') + FUser->fUserName, refresh);
     if (FFormPlacements && FFormPlacements->Count() == 0) {
         FFormPlacements->ReadIni(*FUserMachineIni);
     }
@@ -636,7 +636,7 @@ void TGlobals::SetGlobals(bool connect)
     TDatabaseIniFile& machine = *FMachineIni;
     machine.WriteString(ConfigSection, QStringLiteral("Import Folder"), FImportDir);
     machine.WriteString(ConfigSection, QStringLiteral("Export Folder"), FExportDir);
-    machine.WriteString(ConfigSection, QStringLiteral("User"), FUser->UserName());
+    machine.WriteString(ConfigSection, QStringLiteral("User"), FUser->fUserName);
     machine.WriteBool(ConfigSection, QStringLiteral("ShowScanSummary"), ShowScanSummary);
     machine.UpdateFile();
     SetUserGlobals();
@@ -669,7 +669,7 @@ void TGlobals::GetUserGlobals(bool refresh)
     if (!FUserIni) {
         return;
     }
-    FUserIni->ChangeRoot(FUser->UserName(), refresh);
+    FUserIni->ChangeRoot(FUser->fUserName, refresh);
     FCurrentExam = FUserIni->ReadInteger(ExamsSection, QStringLiteral("Current"), FCurrentExam);
     ExamSort = FUserIni->ReadString(ExamsSection, QStringLiteral("Sort"), QStringLiteral("examno ASC"));
     FDeletedVisible = FUserIni->ReadBool(ConfigSection, QStringLiteral("DeletedVisible"), false);
@@ -705,16 +705,16 @@ bool TGlobals::LoginUser(bool canAutologin)
     if (FLogon) {
         result = users && SessionInteraction().LogOn(*FUser, users->dsADOUser(), canAutologin);
         if (result) {
-            FUserLevel = FUser->UserLevel();
+            FUserLevel = FUser->fLevel;
         }
     } else if (users) {
         users->SetActive(true);
         {
             const auto close = qScopeGuard([users] { users->SetActive(false); });
-            FUser->SetUserName(AdministratorName);
+            FUser->fUserName = AdministratorName;
             if (FUser->FindUser(&users->dsADOUser(), AdministratorName)) {
                 FUser->LoadFromFile(users->dsADOUser());
-                FUserLevel = FUser->UserLevel();
+                FUserLevel = FUser->fLevel;
             }
         }
         // Without a log-on anyone at this computer acts as the administrator: keep a trace of every such start.
@@ -733,7 +733,7 @@ TExamAudit& TGlobals::BoundAudit(int examNo)
     if (!FAudit) {
         FAudit = std::make_unique<TExamAudit>(MainDatabase());
     }
-    FAudit->SetUser(FUser->UserName());
+    FAudit->SetUser(FUser->fUserName);
     FAudit->SetExamNo(examNo);
     return *FAudit;
 }

@@ -85,7 +85,7 @@ TOSCE::TOSCE(TtwDataset* examTable)
     , fBorderDetail(std::make_unique<TOSCEBorderDetail>())
     , fScoreDetail(std::make_unique<TOSCEScoreDetail>())
 {
-    fScoreDetail->SetQnWeightedScore(100);
+    fScoreDetail->fQnWeightedScore = 100;
 }
 
 TOSCE::~TOSCE() = default;
@@ -318,7 +318,7 @@ void TOSCE::SaveToFile()
         field("examscore").SetAsString(JoinCommaText(fOSCEGradeScore));
         field("examtext").SetAsString(JoinCommaText(fOSCEGradeText));
 
-        fScoreDetail->SetMaxScore(fMaxScore);
+        fScoreDetail->fMaxScore = fMaxScore;
         fBorderDetail->SaveToFile(table);
         fScoreDetail->SaveToFile(table);
         table->Post();

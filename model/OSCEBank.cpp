@@ -142,8 +142,8 @@ void TOSCE::CopyStationsFromBN(const QSqlDatabase& vtConnection, const QSqlDatab
             int version = 0;
             if (found) {
                 station.LoadFromFile(stations.get());
-                number = station.Number();
-                version = station.Version();
+                number = station.Header().fNumber;
+                version = station.Header().fVersion;
             }
             if (!station.LoadFromBN(bnConnection,
                                     bankName,
@@ -154,14 +154,14 @@ void TOSCE::CopyStationsFromBN(const QSqlDatabase& vtConnection, const QSqlDatab
             station.fTestQn = ReadFlag(questions->FieldByName(QStringLiteral("testqn")));
             if (found) {
                 stations->Edit();
-                station.SetVersion(version);
+                station.Header().fVersion = version;
             } else {
                 ++next;
                 stations->Append();
             }
-            station.SetNumber(number);
+            station.Header().fNumber = number;
             station.fExamNo = fExamNo;
-            station.SetBankName(QString());
+            station.Header().fBankName = QString();
             station.fPrinting = fSheetDef->fPrePrinted;
             station.SaveToFile(stations.get());
             stations->Post();

@@ -55,31 +55,16 @@ TBorder StoredToBorder(int stored)
     return TBorder::FromMask(unsigned(stored) & SideBits);
 }
 
-TOSCEBorderDetail::TOSCEBorderDetail() = default;
-
 void TOSCEBorderDetail::Assign(const TOSCEBorderDetail* other)
 {
-    if (other == nullptr) {
-        return;
+    if (other != nullptr) {
+        static_cast<TOSCEBorderValues&>(*this) = *other;
     }
-    fHeaderBorder = other->fHeaderBorder;
-    fHeaderBorderLine = other->fHeaderBorderLine;
-    fHeaderBorderWidth = other->fHeaderBorderWidth;
-    fQuestionBorder = other->fQuestionBorder;
-    fQuestionBorderLine = other->fQuestionBorderLine;
-    fQuestionBorderWidth = other->fQuestionBorderWidth;
-    fResponseBorder = other->fResponseBorder;
-    fRespBorderLine = other->fRespBorderLine;
-    fRespBorderWidth = other->fRespBorderWidth;
 }
 
 bool TOSCEBorderDetail::Compare(const TOSCEBorderDetail* other) const
 {
-    return other != nullptr && fHeaderBorder == other->fHeaderBorder && fHeaderBorderLine == other->fHeaderBorderLine
-           && fHeaderBorderWidth == other->fHeaderBorderWidth && fQuestionBorder == other->fQuestionBorder
-           && fQuestionBorderLine == other->fQuestionBorderLine && fQuestionBorderWidth == other->fQuestionBorderWidth
-           && fResponseBorder == other->fResponseBorder && fRespBorderLine == other->fRespBorderLine
-           && fRespBorderWidth == other->fRespBorderWidth;
+    return other != nullptr && static_cast<const TOSCEBorderValues&>(*this) == *other;
 }
 
 void TOSCEBorderDetail::LoadFromFile(TtwDataset* table)
@@ -168,104 +153,4 @@ void TOSCEBorderDetail::SaveToFile(TtwDataset* table) const
                    p ? &p->fRespBorderWidth : nullptr,
                    int(fRespBorderWidth));
     }
-}
-
-const TOSCEBorderDetail* TOSCEBorderDetail::Parent() const
-{
-    return fParent;
-}
-
-void TOSCEBorderDetail::SetParent(const TOSCEBorderDetail* parent)
-{
-    fParent = parent;
-}
-
-TBorder TOSCEBorderDetail::HeaderBorder() const
-{
-    return fHeaderBorder;
-}
-
-void TOSCEBorderDetail::SetHeaderBorder(TBorder value)
-{
-    fHeaderBorder = value;
-}
-
-TBorderLine TOSCEBorderDetail::HeaderBorderLine() const
-{
-    return fHeaderBorderLine;
-}
-
-void TOSCEBorderDetail::SetHeaderBorderLine(TBorderLine value)
-{
-    fHeaderBorderLine = value;
-}
-
-TBorderLineWidth TOSCEBorderDetail::HeaderBorderWidth() const
-{
-    return fHeaderBorderWidth;
-}
-
-void TOSCEBorderDetail::SetHeaderBorderWidth(TBorderLineWidth value)
-{
-    fHeaderBorderWidth = value;
-}
-
-TBorder TOSCEBorderDetail::QuestionBorder() const
-{
-    return fQuestionBorder;
-}
-
-void TOSCEBorderDetail::SetQuestionBorder(TBorder value)
-{
-    fQuestionBorder = value;
-}
-
-TBorderLine TOSCEBorderDetail::QuestionBorderLine() const
-{
-    return fQuestionBorderLine;
-}
-
-void TOSCEBorderDetail::SetQuestionBorderLine(TBorderLine value)
-{
-    fQuestionBorderLine = value;
-}
-
-TBorderLineWidth TOSCEBorderDetail::QuestionBorderWidth() const
-{
-    return fQuestionBorderWidth;
-}
-
-void TOSCEBorderDetail::SetQuestionBorderWidth(TBorderLineWidth value)
-{
-    fQuestionBorderWidth = value;
-}
-
-TResponseBorderStyle TOSCEBorderDetail::ResponseBorder() const
-{
-    return fResponseBorder;
-}
-
-void TOSCEBorderDetail::SetResponseBorder(TResponseBorderStyle value)
-{
-    fResponseBorder = value;
-}
-
-TBorderLine TOSCEBorderDetail::RespBorderLine() const
-{
-    return fRespBorderLine;
-}
-
-void TOSCEBorderDetail::SetRespBorderLine(TBorderLine value)
-{
-    fRespBorderLine = value;
-}
-
-TBorderLineWidth TOSCEBorderDetail::RespBorderWidth() const
-{
-    return fRespBorderWidth;
-}
-
-void TOSCEBorderDetail::SetRespBorderWidth(TBorderLineWidth value)
-{
-    fRespBorderWidth = value;
 }

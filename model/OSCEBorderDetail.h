@@ -12,52 +12,10 @@ int BorderToStored(TBorder border);
 TBorder StoredToBorder(int stored);
 
 // The border settings a bank, an examination and a station have in common: header, question and response
-// borders with their line styles and widths. A record may have a parent (not owned) of which it takes every
-// value that is not set at its own level: in a row a NULL column or the inheriting member (bsDefault,
-// blDefault, blwDefault, rbsDefault), and a save writes NULL wherever the value equals the parent's.
-class TOSCEBorderDetail
+// borders with their line styles and widths; bsDefault, blDefault, blwDefault and rbsDefault stand for the
+// parent's value.
+struct TOSCEBorderValues
 {
-public:
-    TOSCEBorderDetail();
-    TOSCEBorderDetail(const TOSCEBorderDetail&) = delete;
-    TOSCEBorderDetail& operator=(const TOSCEBorderDetail&) = delete;
-    virtual ~TOSCEBorderDetail() = default;
-
-    // Copies every stored value (not the parent); nothing for nullptr.
-    virtual void Assign(const TOSCEBorderDetail* other);
-    // True when every value Assign copies is equal; false for nullptr.
-    virtual bool Compare(const TOSCEBorderDetail* other) const;
-    // Reads the dataset's current row; nothing without a dataset. A required column the row lacks raises.
-    virtual void LoadFromFile(TtwDataset* table);
-    virtual void PartialLoadFromFile(TtwDataset* table, int level);
-    // The values of a record that inherits everything it can.
-    virtual void CreateQuestion();
-    // Writes into the current row of a dataset in edit or insert state (the caller posts); nothing without one.
-    virtual void SaveToFile(TtwDataset* table) const;
-
-    const TOSCEBorderDetail* Parent() const;
-    void SetParent(const TOSCEBorderDetail* parent);
-    TBorder HeaderBorder() const;
-    void SetHeaderBorder(TBorder value);
-    TBorderLine HeaderBorderLine() const;
-    void SetHeaderBorderLine(TBorderLine value);
-    TBorderLineWidth HeaderBorderWidth() const;
-    void SetHeaderBorderWidth(TBorderLineWidth value);
-    TBorder QuestionBorder() const;
-    void SetQuestionBorder(TBorder value);
-    TBorderLine QuestionBorderLine() const;
-    void SetQuestionBorderLine(TBorderLine value);
-    TBorderLineWidth QuestionBorderWidth() const;
-    void SetQuestionBorderWidth(TBorderLineWidth value);
-    TResponseBorderStyle ResponseBorder() const;
-    void SetResponseBorder(TResponseBorderStyle value);
-    TBorderLine RespBorderLine() const;
-    void SetRespBorderLine(TBorderLine value);
-    TBorderLineWidth RespBorderWidth() const;
-    void SetRespBorderWidth(TBorderLineWidth value);
-
-private:
-    const TOSCEBorderDetail* fParent = nullptr;
     TBorder fHeaderBorder;
     TBorderLine fHeaderBorderLine = blContinuous;
     TBorderLineWidth fHeaderBorderWidth = blwThin;
@@ -67,4 +25,26 @@ private:
     TResponseBorderStyle fResponseBorder = rbsNone;
     TBorderLine fRespBorderLine = blContinuous;
     TBorderLineWidth fRespBorderWidth = blwThin;
+
+    bool operator==(const TOSCEBorderValues&) const = default;
+};
+
+// The border values of one level with their parent (not owned), of which it takes every value that is not set
+// at its own level: in a row a NULL column or the inheriting member, and a save writes NULL wherever the value
+// equals the parent's.
+struct TOSCEBorderDetail : TOSCEBorderValues
+{
+    // Copies the values (not the parent); nothing for nullptr.
+    void Assign(const TOSCEBorderDetail* other);
+    // The values equal; false for nullptr.
+    bool Compare(const TOSCEBorderDetail* other) const;
+    // Reads the dataset's current row; nothing without a dataset. A required column the row lacks raises.
+    void LoadFromFile(TtwDataset* table);
+    void PartialLoadFromFile(TtwDataset* table, int level);
+    // The values of a record that inherits everything it can.
+    void CreateQuestion();
+    // Writes into the current row of a dataset in edit or insert state (the caller posts); nothing without one.
+    void SaveToFile(TtwDataset* table) const;
+
+    const TOSCEBorderDetail* fParent = nullptr;
 };

@@ -10,8 +10,8 @@ TOSCEItem::TOSCEItem(const TOSCEStation& station)
     const TOSCE& osce = *station.OSCE();
     fExamNo = osce.fExamNo;
     fBankName.clear();
-    fOSCEQnMaxScore = osce.fScoreDetail->QnMaxScore();
-    fOSCEQnPassMark = osce.fScoreDetail->QnPassMark();
-    fOSCEQnWeightedScore = osce.fScoreDetail->QnWeightedScore();
-    fOSCEQnBorder = osce.fBorderDetail->QuestionBorder();
+    fOSCEQnMaxScore = osce.fScoreDetail->fQnMaxScore;
+    fOSCEQnPassMark = osce.fScoreDetail->fQnPassMark;
+    fOSCEQnWeightedScore = osce.fScoreDetail->fQnWeightedScore;
+    fOSCEQnBorder = osce.fBorderDetail->fQuestionBorder;
 }

@@ -4,52 +4,52 @@
 
 float TOSCE::BorderlineRating() const
 {
-    return fScoreDetail->BorderlineRating();
+    return fScoreDetail->fBorderlineRating;
 }
 
 void TOSCE::SetBorderlineRating(float value)
 {
-    fScoreDetail->SetBorderlineRating(value);
+    fScoreDetail->fBorderlineRating = value;
 }
 
 int TOSCE::ImportanceDefault() const
 {
-    return fScoreDetail->ImportanceDefault();
+    return fScoreDetail->fImportanceDefault;
 }
 
 void TOSCE::SetImportanceDefault(int value)
 {
-    fScoreDetail->SetImportanceDefault(value);
+    fScoreDetail->fImportanceDefault = value;
 }
 
 float TOSCE::QnMaxScore() const
 {
-    return fScoreDetail->QnMaxScore();
+    return fScoreDetail->fQnMaxScore;
 }
 
 void TOSCE::SetQnMaxScore(float value)
 {
-    fScoreDetail->SetQnMaxScore(value);
+    fScoreDetail->fQnMaxScore = value;
 }
 
 float TOSCE::QnPassMark() const
 {
-    return fScoreDetail->QnPassMark();
+    return fScoreDetail->fQnPassMark;
 }
 
 void TOSCE::SetQnPassMark(float value)
 {
-    fScoreDetail->SetQnPassMark(value);
+    fScoreDetail->fQnPassMark = value;
 }
 
 float TOSCE::QnWeightedScore() const
 {
-    return fScoreDetail->QnWeightedScore();
+    return fScoreDetail->fQnWeightedScore;
 }
 
 void TOSCE::SetQnWeightedScore(float value)
 {
-    fScoreDetail->SetQnWeightedScore(value);
+    fScoreDetail->fQnWeightedScore = value;
 }
 
 bool TOSCE::PrintGrade() const
@@ -144,130 +144,130 @@ void TOSCE::SetPrintStationScore(bool value)
 
 QStringList& TOSCE::GradeScore()
 {
-    return fScoreDetail->GradeScore();
+    return fScoreDetail->fGradeScore;
 }
 
 void TOSCE::SetGradeScore(const QStringList& value)
 {
-    fScoreDetail->SetGradeScore(value);
+    fScoreDetail->fGradeScore = value;
 }
 
 QStringList& TOSCE::GradeText()
 {
-    return fScoreDetail->GradeText();
+    return fScoreDetail->fGradeText;
 }
 
 void TOSCE::SetGradeText(const QStringList& value)
 {
-    fScoreDetail->SetGradeText(value);
+    fScoreDetail->fGradeText = value;
 }
 
 QStringList& TOSCE::ResponseScore()
 {
-    return fScoreDetail->ResponseScore();
+    return fScoreDetail->fResponseScore;
 }
 
 void TOSCE::SetResponseScore(const QStringList& value)
 {
-    fScoreDetail->SetResponseScore(value);
+    fScoreDetail->fResponseScore = value;
 }
 
 QStringList& TOSCE::ResponseText()
 {
-    return fScoreDetail->ResponseText();
+    return fScoreDetail->fResponseText;
 }
 
 void TOSCE::SetResponseText(const QStringList& value)
 {
-    fScoreDetail->SetResponseText(value);
+    fScoreDetail->fResponseText = value;
 }
 
 QStringList& TOSCE::StationScore()
 {
-    return fScoreDetail->StationScore();
+    return fScoreDetail->fStationScore;
 }
 
 void TOSCE::SetStationScore(const QStringList& value)
 {
-    fScoreDetail->SetStationScore(value);
+    fScoreDetail->fStationScore = value;
 }
 
 QStringList& TOSCE::StationText()
 {
-    return fScoreDetail->StationText();
+    return fScoreDetail->fStationText;
 }
 
 void TOSCE::SetStationText(const QStringList& value)
 {
-    fScoreDetail->SetStationText(value);
+    fScoreDetail->fStationText = value;
 }
 
 QStringList& TOSCE::ImportanceScore()
 {
-    return fScoreDetail->ImportanceScore();
+    return fScoreDetail->fImportanceScore;
 }
 
 void TOSCE::SetImportanceScore(const QStringList& value)
 {
-    fScoreDetail->SetImportanceScore(value);
+    fScoreDetail->fImportanceScore = value;
 }
 
 QStringList& TOSCE::ImportanceText()
 {
-    return fScoreDetail->ImportanceText();
+    return fScoreDetail->fImportanceText;
 }
 
 void TOSCE::SetImportanceText(const QStringList& value)
 {
-    fScoreDetail->SetImportanceText(value);
+    fScoreDetail->fImportanceText = value;
 }
 
 TBorder TOSCE::HeaderBorder() const
 {
-    return fBorderDetail->HeaderBorder();
+    return fBorderDetail->fHeaderBorder;
 }
 
 void TOSCE::SetHeaderBorder(TBorder value)
 {
-    fBorderDetail->SetHeaderBorder(value);
+    fBorderDetail->fHeaderBorder = value;
 }
 
 TBorder TOSCE::QuestionBorder() const
 {
-    return fBorderDetail->QuestionBorder();
+    return fBorderDetail->fQuestionBorder;
 }
 
 void TOSCE::SetQuestionBorder(TBorder value)
 {
-    fBorderDetail->SetQuestionBorder(value);
+    fBorderDetail->fQuestionBorder = value;
 }
 
 TResponseBorderStyle TOSCE::ResponseBorder() const
 {
-    return fBorderDetail->ResponseBorder();
+    return fBorderDetail->fResponseBorder;
 }
 
 void TOSCE::SetResponseBorder(TResponseBorderStyle value)
 {
-    fBorderDetail->SetResponseBorder(value);
+    fBorderDetail->fResponseBorder = value;
 }
 
 TBorderLine TOSCE::RespBorderLine() const
 {
-    return fBorderDetail->RespBorderLine();
+    return fBorderDetail->fRespBorderLine;
 }
 
 void TOSCE::SetRespBorderLine(TBorderLine value)
 {
-    fBorderDetail->SetRespBorderLine(value);
+    fBorderDetail->fRespBorderLine = value;
 }
 
 TBorderLineWidth TOSCE::RespBorderWidth() const
 {
-    return fBorderDetail->RespBorderWidth();
+    return fBorderDetail->fRespBorderWidth;
 }
 
 void TOSCE::SetRespBorderWidth(TBorderLineWidth value)
 {
-    fBorderDetail->SetRespBorderWidth(value);
+    fBorderDetail->fRespBorderWidth = value;
 }

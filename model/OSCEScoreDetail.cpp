@@ -59,69 +59,74 @@ namespace
             mode = ospNone;
         }
     }
-} // namespace
 
-// How each score is inherited and stored.
-struct TOSCEScoreDetail::TFloatValue
-{
-    enum TKind
+    // How each score is inherited and stored.
+    struct TFloatValue
     {
-        fkMark,        // optional; inherited unless its NoInherit member is set; only the first name is written
-        fkStandard,    // optional; inherited when NULL; without a parent NULL reads 0
-        fkItemDefault, // required; inherited when NULL
+        enum TKind
+        {
+            fkMark,        // optional; inherited unless its NoInherit member is set; only the first name is written
+            fkStandard,    // optional; inherited when NULL; without a parent NULL reads 0
+            fkItemDefault, // required; inherited when NULL
+        };
+
+        const char* First;
+        const char* Second;
+        float TOSCEScoreValues::*Member;
+        TKind Kind;
+        TOSCENoInherit Guard;
     };
 
-    const char* First;
-    const char* Second;
-    float TOSCEScoreDetail::*Member;
-    TKind Kind;
-    TOSCENoInherit Guard;
-};
+    struct TListValue
+    {
+        const char* First;
+        const char* Second;
+        QStringList TOSCEScoreValues::*Member;
+    };
 
-struct TOSCEScoreDetail::TListValue
-{
-    const char* First;
-    const char* Second;
-    QStringList TOSCEScoreDetail::*Member;
-};
+    struct TPrintValue
+    {
+        const char* First;
+        const char* Second;
+        TOSCEScorePrint TOSCEScoreValues::*Member;
+    };
 
-struct TOSCEScoreDetail::TPrintValue
-{
-    const char* First;
-    const char* Second;
-    TOSCEScorePrint TOSCEScoreDetail::*Member;
-};
+    const TFloatValue FloatValues[] = {
+        {"maxscore", "incorrect", &TOSCEScoreValues::fMaxScore, TFloatValue::fkMark, oniMaxScore},
+        {"weightedscore", "correct", &TOSCEScoreValues::fWeightedScore, TFloatValue::fkMark, oniWeightedScore},
+        {"passmark", "void", &TOSCEScoreValues::fPassMark, TFloatValue::fkMark, oniPassMark},
+        {"bonusmarks", nullptr, &TOSCEScoreValues::fBonusMarks, TFloatValue::fkMark, oniBonusMarks},
+        {"ebelscore", nullptr, &TOSCEScoreValues::fEbelScore, TFloatValue::fkStandard, oniMaxScore},
+        {"cctscore", nullptr, &TOSCEScoreValues::fCCTScore, TFloatValue::fkStandard, oniMaxScore},
+        {"predicted", nullptr, &TOSCEScoreValues::fPredictedMark, TFloatValue::fkMark, oniPredictedMark},
+        {"qnmaxscore", nullptr, &TOSCEScoreValues::fQnMaxScore, TFloatValue::fkItemDefault, oniMaxScore},
+        {"qnweightedscore", nullptr, &TOSCEScoreValues::fQnWeightedScore, TFloatValue::fkItemDefault, oniMaxScore},
+        {"qnpassmark", nullptr, &TOSCEScoreValues::fQnPassMark, TFloatValue::fkItemDefault, oniMaxScore},
+        {"borderlinerating", nullptr, &TOSCEScoreValues::fBorderlineRating, TFloatValue::fkItemDefault, oniMaxScore},
+    };
 
-const TOSCEScoreDetail::TFloatValue TOSCEScoreDetail::FloatValues[] = {
-    {"maxscore", "incorrect", &TOSCEScoreDetail::fMaxScore, TFloatValue::fkMark, oniMaxScore},
-    {"weightedscore", "correct", &TOSCEScoreDetail::fWeightedScore, TFloatValue::fkMark, oniWeightedScore},
-    {"passmark", "void", &TOSCEScoreDetail::fPassMark, TFloatValue::fkMark, oniPassMark},
-    {"bonusmarks", nullptr, &TOSCEScoreDetail::fBonusMarks, TFloatValue::fkMark, oniBonusMarks},
-    {"ebelscore", nullptr, &TOSCEScoreDetail::fEbelScore, TFloatValue::fkStandard, oniMaxScore},
-    {"cctscore", nullptr, &TOSCEScoreDetail::fCCTScore, TFloatValue::fkStandard, oniMaxScore},
-    {"predicted", nullptr, &TOSCEScoreDetail::fPredictedMark, TFloatValue::fkMark, oniPredictedMark},
-    {"qnmaxscore", nullptr, &TOSCEScoreDetail::fQnMaxScore, TFloatValue::fkItemDefault, oniMaxScore},
-    {"qnweightedscore", nullptr, &TOSCEScoreDetail::fQnWeightedScore, TFloatValue::fkItemDefault, oniMaxScore},
-    {"qnpassmark", nullptr, &TOSCEScoreDetail::fQnPassMark, TFloatValue::fkItemDefault, oniMaxScore},
-    {"borderlinerating", nullptr, &TOSCEScoreDetail::fBorderlineRating, TFloatValue::fkItemDefault, oniMaxScore},
-};
+    const TListValue ListValues[] = {
+        {"stnscore", "stationscore", &TOSCEScoreValues::fStationScore},
+        {"stntext", "stationtext", &TOSCEScoreValues::fStationText},
+        {"gradescore", nullptr, &TOSCEScoreValues::fGradeScore},
+        {"gradetext", nullptr, &TOSCEScoreValues::fGradeText},
+        {"respscore", nullptr, &TOSCEScoreValues::fResponseScore},
+        {"resptext", nullptr, &TOSCEScoreValues::fResponseText},
+        {"importancescore", nullptr, &TOSCEScoreValues::fImportanceScore},
+        {"importancetext", nullptr, &TOSCEScoreValues::fImportanceText},
+    };
 
-const TOSCEScoreDetail::TListValue TOSCEScoreDetail::ListValues[] = {
-    {"stnscore", "stationscore", &TOSCEScoreDetail::fStationScore},
-    {"stntext", "stationtext", &TOSCEScoreDetail::fStationText},
-    {"gradescore", nullptr, &TOSCEScoreDetail::fGradeScore},
-    {"gradetext", nullptr, &TOSCEScoreDetail::fGradeText},
-    {"respscore", nullptr, &TOSCEScoreDetail::fResponseScore},
-    {"resptext", nullptr, &TOSCEScoreDetail::fResponseText},
-    {"importancescore", nullptr, &TOSCEScoreDetail::fImportanceScore},
-    {"importancetext", nullptr, &TOSCEScoreDetail::fImportanceText},
-};
+    const TPrintValue PrintValues[] = {
+        {"printstn", "stationprint", &TOSCEScoreValues::fStationPrint},
+        {"printgrade", "gradeprint", &TOSCEScoreValues::fGradePrint},
+        {"printresp", "respprint", &TOSCEScoreValues::fResponsePrint},
+    };
 
-const TOSCEScoreDetail::TPrintValue TOSCEScoreDetail::PrintValues[] = {
-    {"printstn", "stationprint", &TOSCEScoreDetail::fStationPrint},
-    {"printgrade", "gradeprint", &TOSCEScoreDetail::fGradePrint},
-    {"printresp", "respprint", &TOSCEScoreDetail::fResponsePrint},
-};
+    bool Inherits(const TOSCEScoreDetail& detail, TOSCENoInherit value)
+    {
+        return !detail.fNoInherit.Contains(value);
+    }
+} // namespace
 
 QString ScorePrintToLetter(TOSCEScorePrint mode)
 {
@@ -159,52 +164,38 @@ TOSCEScoreDetail::TOSCEScoreDetail()
     CreateQuestion();
 }
 
-bool TOSCEScoreDetail::Inherits(TOSCENoInherit value) const
+bool TOSCEScoreValues::operator==(const TOSCEScoreValues& other) const
 {
-    return !fNoInherit.Contains(value);
-}
-
-void TOSCEScoreDetail::Assign(const TOSCEScoreDetail* other)
-{
-    if (other == nullptr || other == this) {
-        return;
-    }
-    for (const TFloatValue& value : FloatValues) {
-        this->*value.Member = other->*value.Member;
-    }
-    for (const TListValue& value : ListValues) {
-        this->*value.Member = other->*value.Member;
-    }
-    for (const TPrintValue& value : PrintValues) {
-        this->*value.Member = other->*value.Member;
-    }
-    fPassMarkUsesGrade = other->fPassMarkUsesGrade;
-    fImportanceDefault = other->fImportanceDefault;
-}
-
-bool TOSCEScoreDetail::Compare(const TOSCEScoreDetail* other) const
-{
-    if (other == nullptr) {
-        return false;
-    }
     for (const TFloatValue& value : FloatValues) {
         const float mine = this->*value.Member;
-        const float theirs = other->*value.Member;
+        const float theirs = other.*value.Member;
         if (!SameScore(mine, theirs)) {
             return false;
         }
     }
     for (const TListValue& value : ListValues) {
-        if (this->*value.Member != other->*value.Member) {
+        if (this->*value.Member != other.*value.Member) {
             return false;
         }
     }
     for (const TPrintValue& value : PrintValues) {
-        if (this->*value.Member != other->*value.Member) {
+        if (this->*value.Member != other.*value.Member) {
             return false;
         }
     }
-    return fPassMarkUsesGrade == other->fPassMarkUsesGrade && fImportanceDefault == other->fImportanceDefault;
+    return fPassMarkUsesGrade == other.fPassMarkUsesGrade && fImportanceDefault == other.fImportanceDefault;
+}
+
+void TOSCEScoreDetail::Assign(const TOSCEScoreDetail* other)
+{
+    if (other != nullptr) {
+        static_cast<TOSCEScoreValues&>(*this) = *other;
+    }
+}
+
+bool TOSCEScoreDetail::Compare(const TOSCEScoreDetail* other) const
+{
+    return other != nullptr && static_cast<const TOSCEScoreValues&>(*this) == *other;
 }
 
 void TOSCEScoreDetail::LoadFromFile(TtwDataset* table)
@@ -225,7 +216,7 @@ void TOSCEScoreDetail::PartialLoadFromFile(TtwDataset* table, int /*level*/)
         if (field == nullptr) {
             continue;
         }
-        const bool guarded = value.Kind == TFloatValue::fkMark && !Inherits(value.Guard);
+        const bool guarded = value.Kind == TFloatValue::fkMark && !Inherits(*this, value.Guard);
         float& target = this->*value.Member;
         if (p != nullptr && field->IsNull() && !guarded) {
             target = p->*value.Member;
@@ -234,12 +225,12 @@ void TOSCEScoreDetail::PartialLoadFromFile(TtwDataset* table, int /*level*/)
         } else {
             target = float(field->AsFloatOrNaN());
         }
-        if (value.Member == &TOSCEScoreDetail::fMaxScore && std::isnan(target) && Inherits(oniMaxScore)) {
+        if (value.Member == &TOSCEScoreValues::fMaxScore && std::isnan(target) && Inherits(*this, oniMaxScore)) {
             target = 0;
         }
     }
     if (TtwField* field = table->FindField(QStringLiteral("passmarkusesgrade"))) {
-        if (p != nullptr && field->IsNull() && Inherits(oniPassMark)) {
+        if (p != nullptr && field->IsNull() && Inherits(*this, oniPassMark)) {
             fPassMarkUsesGrade = p->fPassMarkUsesGrade;
         } else {
             fPassMarkUsesGrade = ReadFlag(*field);
@@ -302,7 +293,7 @@ void TOSCEScoreDetail::SaveToFile(TtwDataset* table) const
             case TFloatValue::fkMark:
                 // A value that is never inherited is always the record's own, even when it equals the
                 // parent's: written as NULL it would load as not set.
-                inherited = Inherits(value.Guard) && SameScore(mine, parents);
+                inherited = Inherits(*this, value.Guard) && SameScore(mine, parents);
                 break;
             case TFloatValue::fkStandard:
                 inherited = mine == parents;
@@ -319,7 +310,7 @@ void TOSCEScoreDetail::SaveToFile(TtwDataset* table) const
         }
     }
     if (TtwField* field = table->FindField(QStringLiteral("passmarkusesgrade"))) {
-        if (p != nullptr && Inherits(oniPassMark) && fPassMarkUsesGrade == p->fPassMarkUsesGrade) {
+        if (p != nullptr && Inherits(*this, oniPassMark) && fPassMarkUsesGrade == p->fPassMarkUsesGrade) {
             field->Clear();
         } else {
             WriteFlag(*field, fPassMarkUsesGrade);
@@ -351,413 +342,92 @@ void TOSCEScoreDetail::SaveToFile(TtwDataset* table) const
     }
 }
 
-float TOSCEScoreDetail::BonusMarks() const
-{
-    return fBonusMarks;
-}
-
-void TOSCEScoreDetail::SetBonusMarks(float value)
-{
-    fBonusMarks = value;
-}
-
-float TOSCEScoreDetail::BorderlineRating() const
-{
-    return fBorderlineRating;
-}
-
-void TOSCEScoreDetail::SetBorderlineRating(float value)
-{
-    fBorderlineRating = value;
-}
-
-float TOSCEScoreDetail::CCTScore() const
-{
-    return fCCTScore;
-}
-
-void TOSCEScoreDetail::SetCCTScore(float value)
-{
-    fCCTScore = value;
-}
-
-float TOSCEScoreDetail::EbelScore() const
-{
-    return fEbelScore;
-}
-
-void TOSCEScoreDetail::SetEbelScore(float value)
-{
-    fEbelScore = value;
-}
-
-float TOSCEScoreDetail::MaxScore() const
-{
-    return fMaxScore;
-}
-
-void TOSCEScoreDetail::SetMaxScore(float value)
-{
-    fMaxScore = value;
-}
-
-float TOSCEScoreDetail::PassMark() const
-{
-    return fPassMark;
-}
-
-void TOSCEScoreDetail::SetPassMark(float value)
-{
-    fPassMark = value;
-}
-
-float TOSCEScoreDetail::PredictedMark() const
-{
-    return fPredictedMark;
-}
-
-void TOSCEScoreDetail::SetPredictedMark(float value)
-{
-    fPredictedMark = value;
-}
-
-float TOSCEScoreDetail::QnMaxScore() const
-{
-    return fQnMaxScore;
-}
-
-void TOSCEScoreDetail::SetQnMaxScore(float value)
-{
-    fQnMaxScore = value;
-}
-
-float TOSCEScoreDetail::QnPassMark() const
-{
-    return fQnPassMark;
-}
-
-void TOSCEScoreDetail::SetQnPassMark(float value)
-{
-    fQnPassMark = value;
-}
-
-float TOSCEScoreDetail::QnWeightedScore() const
-{
-    return fQnWeightedScore;
-}
-
-void TOSCEScoreDetail::SetQnWeightedScore(float value)
-{
-    fQnWeightedScore = value;
-}
-
-float TOSCEScoreDetail::WeightedScore() const
-{
-    return fWeightedScore;
-}
-
-void TOSCEScoreDetail::SetWeightedScore(float value)
-{
-    fWeightedScore = value;
-}
-
-int TOSCEScoreDetail::ImportanceDefault() const
-{
-    return fImportanceDefault;
-}
-
-void TOSCEScoreDetail::SetImportanceDefault(int value)
-{
-    fImportanceDefault = value;
-}
-
-bool TOSCEScoreDetail::PassMarkUsesGrade() const
-{
-    return fPassMarkUsesGrade;
-}
-
-void TOSCEScoreDetail::SetPassMarkUsesGrade(bool value)
-{
-    fPassMarkUsesGrade = value;
-}
-
-TOSCENoInherits TOSCEScoreDetail::NoInherit() const
-{
-    return fNoInherit;
-}
-
-void TOSCEScoreDetail::SetNoInherit(TOSCENoInherits value)
-{
-    fNoInherit = value;
-}
-
-const TOSCEScoreDetail* TOSCEScoreDetail::Parent() const
-{
-    return fParent;
-}
-
-void TOSCEScoreDetail::SetParent(const TOSCEScoreDetail* parent)
-{
-    fParent = parent;
-}
-
-QStringList& TOSCEScoreDetail::GradeScore()
-{
-    return fGradeScore;
-}
-
-const QStringList& TOSCEScoreDetail::GradeScore() const
-{
-    return fGradeScore;
-}
-
-void TOSCEScoreDetail::SetGradeScore(const QStringList& value)
-{
-    if (&value != &fGradeScore) {
-        fGradeScore = value;
-    }
-}
-
-QStringList& TOSCEScoreDetail::GradeText()
-{
-    return fGradeText;
-}
-
-const QStringList& TOSCEScoreDetail::GradeText() const
-{
-    return fGradeText;
-}
-
-void TOSCEScoreDetail::SetGradeText(const QStringList& value)
-{
-    if (&value != &fGradeText) {
-        fGradeText = value;
-    }
-}
-
-QStringList& TOSCEScoreDetail::ImportanceScore()
-{
-    return fImportanceScore;
-}
-
-const QStringList& TOSCEScoreDetail::ImportanceScore() const
-{
-    return fImportanceScore;
-}
-
-void TOSCEScoreDetail::SetImportanceScore(const QStringList& value)
-{
-    if (&value != &fImportanceScore) {
-        fImportanceScore = value;
-    }
-}
-
-QStringList& TOSCEScoreDetail::ImportanceText()
-{
-    return fImportanceText;
-}
-
-const QStringList& TOSCEScoreDetail::ImportanceText() const
-{
-    return fImportanceText;
-}
-
-void TOSCEScoreDetail::SetImportanceText(const QStringList& value)
-{
-    if (&value != &fImportanceText) {
-        fImportanceText = value;
-    }
-}
-
-QStringList& TOSCEScoreDetail::ResponseScore()
-{
-    return fResponseScore;
-}
-
-const QStringList& TOSCEScoreDetail::ResponseScore() const
-{
-    return fResponseScore;
-}
-
-void TOSCEScoreDetail::SetResponseScore(const QStringList& value)
-{
-    if (&value != &fResponseScore) {
-        fResponseScore = value;
-    }
-}
-
-QStringList& TOSCEScoreDetail::ResponseText()
-{
-    return fResponseText;
-}
-
-const QStringList& TOSCEScoreDetail::ResponseText() const
-{
-    return fResponseText;
-}
-
-void TOSCEScoreDetail::SetResponseText(const QStringList& value)
-{
-    if (&value != &fResponseText) {
-        fResponseText = value;
-    }
-}
-
-QStringList& TOSCEScoreDetail::StationScore()
-{
-    return fStationScore;
-}
-
-const QStringList& TOSCEScoreDetail::StationScore() const
-{
-    return fStationScore;
-}
-
-void TOSCEScoreDetail::SetStationScore(const QStringList& value)
-{
-    if (&value != &fStationScore) {
-        fStationScore = value;
-    }
-}
-
-QStringList& TOSCEScoreDetail::StationText()
-{
-    return fStationText;
-}
-
-const QStringList& TOSCEScoreDetail::StationText() const
-{
-    return fStationText;
-}
-
-void TOSCEScoreDetail::SetStationText(const QStringList& value)
-{
-    if (&value != &fStationText) {
-        fStationText = value;
-    }
-}
-
-TTwTupleList& TOSCEScoreDetail::ImportanceChanges()
-{
-    return fImportanceChanges;
-}
-
-TOSCEScorePrint TOSCEScoreDetail::GradePrint() const
-{
-    return fGradePrint;
-}
-
-void TOSCEScoreDetail::SetGradePrint(TOSCEScorePrint value)
-{
-    fGradePrint = value;
-}
-
-TOSCEScorePrint TOSCEScoreDetail::ResponsePrint() const
-{
-    return fResponsePrint;
-}
-
-void TOSCEScoreDetail::SetResponsePrint(TOSCEScorePrint value)
-{
-    fResponsePrint = value;
-}
-
-TOSCEScorePrint TOSCEScoreDetail::StationPrint() const
-{
-    return fStationPrint;
-}
-
-void TOSCEScoreDetail::SetStationPrint(TOSCEScorePrint value)
-{
-    fStationPrint = value;
-}
-
-bool TOSCEScoreDetail::PrintGrade() const
+bool TOSCEScoreValues::PrintGrade() const
 {
     return IsPrinted(fGradePrint);
 }
 
-void TOSCEScoreDetail::SetPrintGrade(bool value)
+void TOSCEScoreValues::SetPrintGrade(bool value)
 {
     SetPrinted(fGradePrint, value);
 }
 
-bool TOSCEScoreDetail::GradeFirstOnly() const
+bool TOSCEScoreValues::GradeFirstOnly() const
 {
     return fGradePrint == ospPrintFirst;
 }
 
-void TOSCEScoreDetail::SetGradeFirstOnly(bool value)
+void TOSCEScoreValues::SetGradeFirstOnly(bool value)
 {
     SetFirstOnly(fGradePrint, value);
 }
 
-bool TOSCEScoreDetail::PrintGradeScore() const
+bool TOSCEScoreValues::PrintGradeScore() const
 {
     return fGradePrint == ospPrintScore;
 }
 
-void TOSCEScoreDetail::SetPrintGradeScore(bool value)
+void TOSCEScoreValues::SetPrintGradeScore(bool value)
 {
     SetPrintedWithScores(fGradePrint, value);
 }
 
-bool TOSCEScoreDetail::PrintResponse() const
+bool TOSCEScoreValues::PrintResponse() const
 {
     return IsPrinted(fResponsePrint);
 }
 
-void TOSCEScoreDetail::SetPrintResponse(bool value)
+void TOSCEScoreValues::SetPrintResponse(bool value)
 {
     SetPrinted(fResponsePrint, value);
 }
 
-bool TOSCEScoreDetail::RespFirstOnly() const
+bool TOSCEScoreValues::RespFirstOnly() const
 {
     return fResponsePrint == ospPrintFirst;
 }
 
-void TOSCEScoreDetail::SetRespFirstOnly(bool value)
+void TOSCEScoreValues::SetRespFirstOnly(bool value)
 {
     SetFirstOnly(fResponsePrint, value);
 }
 
-bool TOSCEScoreDetail::PrintRespScore() const
+bool TOSCEScoreValues::PrintRespScore() const
 {
     return fResponsePrint == ospPrintScore;
 }
 
-void TOSCEScoreDetail::SetPrintRespScore(bool value)
+void TOSCEScoreValues::SetPrintRespScore(bool value)
 {
     SetPrintedWithScores(fResponsePrint, value);
 }
 
-bool TOSCEScoreDetail::PrintStation() const
+bool TOSCEScoreValues::PrintStation() const
 {
     return IsPrinted(fStationPrint);
 }
 
-void TOSCEScoreDetail::SetPrintStation(bool value)
+void TOSCEScoreValues::SetPrintStation(bool value)
 {
     SetPrinted(fStationPrint, value);
 }
 
-bool TOSCEScoreDetail::StationFirstOnly() const
+bool TOSCEScoreValues::StationFirstOnly() const
 {
     return fStationPrint == ospPrintFirst;
 }
 
-void TOSCEScoreDetail::SetStationFirstOnly(bool value)
+void TOSCEScoreValues::SetStationFirstOnly(bool value)
 {
     SetFirstOnly(fStationPrint, value);
 }
 
-bool TOSCEScoreDetail::PrintStationScore() const
+bool TOSCEScoreValues::PrintStationScore() const
 {
     return fStationPrint == ospPrintScore;
 }
 
-void TOSCEScoreDetail::SetPrintStationScore(bool value)
+void TOSCEScoreValues::SetPrintStationScore(bool value)
 {
     SetPrintedWithScores(fStationPrint, value);
 }

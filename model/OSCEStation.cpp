@@ -36,11 +36,11 @@ TOSCEStation::TOSCEStation(const TOSCE* osce)
     , fOSCE(osce)
     , fStationDetail(std::make_unique<TOSCEStationDetail>())
 {
-    SetNumber(-1);
-    SetVersion(-1);
+    Header().fNumber = -1;
+    Header().fVersion = -1;
     // The station's own scores are never the examination's: one equal to the examination's record is still
     // stored, and a NULL column stays NaN.
-    fStationDetail->ScoreDetail().SetNoInherit(OwnScores);
+    fStationDetail->ScoreDetail().fNoInherit = OwnScores;
     if (osce != nullptr) {
         SetPassMarkUsesGrade(osce->fStnPassMarkUsesGrade);
     }
@@ -51,32 +51,32 @@ TOSCEStation::~TOSCEStation() = default;
 void TOSCEStation::CreateQuestion(const TOSCE& osce, int language)
 {
     fLanguage = language;
-    if (Title().isEmpty()) {
+    if (Header().fTitle.isEmpty()) {
         SetTitle(QStringLiteral("New ") + Globals().StationLabel);
     }
     fItemNumbering = osce.fQnNumbering;
     fItemSeparator = osce.fQnSeparator;
-    SetQnTime(osce.fQuestionDuration * 60);
+    Header().fQnTime = osce.fQuestionDuration * 60;
     const QDateTime today = TClock::Now().date().startOfDay();
-    SetCreatedDate(today);
-    SetChangedDate(today);
-    SetCreator(Globals().User().UserName());
+    Header().fCreatedDate = today;
+    Header().fChangedDate = today;
+    Header().fCreator = Globals().User().fUserName;
 
     TOSCEStationDetail& detail = *fStationDetail;
     detail.CreateQuestion();
     detail.BorderDetail().Assign(osce.fBorderDetail.get());
     const TOSCEScoreDetail& exam = *osce.fScoreDetail;
-    detail.SetGradeScore(exam.GradeScore());
-    detail.SetGradeText(exam.GradeText());
+    detail.SetGradeScore(exam.fGradeScore);
+    detail.SetGradeText(exam.fGradeText);
     detail.fResponseNumbering = osce.fItemNumbering;
     detail.fResponseSeparator = osce.fItemSeparator;
-    detail.SetResponseScore(exam.ResponseScore());
-    detail.SetResponseText(exam.ResponseText());
-    detail.SetStationScore(exam.StationScore());
-    detail.SetStationText(exam.StationText());
-    detail.SetImportanceDefault(exam.ImportanceDefault());
-    detail.SetImportanceScore(exam.ImportanceScore());
-    detail.SetImportanceText(exam.ImportanceText());
+    detail.SetResponseScore(exam.fResponseScore);
+    detail.SetResponseText(exam.fResponseText);
+    detail.SetStationScore(exam.fStationScore);
+    detail.SetStationText(exam.fStationText);
+    detail.SetImportanceDefault(exam.fImportanceDefault);
+    detail.SetImportanceScore(exam.fImportanceScore);
+    detail.SetImportanceText(exam.fImportanceText);
     // Print, print-score, first-only in that order: setting print after first-only would undo it.
     detail.SetPrintGrade(exam.PrintGrade());
     detail.SetPrintGradeScore(exam.PrintGradeScore());
@@ -170,12 +170,12 @@ QString TOSCEStation::GetResponseString(int itemNo) const
 
 QString TOSCEStation::LockObject() const
 {
-    return QStringLiteral("%1_%2").arg(fExamNo).arg(Number());
+    return QStringLiteral("%1_%2").arg(fExamNo).arg(Header().fNumber);
 }
 
 void TOSCEStation::ApplyImportanceChanges()
 {
-    const TTwTupleList& changes = fStationDetail->ScoreDetail().ImportanceChanges();
+    const TTwTupleList& changes = fStationDetail->ScoreDetail().fImportanceChanges;
     for (const auto& items : fItems) {
         fStationDetail->ApplyImportanceChanges(changes, items);
     }
@@ -185,8 +185,8 @@ TCustomOSCEItem& TOSCEStation::AddItem(TPersonType person)
 {
     auto& items = fItems[static_cast<std::size_t>(person)];
     auto item = std::make_unique<TOSCEItem>(*this);
-    item->fNumber = Number();
-    item->fVersion = Version();
+    item->fNumber = Header().fNumber;
+    item->fVersion = Header().fVersion;
     item->fLanguage = person;
     item->fItemNo = items.Count();
     return items.Append(std::move(item));
@@ -196,8 +196,8 @@ TOSCEResponse& TOSCEStation::AddSpecial(TPersonType person)
 {
     auto& specials = fSpecials[static_cast<std::size_t>(person)];
     auto special = std::make_unique<TOSCEResponse>();
-    special->fNumber = Number();
-    special->fVersion = Version();
+    special->fNumber = Header().fNumber;
+    special->fVersion = Header().fVersion;
     special->fLanguage = person;
     special->fItemNo = -1;
     special->fExamNo = fExamNo;

@@ -65,9 +65,9 @@ bool TOSCEStationDetail::PartialLoadFromFile(TtwDataset* questionTable,
         return false;
     }
     try {
-        fBorderDetail.SetParent(parentBorderDetail);
+        fBorderDetail.fParent = parentBorderDetail;
         fBorderDetail.PartialLoadFromFile(questionTable, level);
-        fScoreDetail.SetParent(parentScoreDetail);
+        fScoreDetail.fParent = parentScoreDetail;
         fScoreDetail.PartialLoadFromFile(questionTable, level);
         TtwDataset& row = *questionTable;
         fStnStyle = static_cast<TOSCEStnStyle>(row.FieldByName(QStringLiteral("stnstyle")).AsInteger());
@@ -100,9 +100,9 @@ void TOSCEStationDetail::SaveToFile(TtwDataset* questionTable,
     if (questionTable == nullptr) {
         return;
     }
-    fScoreDetail.SetParent(parentScoreDetail);
+    fScoreDetail.fParent = parentScoreDetail;
     fScoreDetail.SaveToFile(questionTable);
-    fBorderDetail.SetParent(parentBorderDetail);
+    fBorderDetail.fParent = parentBorderDetail;
     fBorderDetail.SaveToFile(questionTable);
     TtwDataset& row = *questionTable;
     const QString shortTitle = fShortTitle.left(ShortTitleWidth);
@@ -130,7 +130,7 @@ void TOSCEStationDetail::CreateQuestion()
 
 float TOSCEStationDetail::GroupMaxScore(const TCustomItemList<TCustomOSCEItem>& overItems) const
 {
-    const float own = fScoreDetail.MaxScore();
+    const float own = fScoreDetail.fMaxScore;
     if (own > 0) {
         return own;
     }
@@ -195,8 +195,8 @@ void TOSCEStationDetail::SetParent(const TOSCEStationDetail* value)
 {
     fParent = value;
     if (value != nullptr) {
-        fBorderDetail.SetParent(&value->fBorderDetail);
-        fScoreDetail.SetParent(&value->fScoreDetail);
+        fBorderDetail.fParent = &value->fBorderDetail;
+        fScoreDetail.fParent = &value->fScoreDetail;
     }
 }
 
@@ -222,127 +222,127 @@ const TOSCEScoreDetail& TOSCEStationDetail::ScoreDetail() const
 
 bool TOSCEStationDetail::UseGroups() const
 {
-    return !fScoreDetail.ImportanceText().isEmpty();
+    return !fScoreDetail.fImportanceText.isEmpty();
 }
 
 float TOSCEStationDetail::BorderlineRating() const
 {
-    return fScoreDetail.BorderlineRating();
+    return fScoreDetail.fBorderlineRating;
 }
 
 void TOSCEStationDetail::SetBorderlineRating(float value)
 {
-    fScoreDetail.SetBorderlineRating(value);
+    fScoreDetail.fBorderlineRating = value;
 }
 
 float TOSCEStationDetail::MaxScore() const
 {
-    return fScoreDetail.MaxScore();
+    return fScoreDetail.fMaxScore;
 }
 
 void TOSCEStationDetail::SetMaxScore(float value)
 {
-    fScoreDetail.SetMaxScore(value);
+    fScoreDetail.fMaxScore = value;
 }
 
 float TOSCEStationDetail::WeightedScore() const
 {
-    return fScoreDetail.WeightedScore();
+    return fScoreDetail.fWeightedScore;
 }
 
 void TOSCEStationDetail::SetWeightedScore(float value)
 {
-    fScoreDetail.SetWeightedScore(value);
+    fScoreDetail.fWeightedScore = value;
 }
 
 float TOSCEStationDetail::PassMark() const
 {
-    return fScoreDetail.PassMark();
+    return fScoreDetail.fPassMark;
 }
 
 void TOSCEStationDetail::SetPassMark(float value)
 {
-    fScoreDetail.SetPassMark(value);
+    fScoreDetail.fPassMark = value;
 }
 
 float TOSCEStationDetail::PredictedMark() const
 {
-    return fScoreDetail.PredictedMark();
+    return fScoreDetail.fPredictedMark;
 }
 
 void TOSCEStationDetail::SetPredictedMark(float value)
 {
-    fScoreDetail.SetPredictedMark(value);
+    fScoreDetail.fPredictedMark = value;
 }
 
 float TOSCEStationDetail::BonusMarks() const
 {
-    return fScoreDetail.BonusMarks();
+    return fScoreDetail.fBonusMarks;
 }
 
 void TOSCEStationDetail::SetBonusMarks(float value)
 {
-    fScoreDetail.SetBonusMarks(value);
+    fScoreDetail.fBonusMarks = value;
 }
 
 float TOSCEStationDetail::EbelScore() const
 {
-    return fScoreDetail.EbelScore();
+    return fScoreDetail.fEbelScore;
 }
 
 void TOSCEStationDetail::SetEbelScore(float value)
 {
-    fScoreDetail.SetEbelScore(value);
+    fScoreDetail.fEbelScore = value;
 }
 
 float TOSCEStationDetail::CCTScore() const
 {
-    return fScoreDetail.CCTScore();
+    return fScoreDetail.fCCTScore;
 }
 
 void TOSCEStationDetail::SetCCTScore(float value)
 {
-    fScoreDetail.SetCCTScore(value);
+    fScoreDetail.fCCTScore = value;
 }
 
 float TOSCEStationDetail::QnMaxScore() const
 {
-    return fScoreDetail.QnMaxScore();
+    return fScoreDetail.fQnMaxScore;
 }
 
 void TOSCEStationDetail::SetQnMaxScore(float value)
 {
-    fScoreDetail.SetQnMaxScore(value);
+    fScoreDetail.fQnMaxScore = value;
 }
 
 float TOSCEStationDetail::QnWeightedScore() const
 {
-    return fScoreDetail.QnWeightedScore();
+    return fScoreDetail.fQnWeightedScore;
 }
 
 void TOSCEStationDetail::SetQnWeightedScore(float value)
 {
-    fScoreDetail.SetQnWeightedScore(value);
+    fScoreDetail.fQnWeightedScore = value;
 }
 
 float TOSCEStationDetail::QnPassMark() const
 {
-    return fScoreDetail.QnPassMark();
+    return fScoreDetail.fQnPassMark;
 }
 
 void TOSCEStationDetail::SetQnPassMark(float value)
 {
-    fScoreDetail.SetQnPassMark(value);
+    fScoreDetail.fQnPassMark = value;
 }
 
 bool TOSCEStationDetail::PassMarkUsesGrade() const
 {
-    return fScoreDetail.PassMarkUsesGrade();
+    return fScoreDetail.fPassMarkUsesGrade;
 }
 
 void TOSCEStationDetail::SetPassMarkUsesGrade(bool value)
 {
-    fScoreDetail.SetPassMarkUsesGrade(value);
+    fScoreDetail.fPassMarkUsesGrade = value;
 }
 
 bool TOSCEStationDetail::PrintStation() const
@@ -437,200 +437,200 @@ void TOSCEStationDetail::SetRespFirstOnly(bool value)
 
 int TOSCEStationDetail::ImportanceDefault() const
 {
-    return fScoreDetail.ImportanceDefault();
+    return fScoreDetail.fImportanceDefault;
 }
 
 void TOSCEStationDetail::SetImportanceDefault(int value)
 {
-    fScoreDetail.SetImportanceDefault(value);
+    fScoreDetail.fImportanceDefault = value;
 }
 
 QStringList& TOSCEStationDetail::StationScore()
 {
-    return fScoreDetail.StationScore();
+    return fScoreDetail.fStationScore;
 }
 
 const QStringList& TOSCEStationDetail::StationScore() const
 {
-    return fScoreDetail.StationScore();
+    return fScoreDetail.fStationScore;
 }
 
 void TOSCEStationDetail::SetStationScore(const QStringList& value)
 {
-    fScoreDetail.SetStationScore(value);
+    fScoreDetail.fStationScore = value;
 }
 
 QStringList& TOSCEStationDetail::StationText()
 {
-    return fScoreDetail.StationText();
+    return fScoreDetail.fStationText;
 }
 
 const QStringList& TOSCEStationDetail::StationText() const
 {
-    return fScoreDetail.StationText();
+    return fScoreDetail.fStationText;
 }
 
 void TOSCEStationDetail::SetStationText(const QStringList& value)
 {
-    fScoreDetail.SetStationText(value);
+    fScoreDetail.fStationText = value;
 }
 
 QStringList& TOSCEStationDetail::GradeScore()
 {
-    return fScoreDetail.GradeScore();
+    return fScoreDetail.fGradeScore;
 }
 
 const QStringList& TOSCEStationDetail::GradeScore() const
 {
-    return fScoreDetail.GradeScore();
+    return fScoreDetail.fGradeScore;
 }
 
 void TOSCEStationDetail::SetGradeScore(const QStringList& value)
 {
-    fScoreDetail.SetGradeScore(value);
+    fScoreDetail.fGradeScore = value;
 }
 
 QStringList& TOSCEStationDetail::GradeText()
 {
-    return fScoreDetail.GradeText();
+    return fScoreDetail.fGradeText;
 }
 
 const QStringList& TOSCEStationDetail::GradeText() const
 {
-    return fScoreDetail.GradeText();
+    return fScoreDetail.fGradeText;
 }
 
 void TOSCEStationDetail::SetGradeText(const QStringList& value)
 {
-    fScoreDetail.SetGradeText(value);
+    fScoreDetail.fGradeText = value;
 }
 
 QStringList& TOSCEStationDetail::ResponseScore()
 {
-    return fScoreDetail.ResponseScore();
+    return fScoreDetail.fResponseScore;
 }
 
 const QStringList& TOSCEStationDetail::ResponseScore() const
 {
-    return fScoreDetail.ResponseScore();
+    return fScoreDetail.fResponseScore;
 }
 
 void TOSCEStationDetail::SetResponseScore(const QStringList& value)
 {
-    fScoreDetail.SetResponseScore(value);
+    fScoreDetail.fResponseScore = value;
 }
 
 QStringList& TOSCEStationDetail::ResponseText()
 {
-    return fScoreDetail.ResponseText();
+    return fScoreDetail.fResponseText;
 }
 
 const QStringList& TOSCEStationDetail::ResponseText() const
 {
-    return fScoreDetail.ResponseText();
+    return fScoreDetail.fResponseText;
 }
 
 void TOSCEStationDetail::SetResponseText(const QStringList& value)
 {
-    fScoreDetail.SetResponseText(value);
+    fScoreDetail.fResponseText = value;
 }
 
 QStringList& TOSCEStationDetail::ImportanceScore()
 {
-    return fScoreDetail.ImportanceScore();
+    return fScoreDetail.fImportanceScore;
 }
 
 const QStringList& TOSCEStationDetail::ImportanceScore() const
 {
-    return fScoreDetail.ImportanceScore();
+    return fScoreDetail.fImportanceScore;
 }
 
 void TOSCEStationDetail::SetImportanceScore(const QStringList& value)
 {
-    fScoreDetail.SetImportanceScore(value);
+    fScoreDetail.fImportanceScore = value;
 }
 
 QStringList& TOSCEStationDetail::ImportanceText()
 {
-    return fScoreDetail.ImportanceText();
+    return fScoreDetail.fImportanceText;
 }
 
 const QStringList& TOSCEStationDetail::ImportanceText() const
 {
-    return fScoreDetail.ImportanceText();
+    return fScoreDetail.fImportanceText;
 }
 
 void TOSCEStationDetail::SetImportanceText(const QStringList& value)
 {
-    fScoreDetail.SetImportanceText(value);
+    fScoreDetail.fImportanceText = value;
 }
 
 TBorder TOSCEStationDetail::HeaderBorder() const
 {
-    return fBorderDetail.HeaderBorder();
+    return fBorderDetail.fHeaderBorder;
 }
 
 void TOSCEStationDetail::SetHeaderBorder(TBorder value)
 {
-    fBorderDetail.SetHeaderBorder(value);
+    fBorderDetail.fHeaderBorder = value;
 }
 
 TBorderLine TOSCEStationDetail::HeaderBorderLine() const
 {
-    return fBorderDetail.HeaderBorderLine();
+    return fBorderDetail.fHeaderBorderLine;
 }
 
 void TOSCEStationDetail::SetHeaderBorderLine(TBorderLine value)
 {
-    fBorderDetail.SetHeaderBorderLine(value);
+    fBorderDetail.fHeaderBorderLine = value;
 }
 
 TBorderLineWidth TOSCEStationDetail::HeaderBorderWidth() const
 {
-    return fBorderDetail.HeaderBorderWidth();
+    return fBorderDetail.fHeaderBorderWidth;
 }
 
 void TOSCEStationDetail::SetHeaderBorderWidth(TBorderLineWidth value)
 {
-    fBorderDetail.SetHeaderBorderWidth(value);
+    fBorderDetail.fHeaderBorderWidth = value;
 }
 
 TBorder TOSCEStationDetail::QuestionBorder() const
 {
-    return fBorderDetail.QuestionBorder();
+    return fBorderDetail.fQuestionBorder;
 }
 
 void TOSCEStationDetail::SetQuestionBorder(TBorder value)
 {
-    fBorderDetail.SetQuestionBorder(value);
+    fBorderDetail.fQuestionBorder = value;
 }
 
 TResponseBorderStyle TOSCEStationDetail::ResponseBorder() const
 {
-    return fBorderDetail.ResponseBorder();
+    return fBorderDetail.fResponseBorder;
 }
 
 void TOSCEStationDetail::SetResponseBorder(TResponseBorderStyle value)
 {
-    fBorderDetail.SetResponseBorder(value);
+    fBorderDetail.fResponseBorder = value;
 }
 
 TBorderLine TOSCEStationDetail::RespBorderLine() const
 {
-    return fBorderDetail.RespBorderLine();
+    return fBorderDetail.fRespBorderLine;
 }
 
 void TOSCEStationDetail::SetRespBorderLine(TBorderLine value)
 {
-    fBorderDetail.SetRespBorderLine(value);
+    fBorderDetail.fRespBorderLine = value;
 }
 
 TBorderLineWidth TOSCEStationDetail::RespBorderWidth() const
 {
-    return fBorderDetail.RespBorderWidth();
+    return fBorderDetail.fRespBorderWidth;
 }
 
 void TOSCEStationDetail::SetRespBorderWidth(TBorderLineWidth value)
 {
-    fBorderDetail.SetRespBorderWidth(value);
+    fBorderDetail.fRespBorderWidth = value;
 }

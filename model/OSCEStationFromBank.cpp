@@ -48,9 +48,9 @@ namespace
     void SetConvertedScoreLists(TCustomOSCEResponse& response, const TOSCEStation& station, float r)
     {
         const TOSCEScoreDetail& exam = *station.OSCE()->fScoreDetail;
-        if (!exam.ResponseScore().isEmpty()) {
-            response.fScoreList = exam.ResponseScore();
-            response.fTextList = exam.ResponseText();
+        if (!exam.fResponseScore.isEmpty()) {
+            response.fScoreList = exam.fResponseScore;
+            response.fTextList = exam.fResponseText;
         } else if (!station.ResponseScore().isEmpty()) {
             response.fScoreList = station.ResponseScore();
             response.fTextList = station.ResponseText();
@@ -91,7 +91,7 @@ namespace
     // The station's items and special responses of an OSCE-style question: the bank's copy of its rows.
     void LoadStationItems(TOSCEStation& station, const QSqlDatabase& connection, const QString& bankName)
     {
-        const QVariantList key {bankName, station.fBNBankNumber, station.Version()};
+        const QVariantList key {bankName, station.fBNBankNumber, station.Header().fVersion};
         const auto items = OpenBankQuery(connection,
                                          {QStringLiteral("SELECT * FROM osceit"),
                                           QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?"),
@@ -140,7 +140,7 @@ namespace
                                         {QStringLiteral("SELECT * FROM ") + itemTable,
                                          QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?"),
                                          QStringLiteral("ORDER BY language, itemnumber")},
-                                        {bankName, station.fBNBankNumber, station.Version()});
+                                        {bankName, station.fBNBankNumber, station.Header().fVersion});
         TCustomOSCEItem* item = nullptr;
         int itemPerson = -1;
         for (; !rows->Eof(); rows->Next()) {
@@ -157,7 +157,7 @@ namespace
             TCustomOSCEResponse& response = AddConvertedResponse(*item);
             response.fText = essayItem.fText;
             SetConvertedScoreLists(
-                response, station, std::isnan(essayItem.fScore) ? bank.CorrectScore() : essayItem.fScore);
+                response, station, std::isnan(essayItem.fScore) ? bank.Values().fCorrectScore : essayItem.fScore);
         }
     }
 
@@ -212,24 +212,24 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
         return false;
     }
 
-    fBNBankName = header.BankName();
-    fBNBankNumber = header.Number();
-    SetVersion(header.Version());
-    SetTitle(header.Title());
-    SetSynopsis(header.Synopsis());
-    SetComments(header.Comments());
-    SetChanger(header.Changer());
-    SetChangedDate(header.ChangedDate());
-    SetCreator(header.Creator());
-    SetCreatedDate(header.CreatedDate());
-    SetSkill(header.Skill());
-    SetSubject(header.Subject());
-    SetDocuments(header.Documents());
-    SetQnTime(header.QnTime());
-    SetPersonnel(header.Personnel());
-    SetEquipment(header.Equipment());
+    fBNBankName = header.Header().fBankName;
+    fBNBankNumber = header.Header().fNumber;
+    Header().fVersion = header.Header().fVersion;
+    SetTitle(header.Header().fTitle);
+    Header().fSynopsis = header.Header().fSynopsis;
+    Header().fComments = header.Header().fComments;
+    Header().fChanger = header.Header().fChanger;
+    Header().fChangedDate = header.Header().fChangedDate;
+    Header().fCreator = header.Header().fCreator;
+    Header().fCreatedDate = header.Header().fCreatedDate;
+    Header().fSkill = header.Header().fSkill;
+    Header().fSubject = header.Header().fSubject;
+    Header().fDocuments = header.Header().fDocuments;
+    Header().fQnTime = header.Header().fQnTime;
+    Header().fPersonnel = header.Header().fPersonnel;
+    Header().fEquipment = header.Header().fEquipment;
     // The caller numbers the station.
-    SetNumber(0);
+    Header().fNumber = 0;
     fLanguage = 0;
     // The station becomes the bank question: nothing of what it held before stays in its texts and lists.
     fText.fill(QByteArray());
@@ -246,10 +246,10 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
     const auto rows = OpenBankQuery(connection,
                                     {QStringLiteral("SELECT * FROM ") + questionTable,
                                      QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?")},
-                                    {bankName, fBNBankNumber, Version()});
+                                    {bankName, fBNBankNumber, Header().fVersion});
     TCustomBaseQuestion base;
     base.SetBaseTableName(questionTable);
-    if (base.FindQuestion(rows.get(), fBNBankNumber, Version(), ptCandidate)
+    if (base.FindQuestion(rows.get(), fBNBankNumber, Header().fVersion, ptCandidate)
         && base.LoadFromFile(rows.get(), bankName)) {
         fText[ptCandidate] = base.fText;
         fFeedback = base.fFeedback;
@@ -262,14 +262,14 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
         const TOSCEScoreDetail* examScores = fOSCE->fScoreDetail.get();
         if (style == qsOSCE) {
             const bool inherit = Globals().InheritStations;
-            detail.ScoreDetail().SetNoInherit(OwnScores);
+            detail.ScoreDetail().fNoInherit = OwnScores;
             detail.PartialLoadFromFile(&row,
                                        LevelAll,
                                        inherit ? examBorders : &bank.BorderDetail(),
                                        inherit ? examScores : &bank.ScoreDetail());
             // The bank's settings were only read through; the station inherits from its examination.
-            detail.BorderDetail().SetParent(examBorders);
-            detail.ScoreDetail().SetParent(examScores);
+            detail.BorderDetail().fParent = examBorders;
+            detail.ScoreDetail().fParent = examScores;
             if (detail.fStnStyle == ossNone) {
                 detail.fStnStyle = ossWritten;
             }
@@ -277,8 +277,8 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
             // A bank keeps its maximum in "incorrect" and its pass mark in "void".
             const float maxScore = static_cast<float>(row.FieldByName(QStringLiteral("maxscore")).AsFloatOrNaN());
             const float passMark = static_cast<float>(row.FieldByName(QStringLiteral("passmark")).AsFloatOrNaN());
-            detail.SetMaxScore(std::isnan(maxScore) ? bank.IncorrectScore() : maxScore);
-            detail.SetPassMark(std::isnan(passMark) ? bank.VoidScore() : passMark);
+            detail.SetMaxScore(std::isnan(maxScore) ? bank.Values().fIncorrectScore : maxScore);
+            detail.SetPassMark(std::isnan(passMark) ? bank.Values().fVoidScore : passMark);
             detail.fStnStyle = style == qsPMP ? ossInteractive : ossWritten;
         }
         if (const TtwField* category = row.FindField(QStringLiteral("category"))) {
@@ -291,7 +291,7 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
     for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
         TCustomBaseQuestion other;
         other.SetBaseTableName(questionTable);
-        if (other.FindQuestion(rows.get(), fBNBankNumber, Version(), person)
+        if (other.FindQuestion(rows.get(), fBNBankNumber, Header().fVersion, person)
             && other.LoadFromFile(rows.get(), bankName)) {
             fText[person] = other.fText;
         }

@@ -247,7 +247,7 @@ TBorder TOSCEStation::HeaderBorder() const
 // reaches the station.
 void TOSCEStation::SetHeaderBorder(TBorder value)
 {
-    const bool inherited = fOSCE != nullptr && value == fOSCE->fBorderDetail->HeaderBorder();
+    const bool inherited = fOSCE != nullptr && value == fOSCE->fBorderDetail->fHeaderBorder;
     fStationDetail->SetHeaderBorder(inherited ? TBorder {bsDefault} : value);
 }
 
@@ -258,6 +258,6 @@ TBorder TOSCEStation::QuestionBorder() const
 
 void TOSCEStation::SetQuestionBorder(TBorder value)
 {
-    const bool inherited = fOSCE != nullptr && value == fOSCE->fBorderDetail->QuestionBorder();
+    const bool inherited = fOSCE != nullptr && value == fOSCE->fBorderDetail->fQuestionBorder;
     fStationDetail->SetQuestionBorder(inherited ? TBorder {bsDefault} : value);
 }

@@ -66,7 +66,7 @@ bool TOSCEStation::PartialLoadFromFile(TtwDataset* table, int level)
         return false;
     }
     TtwDataset& row = *Table();
-    fStationDetail->ScoreDetail().SetNoInherit(OwnScores);
+    fStationDetail->ScoreDetail().fNoInherit = OwnScores;
     fStationDetail->PartialLoadFromFile(&row, level, ExamBorderDetail(fOSCE), ExamScoreDetail(fOSCE));
     ReadRow(row);
     for (auto& items : fItems) {
@@ -113,7 +113,8 @@ std::unique_ptr<TtwQuery> TOSCEStation::CopyRows(const TtwDataset& on, const QSt
     query->SQL() = QStringList {head + QStringLiteral(" FROM ") + table,
                                 QStringLiteral("WHERE qnnumber = ? AND version = ?"),
                                 examCopy ? QStringLiteral("AND examno = ?") : QStringLiteral("AND bank = ?")};
-    query->Params() = QVariantList {Number(), Version(), examCopy ? QVariant(fExamNo) : QVariant(BankName())};
+    query->Params() =
+        QVariantList {Header().fNumber, Header().fVersion, examCopy ? QVariant(fExamNo) : QVariant(Header().fBankName)};
     return query;
 }
 
@@ -219,7 +220,7 @@ void TOSCEStation::ReplaceLists(const TtwDataset& on)
         const std::unique_ptr<TtwQuery> specials = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
         specials->SetUpdateTable(QStringLiteral("osceresp"));
         specials->Open();
-        AppendLists(*items, *specials, fExamNo, QString(), Number());
+        AppendLists(*items, *specials, fExamNo, QString(), Header().fNumber);
         transaction.Commit();
     });
 }
@@ -236,7 +237,7 @@ void TOSCEStation::AppendLists(TtwDataset& items, TtwDataset& specials, int exam
             item.fExamNo = examNo;
             item.fBankName = bankName;
             item.fNumber = number;
-            item.fVersion = Version();
+            item.fVersion = Header().fVersion;
             item.fLanguage = p;
             item.fItemNo = j;
             item.fPrinting = fPrinting;
@@ -248,7 +249,7 @@ void TOSCEStation::AppendLists(TtwDataset& items, TtwDataset& specials, int exam
             TOSCEResponse& special = personSpecials[j];
             specials.Append();
             special.fNumber = number;
-            special.fVersion = Version();
+            special.fVersion = Header().fVersion;
             special.fLanguage = p;
             special.fBankName = bankName;
             special.fItemNo = -1;
@@ -277,7 +278,7 @@ void TOSCEStation::Delete(TtwDataset* questionTable)
             CopyDatasetConnection(on, *query);
             query->SQL() = QStringList {QStringLiteral("DELETE FROM ") + QLatin1String(table),
                                         QStringLiteral("WHERE qnnumber = ? AND version = ? AND examno = ?")};
-            query->Params() = QVariantList {Number(), Version(), fExamNo};
+            query->Params() = QVariantList {Header().fNumber, Header().fVersion, fExamNo};
             query->ExecSQL();
         }
         transaction.Commit();

@@ -125,7 +125,7 @@ float TOSCEStation::GetPersonMaxScore(TPersonType person) const
             itemMax = QnMaxScore();
         }
         if (std::isnan(itemMax) && fOSCE != nullptr) {
-            itemMax = fOSCE->fScoreDetail->QnMaxScore();
+            itemMax = fOSCE->fScoreDetail->fQnMaxScore;
         }
         sum += itemMax;
     }

@@ -70,7 +70,7 @@ namespace
     {
         const TGlobals& globals = Globals();
         const QDateTime now = TClock::Now();
-        QString line = globals.User().UserName() + QLatin1Char('\t') + now.toString(QStringLiteral("hh:mm"))
+        QString line = globals.User().fUserName + QLatin1Char('\t') + now.toString(QStringLiteral("hh:mm"))
                        + QLatin1Char('\t') + FormatSessionDate(now.date()) + QLatin1Char('\t')
                        + QStringLiteral("Imported from Vantrel");
         if (examStyle != osOSCE) {
@@ -113,13 +113,13 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
     const auto qn = OpenBankQuery(connection,
                                   {QStringLiteral("SELECT * FROM qn WHERE bank = ? AND number = ? AND version = ?"),
                                    QStringLiteral("AND status <> ?")},
-                                  {bankName, fBNBankNumber, Version(), int(qstDeleted)},
+                                  {bankName, fBNBankNumber, Header().fVersion, int(qstDeleted)},
                                   QStringLiteral("qn"));
     bool overwrite = false;
     if (!qn->IsEmpty()) {
         header.LoadFromFile(qn.get());
         const int storedStyle = qn->FieldByName(QStringLiteral("style")).AsInteger();
-        const TPromptButton answer = AskOverwrite(fBNBankNumber, header.Title(), storedStyle);
+        const TPromptButton answer = AskOverwrite(fBNBankNumber, header.Header().fTitle, storedStyle);
         if (answer != pbYes && answer != pbNo) {
             return 0;
         }
@@ -129,8 +129,8 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
     // Saving sets the detail's parents to those written against; the station goes on inheriting from its
     // examination.
     const auto restoreParents = qScopeGuard([this] {
-        fStationDetail->BorderDetail().SetParent(fOSCE->fBorderDetail.get());
-        fStationDetail->ScoreDetail().SetParent(fOSCE->fScoreDetail.get());
+        fStationDetail->BorderDetail().fParent = fOSCE->fBorderDetail.get();
+        fStationDetail->ScoreDetail().fParent = fOSCE->fScoreDetail.get();
     });
     QSqlDatabase db = connection;
     int result = 0;
@@ -145,44 +145,44 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
             result =
                 GetNextId(db, QStringLiteral("qn"), QStringLiteral("number"), QStringLiteral("bank = ?"), {bankName});
             row.Append();
-            header.SetCreator(globals.User().UserName());
-            header.SetCreatedDate(CreatedDate());
-            header.SetStatus(qstActive);
+            header.Header().fCreator = globals.User().fUserName;
+            header.Header().fCreatedDate = Header().fCreatedDate;
+            header.Header().fStatus = qstActive;
             row.FieldByName(QStringLiteral("userst")).SetAsInteger(0);
             row.FieldByName(QStringLiteral("export")).SetAsInteger(0);
             row.FieldByName(QStringLiteral("exam")).SetAsInteger(0);
             WriteFlag(row.FieldByName(QStringLiteral("locked")), false);
         }
-        if (header.Status() != qstActive && header.Status() != qstOmit) {
-            header.SetStatus(qstActive);
+        if (header.Header().fStatus != qstActive && header.Header().fStatus != qstOmit) {
+            header.Header().fStatus = qstActive;
         }
         row.FieldByName(QStringLiteral("style")).SetAsInteger(qsOSCE);
-        header.SetNumber(result);
-        header.SetVersion(Version());
-        header.SetBankName(bankName);
-        header.SetTitle(Title());
-        header.SetSynopsis(Synopsis());
-        header.SetComments(Comments());
-        header.SetChangedDate(ChangedDate());
-        header.SetSkill(Skill());
-        header.SetSubject(Subject());
-        header.SetDocuments(Documents());
-        header.SetPersonnel(Personnel());
-        header.SetEquipment(Equipment());
-        header.SetChanger(globals.User().UserName());
+        header.Header().fNumber = result;
+        header.Header().fVersion = Header().fVersion;
+        header.Header().fBankName = bankName;
+        header.SetTitle(Header().fTitle);
+        header.Header().fSynopsis = Header().fSynopsis;
+        header.Header().fComments = Header().fComments;
+        header.Header().fChangedDate = Header().fChangedDate;
+        header.Header().fSkill = Header().fSkill;
+        header.Header().fSubject = Header().fSubject;
+        header.Header().fDocuments = Header().fDocuments;
+        header.Header().fPersonnel = Header().fPersonnel;
+        header.Header().fEquipment = Header().fEquipment;
+        header.Header().fChanger = globals.User().fUserName;
         TtwField& changes = row.FieldByName(QStringLiteral("changes"));
         changes.SetAsString(ChangeLine(examStyle) + changes.AsString());
-        header.SetQnTime(QnTime());
+        header.Header().fQnTime = Header().fQnTime;
         header.SaveToFile(&row);
         row.Post();
 
-        const QVariantList key {bankName, result, Version()};
+        const QVariantList key {bankName, result, Header().fVersion};
         if (!overwrite) {
             ExecSql(db, QStringLiteral("DELETE FROM qncat WHERE bank = ? AND qnnumber = ? AND qnversion = ?"), key);
             ExecSql(db,
                     QStringLiteral("INSERT INTO qncat (qnnumber, qnversion, catnumber, bank, itemnumber) "
                                    "VALUES (?, ?, 1, ?, -1)"),
-                    {result, Version(), bankName});
+                    {result, Header().fVersion, bankName});
         }
         SaveQuestionRows(connection, bankName, result);
         SaveBankLists(connection, bankName, result);
@@ -198,10 +198,10 @@ void TOSCEStation::SaveQuestionRows(const QSqlDatabase& connection, const QStrin
     const auto rows =
         OpenBankQuery(connection,
                       {QStringLiteral("SELECT * FROM osce WHERE bank = ? AND qnnumber = ? AND version = ?")},
-                      {bankName, number, Version()},
+                      {bankName, number, Header().fVersion},
                       QStringLiteral("osce"));
     TCustomBaseQuestion base;
-    EditOrAppend(base, *rows, number, Version(), ptCandidate);
+    EditOrAppend(base, *rows, number, Header().fVersion, ptCandidate);
     base.fBankName = bankName;
     base.fText = fText[ptCandidate];
     base.fFeedback = fFeedback;
@@ -222,7 +222,7 @@ void TOSCEStation::SaveQuestionRows(const QSqlDatabase& connection, const QStrin
 
     for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
         if (fOSCE->IsValidStationStyle(person, StnStyle())) {
-            EditOrAppend(base, *rows, number, Version(), person);
+            EditOrAppend(base, *rows, number, Header().fVersion, person);
             base.fText = fText[person];
             base.SaveToFile(rows.get());
             rows->Post();
@@ -235,7 +235,7 @@ void TOSCEStation::SaveQuestionRows(const QSqlDatabase& connection, const QStrin
 void TOSCEStation::SaveBankLists(const QSqlDatabase& connection, const QString& bankName, int number)
 {
     QSqlDatabase db = connection;
-    const QVariantList key {bankName, number, Version()};
+    const QVariantList key {bankName, number, Header().fVersion};
     const QString where = QStringLiteral(" WHERE bank = ? AND qnnumber = ? AND version = ?");
     ExecSql(db, QStringLiteral("DELETE FROM osceresp") + where, key);
     ExecSql(db, QStringLiteral("DELETE FROM osceit") + where, key);

@@ -330,8 +330,8 @@ bool TOSCEReport::BuildSheetList()
     fSheetList.clear();
     fMissingSheetList.clear();
     return WalkExamStations(fOSCE, [&](std::unique_ptr<TOSCEStation> station) {
-        if (fChosenStation == -1 || station->Number() == fChosenStation) {
-            AddStationSheets(*station, station->Number(), fSheetList, fMissingSheetList);
+        if (fChosenStation == -1 || station->Header().fNumber == fChosenStation) {
+            AddStationSheets(*station, station->Header().fNumber, fSheetList, fMissingSheetList);
         }
     });
 }

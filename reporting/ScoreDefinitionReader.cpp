@@ -38,7 +38,7 @@ namespace
     TScoreStationDef StationDef(const TOSCE& osce, std::unique_ptr<TOSCEStation> station)
     {
         TScoreStationDef def;
-        def.StationNo = station->Number();
+        def.StationNo = station->Header().fNumber;
         def.Style = station->StnStyle();
         def.PassMark = station->PassMark();
         def.PredictedMark = station->PredictedMark();

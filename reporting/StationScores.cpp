@@ -13,7 +13,7 @@ TStationScores::TStationScores(const TOSCE& osce)
         combined->fPersonType = static_cast<TPersonType>(p);
         fExaminerScores[static_cast<std::size_t>(p)].push_back(std::move(combined));
     }
-    fStation->SetBankName(osce.fFileName);
+    fStation->Header().fBankName = osce.fFileName;
     fTopics.Assign(osce.fTopics);
 }
 

@@ -156,7 +156,7 @@ void TfrmLogin::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    FUi->edtLoginName->setText(FUser->UserName());
+    FUi->edtLoginName->setText(FUser->fUserName);
     if (FUi->edtLoginName->text().isEmpty()) {
         FUi->edtLoginName->setFocus();
     } else {
@@ -282,7 +282,7 @@ bool ShowLoginDialog(TtwDataset* userTable, TUser* user, bool requireAdmin, bool
         dialog.SetUserTable(userTable);
         result = dialog.exec() == QDialog::Accepted;
     }
-    if (result && requireAdmin && user->UserLevel() != ulAdministrator) {
+    if (result && requireAdmin && user->fLevel != ulAdministrator) {
         TMessageBox::Warning(nullptr, TLogOn::NotAdministrator());
         return false;
     }
@@ -295,6 +295,6 @@ bool LoginAdministrator(QSqlDatabase& db)
     table.SetDatabaseName(db.connectionName());
     table.SetTableName(QStringLiteral("admin"));
     TUser user;
-    user.SetUserName(QString());
+    user.fUserName = QString();
     return ShowLoginDialog(&table, &user, true, true);
 }

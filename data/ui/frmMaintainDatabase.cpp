@@ -144,7 +144,7 @@ void TfrmMaintainDatabase::UpdateOptions()
 {
     QSqlDatabase db = GetConnection();
     const bool admin = FCurrentUser != nullptr && FCurrentUser->IsAdmin();
-    const bool mayBackUp = FCurrentUser != nullptr && (FCurrentUser->CanBackup() || admin);
+    const bool mayBackUp = FCurrentUser != nullptr && (FCurrentUser->fPrivileges.fCanBackup || admin);
     FUi->cbBackup->setEnabled(mayBackUp
                               && CheckPermissions(db, QStringLiteral("BACKUP DATABASE\nBACKUP LOG"), /*silent=*/true));
     const bool owner = admin && IsRoleMember(db, QStringLiteral("db_owner"), /*silent=*/true);
@@ -169,7 +169,7 @@ TAudit& TfrmMaintainDatabase::Audit()
         FAudit = std::make_unique<TAudit>(GetConnection());
     }
     FAudit->SetConnection(GetConnection());
-    FAudit->SetUser(FCurrentUser != nullptr ? FCurrentUser->UserName() : QString());
+    FAudit->SetUser(FCurrentUser != nullptr ? FCurrentUser->fUserName : QString());
     return *FAudit;
 }
 

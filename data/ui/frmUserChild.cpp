@@ -278,7 +278,7 @@ void TfrmUserChild::BindAction(QAction* action, void (TfrmUserChild::*command)()
 
 void TfrmUserChild::SetActions()
 {
-    const bool mayEditUsers = fCurrentUser != nullptr && fCurrentUser->CanEditUser();
+    const bool mayEditUsers = fCurrentUser != nullptr && fCurrentUser->fPrivileges.fCanEditUser;
     BindAction(fEditUserAction, &TfrmUserChild::EditUser, true);
     BindAction(fNewUserAction, &TfrmUserChild::NewUser, mayEditUsers);
     BindAction(fDeleteUserAction,
@@ -332,7 +332,7 @@ void TfrmUserChild::RefreshData(QObject*)
     fUserTable->FieldByName(QStringLiteral("description")).SetDisplayLabel(QStringLiteral("User Name"));
     FModel->SetDataset(fUserTable);
     TUser finder;
-    finder.FindUser(fUserTable, fCurrentUser->UserName());
+    finder.FindUser(fUserTable, fCurrentUser->fUserName);
     ShowCurrentRow(fUserTable->RecNo() - 1);
     SetActions();
     UpdateCommands();
@@ -403,13 +403,13 @@ void TfrmUserChild::EditUser()
     }
     TUser user;
     user.LoadFromFile(*fUserTable);
-    const QString previousName = user.UserName();
+    const QString previousName = user.fUserName;
     TUser original;
     original.Assign(user);
     if (RunEditDialog(user, false)) {
         try {
             if (!accounts->SaveEdited(user, previousName, original)) {
-                TMessageBox::Error(this, TUserAccounts::AlreadyOnFile(user.UserName()));
+                TMessageBox::Error(this, TUserAccounts::AlreadyOnFile(user.fUserName));
             }
         } catch (const std::exception& e) {
             ShowErrorDetails(QStringLiteral("The user %1 could not be saved.").arg(previousName), &e);
@@ -428,10 +428,10 @@ void TfrmUserChild::NewUser()
     if (RunEditDialog(user, true)) {
         try {
             if (!accounts->Add(user)) {
-                TMessageBox::Error(this, TUserAccounts::AlreadyOnFile(user.UserName()));
+                TMessageBox::Error(this, TUserAccounts::AlreadyOnFile(user.fUserName));
             }
         } catch (const std::exception& e) {
-            ShowErrorDetails(QStringLiteral("The user %1 could not be added.").arg(user.UserName()), &e);
+            ShowErrorDetails(QStringLiteral("The user %1 could not be added.").arg(user.fUserName), &e);
         }
     }
     UpdateCommands();

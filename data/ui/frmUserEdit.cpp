@@ -229,11 +229,11 @@ void TfrmUserEdit::showEvent(QShowEvent* event)
         return;
     }
     FLoading = true;
-    FUi->edtUserName->setText(fUser->Description());
-    FUi->edtLoginName->setText(fUser->UserName());
-    FUi->cbLevel->setCurrentIndex(static_cast<int>(fUser->UserLevel()));
-    const int cycle = fUser->ExpiryCycle();
-    FExpiryDate = fUser->ExpiryDate();
+    FUi->edtUserName->setText(fUser->fDescription);
+    FUi->edtLoginName->setText(fUser->fUserName);
+    FUi->cbLevel->setCurrentIndex(static_cast<int>(fUser->fLevel));
+    const int cycle = fUser->fExpiryCycle;
+    FExpiryDate = fUser->fExpiryDate;
     fOldExpDate = cycle > 0 && FExpiryDate.isValid() ? FExpiryDate.date().addDays(-cycle) : Today();
     FUi->cbExpires->setChecked(cycle > 0);
     FUi->speDays->setText(QString::number(cycle));
@@ -242,11 +242,11 @@ void TfrmUserEdit::showEvent(QShowEvent* event)
     if (cycle > 0) {
         FUi->lbExpires->setText(PasswordExpiresText(FExpiryDate.date()));
     }
-    ShowPrivileges(fNewUser ? UserLevelPreset(fUser->UserLevel()) : fUser->Privileges());
+    ShowPrivileges(fNewUser ? UserLevelPreset(fUser->fLevel) : fUser->fPrivileges);
     ShowLabels();
     FLoading = false;
 
-    const bool mayEditUsers = fCurrentUser != nullptr && fCurrentUser->CanEditUser();
+    const bool mayEditUsers = fCurrentUser != nullptr && fCurrentUser->fPrivileges.fCanEditUser;
     if (fUser->MasterRec()) {
         // The master account keeps its level and privileges, whoever edits it.
         FUi->pnlSecurity->setEnabled(true);
@@ -272,7 +272,7 @@ void TfrmUserEdit::ExpiresToggled(bool checked)
     if (FLoading) {
         return;
     }
-    const int cycle = fUser != nullptr && fUser->ExpiryCycle() > 0 ? fUser->ExpiryCycle() : DefaultExpiryDays;
+    const int cycle = fUser != nullptr && fUser->fExpiryCycle > 0 ? fUser->fExpiryCycle : DefaultExpiryDays;
     FUi->speDays->setEnabled(checked);
     FUi->speDays->setText(QString::number(checked ? cycle : 0));
     FUi->lbExpires->setVisible(checked);
@@ -347,17 +347,17 @@ void TfrmUserEdit::OKClicked()
         }
         return;
     }
-    fUser->SetDescription(FUi->edtUserName->text().trimmed());
-    fUser->SetUserName(FUi->edtLoginName->text().trimmed());
-    fUser->SetUserLevel(static_cast<TUserLevel>(FUi->cbLevel->currentIndex()));
+    fUser->fDescription = FUi->edtUserName->text().trimmed();
+    fUser->fUserName = FUi->edtLoginName->text().trimmed();
+    fUser->fLevel = static_cast<TUserLevel>(FUi->cbLevel->currentIndex());
     if (FUi->cbExpires->isChecked()) {
-        fUser->SetExpiryCycle(Days());
-        fUser->SetExpiryDate(FExpiryDate);
+        fUser->fExpiryCycle = Days();
+        fUser->fExpiryDate = FExpiryDate;
     } else {
         // No cycle: the password never expires.
-        fUser->SetExpiryCycle(0);
-        fUser->SetExpiryDate(QDateTime());
+        fUser->fExpiryCycle = 0;
+        fUser->fExpiryDate = QDateTime();
     }
-    fUser->SetPrivileges(BoxPrivileges());
+    fUser->fPrivileges = BoxPrivileges();
     accept();
 }

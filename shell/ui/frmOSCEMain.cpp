@@ -276,11 +276,11 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
     facts.TopicsLabel = session->TopicsLabel;
     facts.Logon = session->Logon();
     facts.Administrator = session->UserLevel() == ulAdministrator;
-    facts.CanBackup = session->User().CanBackup();
+    facts.CanBackup = session->User().fPrivileges.fCanBackup;
     if (session->UserLevel() != ulNone) {
-        facts.UserDescription = session->User().Description();
+        facts.UserDescription = session->User().fDescription;
     }
-    facts.UserName = session->User().UserName();
+    facts.UserName = session->User().fUserName;
     facts.DatabaseName = session->DatabaseName();
     facts.AuditEnabled = session->AuditEnabled;
     facts.EnhancedScoring = session->EnhancedScoring;
@@ -664,7 +664,7 @@ void TfrmOSCEMain::ViewUsers()
     SwitchView([this] {
         CloseChildForms();
         const TGlobals* session = TGlobals::Instance();
-        if (session != nullptr && !session->Logon() && !session->User().CanEditUser()) {
+        if (session != nullptr && !session->Logon() && !session->User().fPrivileges.fCanEditUser) {
             return;
         }
         FUi->sbMain->Select(Facts().ExaminerNoLength <= 0 ? 3 : 4);

@@ -53,7 +53,7 @@ namespace
         EXPECT_EQ(FLogOn.Check(QStringLiteral("ZOE"), QStringLiteral("secret1")), TLogOn::lcWrongPassword);
         EXPECT_EQ(FLogOn.Check(QStringLiteral("ZOE"), QString()), TLogOn::lcWrongPassword);
         ASSERT_EQ(FLogOn.Check(QStringLiteral("ZOE"), QStringLiteral("Secret1")), TLogOn::lcAccepted);
-        EXPECT_EQ(FUser.UserName(), QStringLiteral("zoe"));
+        EXPECT_EQ(FUser.fUserName, QStringLiteral("zoe"));
         EXPECT_EQ(LoginRows(), 0);
         FLogOn.Accept();
         EXPECT_FALSE(FTable.Active());
@@ -108,7 +108,7 @@ namespace
         FLogOn.SetToday([] { return Today.addDays(1); });
         EXPECT_EQ(FLogOn.Check(QStringLiteral("zoe"), QStringLiteral("Secret1")), TLogOn::lcWrongPassword);
         EXPECT_EQ(FLogOn.Check(QStringLiteral("zoe"), QStringLiteral("Better22")), TLogOn::lcAccepted);
-        EXPECT_EQ(FUser.ExpiryDate().date(), Today.addDays(30));
+        EXPECT_EQ(FUser.fExpiryDate.date(), Today.addDays(30));
         EXPECT_EQ(TLogOn::NewPasswordExpires(QDate(2026, 7, 15)),
                   QStringLiteral("Your new password expires on %1.")
                       .arg(QLocale::system().toString(QDate(2026, 7, 15), u"d MMMM yyyy")));

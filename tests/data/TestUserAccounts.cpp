@@ -149,15 +149,15 @@ namespace
     {
         TUserAccounts& admin = LogOnAs(QStringLiteral("ann"));
         TUser twin;
-        twin.SetUserName(QStringLiteral("VIC"));
+        twin.fUserName = QStringLiteral("VIC");
         twin.SetPassword(QStringLiteral("another1"));
         EXPECT_FALSE(admin.Add(twin));
         EXPECT_EQ(Users(), 3);
         EXPECT_TRUE(AuditTexts().isEmpty());
 
         TUser zoe;
-        zoe.SetUserName(QStringLiteral("zoe"));
-        zoe.SetDescription(QStringLiteral("Zoe Zed"));
+        zoe.fUserName = QStringLiteral("zoe");
+        zoe.fDescription = QStringLiteral("Zoe Zed");
         zoe.SetPassword(QStringLiteral("another1"));
         ASSERT_TRUE(admin.Add(zoe));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT description FROM admin WHERE username = 'zoe'")).toString(),
@@ -172,8 +172,8 @@ namespace
         TUser user;
         TUser original;
         LoadRow(QStringLiteral("vic"), user, original);
-        user.SetUserName(QStringLiteral("victor"));
-        user.SetDescription(QStringLiteral("Victor Vale"));
+        user.fUserName = QStringLiteral("victor");
+        user.fDescription = QStringLiteral("Victor Vale");
         ASSERT_TRUE(admin.SaveEdited(user, QStringLiteral("vic"), original));
 
         EXPECT_EQ(Users(), 3);
@@ -184,7 +184,7 @@ namespace
         TUser stored;
         ASSERT_TRUE(stored.LoadFromDatabase(Db(), QStringLiteral("victor")));
         EXPECT_TRUE(stored.CheckPassword(QStringLiteral("secret2")));
-        EXPECT_EQ(stored.UserLevel(), ulViewer);
+        EXPECT_EQ(stored.fLevel, ulViewer);
         EXPECT_EQ(AuditTexts(), QStringList {QStringLiteral("User victor details changed.")});
 
         // Saving again unchanged writes no entry.
@@ -201,17 +201,17 @@ namespace
         TUser user;
         TUser original;
         LoadRow(QStringLiteral("vic"), user, original);
-        user.SetUserName(QStringLiteral("Ann"));
+        user.fUserName = QStringLiteral("Ann");
         EXPECT_FALSE(admin.SaveEdited(user, QStringLiteral("vic"), original));
         EXPECT_EQ(Users(), 3);
         TUser ann;
         ASSERT_TRUE(ann.LoadFromDatabase(Db(), QStringLiteral("ann")));
-        EXPECT_EQ(ann.UserLevel(), ulAdministrator);
+        EXPECT_EQ(ann.fLevel, ulAdministrator);
         EXPECT_TRUE(ann.CheckPassword(QStringLiteral("secret1")));
         EXPECT_TRUE(Scalar(QStringLiteral("SELECT 1 FROM admin WHERE username = 'vic'")).isValid());
 
         // A change of case only is the same user.
-        user.SetUserName(QStringLiteral("VIC"));
+        user.fUserName = QStringLiteral("VIC");
         EXPECT_TRUE(admin.SaveEdited(user, QStringLiteral("vic"), original));
     }
 
@@ -229,7 +229,7 @@ namespace
         TUser user;
         TUser original;
         LoadRow(QStringLiteral("vic"), user, original);
-        user.SetUserName(QStringLiteral("victor"));
+        user.fUserName = QStringLiteral("victor");
         EXPECT_THROW(admin.SaveEdited(user, QStringLiteral("vic"), original), EDatabaseError);
         EXPECT_EQ(FTable->State(), dsBrowse);
         EXPECT_TRUE(Scalar(QStringLiteral("SELECT 1 FROM admin WHERE username = 'vic'")).isValid());

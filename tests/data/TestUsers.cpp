@@ -120,24 +120,27 @@ namespace
     TEST(TUserObject, StartsAsANewAuthorWithTheUsualPrivileges)
     {
         const TUser user;
-        EXPECT_EQ(user.UserName(), QStringLiteral("NewUser"));
-        EXPECT_EQ(user.Description(), QStringLiteral("New User"));
-        EXPECT_EQ(user.UserLevel(), ulAuthor);
+        EXPECT_EQ(user.fUserName, QStringLiteral("NewUser"));
+        EXPECT_EQ(user.fDescription, QStringLiteral("New User"));
+        EXPECT_EQ(user.fLevel, ulAuthor);
         EXPECT_FALSE(user.MasterRec());
         EXPECT_FALSE(user.HasPassword());
-        EXPECT_EQ(user.ExpiryCycle(), 0);
-        EXPECT_TRUE(user.CanViewBank() && user.CanModifyBank() && user.CanViewExam() && user.CanModifyExam()
-                    && user.CanViewQn() && user.CanModifyQn() && user.CanBackup());
-        EXPECT_FALSE(user.CanCreateBank() || user.CanDeleteBank() || user.CanCreateExam() || user.CanDeleteExam()
-                     || user.CanCreateQn() || user.CanDeleteQn() || user.CanEditUser());
+        EXPECT_EQ(user.fExpiryCycle, 0);
+        EXPECT_TRUE(user.fPrivileges.fCanViewBank && user.fPrivileges.fCanModifyBank && user.fPrivileges.fCanViewExam
+                    && user.fPrivileges.fCanModifyExam && user.fPrivileges.fCanViewQn && user.fPrivileges.fCanModifyQn
+                    && user.fPrivileges.fCanBackup);
+        EXPECT_FALSE(user.fPrivileges.fCanCreateBank || user.fPrivileges.fCanDeleteBank
+                     || user.fPrivileges.fCanCreateExam || user.fPrivileges.fCanDeleteExam
+                     || user.fPrivileges.fCanCreateQn || user.fPrivileges.fCanDeleteQn
+                     || user.fPrivileges.fCanEditUser);
     }
 
     TEST(TUserObject, CardShowsAndTakesNameAndLevel)
     {
         TUser user;
-        user.SetUserName(QStringLiteral("admin"));
-        user.SetDescription(QStringLiteral("Ada Admin"));
-        user.SetUserLevel(ulAdministrator);
+        user.fUserName = QStringLiteral("admin");
+        user.fDescription = QStringLiteral("Ada Admin");
+        user.fLevel = ulAdministrator;
         EXPECT_EQ(user.VCard(),
                   QStringList({QStringLiteral("BEGIN:vcard"),
                                QStringLiteral("FN:Ada Admin"),
@@ -145,32 +148,32 @@ namespace
                                QStringLiteral("UID:admin"),
                                QStringLiteral("END:vcard")}));
         user.SetVCard({QStringLiteral("begin:VCard"), QStringLiteral("fn:Bea Bold"), QStringLiteral("Uid:bea")});
-        EXPECT_EQ(user.Description(), QStringLiteral("Bea Bold"));
-        EXPECT_EQ(user.UserName(), QStringLiteral("bea"));
+        EXPECT_EQ(user.fDescription, QStringLiteral("Bea Bold"));
+        EXPECT_EQ(user.fUserName, QStringLiteral("bea"));
         user.SetVCard({QStringLiteral("FN:Ignored"), QStringLiteral("UID:ignored")});
-        EXPECT_EQ(user.UserName(), QStringLiteral("bea")) << "without BEGIN:VCARD the card is not read";
+        EXPECT_EQ(user.fUserName, QStringLiteral("bea")) << "without BEGIN:VCARD the card is not read";
     }
 
     TEST(TUserObject, CompareSeesEveryFieldAndAssignCopiesThem)
     {
         SetPasswordHashIterations(1000);
         TUser first;
-        first.SetUserName(QStringLiteral("zoe"));
+        first.fUserName = QStringLiteral("zoe");
         first.SetPassword(QStringLiteral("Secret1"));
-        first.SetExpiryCycle(30);
-        first.SetExpiryDate(QDateTime(QDate(2026, 1, 2), QTime(0, 0)));
-        first.Current() = {QStringLiteral("a b"), QStringLiteral("c")};
+        first.fExpiryCycle = 30;
+        first.fExpiryDate = QDateTime(QDate(2026, 1, 2), QTime(0, 0));
+        first.fCurrent = {QStringLiteral("a b"), QStringLiteral("c")};
         TUser second;
         second.Assign(first);
         EXPECT_TRUE(first.Compare(&second));
         EXPECT_TRUE(second.CheckPassword(QStringLiteral("Secret1")));
         EXPECT_FALSE(first.Compare(nullptr));
-        TUserPrivs privileges = second.Privileges();
+        TUserPrivs privileges = second.fPrivileges;
         privileges.fCanBackup = !privileges.fCanBackup;
-        second.SetPrivileges(privileges);
+        second.fPrivileges = privileges;
         EXPECT_FALSE(first.Compare(&second)) << "differs only in CanBackup";
         second.Assign(first);
-        second.Current().append(QStringLiteral("d"));
+        second.fCurrent.append(QStringLiteral("d"));
         EXPECT_FALSE(first.Compare(&second));
         SetPasswordHashIterations(DefaultPasswordHashIterations);
     }
@@ -197,17 +200,17 @@ namespace
         TUser admin;
         ASSERT_TRUE(admin.LoadFromDatabase(Db(), QStringLiteral("Administrator")));
         TUser user;
-        user.SetUserName(QStringLiteral("O'Neil"));
-        user.SetDescription(QStringLiteral("Owen O'Neil"));
-        user.SetUserLevel(ulSupervisor);
+        user.fUserName = QStringLiteral("O'Neil");
+        user.fDescription = QStringLiteral("Owen O'Neil");
+        user.fLevel = ulSupervisor;
         user.SetPassword(QStringLiteral("Secret1"));
-        user.SetExpiryCycle(30);
-        user.SetExpiryDate(QDateTime(QDate(2027, 3, 4), QTime(0, 0)));
-        user.Current() = {QStringLiteral("one"), QStringLiteral("two, three"), QStringLiteral("say \"hi\"")};
-        TUserPrivs privileges = user.Privileges();
+        user.fExpiryCycle = 30;
+        user.fExpiryDate = QDateTime(QDate(2027, 3, 4), QTime(0, 0));
+        user.fCurrent = {QStringLiteral("one"), QStringLiteral("two, three"), QStringLiteral("say \"hi\"")};
+        TUserPrivs privileges = user.fPrivileges;
         privileges.fCanEditUser = true;
         privileges.fCanBackup = false;
-        user.SetPrivileges(privileges);
+        user.fPrivileges = privileges;
         user.SaveToDatabase(Db(), &admin);
 
         const QString stored =
@@ -227,7 +230,7 @@ namespace
         EXPECT_FALSE(loaded.CheckPassword(QStringLiteral("secret1")));
         EXPECT_FALSE(loaded.LoadFromDatabase(Db(), QStringLiteral("nobody")));
 
-        loaded.SetDescription(QStringLiteral("Owen"));
+        loaded.fDescription = QStringLiteral("Owen");
         loaded.SaveToDatabase(Db(), &admin);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 2) << "the row was updated";
     }
@@ -239,7 +242,7 @@ namespace
         UserTable().Open();
         ASSERT_TRUE(user.FindUser(&UserTable(), QStringLiteral("ADMINISTRATOR")));
         user.LoadFromFile(UserTable());
-        EXPECT_EQ(user.UserName(), QStringLiteral("Administrator"));
+        EXPECT_EQ(user.fUserName, QStringLiteral("Administrator"));
         EXPECT_TRUE(user.IsAdmin());
         EXPECT_TRUE(user.MasterRec());
         EXPECT_FALSE(user.HasPassword()) << "the schema gives the administrator no password";
@@ -259,18 +262,18 @@ namespace
         TUser other;
         ASSERT_TRUE(other.FindUser(&UserTable(), QStringLiteral("zoe")));
         other.LoadFromFile(UserTable());
-        other.SetDescription(QStringLiteral("Zoe Changed"));
+        other.fDescription = QStringLiteral("Zoe Changed");
         UserTable().Edit();
         other.SaveToFile(UserTable(), &session);
-        EXPECT_EQ(session.Description(), QStringLiteral("Administrator"));
+        EXPECT_EQ(session.fDescription, QStringLiteral("Administrator"));
 
         TUser same;
         ASSERT_TRUE(same.FindUser(&UserTable(), QStringLiteral("Administrator")));
         same.LoadFromFile(UserTable());
-        same.SetDescription(QStringLiteral("Chief"));
+        same.fDescription = QStringLiteral("Chief");
         UserTable().Edit();
         same.SaveToFile(UserTable(), &session);
-        EXPECT_EQ(session.Description(), QStringLiteral("Chief"));
+        EXPECT_EQ(session.fDescription, QStringLiteral("Chief"));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT changedby FROM admin WHERE username = 'zoe'")).toString(),
                   QStringLiteral("Administrator"));
     }
@@ -281,14 +284,14 @@ namespace
         Exec(QStringLiteral("INSERT INTO admin (username, level, master) VALUES ('old', 1, 0)"));
         UserTable().Open();
         TUser user;
-        TUserPrivs privileges = user.Privileges();
+        TUserPrivs privileges = user.fPrivileges;
         privileges.fCanBackup = true;
-        user.SetPrivileges(privileges);
+        user.fPrivileges = privileges;
         ASSERT_TRUE(user.FindUser(&UserTable(), QStringLiteral("old")));
         user.LoadFromFile(UserTable());
-        EXPECT_TRUE(user.CanBackup());
-        EXPECT_FALSE(user.CanViewBank());
-        user.SetDescription(QStringLiteral("Saved without the column"));
+        EXPECT_TRUE(user.fPrivileges.fCanBackup);
+        EXPECT_FALSE(user.fPrivileges.fCanViewBank);
+        user.fDescription = QStringLiteral("Saved without the column");
         UserTable().Edit();
         user.SaveToFile(UserTable(), &user);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT description FROM admin WHERE username = 'old'")).toString(),
@@ -304,19 +307,19 @@ namespace
         TUser user;
         ASSERT_TRUE(user.FindUser(&UserTable(), QStringLiteral("zoe")));
         user.LoadFromFile(UserTable());
-        user.SetLogin(true);
+        user.fLogin = true;
         UserTable().Edit();
         user.SaveToFile(UserTable(), &user);
-        EXPECT_FALSE(user.Login());
+        EXPECT_FALSE(user.fLogin);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT username FROM login WHERE windowsname = 'clinic-pc-user'")).toString(),
                   QStringLiteral("zoe"));
         EXPECT_FALSE(Scalar(QStringLiteral("SELECT login FROM login")).isNull());
         EXPECT_TRUE(Scalar(QStringLiteral("SELECT logout FROM login")).isNull());
 
         TUser last;
-        last.SetUserName(QString());
+        last.fUserName = QString();
         ASSERT_TRUE(last.FindLastUser(&UserTable()));
-        EXPECT_EQ(last.UserName(), QStringLiteral("zoe"));
+        EXPECT_EQ(last.fUserName, QStringLiteral("zoe"));
 
         user.LogoutUser(&UserTable());
         EXPECT_FALSE(UserTable().Active()) << "the table is closed afterwards";

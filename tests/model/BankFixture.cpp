@@ -19,7 +19,7 @@ void TBankTest::SetUpDatabase()
 {
     TModelSessionTest::SetUpDatabase();
     ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-    FGlobals->User().SetUserName(QStringLiteral("ann"));
+    FGlobals->User().fUserName = QStringLiteral("ann");
     TClock::SetSource([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 5, 30)); });
     FPromptScope = std::make_unique<TPromptScope>(FPrompt);
     FBankDatabase = std::make_unique<TestSupport::TTestDatabase>(Kind());

@@ -35,13 +35,13 @@ namespace
     TEST_P(CustomBank, NameWithQuotesRoundTripsAndOpensItsTables)
     {
         TCustomBank bank;
-        bank.SetFileName(QuotedBank);
-        bank.SetName(QStringLiteral("O'Hara's \"cardiology\" bank, 2026 edition"));
-        bank.SetDescription(QStringLiteral("It's; DROP TABLE banks; --"));
-        bank.SetCreator(QStringLiteral("d'Arcy"));
-        bank.SetCreateDate(QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
-        bank.SetKeepOldVersions(true);
-        bank.SetQnNumbering(nsRomanUpper);
+        bank.Values().fFileName = QuotedBank;
+        bank.Values().fName = QStringLiteral("O'Hara's \"cardiology\" bank, 2026 edition");
+        bank.Values().fDescription = QStringLiteral("It's; DROP TABLE banks; --");
+        bank.Values().fCreator = QStringLiteral("d'Arcy");
+        bank.Values().fCreateDate = QDateTime(QDate(2026, 3, 1), QTime(9, 30));
+        bank.Values().fKeepOldVersions = true;
+        bank.Values().fQnNumbering = nsRomanUpper;
         QStringList grades {QStringLiteral("Can't say"), QStringLiteral("Good")};
         bank.SetGradeText(grades);
         grades.append(QStringLiteral("Kept by the caller"));
@@ -54,18 +54,18 @@ namespace
         TCustomBank loaded;
         ASSERT_TRUE(loaded.LoadFromDatabase(Db(), QuotedBank));
         EXPECT_TRUE(loaded.OwnsDataset());
-        EXPECT_EQ(loaded.FileName(), QuotedBank);
+        EXPECT_EQ(loaded.Values().fFileName, QuotedBank);
         // The name is cut to its column's width.
-        EXPECT_EQ(loaded.Name(), bank.Name().left(30));
-        EXPECT_EQ(loaded.Description(), bank.Description());
-        EXPECT_EQ(loaded.Creator(), QStringLiteral("d'Arcy"));
-        EXPECT_EQ(loaded.CreateDate(), bank.CreateDate());
-        EXPECT_TRUE(loaded.KeepOldVersions());
-        EXPECT_EQ(loaded.QnNumbering(), nsRomanUpper);
-        EXPECT_EQ(loaded.ItemNumbering(), nsUpperCase);
+        EXPECT_EQ(loaded.Values().fName, bank.Values().fName.left(30));
+        EXPECT_EQ(loaded.Values().fDescription, bank.Values().fDescription);
+        EXPECT_EQ(loaded.Values().fCreator, QStringLiteral("d'Arcy"));
+        EXPECT_EQ(loaded.Values().fCreateDate, bank.Values().fCreateDate);
+        EXPECT_TRUE(loaded.Values().fKeepOldVersions);
+        EXPECT_EQ(loaded.Values().fQnNumbering, nsRomanUpper);
+        EXPECT_EQ(loaded.Values().fItemNumbering, nsUpperCase);
         EXPECT_EQ(loaded.GradeText(), QStringList(grades.mid(0, 2)));
         EXPECT_EQ(loaded.HeaderBorder(), TBorder {bsTop});
-        EXPECT_EQ(loaded.ScoreDetail().StationPrint(), ospPrint);
+        EXPECT_EQ(loaded.ScoreDetail().fStationPrint, ospPrint);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM banks")).toInt(), 2);
 
         AddQuestion(QuotedBank, 1, QStringLiteral("Chest pain"));
@@ -105,13 +105,13 @@ namespace
         EXPECT_EQ(bank.MaxScore(), 0.0f);
         EXPECT_EQ(bank.WeightedScore(), 1.0f);
         EXPECT_EQ(bank.PassMark(), 0.5f);
-        EXPECT_EQ(bank.CorrectScore(), 1.0f);
-        EXPECT_EQ(bank.VoidScore(), 0.5f);
+        EXPECT_EQ(bank.Values().fCorrectScore, 1.0f);
+        EXPECT_EQ(bank.Values().fVoidScore, 0.5f);
 
         TCustomBank copy;
         copy.Assign(&bank);
         EXPECT_TRUE(copy.Compare(&bank));
-        copy.ScoreDetail().SetQnMaxScore(9);
+        copy.ScoreDetail().fQnMaxScore = 9;
         EXPECT_FALSE(copy.Compare(&bank));
     }
 
@@ -125,23 +125,23 @@ namespace
         TCustomQuestion question;
         auto qn = OpenTable(QStringLiteral("qn"));
         ASSERT_TRUE(question.LoadFromFile(qn.get()));
-        EXPECT_EQ(question.Number(), 7);
+        EXPECT_EQ(question.Header().fNumber, 7);
         EXPECT_EQ(question.BankNumber(), 7);
-        EXPECT_EQ(question.QnTime(), 90);
-        EXPECT_EQ(question.Status(), qstActive);
-        EXPECT_EQ(question.BankName(), QStringLiteral("b1"));
+        EXPECT_EQ(question.Header().fQnTime, 90);
+        EXPECT_EQ(question.Header().fStatus, qstActive);
+        EXPECT_EQ(question.Header().fBankName, QStringLiteral("b1"));
         EXPECT_EQ(question.TableName(), QStringLiteral("qn"));
 
         auto osce = OpenTable(QStringLiteral("osce"));
         ASSERT_TRUE(question.PartialLoadFromFile(osce.get(), TCustomQuestion::LevelKeys));
-        EXPECT_EQ(question.Number(), 3);
-        EXPECT_EQ(question.Version(), 2);
-        EXPECT_EQ(question.Status(), qstNone);
-        EXPECT_EQ(question.Title(), QStringLiteral("Murmur"));
-        EXPECT_EQ(question.QnTime(), 90);
+        EXPECT_EQ(question.Header().fNumber, 3);
+        EXPECT_EQ(question.Header().fVersion, 2);
+        EXPECT_EQ(question.Header().fStatus, qstNone);
+        EXPECT_EQ(question.Header().fTitle, QStringLiteral("Murmur"));
+        EXPECT_EQ(question.Header().fQnTime, 90);
         ASSERT_TRUE(question.LoadFromFile(osce.get()));
-        EXPECT_EQ(question.Title(), QStringLiteral("Knee"));
-        EXPECT_EQ(question.QnTime(), 300);
+        EXPECT_EQ(question.Header().fTitle, QStringLiteral("Knee"));
+        EXPECT_EQ(question.Header().fQnTime, 300);
         EXPECT_TRUE(question.IsLoaded());
         EXPECT_FALSE(question.PartialLoadFromFile(osce.get(), TCustomQuestion::LevelNothing));
         EXPECT_FALSE(question.IsLoaded());
@@ -155,14 +155,14 @@ namespace
     TEST_P(CustomBank, QuestionHeaderSavesCutAndNullBank)
     {
         TCustomQuestion question;
-        question.SetNumber(4);
-        question.SetVersion(1);
-        question.SetBankName(QStringLiteral("   "));
+        question.Header().fNumber = 4;
+        question.Header().fVersion = 1;
+        question.Header().fBankName = QStringLiteral("   ");
         question.SetTitle(QString(120, u't'));
-        EXPECT_EQ(question.Title().size(), 100);
-        question.SetCreator(QString(60, u'c'));
-        question.SetSkill(QStringLiteral("O'Brien's \"test\""));
-        question.SetQnTime(240);
+        EXPECT_EQ(question.Header().fTitle.size(), 100);
+        question.Header().fCreator = QString(60, u'c');
+        question.Header().fSkill = QStringLiteral("O'Brien's \"test\"");
+        question.Header().fQnTime = 240;
         auto osce = OpenTable(QStringLiteral("osce"));
         osce->Append();
         osce->FieldByName(QStringLiteral("examno")).SetAsInteger(1);
@@ -176,10 +176,10 @@ namespace
         ASSERT_TRUE(loaded.LoadFromFile(osce.get()));
         // The creator was cut and the blank bank name stored as NULL.
         EXPECT_FALSE(loaded.Compare(&question));
-        loaded.SetCreator(question.Creator());
-        loaded.SetBankName(question.BankName());
+        loaded.Header().fCreator = question.Header().fCreator;
+        loaded.Header().fBankName = question.Header().fBankName;
         EXPECT_TRUE(loaded.Compare(&question));
-        EXPECT_EQ(loaded.Skill(), question.Skill());
+        EXPECT_EQ(loaded.Header().fSkill, question.Header().fSkill);
 
         TCustomQuestion copy;
         copy.Assign(&loaded);

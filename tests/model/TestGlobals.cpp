@@ -126,7 +126,7 @@ TEST_P(TGlobalsTest, ConnectingOpensTheStoresAndReadsTheSettings)
     EXPECT_TRUE(FGlobals->ShowStyles);
     EXPECT_FALSE(FGlobals->Logon());
     EXPECT_TRUE(FGlobals->AuditEnabled);
-    EXPECT_EQ(FGlobals->User().UserName(), QStringLiteral("Administrator"));
+    EXPECT_EQ(FGlobals->User().fUserName, QStringLiteral("Administrator"));
     EXPECT_EQ(FGlobals->ExamSort, QStringLiteral("examno ASC"));
     EXPECT_EQ(FData->Connection(), TdmOSCEADOData::dbOSCEMain());
     EXPECT_EQ(FCand->Connection(), TdmOSCEADOData::dbOSCEMain());
@@ -199,7 +199,7 @@ TEST_P(TGlobalsTest, AConversionAtTheFailedConnectionIsConnectedToAfterwards)
     EXPECT_TRUE(session.FromConnect);
     EXPECT_TRUE(FGlobals->Connected());
     EXPECT_TRUE(FMain->Connected()) << "the session works on the converted database, not on a closed connection";
-    EXPECT_EQ(FGlobals->User().UserName(), QStringLiteral("Administrator"));
+    EXPECT_EQ(FGlobals->User().fUserName, QStringLiteral("Administrator"));
 }
 
 TEST_P(TGlobalsTest, LogOnSwitchedOffIsWrittenToTheAuditLogEachTime)
@@ -229,7 +229,7 @@ TEST_P(TGlobalsTest, LogOnWithoutWindowsIsRefused)
 TEST_P(TGlobalsTest, UnchangedCurrentExamDoesNothing)
 {
     ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-    const QString user = FGlobals->User().UserName();
+    const QString user = FGlobals->User().fUserName;
     ExecSql(Db(), QStringLiteral("INSERT INTO cands (examno, candref, candname) VALUES (5, 1, 'Ann')"));
     FGlobals->SetCurrentExam(5);
     EXPECT_EQ(ReadSetting(user, Exams, QStringLiteral("Current")), QStringLiteral("5"));

@@ -16,24 +16,24 @@ namespace
     // The examination's settings: the root a station inherits from.
     void FillExamination(TOSCEScoreDetail& exam)
     {
-        exam.SetMaxScore(20);
-        exam.SetPassMark(10);
-        exam.SetStationScore({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
-        exam.SetStationText({QStringLiteral("Fail"), QStringLiteral("Borderline"), QStringLiteral("Pass")});
-        exam.SetGradeScore({QStringLiteral("1"), QStringLiteral("2")});
-        exam.SetGradeText({QStringLiteral("Poor"), QStringLiteral("Very good")});
-        exam.SetResponseScore({QStringLiteral("0"), QStringLiteral("1")});
-        exam.SetResponseText({QStringLiteral("No"), QStringLiteral("Yes")});
-        exam.SetImportanceScore({QStringLiteral("1")});
-        exam.SetImportanceText({QStringLiteral("Normal")});
-        exam.SetImportanceDefault(2);
-        exam.SetGradePrint(ospPrint);
-        exam.SetResponsePrint(ospPrintScore);
-        exam.SetStationPrint(ospPrintFirst);
-        exam.SetQnMaxScore(5);
-        exam.SetQnWeightedScore(100);
-        exam.SetQnPassMark(2.5f);
-        exam.SetBorderlineRating(1);
+        exam.fMaxScore = 20;
+        exam.fPassMark = 10;
+        exam.fStationScore = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+        exam.fStationText = {QStringLiteral("Fail"), QStringLiteral("Borderline"), QStringLiteral("Pass")};
+        exam.fGradeScore = {QStringLiteral("1"), QStringLiteral("2")};
+        exam.fGradeText = {QStringLiteral("Poor"), QStringLiteral("Very good")};
+        exam.fResponseScore = {QStringLiteral("0"), QStringLiteral("1")};
+        exam.fResponseText = {QStringLiteral("No"), QStringLiteral("Yes")};
+        exam.fImportanceScore = {QStringLiteral("1")};
+        exam.fImportanceText = {QStringLiteral("Normal")};
+        exam.fImportanceDefault = 2;
+        exam.fGradePrint = ospPrint;
+        exam.fResponsePrint = ospPrintScore;
+        exam.fStationPrint = ospPrintFirst;
+        exam.fQnMaxScore = 5;
+        exam.fQnWeightedScore = 100;
+        exam.fQnPassMark = 2.5f;
+        exam.fBorderlineRating = 1;
     }
 
     class ScoreBorderDetail : public TModelDatabaseTest
@@ -108,9 +108,9 @@ namespace
         TOSCEScoreDetail exam;
         FillExamination(exam);
         TOSCEBorderDetail examBorder;
-        examBorder.SetHeaderBorder({bsLeft, bsTop});
-        examBorder.SetResponseBorder(rbsEach);
-        examBorder.SetRespBorderLine(blDash);
+        examBorder.fHeaderBorder = {bsLeft, bsTop};
+        examBorder.fResponseBorder = rbsEach;
+        examBorder.fRespBorderLine = blDash;
         SaveExamination(1, exam, examBorder);
 
         TOSCEScoreDetail loadedExam;
@@ -121,11 +121,11 @@ namespace
 
         // A station equal to its examination but for its weight stores NULL everywhere else.
         TOSCEScoreDetail station;
-        station.SetParent(&loadedExam);
+        station.fParent = &loadedExam;
         station.Assign(&loadedExam);
-        station.SetWeightedScore(3);
+        station.fWeightedScore = 3;
         TOSCEBorderDetail stationBorder;
-        stationBorder.SetParent(&loadedExamBorder);
+        stationBorder.fParent = &loadedExamBorder;
         stationBorder.Assign(&loadedExamBorder);
         SaveStation(1, station, &stationBorder);
         for (const char* column : {"maxscore",
@@ -148,24 +148,24 @@ namespace
         EXPECT_EQ(StationColumn(1, QStringLiteral("weightedscore")).toDouble(), 3.0);
 
         // Changing the examination carries through to the station's inherited values only.
-        loadedExam.SetMaxScore(30);
-        loadedExam.GradeText()[1] = QStringLiteral("Excellent");
-        loadedExamBorder.SetRespBorderLine(blDouble);
+        loadedExam.fMaxScore = 30;
+        loadedExam.fGradeText[1] = QStringLiteral("Excellent");
+        loadedExamBorder.fRespBorderLine = blDouble;
         TOSCEScoreDetail reloaded;
-        reloaded.SetParent(&loadedExam);
+        reloaded.fParent = &loadedExam;
         TOSCEBorderDetail reloadedBorder;
-        reloadedBorder.SetParent(&loadedExamBorder);
+        reloadedBorder.fParent = &loadedExamBorder;
         LoadStation(1, reloaded, &reloadedBorder);
-        EXPECT_EQ(reloaded.MaxScore(), 30.0f);
-        EXPECT_EQ(reloaded.WeightedScore(), 3.0f);
-        EXPECT_EQ(reloaded.GradeText().at(1), QStringLiteral("Excellent"));
-        EXPECT_EQ(reloaded.ResponsePrint(), ospPrintScore);
-        EXPECT_EQ(reloaded.ImportanceDefault(), 2);
-        EXPECT_EQ(reloadedBorder.RespBorderLine(), blDouble);
-        EXPECT_EQ(reloadedBorder.HeaderBorder(), (TBorder {bsLeft, bsTop}));
+        EXPECT_EQ(reloaded.fMaxScore, 30.0f);
+        EXPECT_EQ(reloaded.fWeightedScore, 3.0f);
+        EXPECT_EQ(reloaded.fGradeText.at(1), QStringLiteral("Excellent"));
+        EXPECT_EQ(reloaded.fResponsePrint, ospPrintScore);
+        EXPECT_EQ(reloaded.fImportanceDefault, 2);
+        EXPECT_EQ(reloadedBorder.fRespBorderLine, blDouble);
+        EXPECT_EQ(reloadedBorder.fHeaderBorder, (TBorder {bsLeft, bsTop}));
 
         // One changed entry writes the whole list.
-        reloaded.GradeScore()[0] = QStringLiteral("1.5");
+        reloaded.fGradeScore[0] = QStringLiteral("1.5");
         SaveStation(1, reloaded);
         EXPECT_EQ(StationColumn(1, QStringLiteral("gradescore")).toString(), QStringLiteral("1.5,2"));
         EXPECT_TRUE(StationColumn(1, QStringLiteral("gradetext")).isNull());
@@ -175,39 +175,39 @@ namespace
     {
         TOSCEScoreDetail exam;
         FillExamination(exam);
-        exam.SetBonusMarks(1);
-        exam.SetWeightedScore(4);
-        exam.SetPredictedMark(12);
-        exam.SetPassMarkUsesGrade(true);
+        exam.fBonusMarks = 1;
+        exam.fWeightedScore = 4;
+        exam.fPredictedMark = 12;
+        exam.fPassMarkUsesGrade = true;
 
         const TOSCENoInherits all {oniMaxScore, oniBonusMarks, oniWeightedScore, oniPassMark, oniPredictedMark};
         ASSERT_EQ(all.Mask(), 31U);
         TOSCEScoreDetail station;
-        station.SetParent(&exam);
-        station.SetNoInherit(all);
+        station.fParent = &exam;
+        station.fNoInherit = all;
         station.Assign(&exam);
         SaveStation(2, station);
         EXPECT_EQ(StationColumn(2, QStringLiteral("maxscore")).toDouble(), 20.0);
         EXPECT_EQ(StationColumn(2, QStringLiteral("passmarkusesgrade")).toString(), QStringLiteral("T"));
 
         TOSCEScoreDetail reloaded;
-        reloaded.SetParent(&exam);
-        reloaded.SetNoInherit(all);
+        reloaded.fParent = &exam;
+        reloaded.fNoInherit = all;
         LoadStation(2, reloaded);
-        EXPECT_EQ(reloaded.MaxScore(), 20.0f);
-        EXPECT_EQ(reloaded.PassMark(), 10.0f);
-        EXPECT_EQ(reloaded.BonusMarks(), 1.0f);
-        EXPECT_EQ(reloaded.WeightedScore(), 4.0f);
-        EXPECT_EQ(reloaded.PredictedMark(), 12.0f);
-        EXPECT_TRUE(reloaded.PassMarkUsesGrade());
+        EXPECT_EQ(reloaded.fMaxScore, 20.0f);
+        EXPECT_EQ(reloaded.fPassMark, 10.0f);
+        EXPECT_EQ(reloaded.fBonusMarks, 1.0f);
+        EXPECT_EQ(reloaded.fWeightedScore, 4.0f);
+        EXPECT_EQ(reloaded.fPredictedMark, 12.0f);
+        EXPECT_TRUE(reloaded.fPassMarkUsesGrade);
 
         // A value not set at the station stays not set, whatever the examination holds.
-        station.SetMaxScore(qQNaN());
-        station.SetPassMarkUsesGrade(false);
+        station.fMaxScore = qQNaN();
+        station.fPassMarkUsesGrade = false;
         SaveStation(2, station);
         LoadStation(2, reloaded);
-        EXPECT_TRUE(std::isnan(reloaded.MaxScore()));
-        EXPECT_FALSE(reloaded.PassMarkUsesGrade());
+        EXPECT_TRUE(std::isnan(reloaded.fMaxScore));
+        EXPECT_FALSE(reloaded.fPassMarkUsesGrade);
     }
 
     TEST_P(ScoreBorderDetail, NullScoresFollowNoInheritAndTheRoot)
@@ -215,26 +215,26 @@ namespace
         AddStationRow(3, QStringLiteral("maxscore, passmark, ebelscore"), {Null, Null, Null});
         TOSCEScoreDetail exam;
         FillExamination(exam);
-        exam.SetEbelScore(7);
+        exam.fEbelScore = 7;
 
         TOSCEScoreDetail inheriting;
-        inheriting.SetParent(&exam);
+        inheriting.fParent = &exam;
         LoadStation(3, inheriting);
-        EXPECT_EQ(inheriting.MaxScore(), 20.0f);
-        EXPECT_EQ(inheriting.EbelScore(), 7.0f);
+        EXPECT_EQ(inheriting.fMaxScore, 20.0f);
+        EXPECT_EQ(inheriting.fEbelScore, 7.0f);
 
         TOSCEScoreDetail guarded;
-        guarded.SetParent(&exam);
-        guarded.SetNoInherit({oniMaxScore});
+        guarded.fParent = &exam;
+        guarded.fNoInherit = {oniMaxScore};
         LoadStation(3, guarded);
-        EXPECT_TRUE(std::isnan(guarded.MaxScore()));
-        EXPECT_EQ(guarded.PassMark(), 10.0f);
+        EXPECT_TRUE(std::isnan(guarded.fMaxScore));
+        EXPECT_EQ(guarded.fPassMark, 10.0f);
 
         TOSCEScoreDetail root;
         LoadStation(3, root);
-        EXPECT_EQ(root.MaxScore(), 0.0f);
-        EXPECT_TRUE(std::isnan(root.PassMark()));
-        EXPECT_EQ(root.EbelScore(), 0.0f);
+        EXPECT_EQ(root.fMaxScore, 0.0f);
+        EXPECT_TRUE(std::isnan(root.fPassMark));
+        EXPECT_EQ(root.fEbelScore, 0.0f);
     }
 
     TEST_P(ScoreBorderDetail, PrintLettersWithAndWithoutParent)
@@ -263,24 +263,24 @@ namespace
             AddStationRow(number, QStringLiteral("printstn"), {c.Stored});
             TOSCEScoreDetail root;
             LoadStation(number, root);
-            EXPECT_EQ(root.StationPrint(), c.Root) << c.Stored.toString().toStdString();
+            EXPECT_EQ(root.fStationPrint, c.Root) << c.Stored.toString().toStdString();
             TOSCEScoreDetail child;
-            child.SetParent(&exam);
+            child.fParent = &exam;
             LoadStation(number, child);
-            EXPECT_EQ(child.StationPrint(), c.Child) << c.Stored.toString().toStdString();
+            EXPECT_EQ(child.fStationPrint, c.Child) << c.Stored.toString().toStdString();
             ++number;
         }
         // A mode equal to the parent's is stored as NULL, another as its letter; ospDefault always as NULL.
         TOSCEScoreDetail child;
-        child.SetParent(&exam);
+        child.fParent = &exam;
         child.Assign(&exam);
-        child.SetGradePrint(ospNone);
+        child.fGradePrint = ospNone;
         SaveStation(20, child);
         EXPECT_TRUE(StationColumn(20, QStringLiteral("printstn")).isNull());
         EXPECT_EQ(StationColumn(20, QStringLiteral("printgrade")).toString(), QStringLiteral("N"));
         TOSCEScoreDetail root;
-        root.SetStationPrint(ospDefault);
-        root.SetResponsePrint(ospPrintScore);
+        root.fStationPrint = ospDefault;
+        root.fResponsePrint = ospPrintScore;
         SaveStation(21, root);
         EXPECT_TRUE(StationColumn(21, QStringLiteral("printstn")).isNull());
         EXPECT_EQ(StationColumn(21, QStringLiteral("printresp")).toString(), QStringLiteral("X"));
@@ -289,10 +289,10 @@ namespace
     TEST_P(ScoreBorderDetail, BorderValuesAndTheirInheritance)
     {
         TOSCEBorderDetail station;
-        station.SetHeaderBorder({bsLeft, bsTop, bsDefault});
-        station.SetQuestionBorder({bsDefault});
-        station.SetHeaderBorderLine(blDot);
-        station.SetRespBorderWidth(blwThick);
+        station.fHeaderBorder = {bsLeft, bsTop, bsDefault};
+        station.fQuestionBorder = {bsDefault};
+        station.fHeaderBorderLine = blDot;
+        station.fRespBorderWidth = blwThick;
         SaveStation(4, TOSCEScoreDetail(), &station);
         EXPECT_EQ(StationColumn(4, QStringLiteral("hborder")).toInt(), 5);
         EXPECT_EQ(StationColumn(4, QStringLiteral("qborder")).toInt(), 16);
@@ -300,46 +300,46 @@ namespace
         TOSCEBorderDetail root;
         TOSCEScoreDetail score;
         LoadStation(4, score, &root);
-        EXPECT_EQ(root.HeaderBorder(), (TBorder {bsLeft, bsTop}));
-        EXPECT_EQ(root.QuestionBorder(), TBorder {bsDefault});
-        EXPECT_EQ(root.HeaderBorderLine(), blDot);
-        EXPECT_EQ(root.RespBorderWidth(), blwThick);
+        EXPECT_EQ(root.fHeaderBorder, (TBorder {bsLeft, bsTop}));
+        EXPECT_EQ(root.fQuestionBorder, TBorder {bsDefault});
+        EXPECT_EQ(root.fHeaderBorderLine, blDot);
+        EXPECT_EQ(root.fRespBorderWidth, blwThick);
 
         // With a parent, NULL and the inheriting members take the parent's values.
         AddStationRow(
             5, QStringLiteral("hborder, qborder, rborder, hline, hwidth, rline, rwidth"), {31, Null, 3, 7, Null, 7, 5});
         TOSCEBorderDetail exam;
-        exam.SetHeaderBorder({bsBottom});
-        exam.SetQuestionBorder({bsRight});
-        exam.SetResponseBorder(rbsAll);
-        exam.SetHeaderBorderLine(blDouble);
-        exam.SetHeaderBorderWidth(blwMedium);
-        exam.SetRespBorderLine(blDashDot);
-        exam.SetRespBorderWidth(blwHairline);
+        exam.fHeaderBorder = {bsBottom};
+        exam.fQuestionBorder = {bsRight};
+        exam.fResponseBorder = rbsAll;
+        exam.fHeaderBorderLine = blDouble;
+        exam.fHeaderBorderWidth = blwMedium;
+        exam.fRespBorderLine = blDashDot;
+        exam.fRespBorderWidth = blwHairline;
         TOSCEBorderDetail child;
-        child.SetParent(&exam);
+        child.fParent = &exam;
         LoadStation(5, score, &child);
         EXPECT_TRUE(child.Compare(&exam));
         TOSCEBorderDetail orphan;
         LoadStation(5, score, &orphan);
-        EXPECT_EQ(orphan.HeaderBorder(), TBorder {bsDefault});
-        EXPECT_TRUE(orphan.QuestionBorder().IsEmpty());
-        EXPECT_EQ(orphan.ResponseBorder(), rbsDefault);
-        EXPECT_EQ(orphan.RespBorderLine(), blDefault);
+        EXPECT_EQ(orphan.fHeaderBorder, TBorder {bsDefault});
+        EXPECT_TRUE(orphan.fQuestionBorder.IsEmpty());
+        EXPECT_EQ(orphan.fResponseBorder, rbsDefault);
+        EXPECT_EQ(orphan.fRespBorderLine, blDefault);
     }
 
     TEST_P(ScoreBorderDetail, ExamsRowHasNoHeaderLine)
     {
         TOSCEBorderDetail exam;
-        exam.SetHeaderBorderLine(blDot);
-        exam.SetHeaderBorderWidth(blwThick);
+        exam.fHeaderBorderLine = blDot;
+        exam.fHeaderBorderWidth = blwThick;
         SaveExamination(2, TOSCEScoreDetail(), exam);
         TOSCEBorderDetail loaded;
-        loaded.SetHeaderBorderLine(blDashDotDot);
+        loaded.fHeaderBorderLine = blDashDotDot;
         TOSCEScoreDetail score;
         LoadExamination(2, score, loaded);
-        EXPECT_EQ(loaded.HeaderBorderLine(), blDashDotDot);
-        EXPECT_EQ(loaded.HeaderBorderWidth(), blwThin);
+        EXPECT_EQ(loaded.fHeaderBorderLine, blDashDotDot);
+        EXPECT_EQ(loaded.fHeaderBorderWidth, blwThin);
     }
 
     TEST_P(ScoreBorderDetail, MissingRequiredColumnEndsTheLoad)
@@ -361,61 +361,61 @@ namespace
         TOSCEScoreDetail b;
         EXPECT_TRUE(a.Compare(&b));
         EXPECT_FALSE(a.Compare(nullptr));
-        b.SetPassMark(50);
+        b.fPassMark = 50;
         EXPECT_FALSE(a.Compare(&b));
-        b.SetPassMark(qQNaN());
-        b.StationText().append(QStringLiteral("Fail"));
+        b.fPassMark = qQNaN();
+        b.fStationText.append(QStringLiteral("Fail"));
         EXPECT_FALSE(a.Compare(&b));
-        a.SetStationText(b.StationText());
+        a.fStationText = b.fStationText;
         EXPECT_TRUE(a.Compare(&b));
-        a.SetStationText(a.StationText());
-        EXPECT_EQ(a.StationText().size(), 1);
+        a.fStationText = a.fStationText;
+        EXPECT_EQ(a.fStationText.size(), 1);
 
         // A station without Ebel or contrasting-groups values equals its own reload.
         for (TOSCEScoreDetail* detail : {&a, &b}) {
-            detail->SetEbelScore(qQNaN());
-            detail->SetCCTScore(qQNaN());
+            detail->fEbelScore = qQNaN();
+            detail->fCCTScore = qQNaN();
         }
         EXPECT_TRUE(a.Compare(&b));
-        b.SetEbelScore(3);
+        b.fEbelScore = 3;
         EXPECT_FALSE(a.Compare(&b));
-        b.SetEbelScore(qQNaN());
-        b.SetCCTScore(0);
+        b.fEbelScore = qQNaN();
+        b.fCCTScore = 0;
         EXPECT_FALSE(a.Compare(&b));
     }
 
     TEST(ScoreDetail, PrintPropertiesMoveBetweenModes)
     {
         TOSCEScoreDetail score;
-        score.SetStationPrint(ospPrint);
+        score.fStationPrint = ospPrint;
         score.SetPrintStationScore(false);
-        EXPECT_EQ(score.StationPrint(), ospPrint);
+        EXPECT_EQ(score.fStationPrint, ospPrint);
         score.SetStationFirstOnly(true);
         EXPECT_TRUE(score.PrintStation());
         EXPECT_TRUE(score.StationFirstOnly());
         score.SetStationFirstOnly(false);
-        EXPECT_EQ(score.StationPrint(), ospPrint);
+        EXPECT_EQ(score.fStationPrint, ospPrint);
         score.SetPrintStation(false);
-        EXPECT_EQ(score.StationPrint(), ospNone);
+        EXPECT_EQ(score.fStationPrint, ospNone);
         score.SetPrintGradeScore(true);
         EXPECT_TRUE(score.PrintGradeScore());
         EXPECT_FALSE(score.PrintGrade());
         score.SetPrintGrade(false);
-        EXPECT_EQ(score.GradePrint(), ospPrintScore);
+        EXPECT_EQ(score.fGradePrint, ospPrintScore);
         score.SetPrintGradeScore(false);
-        EXPECT_EQ(score.GradePrint(), ospNone);
+        EXPECT_EQ(score.fGradePrint, ospNone);
         score.SetRespFirstOnly(true);
-        EXPECT_EQ(score.ResponsePrint(), ospPrintFirst);
+        EXPECT_EQ(score.fResponsePrint, ospPrintFirst);
     }
 
     TEST(ScoreDetail, BankDefaultsAndBorderForms)
     {
         TOSCEScoreDetail bank;
         bank.CreateBank();
-        EXPECT_EQ(bank.QnMaxScore(), 0.0f);
-        EXPECT_EQ(bank.QnPassMark(), 0.0f);
-        EXPECT_EQ(bank.QnWeightedScore(), 100.0f);
-        EXPECT_TRUE(std::isnan(bank.MaxScore()));
+        EXPECT_EQ(bank.fQnMaxScore, 0.0f);
+        EXPECT_EQ(bank.fQnPassMark, 0.0f);
+        EXPECT_EQ(bank.fQnWeightedScore, 100.0f);
+        EXPECT_TRUE(std::isnan(bank.fMaxScore));
         EXPECT_EQ(BorderToStored({bsLeft, bsTop, bsDefault}), 5);
         EXPECT_EQ(BorderToStored({bsDefault}), 16);
         EXPECT_EQ(BorderToStored({}), 0);

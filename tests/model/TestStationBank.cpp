@@ -30,12 +30,12 @@ namespace
     // A station of three sheets: per person type items with responses, a special response and its text.
     void FillStation(TOSCEStation& station, int candidateItems = 2)
     {
-        station.SetNumber(1);
-        station.SetVersion(1);
+        station.Header().fNumber = 1;
+        station.Header().fVersion = 1;
         station.SetTitle(QStringLiteral("Chest pain"));
-        station.SetQnTime(480);
-        station.SetSkill(QStringLiteral("History"));
-        station.SetCreatedDate(QDateTime(QDate(2025, 11, 2), QTime(0, 0)));
+        station.Header().fQnTime = 480;
+        station.Header().fSkill = QStringLiteral("History");
+        station.Header().fCreatedDate = QDateTime(QDate(2025, 11, 2), QTime(0, 0));
         station.SetStnStyle(ossRolePlay);
         station.SetShortTitle(QStringLiteral("Chest"));
         station.fBNBankNumber = 5;
@@ -114,12 +114,12 @@ TEST_P(StationBank, SavedStationLoadsBackWithItemsSpecialsAndTexts)
     EXPECT_EQ(BankCount(QStringLiteral("osceresp"), QStringLiteral("language = 2 AND itemnumber = -1")), 1);
 
     const auto loaded = Load(1);
-    EXPECT_EQ(loaded->Number(), 0);
+    EXPECT_EQ(loaded->Header().fNumber, 0);
     EXPECT_EQ(loaded->fBNBankName, Bank);
     EXPECT_EQ(loaded->fBNBankNumber, 1);
-    EXPECT_EQ(loaded->Title(), station.Title());
-    EXPECT_EQ(loaded->QnTime(), 480);
-    EXPECT_EQ(loaded->Skill(), QStringLiteral("History"));
+    EXPECT_EQ(loaded->Header().fTitle, station.Header().fTitle);
+    EXPECT_EQ(loaded->Header().fQnTime, 480);
+    EXPECT_EQ(loaded->Header().fSkill, QStringLiteral("History"));
     EXPECT_EQ(loaded->StnStyle(), ossRolePlay);
     EXPECT_EQ(loaded->ShortTitle(), QStringLiteral("Chest"));
     EXPECT_EQ(loaded->fItemNumbering, nsLowerCase);
@@ -385,7 +385,7 @@ TEST_P(StationBank, QuestionStylesSuitOnlyTheirExaminationStyles)
         if (c.Refusal == nullptr) {
             EXPECT_EQ(FPrompt.Count(), 0);
             EXPECT_EQ(station->fBNBankNumber, number);
-            EXPECT_EQ(station->Title(), QStringLiteral("Q"));
+            EXPECT_EQ(station->Header().fTitle, QStringLiteral("Q"));
         } else {
             ASSERT_EQ(FPrompt.Count(), 1);
             EXPECT_EQ(FPrompt.LastText(), QLatin1String(c.Refusal));

@@ -93,19 +93,19 @@ TEST_P(StationDetailRows, OlderRowsReadTheShortTitleFromNumberAndOnlyAnUpperYDou
 TEST_P(StationDetailRows, SavedAgainstParentsOnlyDifferencesAndNoInheritValuesAreStored)
 {
     TOSCEBorderDetail examBorder;
-    examBorder.SetHeaderBorder(TBorder {bsTop});
+    examBorder.fHeaderBorder = TBorder {bsTop};
     TOSCEScoreDetail examScore;
     examScore.CreateQuestion();
-    examScore.SetPassMark(10);
-    examScore.SetMaxScore(20);
-    examScore.SetQnMaxScore(5);
-    examScore.SetGradeScore({QStringLiteral("1"), QStringLiteral("2")});
-    examScore.SetGradeText({QStringLiteral("Fail"), QStringLiteral("Pass")});
+    examScore.fPassMark = 10;
+    examScore.fMaxScore = 20;
+    examScore.fQnMaxScore = 5;
+    examScore.fGradeScore = {QStringLiteral("1"), QStringLiteral("2")};
+    examScore.fGradeText = {QStringLiteral("Fail"), QStringLiteral("Pass")};
 
     TOSCEStationDetail detail;
     FillDetail(detail);
     detail.SetMaxScore(20);
-    detail.ScoreDetail().SetNoInherit(TOSCENoInherits {oniMaxScore});
+    detail.ScoreDetail().fNoInherit = TOSCENoInherits {oniMaxScore};
     SaveNew(detail, &examBorder, &examScore);
 
     EXPECT_TRUE(Column("passmark").isNull()) << "equal to the examination's";
@@ -116,7 +116,7 @@ TEST_P(StationDetailRows, SavedAgainstParentsOnlyDifferencesAndNoInheritValuesAr
 
     auto table = OpenTable(QStringLiteral("osce"));
     TOSCEStationDetail loaded;
-    loaded.ScoreDetail().SetNoInherit(TOSCENoInherits {oniMaxScore});
+    loaded.ScoreDetail().fNoInherit = TOSCENoInherits {oniMaxScore};
     ASSERT_TRUE(loaded.LoadFromFile(table.get(), &examBorder, &examScore));
     EXPECT_TRUE(loaded.Compare(&detail));
     EXPECT_EQ(loaded.fTickBoxHeadingsEx, detail.fTickBoxHeadingsEx);

@@ -220,13 +220,13 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
     osce.fItemSeparator = QStringLiteral(")");
     osce.fQuestionDuration = 8;
     osce.fStnPassMarkUsesGrade = true;
-    osce.fBorderDetail->SetHeaderBorder(TBorder {bsTop});
+    osce.fBorderDetail->fHeaderBorder = TBorder {bsTop};
     TOSCEScoreDetail& scores = *osce.fScoreDetail;
-    scores.SetGradeScore({QStringLiteral("1"), QStringLiteral("2")});
-    scores.SetGradeText({QStringLiteral("Fail"), QStringLiteral("Pass")});
-    scores.SetResponseScore({QStringLiteral("0"), QStringLiteral("1")});
-    scores.SetImportanceText({QStringLiteral("Core")});
-    scores.SetImportanceDefault(1);
+    scores.fGradeScore = {QStringLiteral("1"), QStringLiteral("2")};
+    scores.fGradeText = {QStringLiteral("Fail"), QStringLiteral("Pass")};
+    scores.fResponseScore = {QStringLiteral("0"), QStringLiteral("1")};
+    scores.fImportanceText = {QStringLiteral("Core")};
+    scores.fImportanceDefault = 1;
     // The grade scale prints on the first sheet only; the response scale with its scores.
     scores.SetPrintGrade(true);
     scores.SetGradeFirstOnly(true);
@@ -234,20 +234,20 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
 
     TOSCEStation station(&osce);
     EXPECT_TRUE(station.PassMarkUsesGrade());
-    EXPECT_EQ(station.Number(), -1);
+    EXPECT_EQ(station.Header().fNumber, -1);
     station.CreateQuestion(osce, 0);
     TClock::SetSource({});
 
-    EXPECT_EQ(station.Title(), QStringLiteral("New ") + Globals().StationLabel);
+    EXPECT_EQ(station.Header().fTitle, QStringLiteral("New ") + Globals().StationLabel);
     EXPECT_EQ(station.fItemNumbering, nsRomanUpper);
     EXPECT_EQ(station.fItemSeparator, QStringLiteral(":"));
-    EXPECT_EQ(station.QnTime(), 480);
-    EXPECT_EQ(station.CreatedDate(), QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(station.Header().fQnTime, 480);
+    EXPECT_EQ(station.Header().fCreatedDate, QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
     EXPECT_EQ(station.ResponseNumbering(), nsLowerCase);
     EXPECT_EQ(station.ResponseSeparator(), QStringLiteral(")"));
-    EXPECT_EQ(station.GradeText(), scores.GradeText());
-    EXPECT_EQ(station.ResponseScore(), scores.ResponseScore());
-    EXPECT_EQ(station.ImportanceText(), scores.ImportanceText());
+    EXPECT_EQ(station.GradeText(), scores.fGradeText);
+    EXPECT_EQ(station.ResponseScore(), scores.fResponseScore);
+    EXPECT_EQ(station.ImportanceText(), scores.fImportanceText);
     EXPECT_EQ(station.HeaderBorder(), TBorder {bsTop});
     EXPECT_TRUE(qIsNaN(station.StationDetail().MaxScore()));
     const TOSCEStationDetail& detail = station.StationDetail();
@@ -260,7 +260,7 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
     TOSCEResponse response;
     response.fBorderStyle = TBorder {bsLeft};
     response.Assign(station);
-    EXPECT_EQ(response.fScoreList, scores.ResponseScore());
+    EXPECT_EQ(response.fScoreList, scores.fResponseScore);
     EXPECT_TRUE(response.fPrintScore);
     EXPECT_FALSE(response.fPrintText);
     EXPECT_EQ(response.fBorderStyle, TBorder {bsDefault});
@@ -272,7 +272,7 @@ TEST(StationLookups, FindLockAndNumbering)
     TOSCE osce;
     osce.fExamNo = 21;
     TOSCEStation station(&osce);
-    station.SetNumber(7);
+    station.Header().fNumber = 7;
     EXPECT_EQ(station.LockObject(), QStringLiteral("21_7"));
     AddScoringItem(station, ptExaminer, "0,1");
     AddScoringItem(station, ptExaminer, "0,1");

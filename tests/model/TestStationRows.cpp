@@ -35,10 +35,10 @@ namespace
     // map and every own value of the row.
     void FillStation(TOSCEStation& station)
     {
-        station.SetNumber(StationNo);
-        station.SetVersion(StationVersion);
+        station.Header().fNumber = StationNo;
+        station.Header().fVersion = StationVersion;
         station.SetTitle(QStringLiteral("Abdominal examination"));
-        station.SetQnTime(300);
+        station.Header().fQnTime = 300;
         station.fBNBankName = QStringLiteral("B9");
         station.fBNBankNumber = 44;
         station.fItemNumbering = nsLowerCase;
@@ -98,7 +98,7 @@ namespace
         void SaveOver(TOSCEStation& station, int level = TOSCEStation::LevelAll)
         {
             auto table = OpenTable(QStringLiteral("osce"));
-            ASSERT_TRUE(station.FindQuestion(table.get(), station.Number(), station.Version(), 0));
+            ASSERT_TRUE(station.FindQuestion(table.get(), station.Header().fNumber, station.Header().fVersion, 0));
             table->Edit();
             try {
                 station.PartialSaveToFile(table.get(), level);
@@ -178,7 +178,7 @@ TEST_P(StationRows, LowLevelsLeaveTheLists)
     SaveNew(station);
 
     const auto listed = Load(TOSCEStation::LevelList);
-    EXPECT_EQ(listed->Title(), station.Title());
+    EXPECT_EQ(listed->Header().fTitle, station.Header().fTitle);
     EXPECT_EQ(listed->ShortTitle(), QStringLiteral("Abdo"));
     EXPECT_TRUE(SameRichText(listed->GetText(ptExaminer), station.GetText(ptExaminer)));
     for (int p = 0; p < PersonTypeCount; ++p) {
@@ -277,8 +277,8 @@ TEST_P(StationRows, LoadFromDatabaseByKey)
 // own, and NULL stays NaN.
 TEST_P(StationRows, OwnMarksEqualToTheExaminationsAreKept)
 {
-    FOSCE.fScoreDetail->SetPassMark(12);
-    FOSCE.fScoreDetail->SetBonusMarks(2);
+    FOSCE.fScoreDetail->fPassMark = 12;
+    FOSCE.fScoreDetail->fBonusMarks = 2;
     TOSCEStation station(&FOSCE);
     FillStation(station);
     SaveNew(station);
@@ -343,8 +343,8 @@ TEST_P(StationRows, APrintMapTheColumnCannotHoldIsRefusedBeforeSaving)
 TEST_P(StationRows, FullSaveSharesTheMaximumOverThePersonTypes)
 {
     TOSCEStation station(&FOSCE);
-    station.SetNumber(StationNo);
-    station.SetVersion(StationVersion);
+    station.Header().fNumber = StationNo;
+    station.Header().fVersion = StationVersion;
     station.SetImportanceText({QStringLiteral("Core"), QStringLiteral("Extra")});
     station.SetImportanceScore({QStringLiteral("2"), QStringLiteral("1")});
     TCustomOSCEItem& candidate = station.AddItem(ptCandidate);
@@ -386,7 +386,7 @@ TEST_P(StationRows, ExaminationLoadsItsStationsAndSumsTheirMaxima)
     SaveNew(first);
     TOSCEStation header(&FOSCE);
     FillStation(header);
-    header.SetNumber(StationNo + 1);
+    header.Header().fNumber = StationNo + 1;
     header.SetStnStyle(ossHeader);
     SaveNew(header);
 
@@ -395,7 +395,7 @@ TEST_P(StationRows, ExaminationLoadsItsStationsAndSumsTheirMaxima)
     table->Last();
     EXPECT_EQ(FOSCE.LoadStations(*table), 2);
     EXPECT_TRUE(FOSCE.StationHeader());
-    EXPECT_EQ(FOSCE.Stations()[0]->Number(), StationNo);
+    EXPECT_EQ(FOSCE.Stations()[0]->Header().fNumber, StationNo);
     EXPECT_TRUE(FOSCE.Stations()[0]->fItems[ptCandidate].IsEmpty()) << "listed without items";
     EXPECT_EQ(table->FieldByName(QStringLiteral("qnnumber")).AsInteger(), StationNo + 1) << "back on its row";
     table->Close();

@@ -99,8 +99,8 @@ namespace
             Save();
             FStation = std::make_unique<TOSCEStation>(&FOSCE);
             FStation->fExamNo = FOSCE.fExamNo;
-            FStation->SetNumber(stationNo);
-            FStation->SetVersion(0);
+            FStation->Header().fNumber = stationNo;
+            FStation->Header().fVersion = 0;
             FStation->SetTitle(QStringLiteral("Station %1").arg(stationNo));
             FStation->SetStnStyle(style);
             FStation->fTestQn = test;
@@ -123,7 +123,7 @@ namespace
             item.SetPassMark(1.5F);
             item.SetWeightedScore(50);
             item.fTopic = 3;
-            TScoreItemDef& def = FMemory.Item(FStation->Number(), person, item.fItemNo);
+            TScoreItemDef& def = FMemory.Item(FStation->Header().fNumber, person, item.fItemNo);
             def.MaxScore = maxScore;
             def.PassMark = 1.5F;
             def.WeightedScore = 50;
@@ -141,7 +141,7 @@ namespace
             response.fKind = grade ? rtGrade : rtNormal;
             response.fEssentialNegative = essentialNegative;
             TScoreResponseDef& def =
-                FMemory.Response(FStation->Number(), person, item.fItemNo, response.fResponseNo, List(scores));
+                FMemory.Response(FStation->Header().fNumber, person, item.fItemNo, response.fResponseNo, List(scores));
             def.TextList = response.fTextList;
             def.IsGrade = grade;
             def.EssNeg = essentialNegative;
@@ -155,7 +155,8 @@ namespace
             special.fTextList = Texts(special.fScoreList.size());
             special.fKind = rtGrade;
             special.fText = Rtf(text);
-            TScoreResponseDef& def = FMemory.Special(FStation->Number(), person, special.fResponseNo, List(scores));
+            TScoreResponseDef& def =
+                FMemory.Special(FStation->Header().fNumber, person, special.fResponseNo, List(scores));
             def.TextList = special.fTextList;
             def.IsGrade = true;
             def.FirstLine = text;
@@ -547,7 +548,7 @@ TEST_P(ReportScores, TheTablesGiveTheScoresOfTheSameExaminationInMemory)
         EXPECT_EQ(Summary(report.fStationList, *report.fCandList),
                   Summary(memory->Calculation->Stations(), memory->Candidates));
         // Each station definition keeps the station it was loaded from.
-        EXPECT_EQ(report.fStationList[0]->fStation->Title(), QStringLiteral("Station 1"));
+        EXPECT_EQ(report.fStationList[0]->fStation->Header().fTitle, QStringLiteral("Station 1"));
     }
 }
 
@@ -672,7 +673,7 @@ TEST_P(ReportScores, StationListAndSheetListReadTheExaminationsStations)
     ASSERT_TRUE(report.LoadStationList());
     QList<int> numbers;
     for (const auto& station : report.fLocalStationList) {
-        numbers << station->Number();
+        numbers << station->Header().fNumber;
         EXPECT_EQ(station->fExamNo, ExamNo);
     }
     EXPECT_EQ(numbers, QList<int>({1, 2, 3, 4}));

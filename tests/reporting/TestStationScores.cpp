@@ -65,7 +65,7 @@ TEST_F(StationScoresTest, CreateMakesTheCombinedExaminerEntriesAndTheDefinition)
         EXPECT_EQ(station.fPersonCount[static_cast<std::size_t>(p)], 0);
     }
     ASSERT_NE(station.fStation, nullptr);
-    EXPECT_EQ(station.fStation->BankName(), QStringLiteral("EXAM24"));
+    EXPECT_EQ(station.fStation->Header().fBankName, QStringLiteral("EXAM24"));
     ASSERT_EQ(station.fTopics.Count(), 1);
     station.fTopics.Objects(0)->fScore = 3;
     EXPECT_EQ(FOSCE.fTopics.Objects(0)->fScore, 0);

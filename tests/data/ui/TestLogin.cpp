@@ -86,7 +86,7 @@ void TTestLogin::init()
     FTable->SetDatabaseName(FDatabase->Db().connectionName());
     FTable->SetTableName(QStringLiteral("admin"));
     FUser = std::make_unique<TUser>();
-    FUser->SetUserName(QString());
+    FUser->fUserName = QString();
 }
 
 void TTestLogin::cleanup()
@@ -134,7 +134,7 @@ int TTestLogin::LoginRows()
 
 void TTestLogin::showsTheDatabaseAndOffersTheUsersName()
 {
-    FUser->SetUserName(QStringLiteral("zoe"));
+    FUser->fUserName = QStringLiteral("zoe");
     TfrmLogin dialog;
     dialog.SetUser(FUser.get());
     dialog.SetUserTable(FTable.get());
@@ -199,7 +199,7 @@ void TTestLogin::rightPasswordLogsOnAndStamps()
     dialog.findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("Secret1"));
     QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("edtPassword")), Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(FUser->UserName(), QStringLiteral("zoe"));
+    QCOMPARE(FUser->fUserName, QStringLiteral("zoe"));
     QCOMPARE(LoginRows(), 1);
     QCOMPARE(TMessageBox::ShownCount(), 0);
 }
@@ -225,7 +225,7 @@ void TTestLogin::expiredPasswordIsReplacedFirst()
     TUser stored;
     QVERIFY(stored.LoadFromDatabase(FDatabase->Db(), QStringLiteral("zoe")));
     QVERIFY(stored.CheckPassword(QStringLiteral("Better22")));
-    QCOMPARE(stored.ExpiryDate().date(), Today.addDays(30));
+    QCOMPARE(stored.fExpiryDate.date(), Today.addDays(30));
     QCOMPARE(LoginRows(), 1);
 }
 
@@ -268,7 +268,7 @@ void TTestLogin::autoLoginWithAWrongPasswordIsRefusedLikeATypedOne()
     second.SetCanAutoLogin(true);
     second.show();
     QTRY_COMPARE(second.result(), int(QDialog::Accepted));
-    QCOMPARE(FUser->UserName(), QStringLiteral("zoe"));
+    QCOMPARE(FUser->fUserName, QStringLiteral("zoe"));
 }
 
 void TTestLogin::autoLoginIgnoresEmptyAndLooseFiles()

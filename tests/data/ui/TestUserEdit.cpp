@@ -81,10 +81,10 @@ namespace
     TUser& Administrator()
     {
         static TUser admin;
-        admin.SetUserLevel(ulAdministrator);
-        TUserPrivs privs = admin.Privileges();
+        admin.fLevel = ulAdministrator;
+        TUserPrivs privs = admin.fPrivileges;
         privs.fCanEditUser = true;
-        admin.SetPrivileges(privs);
+        admin.fPrivileges = privs;
         return admin;
     }
 } // namespace
@@ -116,10 +116,10 @@ void TTestUserEdit::presetFollowsTheLevel()
 void TTestUserEdit::anExistingUserShowsOwnPrivileges()
 {
     TUser user;
-    user.SetUserLevel(ulViewer);
+    user.fLevel = ulViewer;
     TUserPrivs privs;
     privs.fCanDeleteExam = true;
-    user.SetPrivileges(privs);
+    user.fPrivileges = privs;
     TfrmUserEdit dialog;
     Show(dialog, user, Administrator(), false);
     QCOMPARE(Find<QComboBox>(dialog, "cbLevel")->currentText(), QStringLiteral("Viewer"));
@@ -130,8 +130,8 @@ void TTestUserEdit::anExistingUserShowsOwnPrivileges()
 void TTestUserEdit::expiryTickUntickAndLabel()
 {
     TUser user;
-    user.SetExpiryCycle(10);
-    user.SetExpiryDate(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    user.fExpiryCycle = 10;
+    user.fExpiryDate = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
     user.SetPassword(QStringLiteral("secret1"));
     TfrmUserEdit dialog;
     Show(dialog, user, Administrator(), false);
@@ -159,8 +159,8 @@ void TTestUserEdit::expiryTickUntickAndLabel()
     expires->setChecked(false);
     QTest::mouseClick(Find<TfraButtons>(dialog, "fraButtons")->btnOK, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(user.ExpiryCycle(), 0);
-    QVERIFY(!user.ExpiryDate().isValid());
+    QCOMPARE(user.fExpiryCycle, 0);
+    QVERIFY(!user.fExpiryDate.isValid());
     QCOMPARE(TfrmUserEdit::PasswordExpiresText(QDate(2024, 3, 11)),
              QStringLiteral("Your password expires on %1.")
                  .arg(QLocale::system().toString(QDate(2024, 3, 11), u"d MMMM yyyy")));
@@ -200,22 +200,22 @@ void TTestUserEdit::okCopiesTheEntries()
     Find<QCheckBox>(dialog, "cbExpires")->setChecked(true);
     QTest::mouseClick(Find<TfraButtons>(dialog, "fraButtons")->btnOK, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(user.Description(), QStringLiteral("Zoe Zed"));
-    QCOMPARE(user.UserName(), QStringLiteral("zoe"));
-    QCOMPARE(user.UserLevel(), ulSupervisor);
-    QVERIFY(user.CanCreateExam());
-    QVERIFY(user.CanDeleteQn());
-    QVERIFY(!user.CanDeleteExam());
-    QCOMPARE(user.ExpiryCycle(), 30);
-    QCOMPARE(user.ExpiryDate(), QDateTime(FToday.addDays(30), QTime(0, 0)));
+    QCOMPARE(user.fDescription, QStringLiteral("Zoe Zed"));
+    QCOMPARE(user.fUserName, QStringLiteral("zoe"));
+    QCOMPARE(user.fLevel, ulSupervisor);
+    QVERIFY(user.fPrivileges.fCanCreateExam);
+    QVERIFY(user.fPrivileges.fCanDeleteQn);
+    QVERIFY(!user.fPrivileges.fCanDeleteExam);
+    QCOMPARE(user.fExpiryCycle, 30);
+    QCOMPARE(user.fExpiryDate, QDateTime(FToday.addDays(30), QTime(0, 0)));
 }
 
 void TTestUserEdit::securityNeedsTheRightToEditUsers()
 {
     TUser self;
     TUser viewer;
-    viewer.SetUserLevel(ulViewer);
-    viewer.SetPrivileges(TUserPrivs());
+    viewer.fLevel = ulViewer;
+    viewer.fPrivileges = TUserPrivs();
     TfrmUserEdit dialog;
     Show(dialog, self, viewer, false);
     QVERIFY(!Find<QWidget>(dialog, "pnlSecurity")->isEnabled());
@@ -242,10 +242,10 @@ void TTestUserEdit::passwordAsksTheOldOneUnlessAnAdministratorSets()
 {
     TUser user;
     user.SetPassword(QStringLiteral("oldpass1"));
-    user.SetExpiryCycle(10);
-    user.SetExpiryDate(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    user.fExpiryCycle = 10;
+    user.fExpiryDate = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
     TUser self;
-    self.SetUserLevel(ulAuthor);
+    self.fLevel = ulAuthor;
     TfrmUserEdit dialog;
     Show(dialog, user, self, false);
 

@@ -310,7 +310,7 @@ private slots:
             if (users.isNull() || !users->isVisible()) {
                 return;
             }
-            loggedOn = users->CurrentUser()->UserName();
+            loggedOn = users->CurrentUser()->fUserName;
             toolBarShown = window.UsersToolBar()->isVisibleTo(&window);
             window.Actions().Update();
             addEnabled = window.Actions().Action(actUserAdd)->isEnabled();
