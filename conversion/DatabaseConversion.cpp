@@ -395,6 +395,15 @@ void TDatabaseConversion::CopyAll(TLegacyUserTable& users)
     const auto cleanUp = qScopeGuard([this] {
         RestoreConnection();
         if (!FSucceeded) {
+            // The definitions imported were rolled back with everything else: the session's lists follow the
+            // database again instead of offering definitions it no longer holds.
+            if (TGlobals* session = TGlobals::Instance()) {
+                try {
+                    session->LoadSheets();
+                } catch (const std::exception& error) {
+                    ShowProgress(QStringLiteral("*ERROR*: ") + ErrorText(error));
+                }
+            }
             ShowProgress(QStringLiteral("Database conversion aborted."));
         }
     });

@@ -13,6 +13,7 @@
 #include "data/ConnectionString.h"
 #include "data/DatasetRoutines.h"
 #include "data/dmBNADOData.h"
+#include "data/dmOSCEData.h"
 #include "data/dmUser.h"
 #include "data/twQuery.h"
 #include "data/twTable.h"
@@ -188,9 +189,15 @@ void TdmOSCEADOData::OpenMain()
 
 void TdmOSCEADOData::CloseMain()
 {
-    if (QSqlDatabase::contains(dbOSCEMain())) {
-        CloseSqlConnection(dbOSCEMain());
+    if (!QSqlDatabase::contains(dbOSCEMain())) {
+        return;
     }
+    // The examination module outlives this one at exit and keeps its tables open: a connection removed while a
+    // table still holds it leaves that table dead, and Qt warns that it is still in use.
+    if (TdmOSCEData* examTables = TdmOSCEData::Instance()) {
+        examTables->CloseTables();
+    }
+    CloseSqlConnection(dbOSCEMain());
 }
 
 bool TdmOSCEADOData::Connect()

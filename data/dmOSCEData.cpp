@@ -89,6 +89,18 @@ void TdmOSCEData::SetExamNo(int examNo)
     }
 }
 
+void TdmOSCEData::CloseTables()
+{
+    for (TtwTable* table : {static_cast<TtwTable*>(FExam),
+                            static_cast<TtwTable*>(FStation),
+                            static_cast<TtwTable*>(FItem),
+                            static_cast<TtwTable*>(FResponse)}) {
+        if (table != nullptr) {
+            table->Close();
+        }
+    }
+}
+
 void TdmOSCEData::CheckCreated() const
 {
     if (!FExam) {

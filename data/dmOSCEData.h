@@ -28,6 +28,9 @@ public:
     int ExamNo() const;
     void SetExamNo(int examNo);
 
+    // Closes the tables (when created), so that none holds the connection.
+    void CloseTables();
+
     // Created by the first SetConnection; raise EDatabaseError before.
     TtwTable& dsExam();
     TtwExamTable& dsStation();

@@ -30,7 +30,10 @@ IConnectInteraction::TConnectAnswer TConnectDialogs::AskConnectFailed(const QStr
                           ConnectFailedMessage(),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Retry,
                           QMessageBox::Yes,
-                          [&captions](QMessageBox& box) {
+                          [&captions, &reason](QMessageBox& box) {
+                              // What failed, naming the database or data-link file, so that the user knows what
+                              // to change or whom to ask.
+                              box.setInformativeText(reason);
                               box.button(QMessageBox::Yes)->setText(captions.at(0));
                               box.button(QMessageBox::No)->setText(captions.at(1));
                               box.button(QMessageBox::Retry)->setText(captions.at(2));

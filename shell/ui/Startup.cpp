@@ -13,6 +13,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "data/ConnectInteraction.h"
 #include "data/EmbeddedDatabase.h"
+#include "data/ExamAudit.h"
 #include "data/SqlUtilities.h"
 #include "data/dmBNADOData.h"
 #include "data/dmBNData.h"
@@ -132,13 +133,15 @@ namespace
         THelpSystem::SetHelpFile(QFileInfo::exists(helpFile) ? helpFile : QString());
     }
 
-    // The users view: the window receives the session's user and terms, the user table, the main window's commands,
-    // tool bar and menu each time before it is shown docked.
+    // The users view: the window receives the session's user, terms and audit log, the user table, the main window's
+    // commands, tool bar and menu each time before it is shown docked.
     void RegisterUserChild(TfrmOSCEMain& mainWindow, TfrmUserChild& child, TGlobals& session, TdmUser& users)
     {
         mainWindow.SetChild(TfrmOSCEMain::cvUsers, &child, [&mainWindow, &child, &session, &users] {
             child.SetCurrentUser(&session.User());
             child.SetUserTable(&users.dsADOUser());
+            // Changes to users are audited here as in the maintenance window, unless auditing is switched off.
+            child.SetAudit(session.AuditEnabled ? &session.AppAudit() : nullptr);
             child.SetNewUserAction(mainWindow.Actions().Action(actUserAdd));
             child.SetEditUserAction(mainWindow.Actions().Action(actUserEdit));
             child.SetDeleteUserAction(mainWindow.Actions().Action(actUserDelete));
@@ -234,12 +237,15 @@ int RunVantrel(const TStartupOptions& options)
         failure = std::current_exception();
     }
     service.HideSplashAbout(TServiceLibrary::HideFadeOut);
+    // The first failure is the one to report: a log-on that fails or is cancelled after it changes nothing.
     try {
-        if (!session.LoginUser(true)) {
+        if (!session.LoginUser(true) && !failure) {
             return 0;
         }
     } catch (...) {
-        failure = std::current_exception();
+        if (!failure) {
+            failure = std::current_exception();
+        }
     }
     if (failure) {
         return EndThroughCrashReport(failure);

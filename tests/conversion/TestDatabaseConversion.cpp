@@ -27,6 +27,7 @@
 #include "model/Globals.h"
 #include "model/ScriptedPrompt.h"
 #include "model/SessionInteraction.h"
+#include "model/SheetDefs.h"
 #include "conversion/DatabaseCheck.h"
 #include "conversion/DatabaseConversion.h"
 #include "conversion/LegacyPasswordTable.h"
@@ -426,6 +427,20 @@ namespace
         EXPECT_TRUE(log.at(log.size() - 2)
                         .contains(QStringLiteral("\t*ERROR*: Error occured while saving table 5candresps (")));
         EXPECT_TRUE(log.last().endsWith(QStringLiteral("\tDatabase conversion aborted.")));
+    }
+
+    TEST_P(TDatabaseConversionTest, AnAbortedRunLeavesTheSessionsDefinitionListsAsTheyWere)
+    {
+        ConnectSession();
+        LegacyFolder::Write(FLegacy, 1);
+        FConversion.Merge = true;
+        const int sheetsBefore = Globals().SheetList().Count();
+        FPrompt.AddAnswers({pbNo});
+        FConversion.Convert();
+        ASSERT_FALSE(FConversion.Succeeded());
+        EXPECT_EQ(Count(Db(), QStringLiteral("SELECT COUNT(*) FROM sheets")), sheetsBefore);
+        EXPECT_EQ(Globals().SheetList().Count(), sheetsBefore);
+        EXPECT_EQ(Globals().SheetList().Find(QStringLiteral("MYSHEET")), nullptr);
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(TDatabaseConversionTest);

@@ -75,13 +75,14 @@ namespace
 void TTestConnectDialogs::AnswerQuestionBox(int buttonIndex, QStringList* captions, std::function<void()> then)
 {
     WhenShown<QMessageBox>([buttonIndex, captions, then](QMessageBox* box) {
-        // The captions of Yes, No and Retry, then the one of the default button.
+        // The captions of Yes, No and Retry, the one of the default button, then the message and what failed.
         for (const QMessageBox::StandardButton kind : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Retry}) {
             QAbstractButton* button = box->button(kind);
             captions->append(button ? button->text() : QString());
         }
         captions->append(box->defaultButton() ? box->defaultButton()->text() : QString());
         captions->append(box->text());
+        captions->append(box->informativeText());
         QAbstractButton* chosen = nullptr;
         for (QAbstractButton* button : box->buttons()) {
             if (button->text() == ConnectFailedButtons().value(buttonIndex)) {
@@ -116,7 +117,9 @@ void TTestConnectDialogs::threeChoices()
     AnswerQuestionBox(buttonIndex, &captions);
     TConnectDialogs dialogs;
     QCOMPARE(dialogs.AskConnectFailed(QStringLiteral("no server")), answer);
-    QCOMPARE(captions, ConnectFailedButtons() << ConnectFailedButtons().first() << ConnectFailedMessage());
+    QCOMPARE(captions,
+             ConnectFailedButtons() << ConnectFailedButtons().first() << ConnectFailedMessage()
+                                    << QStringLiteral("no server"));
 }
 
 void TTestConnectDialogs::yesOpensTheConnectionDialogAndRetries()

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QApplication>
@@ -5,7 +6,10 @@
 #include <QFile>
 #include <QLockFile>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -19,6 +23,7 @@
 #include "foundation/ui/frmViewFile.h"
 #include "data/ConnectInteraction.h"
 #include "data/User.h"
+#include "data/UserAccounts.h"
 #include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
@@ -53,6 +58,8 @@ namespace
         {}
 
         bool Accept = true;
+        // When set, the log-on fails with this error.
+        QString Error;
         int LogOns = 0;
         QStringList CallsBeforeLogOn;
 
@@ -60,6 +67,9 @@ namespace
         {
             ++LogOns;
             CallsBeforeLogOn = FRecorder.Take();
+            if (!Error.isEmpty()) {
+                throw ETwError(Error);
+            }
             if (!Accept) {
                 return false;
             }
@@ -101,12 +111,25 @@ namespace
 
         void EditDataLink(const QString&) override {}
 
-        TConnectAnswer AskConnectFailed(const QString&) override
+        QString LastReason;
+
+        TConnectAnswer AskConnectFailed(const QString& reason) override
         {
             ++Failures;
+            LastReason = reason;
             return caEnd;
         }
     };
+
+    // The permission bits of a file or folder.
+    int Mode(const QString& path)
+    {
+        struct stat status
+        {
+        };
+
+        return stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+    }
 
     const QStringList SplashShownAndHidden = {QStringLiteral("ShowSplashAbout(0,1)"),
                                               QStringLiteral("HideSplashAbout(1)")};
@@ -213,6 +236,8 @@ private slots:
     {
         TMessageBox::SetNextAnswers({});
         TMessageBox::ResetCounters();
+        // At exit every table lets the main connection go before it is removed.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("connection '.*' is still in use")));
     }
 
     void AFirstStartReachesTheMainWindowAndALaterOneOpensTheSameDatabase()
@@ -234,6 +259,68 @@ private slots:
         QCOMPARE(RunVantrel(fixture.Options), 0);
         QCOMPARE(fixture.Session.LogOns, 1);
         QCOMPARE(QFileInfo(fixture.DatabaseFile()).birthTime(), created);
+    }
+
+    void EachUserOfAMachineStartsWithADatabaseOfTheirOwn()
+    {
+        // The machine-wide folder both starts share, as /var/lib on a real machine; the umask lets everyone read.
+        QTemporaryDir machine;
+        QFile::setPermissions(machine.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const QByteArray common = QFile::encodeName(machine.path() + QStringLiteral("/vantrel"));
+        const mode_t umaskBefore = umask(0);
+        const auto restoreUmask = qScopeGuard([umaskBefore] { umask(umaskBefore); });
+        const auto checkPrivate = [](const TFixture& fixture) {
+            const QString database = fixture.DatabaseFile();
+            QVERIFY2(database.startsWith(fixture.Home.Path() + u'/'), qPrintable(database));
+            QCOMPARE(Mode(database), 0600);
+            QCOMPARE(Mode(QFileInfo(database).path()), 0700);
+            const QString dataLink = FindUdlFile(QString(), false);
+            QVERIFY2(dataLink.startsWith(fixture.Home.Path() + u'/'), qPrintable(dataLink));
+            QCOMPARE(Mode(dataLink), 0600);
+            QVERIFY2(!QFile::exists(GetUdlFileName(QString())), "no start writes the machine-wide data-link file");
+        };
+        QString firstDatabase;
+        {
+            TFixture first;
+            qputenv("VT_COMMON_APPDATA", common);
+            ResetPathTagTable();
+            QCOMPARE(RunVantrel(first.Options), 0);
+            QCOMPARE(first.Session.LogOns, 1);
+            checkPrivate(first);
+            firstDatabase = first.DatabaseFile();
+        }
+        {
+            TFixture second;
+            qputenv("VT_COMMON_APPDATA", common);
+            ResetPathTagTable();
+            // Another Unix user where the test runs as root: the machine-wide folder then belongs to the first.
+            const TestSupport::TWithoutSuperuser otherUser({second.Home.Path()});
+            QCOMPARE(RunVantrel(second.Options), 0);
+            QCOMPARE(second.Connect.Failures, 0);
+            QCOMPARE(second.Session.LogOns, 1);
+            QVERIFY(second.DatabaseFile() != firstDatabase);
+            checkPrivate(second);
+        }
+    }
+
+    void AMachineWideDataLinkToADatabaseTheUserCannotOpenAsksHowToGoOn()
+    {
+        TFixture fixture;
+        TUdlFile udl;
+        udl.SetDataSource(fixture.Home.Path() + QStringLiteral("/locked/Vantrel.db"));
+        udl.SaveToFile(GetUdlFileName(QString()));
+        QFile::setPermissions(GetUdlFileName(QString()),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(QDir().mkpath(fixture.Home.Path() + QStringLiteral("/locked")));
+        QFile::setPermissions(fixture.Home.Path() + QStringLiteral("/locked"), QFile::ReadOwner);
+        const TestSupport::TWithoutSuperuser otherUser({fixture.Home.Path()});
+        QCOMPARE(RunVantrel(fixture.Options), 1);
+        QCOMPARE(fixture.Connect.Failures, 1);
+        QVERIFY2(fixture.Connect.LastReason.contains(fixture.Home.Path() + QStringLiteral("/locked/Vantrel.db")),
+                 qPrintable(fixture.Connect.LastReason));
+        QCOMPARE(fixture.Session.LogOns, 0);
     }
 
     void TheStartUpLoadsTheSheetDefinitions()
@@ -314,11 +401,28 @@ private slots:
             toolBarShown = window.UsersToolBar()->isVisibleTo(&window);
             window.Actions().Update();
             addEnabled = window.Actions().Action(actUserAdd)->isEnabled();
+            // What the list's commands do with what the view gave it.
+            TUserAccounts accounts(*users->UserTable(), *users->CurrentUser(), users->Audit());
+            TUser added;
+            added.fUserName = QStringLiteral("ann");
+            added.fLevel = ulAuthor;
+            accounts.Add(added);
         };
         QCOMPARE(RunVantrel(fixture.Options), 0);
         QCOMPARE(loggedOn, QStringLiteral("Administrator"));
         QVERIFY(toolBarShown);
         QVERIFY2(addEnabled, "the user list binds the main window's commands");
+        TSqlConnectionParams params;
+        params.DataSource = fixture.DatabaseFile();
+        {
+            QSqlDatabase db = OpenSqlConnection(params, QStringLiteral("audit_check"));
+            QCOMPARE(SqlScalar(db,
+                               QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment = ?"),
+                               {QStringLiteral("New user ann added.")})
+                         .toInt(),
+                     1);
+        }
+        CloseSqlConnection(QStringLiteral("audit_check"));
     }
 
     void ALegacyConfigurationOpensTheConversionBeforeTheConnection()
@@ -465,6 +569,35 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("The start-up could not go on.")));
         QVERIFY(text.contains(QStringLiteral("ETwError: The sheet definitions are damaged.")));
         QVERIFY(TMessageBox::LastText().contains(fixture.ReportFile()));
+    }
+
+    void AFailedLoadIsReportedFirstWhateverTheLogOnDoes_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("logOnError");
+        QTest::addRow("log-on fails too") << true << QStringLiteral("The user table is damaged.");
+        QTest::addRow("log-on cancelled") << false << QString();
+    }
+
+    void AFailedLoadIsReportedFirstWhateverTheLogOnDoes()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, logOnError);
+        TFixture fixture;
+        fixture.Options.LoadDefinitions = [] { throw ETwError(QStringLiteral("The sheet definitions are damaged.")); };
+        fixture.Session.Accept = accept;
+        fixture.Session.Error = logOnError;
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QCOMPARE(RunVantrel(fixture.Options), 70);
+        QCOMPARE(fixture.Session.LogOns, 1);
+        QVERIFY2(fixture.CallsWhileRunning.isEmpty(), "no main window");
+        QFile report(fixture.ReportFile());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY(text.contains(QStringLiteral("ETwError: The sheet definitions are damaged.")));
+        QVERIFY(!text.contains(QStringLiteral("The user table is damaged.")));
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QVERIFY(TMessageBox::LastText().contains(QStringLiteral("The sheet definitions are damaged.")));
     }
 
     void NoAtTheFailedConnectionEndsWithOneWithoutALogOn()
