@@ -52,6 +52,20 @@ namespace
         return c.isLetterOrNumber() || c == QLatin1Char('_');
     }
 
+    // The pattern of LIKE that matches texts beginning with the prefix; its own wildcards and the escape character
+    // match themselves.
+    QString LikePrefix(const QString& prefix)
+    {
+        QString pattern;
+        for (const QChar c : prefix) {
+            if (c == u'%' || c == u'_' || c == u'\\') {
+                pattern += u'\\';
+            }
+            pattern += c;
+        }
+        return pattern + u'%';
+    }
+
     QVariant NumberValue(const QString& text)
     {
         bool ok = false;
@@ -100,7 +114,8 @@ void TFilterExpression::Translate(const QString& filter, const QStringList& colu
         if (c.isSpace()) {
             ++i;
         } else if (c == QLatin1Char('\'')) {
-            QString value;
+            // '' is the empty text, which a null QString would bind as NULL.
+            QString value = QStringLiteral("");
             ++i;
             for (;;) {
                 if (i >= length) {
@@ -117,8 +132,19 @@ void TFilterExpression::Translate(const QString& filter, const QStringList& colu
                 }
                 value += filter.at(i++);
             }
-            tokens << QStringLiteral("?");
-            FValues << value;
+            // A text ending in "*" compared with "=" or "<>" is a prefix, as a dataset filter's partial compare
+            // reads it: f='So*' keeps the rows whose f begins with So.
+            const bool prefix = value.endsWith(u'*') && !tokens.isEmpty()
+                                && (tokens.last() == QLatin1String("=") || tokens.last() == QLatin1String("<>"));
+            if (prefix) {
+                tokens.last() =
+                    tokens.last() == QLatin1String("=") ? QStringLiteral("LIKE") : QStringLiteral("NOT LIKE");
+                tokens << QStringLiteral("? ESCAPE ?");
+                FValues << LikePrefix(value.chopped(1)) << QStringLiteral("\\");
+            } else {
+                tokens << QStringLiteral("?");
+                FValues << value;
+            }
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < length && filter.at(i + 1).isDigit())) {
             const int start = i;
             while (i < length && (filter.at(i).isDigit() || filter.at(i) == QLatin1Char('.'))) {

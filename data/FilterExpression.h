@@ -10,6 +10,9 @@
 // literal is a bound parameter ("?") and every name is a quoted column. The text of a filter may come from
 // what a user typed in a list window, so nothing in it can change the statement: only column names,
 // comparison and logical operators, parentheses, lists, a few functions and literals are accepted.
+// A text ending in "*" after "=" or "<>" is a prefix comparison, as a dataset filter's partial compare reads it:
+// (centre='So*') keeps the rows whose centre begins with So, (centre<>'So*') the others; it becomes
+// LIKE ? ESCAPE ? (NOT LIKE) with the prefix's own "%", "_" and "\" escaped.
 class TFilterExpression final
 {
 public:

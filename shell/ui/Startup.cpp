@@ -46,6 +46,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmOSCEMain.h"
 
 namespace
@@ -156,6 +157,16 @@ namespace
         });
     }
 
+    // The candidates and examiners view: the window shows what the main window's view asks for, in its examination.
+    void RegisterCandidateChild(TfrmOSCEMain& mainWindow, TfrmCandChild& child)
+    {
+        mainWindow.SetChild(TfrmOSCEMain::cvCandidates, &child, [&mainWindow, &child] {
+            child.SetMainWindow(&mainWindow);
+            child.SetExam(mainWindow.CurrentExamObject());
+            child.SetExaminers(mainWindow.Examiners());
+        });
+    }
+
     // The definition archives that the common data folder holds and the database does not yet.
     QStringList InstallDefinitionArchives(const QString& folder)
     {
@@ -256,7 +267,9 @@ int RunVantrel(const TStartupOptions& options)
     mainWindow.SetDefinitionInstaller(InstallDefinitionArchives);
     QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
     // The child windows, hidden, in the order the program has always made them; those of the lists arrive with
-    // their windows: stations, styles, candidates, examinations.
+    // their windows: stations, styles, examinations.
+    TfrmCandChild candChild;
+    RegisterCandidateChild(mainWindow, candChild);
     const TfrmDummyChild richTextHost;
     TfrmUserChild userChild;
     RegisterUserChild(mainWindow, userChild, session, modules.User);

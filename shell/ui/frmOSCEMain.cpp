@@ -164,6 +164,21 @@ QToolBar* TfrmOSCEMain::UsersToolBar() const
     return FMenus->ToolBar(TMainMenus::tbUsers);
 }
 
+QMenu* TfrmOSCEMain::CandidatesMenu() const
+{
+    return FMenus->Menu(TMainMenus::mmCandidates);
+}
+
+QFrame* TfrmOSCEMain::CandidatesCoolBar() const
+{
+    return FMenus->CoolBar(TMainMenus::tbCandidates);
+}
+
+QMenu* TfrmOSCEMain::ReportsMenu() const
+{
+    return FMenus->Menu(TMainMenus::mmReports);
+}
+
 TSideBar* TfrmOSCEMain::SideBar() const
 {
     return FUi->sbMain;
@@ -180,10 +195,6 @@ void TfrmOSCEMain::SetChild(TChildView view, TfrmBaseChild* child, std::function
     FPrepare[view] = std::move(prepare);
     if (child != nullptr) {
         child->hide();
-    }
-    if (view == cvCandidates && child != nullptr) {
-        // Until the candidate window binds its own, editing a candidate merely shows the candidate window.
-        Bind(actCandsEdit, &TfrmOSCEMain::ShowCandidateChild);
     }
     FActions->Update();
 }

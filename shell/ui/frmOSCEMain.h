@@ -15,6 +15,7 @@ namespace Ui
     class frmOSCEMain;
 }
 
+class QFrame;
 class QMenu;
 class QToolBar;
 class TAction;
@@ -63,6 +64,9 @@ public:
     TActionRegistry& Actions() const;
     QMenu* UsersMenu() const;
     QToolBar* UsersToolBar() const;
+    QMenu* CandidatesMenu() const;
+    QFrame* CandidatesCoolBar() const;
+    QMenu* ReportsMenu() const;
     TSideBar* SideBar() const;
     TStatusPanels* StatusBar() const;
 

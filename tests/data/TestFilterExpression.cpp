@@ -47,7 +47,12 @@ namespace
                           {1.5}},
             TTranslation {"upper(candname) in ('A','B')", "UPPER ( \"CandName\" ) IN ( ? , ? )", {u"A"_qs, u"B"_qs}},
             // What looks like an escape from the quoted text stays inside the value.
-            TTranslation {"candname = 'x'' OR 1=1 --'", "\"CandName\" = ?", {u"x' OR 1=1 --"_qs}}));
+            TTranslation {"candname = 'x'' OR 1=1 --'", "\"CandName\" = ?", {u"x' OR 1=1 --"_qs}},
+            // A text ending in "*" after = or <> is a prefix; its own wildcards match themselves.
+            TTranslation {"((candname='So*') OR (candname<>'5%_a\\b*'))",
+                          "( ( \"CandName\" LIKE ? ESCAPE ? ) OR ( \"CandName\" NOT LIKE ? ESCAPE ? ) )",
+                          {u"So%"_qs, u"\\"_qs, u"5\\%\\_a\\\\b%"_qs, u"\\"_qs}},
+            TTranslation {"candname > 'So*'", "\"CandName\" > ?", {u"So*"_qs}}));
 
     class TFilterRefusal : public ::testing::TestWithParam<const char*>
     {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+
+#include "model/ModelDefs.h"
+#include "shell/ActionCatalogue.h"
+#include "shell/MainWindowRules.h"
+
+// What decides the commands of the candidate and examiner list.
+struct TCandidateListFacts
+{
+    bool HasExam = false;
+    TExamStatus ExamStatus = esNone;
+    // The table has a current row, and how many rows are selected.
+    bool HasRows = false;
+    int Selected = 0;
+    // Docked in the main window (not a floating picker).
+    bool Docked = true;
+    bool Examiners = false;
+    // What the examination's records hold.
+    bool HasCands = false;
+    bool HasResponses = false;
+    bool CanModifyExam = false;
+    // The services the commands call: the responses window, the list reports and the export, the import.
+    bool ResponsesWindow = false;
+    bool Reports = false;
+    bool Import = false;
+};
+
+// The commands of the list and how each is shown; the Sort submenu follows the sort commands. A command whose
+// service is missing stays disabled and says why in its hint.
+struct TCandidateListState
+{
+    std::map<TActionId, TCommandState> Actions;
+    bool SortMenuEnabled = false;
+};
+
+TCandidateListState CandidateListActionsFor(const TCandidateListFacts& facts);

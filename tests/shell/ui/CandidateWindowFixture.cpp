@@ -1,0 +1,55 @@
+#include "tests/shell/ui/CandidateWindowFixture.h"
+
+#include "platform/sql/SqlExec.h"
+#include "data/DatasetRoutines.h"
+#include "data/SqlUtilities.h"
+#include "data/dmOSCEADOData.h"
+
+TCandidateWindowFixture::TCandidateWindowFixture()
+    : FDatabase(TSqlDialectKind::skSQLite)
+{
+    ExecuteSQLResource(FDatabase.Db(), QStringLiteral("CREATETABLES"));
+    SetMainConnectionName(FDatabase.Db().connectionName());
+    FData = std::make_unique<TdmOSCEData>();
+    FData->SetConnection(FDatabase.Db().connectionName());
+    FData->SetExamNo(ExamNo);
+    FCandData = std::make_unique<TdmOSCECandData>();
+    FCandData->SetConnection(FDatabase.Db().connectionName());
+    FCandData->SetExamNo(ExamNo);
+    // The session writes its audit lines on the program's main connection.
+    QSqlDatabase main = QSqlDatabase::cloneDatabase(FDatabase.Db(), TdmOSCEADOData::dbOSCEMain());
+    main.open();
+}
+
+TCandidateWindowFixture::~TCandidateWindowFixture()
+{
+    FCandData.reset();
+    FData.reset();
+    QSqlDatabase::removeDatabase(TdmOSCEADOData::dbOSCEMain());
+    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+}
+
+QSqlDatabase& TCandidateWindowFixture::Db()
+{
+    return FDatabase.Db();
+}
+
+void TCandidateWindowFixture::Exec(const QString& sql, const QVariantList& values)
+{
+    ExecSql(FDatabase.Db(), sql, values);
+}
+
+QVariant TCandidateWindowFixture::Scalar(const QString& sql, const QVariantList& values)
+{
+    return SqlScalar(FDatabase.Db(), sql, values);
+}
+
+TdmOSCEData& TCandidateWindowFixture::Data()
+{
+    return *FData;
+}
+
+TdmOSCECandData& TCandidateWindowFixture::CandData()
+{
+    return *FCandData;
+}

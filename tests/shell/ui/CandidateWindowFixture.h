@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+
+// A SQLite database with the program's schema behind the main connection, and the examination and candidate data
+// modules showing examination 5 (no rows yet); the program's main connection names the same database.
+class TCandidateWindowFixture final
+{
+public:
+    TCandidateWindowFixture();
+    ~TCandidateWindowFixture();
+    TCandidateWindowFixture(const TCandidateWindowFixture&) = delete;
+    TCandidateWindowFixture& operator=(const TCandidateWindowFixture&) = delete;
+
+    QSqlDatabase& Db();
+    void Exec(const QString& sql, const QVariantList& values = {});
+    QVariant Scalar(const QString& sql, const QVariantList& values = {});
+    TdmOSCEData& Data();
+    TdmOSCECandData& CandData();
+
+    static constexpr int ExamNo = 5;
+
+private:
+    TestSupport::TTempHome FHome;
+    TestSupport::TTestDatabase FDatabase;
+    std::unique_ptr<TdmOSCEData> FData;
+    std::unique_ptr<TdmOSCECandData> FCandData;
+};

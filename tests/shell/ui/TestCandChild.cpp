@@ -1,0 +1,372 @@
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/TwDBGrid.h"
+#include "foundation/ui/fraButtons.h"
+#include "data/Lock.h"
+#include "data/User.h"
+#include "data/twExamTable.h"
+#include "model/Globals.h"
+#include "model/OSCE.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmCandEdit.h"
+#include "shell/ui/frmCustomFilter.h"
+#include "shell/ui/frmOSCEMain.h"
+#include "tests/shell/ui/CandidateWindowFixture.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/WhenShown.h"
+
+using TestSupport::WhenShown;
+
+// The candidate and examiner list over a database of examination 5, with a main window for its commands.
+class TTestCandChild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showsColumnsStatusMenuAndToolBar();
+    void columnListFiltersAndAllLiftsIt();
+    void customFilterBeginsWith();
+    void addThenCancelLeavesNoRowAndAddThenOKSelectsIt();
+    void editOfAHeldRowIsReadOnly();
+    void deleteRefusesPrintedRowsAndDeletesTheOthers();
+    void sortCommandsOrderTheRows_data();
+    void sortCommandsOrderTheRows();
+    void examinersHaveNoScoresAndServicesSayWhyTheyAreMissing();
+    void floatingPickerFiltersOnlyAndLeavesTheFilter();
+
+private:
+    void Show(bool examiners = false, bool floating = false);
+    TAction* Command(TActionId id) const;
+    int ColumnOf(const QString& field) const;
+    QStringList Numbers() const;
+
+    template <class T> T* Find(const char* name) const
+    {
+        return FChild->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<TCandidateWindowFixture> FFixture;
+    std::unique_ptr<TGlobals> FSession;
+    std::unique_ptr<TfrmOSCEMain> FMain;
+    std::unique_ptr<TOSCE> FExam;
+    std::unique_ptr<TfrmCandChild> FChild;
+};
+
+void TTestCandChild::init()
+{
+    TMessageBox::SetNextAnswers({});
+    TMessageBox::ResetCounters();
+    FFixture = std::make_unique<TCandidateWindowFixture>();
+
+    const struct
+    {
+        int Ref;
+        const char* No;
+        const char* Name;
+        const char* Centre;
+        int Printed;
+    } rows[] = {{1, "A3", "Cid", "North", 0}, {2, "A1", "Ann", "South", 1}, {3, "A2", "Bea", "Sox", 0}};
+
+    for (const auto& row : rows) {
+        FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
+                                      "circuit, startstn, printed) VALUES (5, ?, ?, ?, ?, '(not used)', '(not used)', "
+                                      "'(not used)', -1, ?)"),
+                       {row.Ref,
+                        QString::fromLatin1(row.No),
+                        QString::fromLatin1(row.Name),
+                        QString::fromLatin1(row.Centre),
+                        row.Printed});
+    }
+    FFixture->Exec(
+        QStringLiteral("INSERT INTO examiners (examno, candref, candno, candname) VALUES (5, 1, 'E1', 'Dr Lee')"));
+    FSession = std::make_unique<TGlobals>();
+    FSession->User().fUserName = QStringLiteral("ann");
+    FMain = std::make_unique<TfrmOSCEMain>();
+    FExam = std::make_unique<TOSCE>();
+    FExam->fExamNo = TCandidateWindowFixture::ExamNo;
+    FExam->fStatus = esInactive;
+}
+
+void TTestCandChild::cleanup()
+{
+    FChild.reset();
+    FMain.reset();
+    FSession.reset();
+    FExam.reset();
+    FFixture.reset();
+}
+
+void TTestCandChild::Show(bool examiners, bool floating)
+{
+    FChild = std::make_unique<TfrmCandChild>();
+    FMain->SetChild(TfrmOSCEMain::cvCandidates, FChild.get());
+    FChild->SetMainWindow(FMain.get());
+    FChild->SetFloatingMode(floating);
+    FChild->SetExam(FExam.get());
+    FChild->SetExaminers(examiners);
+    FChild->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FChild.get()));
+}
+
+TAction* TTestCandChild::Command(TActionId id) const
+{
+    return FMain->Actions().Action(id);
+}
+
+int TTestCandChild::ColumnOf(const QString& field) const
+{
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (grid->ColumnFieldName(column).compare(field, Qt::CaseInsensitive) == 0) {
+            return column;
+        }
+    }
+    return -1;
+}
+
+QStringList TTestCandChild::Numbers() const
+{
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    const int column = ColumnOf(QStringLiteral("candno"));
+    QStringList numbers;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        numbers << grid->model()->index(row, column).data().toString();
+    }
+    return numbers;
+}
+
+void TTestCandChild::showsColumnsStatusMenuAndToolBar()
+{
+    Show();
+    QVERIFY(ColumnOf(QStringLiteral("candno")) >= 0);
+    QVERIFY(ColumnOf(QStringLiteral("candname")) >= 0);
+    QVERIFY(ColumnOf(QStringLiteral("candref")) >= 0);
+    QCOMPARE(ColumnOf(QStringLiteral("examday")), -1);
+    QCOMPARE(ColumnOf(QStringLiteral("startstn")), -1);
+    QCOMPARE(FMain->Status(), QStringLiteral("3 Candidates"));
+    QVERIFY(!Find<QLabel>("pnlStatus")->isVisible());
+    QVERIFY(!FChild->findChild<TfraButtons*>()->isVisible());
+    QVERIFY(FMain->CandidatesMenu()->menuAction()->isVisible());
+    QCOMPARE(FMain->CandidatesMenu()->title(), QStringLiteral("Candidates"));
+    QVERIFY(!FMain->CandidatesCoolBar()->isHidden());
+    QCOMPARE(Command(actCandsList)->text(), QStringLiteral("Candidate List"));
+    QVERIFY(Command(actCandsAdd)->isEnabled());
+    QCOMPARE(FChild->GetHashSuffix(nullptr), QStringLiteral("Candidates"));
+    FChild->hide();
+    QVERIFY(!FMain->CandidatesMenu()->menuAction()->isVisible());
+    QVERIFY(FMain->CandidatesCoolBar()->isHidden());
+}
+
+void TTestCandChild::columnListFiltersAndAllLiftsIt()
+{
+    Show();
+    const int centre = ColumnOf(QStringLiteral("centre"));
+    FChild->OpenFilterList(centre);
+    auto* list = Find<QListWidget>("lbxFilter");
+    QVERIFY(list->isVisible());
+    QCOMPARE(FChild->FilterField(), QStringLiteral("centre"));
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) {
+        items << list->item(i)->text();
+    }
+    QCOMPARE(items,
+             (QStringList {QStringLiteral("All"),
+                           QStringLiteral("Custom..."),
+                           QStringLiteral("North"),
+                           QStringLiteral("South"),
+                           QStringLiteral("Sox")}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+    QVERIFY(!list->isVisible());
+    QCOMPARE(FChild->DataSet()->Filter(), QStringLiteral("(centre = 'South')"));
+    QCOMPARE(Numbers(), QStringList {QStringLiteral("A1")});
+    QCOMPARE(FMain->Status(), QStringLiteral("Filtered: 1 Candidate"));
+
+    FChild->OpenFilterList(ColumnOf(QStringLiteral("candname")));
+    // The values under the filter in force.
+    QCOMPARE(list->count(), 3);
+    FChild->ChooseFilterItem(2);
+    QCOMPARE(FChild->DataSet()->Filter(), QStringLiteral("(candname = 'Ann') and (centre = 'South')"));
+
+    FChild->OpenFilterList(ColumnOf(QStringLiteral("centre")));
+    FChild->ChooseFilterItem(0);
+    QCOMPARE(FChild->DataSet()->Filter(), QStringLiteral("(candname = 'Ann')"));
+    FChild->ClearFilters();
+    FChild->SetFilters();
+    QVERIFY(!FChild->DataSet()->Filtered());
+    QCOMPARE(FMain->Status(), QStringLiteral("3 Candidates"));
+}
+
+void TTestCandChild::customFilterBeginsWith()
+{
+    Show();
+    FChild->OpenFilterList(ColumnOf(QStringLiteral("centre")));
+    WhenShown<TfrmCustomFilter>([](TfrmCustomFilter& dialog) {
+        auto* ok = dialog.findChild<TfraButtons*>()->btnOK;
+        QVERIFY(!ok->isEnabled());
+        dialog.findChild<QComboBox*>(QStringLiteral("cboFilterType1"))->setCurrentIndex(7);
+        QVERIFY(ok->isEnabled());
+        auto* values = dialog.findChild<QComboBox*>(QStringLiteral("cboFilterValues1"));
+        QCOMPARE(values->count(), 3);
+        values->setEditText(QStringLiteral("so"));
+        ok->click();
+    });
+    FChild->ChooseFilterItem(1);
+    QCOMPARE(FChild->DataSet()->Filter(), QStringLiteral("((centre='so*'))"));
+    QCOMPARE(Numbers(), (QStringList {QStringLiteral("A1"), QStringLiteral("A2")}));
+}
+
+void TTestCandChild::addThenCancelLeavesNoRowAndAddThenOKSelectsIt()
+{
+    Show();
+    WhenShown<TfrmCandEdit>([](TfrmCandEdit& editor) {
+        QCOMPARE(editor.windowTitle(), QStringLiteral("New Candidate"));
+        editor.reject();
+    });
+    Command(actCandsAdd)->trigger();
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 3);
+    QCOMPARE(FChild->DataSet()->RecordCount(), 3);
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit")).toInt(), 0);
+
+    WhenShown<TfrmCandEdit>([](TfrmCandEdit& editor) {
+        QTest::keyClicks(editor.findChild<QLineEdit*>(QStringLiteral("edNo")), QStringLiteral("A9"));
+        QTest::keyClicks(editor.findChild<QLineEdit*>(QStringLiteral("edName")), QStringLiteral("Dee"));
+        // The centre, which the other rows use, is still to be filled.
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        editor.findChild<TfraButtons*>()->btnOK->click();
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("Please check missing data:\r\n\r\nCentre"));
+        QTest::keyClicks(editor.findChild<QLineEdit*>(QStringLiteral("edCentre")), QStringLiteral("East"));
+        editor.findChild<TfraButtons*>()->btnOK->click();
+    });
+    Command(actCandsAdd)->trigger();
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT candref FROM cands WHERE candno = 'A9'")).toInt(), 4);
+    QCOMPARE(FChild->DataSet()->FieldByName(QStringLiteral("candno")).AsString(), QStringLiteral("A9"));
+    QCOMPARE(FMain->Status(), QStringLiteral("4 Candidates"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT comment FROM audit")).toString(),
+             QStringLiteral("Added Candidate A9 (reference 4) in Exam 5"));
+}
+
+void TTestCandChild::editOfAHeldRowIsReadOnly()
+{
+    Show();
+    QSqlDatabase& db = FFixture->Db();
+    TLock held(db,
+               QStringLiteral("cands"),
+               QStringLiteral("5_1"),
+               QStringLiteral("vic"),
+               QDateTime(),
+               QStringLiteral("Candidate"));
+    QVERIFY(held.Obtain());
+    FChild->DataSet()->Locate(QStringLiteral("candref"), 1);
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    bool readOnly = false;
+    WhenShown<TfrmCandEdit>([&readOnly](TfrmCandEdit& editor) {
+        readOnly = editor.FormReadOnly();
+        editor.accept();
+    });
+    Command(actCandsEdit)->trigger();
+    QVERIFY(readOnly);
+    QVERIFY(TMessageBox::LastText().startsWith(QStringLiteral("This Candidate is being edited by vic.")));
+    // Only the other user's lock is left.
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 1);
+}
+
+void TTestCandChild::deleteRefusesPrintedRowsAndDeletesTheOthers()
+{
+    Show();
+    FChild->SortByNumber();
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    QCOMPARE(Numbers(), (QStringList {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
+    grid->selectRow(0);
+    grid->selectionModel()->select(grid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QVERIFY(Command(actCandsDelete)->isEnabled());
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    Command(actCandsDelete)->trigger();
+    QCOMPARE(
+        TMessageBox::LastText(),
+        QStringLiteral("One or more of the selected Candidates cannot be deleted because 1 sheet have been printed."));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 3);
+
+    grid->selectRow(1);
+    grid->selectionModel()->select(grid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    Command(actCandsDelete)->trigger();
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 3);
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    Command(actCandsDelete)->trigger();
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("Are you sure you want to delete the selected Candidates?\r\n"
+                            "This operation is permanent and cannot be undone."));
+    QCOMPARE(Numbers(), QStringList {QStringLiteral("A1")});
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+    QCOMPARE(FMain->Status(), QStringLiteral("1 Candidate"));
+}
+
+void TTestCandChild::sortCommandsOrderTheRows_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addRow("name") << int(actCandsSortByName) << int(cstName) << QStringList {u"A1"_qs, u"A2"_qs, u"A3"_qs};
+    QTest::addRow("number") << int(actCandsSortByNumber) << int(cstNumber)
+                            << QStringList {u"A1"_qs, u"A2"_qs, u"A3"_qs};
+    QTest::addRow("import order") << int(actCandsSortByOrder) << int(cstNone)
+                                  << QStringList {u"A3"_qs, u"A1"_qs, u"A2"_qs};
+}
+
+void TTestCandChild::sortCommandsOrderTheRows()
+{
+    QFETCH(int, command);
+    QFETCH(int, order);
+    QFETCH(QStringList, numbers);
+    Show();
+    Command(TActionId(command))->trigger();
+    QCOMPARE(int(FChild->SortOrder()), order);
+    QCOMPARE(Numbers(), numbers);
+    QVERIFY(Command(TActionId(command))->isChecked());
+}
+
+void TTestCandChild::examinersHaveNoScoresAndServicesSayWhyTheyAreMissing()
+{
+    Show(true);
+    QVERIFY(!Command(actCandsScores)->isVisible());
+    QCOMPARE(ColumnOf(QStringLiteral("candref")), -1);
+    QCOMPARE(FMain->Status(), QStringLiteral("1 Examiner"));
+    QCOMPARE(FMain->CandidatesMenu()->title(), QStringLiteral("Examiners"));
+    for (const TActionId id : {actCandsList, actCandsCheckList, actCandsExport, actCandsImport}) {
+        QVERIFY(!Command(id)->isEnabled());
+        QVERIFY(Command(id)->toolTip().endsWith(QStringLiteral("not available")));
+    }
+}
+
+void TTestCandChild::floatingPickerFiltersOnlyAndLeavesTheFilter()
+{
+    Show(false, true);
+    QVERIFY(Find<QLabel>("pnlStatus")->isVisible());
+    QCOMPARE(Find<QLabel>("pnlStatus")->text(), QStringLiteral("3 Candidates"));
+    QVERIFY(!Command(actCandsAdd)->isEnabled());
+    QVERIFY(Command(actCandsSortByName)->isEnabled());
+    QCOMPARE(FChild->GetHashSuffix(nullptr), QStringLiteral("CandidatesDialog"));
+    FChild->OpenFilterList(ColumnOf(QStringLiteral("centre")));
+    FChild->ChooseFilterItem(2);
+    FChild->findChild<TfraButtons*>()->btnOK->click();
+    FChild.reset();
+    TtwExamTable& table = FFixture->CandData().dsCand();
+    QCOMPARE(table.Filter(), QStringLiteral("(centre = 'North')"));
+    QVERIFY(table.Filtered());
+}
+
+VT_QTEST_MAIN(TTestCandChild)
+#include "TestCandChild.moc"
