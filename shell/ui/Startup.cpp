@@ -1,5 +1,7 @@
 #include "shell/ui/Startup.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -180,14 +182,15 @@ namespace
     {
         const QString reportFile =
             TCrashReport::ReportException(error, QStringLiteral("The start-up could not go on."));
-        TMessageBox::Error(nullptr, StartupFailedMessage().arg(TCrashReport::DescribeException(error), reportFile));
+        TMessageBox::Error(nullptr, StartupFailedMessage(TCrashReport::DescribeException(error), reportFile));
         return TCrashReport::ExitCode;
     }
 } // namespace
 
-QString StartupFailedMessage()
+QString StartupFailedMessage(const QString& error, const QString& reportFile)
 {
-    return QStringLiteral("The program could not start: %1\n\nA report has been written to %2.");
+    const QString text = QStringLiteral("The program could not start: %1").arg(error);
+    return reportFile.isEmpty() ? text : text + QStringLiteral("\n\nA report has been written to %1.").arg(reportFile);
 }
 
 QString StartupPrinterName()
@@ -213,7 +216,15 @@ int RunVantrel(const TStartupOptions& options)
     const bool firstStart = !QFileInfo::exists(FindUdlFile(QString(), false));
 
     TStartupHooks hooks(options);
-    TGlobals session;
+    // The session finds or makes the user's data-link files: a home folder that cannot be written ends the start
+    // here with the reason shown, not with an abort and no word.
+    std::optional<TGlobals> created;
+    try {
+        created.emplace();
+    } catch (...) {
+        return EndThroughCrashReport(std::current_exception());
+    }
+    TGlobals& session = *created;
     session.SetFormPlacements(std::make_unique<TSessionFormPlacements>());
 
     const TServiceLibrary service(options.ServiceLibrary.isEmpty() ? TServiceLibrary::DefaultFileName()

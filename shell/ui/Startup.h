@@ -28,8 +28,9 @@ struct TStartupOptions
     std::function<void(TfrmOSCEMain&)> MainWindowCreated;
 };
 
-// The message shown when the start-up ends through the crash report; %1 is the error, %2 the report file.
-QString StartupFailedMessage();
+// The message shown when the start-up ends through the crash report: the error, then where the report is (nothing
+// of it when none could be written).
+QString StartupFailedMessage(const QString& error, const QString& reportFile);
 
 // The printer chosen at start-up, from which print set-ups start: the default one, or the first installed when
 // there is no default; empty without printers.

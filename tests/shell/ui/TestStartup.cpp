@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QApplication>
@@ -321,6 +322,33 @@ private slots:
         QVERIFY2(fixture.Connect.LastReason.contains(fixture.Home.Path() + QStringLiteral("/locked/Vantrel.db")),
                  qPrintable(fixture.Connect.LastReason));
         QCOMPARE(fixture.Session.LogOns, 0);
+    }
+
+    void AUserWhoseFoldersCannotBeWrittenIsToldWhyTheStartEnds()
+    {
+        if (geteuid() != 0) {
+            QSKIP("needs a second Unix user: the program's own folder, the last place for a data-link file, may be "
+                  "writable by whoever runs the tests");
+        }
+        TFixture fixture;
+        const QStringList ownFolders {fixture.Home.Path() + QStringLiteral("/.config"),
+                                      fixture.Home.Path() + QStringLiteral("/.local/share")};
+        const TestSupport::TWithoutSuperuser otherUser({fixture.Home.Path()});
+        for (const QString& folder : ownFolders) {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto writable = qScopeGuard([&ownFolders] {
+            for (const QString& folder : ownFolders) {
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+        });
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QCOMPARE(RunVantrel(fixture.Options), 70);
+        QCOMPARE(fixture.Session.LogOns, 0);
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("Cannot write the data-link file")),
+                 qPrintable(TMessageBox::LastText()));
+        QVERIFY(TMessageBox::LastText().contains(fixture.ReportFile()));
     }
 
     void TheStartUpLoadsTheSheetDefinitions()
