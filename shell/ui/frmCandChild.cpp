@@ -1,5 +1,7 @@
 #include "shell/ui/frmCandChild.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollBar>
 
 #include "foundation/Plurals.h"
 #include "foundation/ui/ErrorDetails.h"
@@ -110,7 +113,9 @@ TfrmCandChild::TfrmCandChild(QWidget* parent)
             &QItemSelectionModel::currentRowChanged,
             this,
             [this](const QModelIndex& current) {
-                if (fDataSet != nullptr && fDataSet->Active() && current.isValid()) {
+                // While a command edits a row, moving the cursor would post the row half done (and leave it).
+                if (fDataSet != nullptr && fDataSet->Active() && current.isValid() && !fDataSet->ControlsDisabled()
+                    && fDataSet->State() == dsBrowse) {
                     fDataSet->SetRecNo(current.row() + 1);
                 }
             });
@@ -407,7 +412,11 @@ void TfrmCandChild::ShowColumns()
     for (int column = 0; column < FModel->columnCount(); ++column) {
         const QString field = fDataSet->Fields(FModel->FieldIndex(column)).FieldName().toLower();
         if (layout.Widths.contains(field)) {
-            FUi->dbgCands->setColumnWidth(column, layout.Widths.value(field) * charWidth + 8);
+            // Never narrower than the column's title.
+            const QString title = FModel->headerData(column, Qt::Horizontal).toString();
+            FUi->dbgCands->setColumnWidth(
+                column,
+                std::max(layout.Widths.value(field) * charWidth, FHeader->fontMetrics().horizontalAdvance(title) + 16));
         }
     }
     const bool writtenMerging = fMerging && fExam != nullptr && fExam->fStyle == osWritten;
@@ -488,7 +497,12 @@ void TfrmCandChild::OpenFilterList(int column)
     const int top = origin.y() + FUi->dbgCands->frameWidth() + FHeader->height();
     const int itemHeight = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : fontMetrics().height();
     const int height = std::min(FUi->dbgCands->height() - FHeader->height(), itemHeight * (list->count() + 1));
-    list->setGeometry(left, top, FHeader->sectionSize(column), height);
+    // As wide as the column, or as its widest value.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int width =
+        std::max(FHeader->sectionSize(column),
+                 list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
+    list->setGeometry(left, top, width, height + 2 * list->frameWidth());
     list->setCurrentRow(-1);
     list->raise();
     list->show();
@@ -563,29 +577,31 @@ void TfrmCandChild::ApplySortOrder(TCandSortType order)
     }
 }
 
+void TfrmCandChild::SetIndexFieldNames(const QString& fields)
+{
+    // Sorting again in the same order would reset the grid and lose its selection.
+    if (fDataSet != nullptr && fDataSet->IndexFieldNames().compare(fields, Qt::CaseInsensitive) != 0) {
+        fDataSet->SetIndexFieldNames(fields);
+    }
+}
+
 void TfrmCandChild::SortByName()
 {
-    if (fDataSet != nullptr) {
-        fDataSet->SetIndexFieldNames(QStringLiteral("candname"));
-    }
+    SetIndexFieldNames(QStringLiteral("candname"));
     fSortOrder = cstName;
     SetActions();
 }
 
 void TfrmCandChild::SortByNumber()
 {
-    if (fDataSet != nullptr) {
-        fDataSet->SetIndexFieldNames(QStringLiteral("candno"));
-    }
+    SetIndexFieldNames(QStringLiteral("candno"));
     fSortOrder = cstNumber;
     SetActions();
 }
 
 void TfrmCandChild::SortByOrder()
 {
-    if (fDataSet != nullptr) {
-        fDataSet->SetIndexFieldNames(QString());
-    }
+    SetIndexFieldNames(QString());
     fSortOrder = cstNone;
     SetActions();
 }
@@ -638,8 +654,8 @@ void TfrmCandChild::RunOnTable(const std::function<int()>& body)
     const auto end = qScopeGuard([this, &ref] {
         fDataSet->EnableControls();
         ShowColumns();
-        LocateCandRef(ref);
         UpdateStatusText();
+        LocateCandRef(ref);
         SetActions();
     });
     ref = body();

@@ -91,6 +91,7 @@ protected:
 
 private:
     void ApplySortOrder(TCandSortType order);
+    void SetIndexFieldNames(const QString& fields);
     void UpdateStatusText();
     void LocateCandRef(int ref);
     QString Label() const;

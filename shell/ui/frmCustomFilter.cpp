@@ -19,6 +19,10 @@ TfrmCustomFilter::TfrmCustomFilter(QWidget* parent)
         box->addItems(TCandidateFilters::OperatorTexts());
         box->setCurrentIndex(0);
     }
+    // What is typed is the value: "So" must not become the first value that begins with it.
+    for (QComboBox* box : {FUi->cboFilterValues1, FUi->cboFilterValues2}) {
+        box->setCompleter(nullptr);
+    }
     FUi->fraButtons->btnOK->setEnabled(false);
     connect(FUi->cboFilterType1, &QComboBox::currentIndexChanged, this, [this](int index) {
         FUi->fraButtons->btnOK->setEnabled(index > 0);

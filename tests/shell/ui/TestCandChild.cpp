@@ -231,6 +231,11 @@ void TTestCandChild::customFilterBeginsWith()
 void TTestCandChild::addThenCancelLeavesNoRowAndAddThenOKSelectsIt()
 {
     Show();
+    // After an edit of the first row, which the grid selects again.
+    Find<TTwDBGrid>("dbgCands")->selectRow(0);
+    WhenShown<TfrmCandEdit>([](TfrmCandEdit& editor) { editor.findChild<TfraButtons*>()->btnOK->click(); });
+    Command(actCandsEdit)->trigger();
+    QVERIFY(Find<TTwDBGrid>("dbgCands")->selectionModel()->isRowSelected(0));
     WhenShown<TfrmCandEdit>([](TfrmCandEdit& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("New Candidate"));
         editor.reject();
@@ -238,9 +243,12 @@ void TTestCandChild::addThenCancelLeavesNoRowAndAddThenOKSelectsIt()
     Command(actCandsAdd)->trigger();
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 3);
     QCOMPARE(FChild->DataSet()->RecordCount(), 3);
-    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit")).toInt(), 0);
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Added%'")).toInt(), 0);
 
-    WhenShown<TfrmCandEdit>([](TfrmCandEdit& editor) {
+    WhenShown<TfrmCandEdit>([this](TfrmCandEdit& editor) {
+        // The grid's current row moving meanwhile (focus coming back to it) neither posts nor leaves the new row.
+        auto* grid = Find<TTwDBGrid>("dbgCands");
+        grid->setCurrentIndex(grid->model()->index(1, 0));
         QTest::keyClicks(editor.findChild<QLineEdit*>(QStringLiteral("edNo")), QStringLiteral("A9"));
         QTest::keyClicks(editor.findChild<QLineEdit*>(QStringLiteral("edName")), QStringLiteral("Dee"));
         // The centre, which the other rows use, is still to be filled.
@@ -254,7 +262,11 @@ void TTestCandChild::addThenCancelLeavesNoRowAndAddThenOKSelectsIt()
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT candref FROM cands WHERE candno = 'A9'")).toInt(), 4);
     QCOMPARE(FChild->DataSet()->FieldByName(QStringLiteral("candno")).AsString(), QStringLiteral("A9"));
     QCOMPARE(FMain->Status(), QStringLiteral("4 Candidates"));
-    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT comment FROM audit")).toString(),
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT candno FROM cands WHERE candref = 1")).toString(),
+             QStringLiteral("A3"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT candname FROM cands WHERE candref = 4")).toString(),
+             QStringLiteral("Dee"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT comment FROM audit WHERE comment LIKE 'Added%'")).toString(),
              QStringLiteral("Added Candidate A9 (reference 4) in Exam 5"));
 }
 
