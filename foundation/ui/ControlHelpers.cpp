@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -105,6 +106,18 @@ bool FilterNumberKey(QChar& key)
         key = QChar(0);
     }
     return kept;
+}
+
+void OnFocusLeft(QWidget* control, std::function<void()> handler)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, control, [control, handler](QWidget* old, QWidget* now) {
+        const auto inside = [control](const QWidget* widget) {
+            return widget != nullptr && (widget == control || control->isAncestorOf(widget));
+        };
+        if (now != nullptr && inside(old) && !inside(now)) {
+            handler();
+        }
+    });
 }
 
 int GetTextWidth(const QString& text, const QFont& font)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -41,6 +43,10 @@ void FitGroupBoxHeight(QGroupBox* box, int margin);
 // separator); any other key becomes the character 0. FilterNumberKey answers whether the key was kept.
 void FilterIntegerKey(QChar& key);
 bool FilterNumberKey(QChar& key);
+
+// Runs the handler each time the focus moves from the control (or a control inside it, such as a grid's cell
+// editor) to a control outside it; not when the window merely loses the focus.
+void OnFocusLeft(QWidget* control, std::function<void()> handler);
 
 // Width in pixels of the text in the font.
 int GetTextWidth(const QString& text, const QFont& font);

@@ -16,20 +16,21 @@ namespace
     }
 } // namespace
 
-void ValidateScoreEdit(QLineEdit* edit)
+bool ValidateScoreEdit(QLineEdit* edit)
 {
     const QString text = edit->text();
     if (text.isEmpty() || IsScoreText(text)) {
-        return;
+        return true;
     }
     TMessageBox::Error(edit, QStringLiteral("Invalid score in score box"));
     edit->setFocus();
+    return false;
 }
 
-void ValidateScoreGrid(QTableWidget* grid)
+bool ValidateScoreGrid(QTableWidget* grid)
 {
     if (grid->columnCount() <= 1) {
-        return;
+        return true;
     }
     constexpr int ScoreColumn = 1;
     for (int row = 0; row < grid->rowCount(); ++row) {
@@ -39,7 +40,8 @@ void ValidateScoreGrid(QTableWidget* grid)
             TMessageBox::Error(grid, QStringLiteral("Invalid score in score grid"));
             grid->setFocus();
             grid->setCurrentCell(row, ScoreColumn);
-            return;
+            return false;
         }
     }
+    return true;
 }
