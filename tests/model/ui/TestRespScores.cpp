@@ -1,0 +1,320 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "model/CustomOSCEItem.h"
+#include "model/CustomOSCEResponse.h"
+#include "model/OSCEStationDetail.h"
+#include "model/ui/frmRespScores.h"
+#include "tests/support/QtTestMain.h"
+
+namespace
+{
+    template <class T> T* Find(QWidget* dialog, const char* name)
+    {
+        return dialog->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QString CellText(const QTableWidget* grid, int row, int col)
+    {
+        const QTableWidgetItem* item = grid->item(row, col);
+        return item != nullptr ? item->text() : QString();
+    }
+
+    QStringList Rows(const QTableWidget* grid)
+    {
+        QStringList rows;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            rows.append(CellText(grid, row, 0) + QLatin1Char('|') + CellText(grid, row, 1));
+        }
+        return rows;
+    }
+
+    QStringList List(std::initializer_list<const char*> entries)
+    {
+        QStringList list;
+        for (const char* entry : entries) {
+            list.append(QString::fromUtf8(entry));
+        }
+        return list;
+    }
+
+    void ClickBox(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
+    // A station with a default response scale, a grade scale and two response groups, and one of its responses
+    // on the default scale.
+    struct TStation
+    {
+        TStation()
+        {
+            Detail.SetResponseText(List({"No", "Yes"}));
+            Detail.SetResponseScore(List({"0", "1"}));
+            Detail.SetStationText(List({"Fail", "Borderline", "Pass"}));
+            Detail.SetStationScore(List({"0", "1", "2"}));
+            Detail.SetImportanceText(List({"History", "Examination"}));
+            Detail.SetImportanceScore(List({"1", "1"}));
+            Response.fTextList = Detail.ResponseText();
+            Response.fScoreList = Detail.ResponseScore();
+            Response.fBoxSize = 2;
+            Response.fMultiMark = true;
+            Response.fTakeLast = true;
+            Response.fInitialScore = 1.5f;
+            Response.fThreshold = 0.5f;
+            Response.fImportance = 2;
+            Response.fPrintText = true;
+            Response.fPrintFirstOnly = true;
+        }
+
+        void Open(TfrmRespScores& dialog, bool special = false, bool prePrinted = false, bool readOnly = false)
+        {
+            dialog.SetResponse(&Response);
+            dialog.SetStationDetail(&Detail);
+            dialog.SetStationItems(&Items);
+            dialog.SetSpecial(special);
+            dialog.SetPrePrinted(prePrinted);
+            dialog.SetReadOnly(readOnly);
+            dialog.SetItemLabel(QStringLiteral("Response"));
+            dialog.SetStationLabel(QStringLiteral("Station"));
+            dialog.show();
+        }
+
+        TOSCEStationDetail Detail;
+        TCustomItemList<TCustomOSCEItem> Items;
+        TCustomOSCEResponse Response;
+    };
+} // namespace
+
+// The Scores dialog of a response.
+class TTestRespScores : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void showsTheResponse();
+    void enabling_data();
+    void enabling();
+    void gradeKindSwapsTheScales();
+    void groupChangeKeepsAnOwnScale();
+    void newInitialScoreStoresTheDialog();
+    void okStoresTheGrid();
+    void boxSizeLabelFallsBack_data();
+    void boxSizeLabelFallsBack();
+    void pastedScoreKeepsTheDialogOpen();
+};
+
+void TTestRespScores::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    TMessageBox::ResetCounters();
+}
+
+void TTestRespScores::showsTheResponse()
+{
+    TStation station;
+    TfrmRespScores dialog;
+    dialog.SetEnhancedScoring(false);
+    station.Open(dialog);
+    QCOMPARE(Rows(Find<QTableWidget>(&dialog, "sgdScores")), List({"No|0", "Yes|1"}));
+    QVERIFY(Find<QCheckBox>(&dialog, "chkPrint")->isChecked());
+    QVERIFY(Find<QCheckBox>(&dialog, "chkFirstOnly")->isChecked());
+    QCOMPARE(Find<QSpinBox>(&dialog, "speBoxSize")->value(), 2);
+    QVERIFY(!Find<QCheckBox>(&dialog, "chkSingle")->isChecked());
+    QVERIFY(Find<QCheckBox>(&dialog, "chkOnlyLast")->isChecked());
+    QCOMPARE(Find<QLineEdit>(&dialog, "edtInitial")->text(), QStringLiteral("1.5"));
+    auto* groups = Find<QComboBox>(&dialog, "cbxRespGroup");
+    QCOMPARE(groups->count(), 3);
+    QCOMPARE(groups->currentText(), QStringLiteral("Examination"));
+    QVERIFY(!Find<QWidget>(&dialog, "pnlEnhancedScoring")->isVisible());
+    QVERIFY(!Find<QCheckBox>(&dialog, "chkDouble")->isVisible());
+    QCOMPARE(Find<QLabel>(&dialog, "lblRespGroup")->text(), QStringLiteral("Response Group"));
+    QCOMPARE(Find<QLabel>(&dialog, "lblScoring")->text(), QStringLiteral("Response &Scoring"));
+    QCOMPARE(Find<QCheckBox>(&dialog, "chkGrade")->text(), QStringLiteral("to mark an Overall Grade for this Station"));
+    QCOMPARE(Find<QCheckBox>(&dialog, "chkDouble")->text(),
+             QStringLiteral("to mark the Alternate Station in a Double Station"));
+    QCOMPARE(Find<QCheckBox>(&dialog, "chkScoringDisabled")->text(), QStringLiteral("Do not score this Response"));
+
+    // "Single mark only" allows "take only the last mark" only while it is unchecked.
+    ClickBox(Find<QCheckBox>(&dialog, "chkSingle"));
+    QVERIFY(!Find<QCheckBox>(&dialog, "chkOnlyLast")->isEnabled());
+}
+
+void TTestRespScores::enabling_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("prePrinted");
+    QTest::addColumn<bool>("special");
+    for (int mask = 0; mask < 8; ++mask) {
+        const bool r = (mask & 4) != 0;
+        const bool p = (mask & 2) != 0;
+        const bool x = (mask & 1) != 0;
+        QTest::addRow("%s%s%s", r ? "R" : "r", p ? "P" : "p", x ? "X" : "x") << r << p << x;
+    }
+}
+
+void TTestRespScores::enabling()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, prePrinted);
+    QFETCH(bool, special);
+    TStation station;
+    TfrmRespScores dialog;
+    station.Open(dialog, special, prePrinted, readOnly);
+    const bool r = readOnly;
+    const bool p = prePrinted;
+    const bool x = special;
+    QCOMPARE(Find<QWidget>(&dialog, "sgdScores")->isEnabled(), !p && !r);
+    QCOMPARE(Find<QWidget>(&dialog, "chkGrade")->isEnabled(), !p && !r);
+    QCOMPARE(Find<QWidget>(&dialog, "chkPrint")->isEnabled(), !r);
+    QCOMPARE(Find<QWidget>(&dialog, "chkFirstOnly")->isEnabled(), !r);
+    for (const char* name : {"chkSingle", "edtInitial", "lblInitial", "edtThreshold", "cbxRespGroup", "lblRespGroup"}) {
+        QCOMPARE(Find<QWidget>(&dialog, name)->isEnabled(), !x && !r);
+    }
+    for (const char* name : {"chkPositive", "chkNegative", "chkScoringDisabled"}) {
+        QCOMPARE(Find<QWidget>(&dialog, name)->isEnabled(), !r);
+    }
+    for (const char* name : {"speBoxSize", "lblBoxSize", "lblRows"}) {
+        QCOMPARE(Find<QWidget>(&dialog, name)->isEnabled(), !p && !x && !r);
+    }
+    QCOMPARE(Find<QWidget>(&dialog, "btnAdd")->isVisible(), !x);
+    QCOMPARE(Find<QWidget>(&dialog, "btnDelete")->isEnabled(), !p && !x && !r);
+    QCOMPARE(Find<QWidget>(&dialog, "chkOnlyLast")->isEnabled(), !r);
+    const TfraButtons* buttons = dialog.findChild<TfraButtons*>();
+    QCOMPARE(buttons->btnOK->isVisible(), !r);
+    QCOMPARE(buttons->btnCancel->text(), r ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
+}
+
+void TTestRespScores::gradeKindSwapsTheScales()
+{
+    TStation station;
+    station.Detail.SetPrintStationScore(true);
+    // The scale compares as whole texts ignoring case.
+    station.Response.fTextList = List({"NO", "yes"});
+    TfrmRespScores dialog;
+    station.Open(dialog);
+    auto* grid = Find<QTableWidget>(&dialog, "sgdScores");
+
+    ClickBox(Find<QCheckBox>(&dialog, "chkGrade"));
+    QCOMPARE(station.Response.fKind, rtGrade);
+    QCOMPARE(station.Response.fTextList, List({"Fail", "Borderline", "Pass"}));
+    QCOMPARE(Rows(grid), List({"Fail|0", "Borderline|1", "Pass|2"}));
+    // A grade takes the station's print options as well as its own.
+    QVERIFY(Find<QCheckBox>(&dialog, "chkPrintScore")->isChecked());
+
+    ClickBox(Find<QCheckBox>(&dialog, "chkGrade"));
+    QCOMPARE(station.Response.fKind, rtNormal);
+    QCOMPARE(station.Response.fTextList, List({"No", "Yes"}));
+    QCOMPARE(station.Response.fScoreList, List({"0", "1"}));
+    QCOMPARE(Rows(grid), List({"No|0", "Yes|1"}));
+}
+
+void TTestRespScores::groupChangeKeepsAnOwnScale()
+{
+    TStation station;
+    station.Response.fTextList = List({"Poor", "Good"});
+    station.Response.fScoreList = List({"0", "3"});
+    TfrmRespScores dialog;
+    station.Open(dialog);
+    auto* groups = Find<QComboBox>(&dialog, "cbxRespGroup");
+    groups->setCurrentIndex(1);
+    emit groups->activated(1);
+    QCOMPARE(station.Response.fImportance, 1);
+    ClickBox(Find<QCheckBox>(&dialog, "chkGrade"));
+    QCOMPARE(station.Response.fKind, rtGrade);
+    QCOMPARE(station.Response.fTextList, List({"Poor", "Good"}));
+}
+
+void TTestRespScores::newInitialScoreStoresTheDialog()
+{
+    TStation station;
+    TfrmRespScores dialog;
+    station.Open(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    auto* initial = Find<QLineEdit>(&dialog, "edtInitial");
+    initial->setFocus();
+    QTRY_VERIFY(initial->hasFocus());
+    Find<QSpinBox>(&dialog, "speBoxSize")->setValue(4);
+    initial->setText(QStringLiteral("1.5"));
+    Find<QLineEdit>(&dialog, "edtThreshold")->setFocus();
+    QCOMPARE(station.Response.fBoxSize, 2);
+    // The same value stores nothing.
+
+    initial->setFocus();
+    QTRY_VERIFY(initial->hasFocus());
+    initial->setText(QStringLiteral("3"));
+    Find<QLineEdit>(&dialog, "edtThreshold")->setFocus();
+    QCOMPARE(station.Response.fInitialScore, 3.0f);
+    QCOMPARE(station.Response.fBoxSize, 4);
+}
+
+void TTestRespScores::okStoresTheGrid()
+{
+    TStation station;
+    TfrmRespScores dialog;
+    station.Open(dialog);
+    auto* grid = Find<QTableWidget>(&dialog, "sgdScores");
+    grid->setRowCount(3);
+    grid->setItem(2, 0, new QTableWidgetItem(QStringLiteral("Good")));
+    Find<QLineEdit>(&dialog, "edtThreshold")->setText(QStringLiteral("none"));
+    ClickBox(Find<QCheckBox>(&dialog, "chkScoringDisabled"));
+    QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(station.Response.fTextList, List({"No", "Yes", "Good"}));
+    QCOMPARE(station.Response.fScoreList, List({"0", "1", "3"}));
+    QCOMPARE(station.Response.fThreshold, 0.0f);
+    QCOMPARE(station.Response.fScoring, orsDisabled);
+    QCOMPARE(station.Response.fImportance, 2);
+    QCOMPARE(station.Response.fKind, rtNormal);
+}
+
+void TTestRespScores::boxSizeLabelFallsBack_data()
+{
+    QTest::addColumn<QString>("itemLabel");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("short_label") << QStringLiteral("Item") << QStringLiteral("Item &Box Size");
+    QTest::addRow("design_label") << QStringLiteral("Response") << QStringLiteral("Response &Box Size");
+    QTest::addRow("long_label_falls_back")
+        << QStringLiteral("Observed Candidate Behaviour") << QStringLiteral("&Box Size");
+}
+
+void TTestRespScores::boxSizeLabelFallsBack()
+{
+    QFETCH(QString, itemLabel);
+    QFETCH(QString, caption);
+    TStation station;
+    TfrmRespScores dialog;
+    station.Open(dialog);
+    dialog.hide();
+    dialog.SetItemLabel(itemLabel);
+    dialog.show();
+    QCOMPARE(Find<QLabel>(&dialog, "lblBoxSize")->text(), caption);
+    QVERIFY(Find<QSpinBox>(&dialog, "speBoxSize")->width() >= 41);
+}
+
+void TTestRespScores::pastedScoreKeepsTheDialogOpen()
+{
+    TStation station;
+    TfrmRespScores dialog;
+    station.Open(dialog);
+    Find<QTableWidget>(&dialog, "sgdScores")->item(1, 1)->setText(QStringLiteral("1x"));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    dialog.accept();
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score grid"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(station.Response.fScoreList, List({"0", "1"}));
+}
+
+VT_QTEST_MAIN(TTestRespScores)
+#include "TestRespScores.moc"
