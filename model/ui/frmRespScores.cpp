@@ -313,6 +313,9 @@ int TfrmRespScores::SelectedGroup() const
 
 void TfrmRespScores::KindOrGroupChanged()
 {
+    if (fResponse == nullptr || fStationDetail == nullptr) {
+        return;
+    }
     const TResponseType kind = SelectedKind();
     const int group = SelectedGroup();
     TCustomOSCEResponse& response = *fResponse;
@@ -338,7 +341,7 @@ void TfrmRespScores::KindOrGroupChanged()
 void TfrmRespScores::InitialScoreLeft()
 {
     const std::optional<float> value = BoxNumber(FUi->edtInitial);
-    if (!value || SameFloat(*value, fResponse->fInitialScore)) {
+    if (fResponse == nullptr || fStationDetail == nullptr || !value || SameFloat(*value, fResponse->fInitialScore)) {
         return;
     }
     Store();
