@@ -1,116 +1,18 @@
 #include "data/twDataset.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QScopeGuard>
-#include <QSet>
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlIndex>
 
-#include "platform/paradox/ParadoxError.h"
-#include "platform/paradox/ParadoxTable.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
-#include "foundation/AnsiCodec.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "data/DatasetRoutines.h"
+#include "data/DatasetValueCompare.h"
 #include "data/FilterExpression.h"
-#include "data/RowIdentity.h"
-
-namespace
-{
-    // The value type of a legacy Paradox field as the dataset's fields report it.
-    QMetaType::Type LegacyFieldType(TParadoxFieldType type)
-    {
-        switch (type) {
-        case TParadoxFieldType::pftDate:
-            return QMetaType::QDate;
-        case TParadoxFieldType::pftShort:
-        case TParadoxFieldType::pftLong:
-        case TParadoxFieldType::pftAutoInc:
-            return QMetaType::Int;
-        case TParadoxFieldType::pftCurrency:
-        case TParadoxFieldType::pftNumber:
-        case TParadoxFieldType::pftBcd:
-            return QMetaType::Double;
-        case TParadoxFieldType::pftLogical:
-            return QMetaType::Bool;
-        case TParadoxFieldType::pftTime:
-            return QMetaType::QTime;
-        case TParadoxFieldType::pftTimestamp:
-            return QMetaType::QDateTime;
-        case TParadoxFieldType::pftBlob:
-        case TParadoxFieldType::pftBytes:
-            return QMetaType::QByteArray;
-        case TParadoxFieldType::pftAlpha:
-        case TParadoxFieldType::pftMemo:
-            break;
-        }
-        return QMetaType::QString;
-    }
-
-    // The name under which a table without a primary key selects its hidden row identity.
-    const QString HiddenIdentityName = QStringLiteral("vt_row_identity");
-
-    bool IsNumber(const QVariant& value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // The order the program's grids and sort texts use: NULL first, numbers by value, texts ignoring case.
-    int CompareValues(const QVariant& a, const QVariant& b)
-    {
-        const bool aNull = a.isNull();
-        const bool bNull = b.isNull();
-        if (aNull || bNull) {
-            return aNull == bNull ? 0 : (aNull ? -1 : 1);
-        }
-        if (IsNumber(a) && IsNumber(b)) {
-            const double x = a.toDouble();
-            const double y = b.toDouble();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
-            const QDateTime x = a.toDateTime();
-            const QDateTime y = b.toDateTime();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
-    }
-
-    bool LocateMatch(const QVariant& value, const QVariant& key, TDatasetLocateOptions options)
-    {
-        if (key.isNull() || value.isNull()) {
-            return key.isNull() && value.isNull();
-        }
-        if (IsNumber(key) && IsNumber(value)) {
-            return value.toDouble() == key.toDouble();
-        }
-        const QString text = value.toString();
-        const QString wanted = key.toString();
-        const Qt::CaseSensitivity cs = options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        if (options.testFlag(loPartialKey)) {
-            return text.startsWith(wanted, cs);
-        }
-        return text.compare(wanted, cs) == 0;
-    }
-} // namespace
+#include "data/LegacyTableReader.h"
 
 bool TBookmark::IsValid() const
 {
@@ -197,8 +99,7 @@ void TtwDataset::Open()
     if (FDatasetType == dtBDE) {
         // A legacy table is read, never written: no write table, no identity.
         FWriteTable.clear();
-        FIdentityColumns.clear();
-        FRowIdExpression.clear();
+        FIdentity.Clear();
     } else {
         QSqlDatabase db = Database();
         if (!db.isOpen()) {
@@ -223,7 +124,7 @@ void TtwDataset::Close()
     // The catalogue facts are kept only while the dataset is used without a break: after a close the
     // connection may point at another database.
     FColumnCache.clear();
-    FKeyCache.clear();
+    FIdentity.ForgetCatalogue();
     CloseCursor();
 }
 
@@ -234,7 +135,7 @@ void TtwDataset::CloseCursor()
     }
     ClearRows();
     FWriteStatements.Clear();
-    FIdentitySlots.clear();
+    FIdentity.Unplace();
     FState = dsInactive;
     if (Notifying()) {
         emit DataReset();
@@ -289,69 +190,21 @@ void TtwDataset::Refresh()
 
 void TtwDataset::DiscoverIdentity()
 {
-    FIdentityColumns.clear();
-    FRowIdExpression.clear();
     if (FWriteTable.isEmpty()) {
+        FIdentity.Clear();
         return;
     }
-    const QString cacheKey = FWriteTable.toLower();
-    auto cached = FKeyCache.constFind(cacheKey);
-    if (cached == FKeyCache.constEnd()) {
-        cached = FKeyCache.insert(cacheKey, FindRowKey(FWriteTable));
-    }
-    FIdentityColumns = cached->Columns;
-    // A row is written by its key. Where there is none, or where a key value may be NULL (which no comparison
-    // finds), the database's own row identity stands in, when the statement can select it.
-    if ((FIdentityColumns.isEmpty() || cached->MayBeNull) && SelectsWholeTable()) {
-        FRowIdExpression = RowIdentityExpression(Dialect());
-    }
-}
-
-TtwDataset::TRowKey TtwDataset::FindRowKey(const QString& table) const
-{
-    QSqlDatabase db = Database();
-    TRowKey key;
-    const QSqlIndex primary = db.primaryIndex(table);
-    for (int i = 0; i < primary.count(); ++i) {
-        key.Columns << primary.fieldName(i);
-    }
-    if (!key.Columns.isEmpty()) {
-        return key;
-    }
-    // A table without a primary key is written by a unique index: one over NOT NULL columns first, the fewest
-    // columns first. Neither SQLite's rowid (VACUUM may renumber it, a new row may take a deleted row's number)
-    // nor PostgreSQL's ctid (every update moves it) keeps naming the same row.
-    const QList<TSqlUniqueKeyFact> unique = WithDatabaseErrors([&] { return Dialect().UniqueKeys(db, table); });
-    const TSqlUniqueKeyFact* best = nullptr;
-    for (const TSqlUniqueKeyFact& candidate : unique) {
-        if (best == nullptr || (candidate.NotNull && !best->NotNull)
-            || (candidate.NotNull == best->NotNull && candidate.Columns.size() < best->Columns.size())) {
-            best = &candidate;
-        }
-    }
-    if (best != nullptr) {
-        key.Columns = best->Columns;
-        key.MayBeNull = !best->NotNull;
-    }
-    return key;
+    FIdentity.Discover(Database(), Dialect(), FWriteTable, SelectsWholeTable());
 }
 
 QString TtwDataset::IdentitySelect() const
 {
-    return FRowIdExpression.isEmpty() ? QString()
-                                      : QStringLiteral(", %1 AS %2").arg(FRowIdExpression, HiddenIdentityName);
+    return FIdentity.SelectList();
 }
 
 QString TtwDataset::IdentityOrder() const
 {
-    if (FIdentityColumns.isEmpty()) {
-        return FRowIdExpression;
-    }
-    QStringList names;
-    for (const QString& column : FIdentityColumns) {
-        names << QuoteName(column);
-    }
-    return names.join(QStringLiteral(", "));
+    return FIdentity.Order(Dialect());
 }
 
 bool TtwDataset::SelectsWholeTable() const
@@ -369,11 +222,11 @@ void TtwDataset::FetchRows()
     QSqlDatabase db = Database();
     QSqlQuery query = WithDatabaseErrors([&] { return ExecSql(db, statement.Sql, statement.Values); });
     BuildFields(query.record());
-    const int dataCount = FDataFieldCount;
+    const int dataCount = FFields.DataCount();
     const int width = RowWidth();
     // The hidden identity is selected last, so the data fields are the statement's first columns in order.
-    const int hiddenColumn = HasRowId() ? query.record().indexOf(HiddenIdentityName) : -1;
-    const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
+    const int hiddenColumn = FIdentity.HasRowId() ? query.record().indexOf(TRowIdentity::HiddenName()) : -1;
+    const bool calculate = FOnCalcFields && FFields.Count() > dataCount;
     FRows.Reset(width);
     // Each value is built in its place in the row, straight from the query.
     const auto valueOf = [&](int slot) {
@@ -388,7 +241,7 @@ void TtwDataset::FetchRows()
             CalculateRow(FRows.Values(FRows.Count() - 1));
         }
     }
-    ApplySort();
+    FSort.Apply(FRows, FFields);
     ResetWriteStatements();
 }
 
@@ -400,18 +253,10 @@ void TtwDataset::ResetWriteStatements()
     }
     TRowWriteStatements::TLayout layout;
     layout.Table = FWriteTable;
-    for (int i = 0; i < FDataFieldCount; ++i) {
-        layout.DataFields << FFields[size_t(i)]->FieldName();
+    for (int i = 0; i < FFields.DataCount(); ++i) {
+        layout.DataFields << FFields.At(i).FieldName();
     }
-    if (!FIdentitySlots.isEmpty()) {
-        layout.KeyColumns = FIdentityColumns;
-        layout.KeySlots = FIdentitySlots;
-    }
-    if (HasRowId()) {
-        layout.RowIdExpression = FRowIdExpression;
-        layout.RowIdName = HiddenIdentityName;
-        layout.RowIdSlot = RowWidth() - 1;
-    }
+    FIdentity.Describe(layout);
     FWriteStatements.Reset(Database(), Dialect(), layout);
 }
 
@@ -424,82 +269,26 @@ void TtwDataset::FetchLegacyRows()
     if (!FilterInForce().isEmpty()) {
         throw EDatabaseError(QStringLiteral("The legacy Paradox table %1 cannot be filtered.").arg(file));
     }
-    try {
-        // The folder of the legacy tables stands where the connection's name stands for SQL tables.
-        TParadoxTable table(FConnectionName, file, [](QByteArrayView bytes) { return AnsiToString(bytes); });
-        QSqlRecord record;
-        for (const TParadoxField& field : table.Fields()) {
-            record.append(QSqlField(field.Name, QMetaType(LegacyFieldType(field.Type))));
+    // The folder of the legacy tables stands where the connection's name stands for SQL tables.
+    TLegacyTableReader table(FConnectionName, file);
+    BuildFields(table.Record());
+    const int dataCount = FFields.DataCount();
+    const bool calculate = FOnCalcFields && FFields.Count() > dataCount;
+    FRows.Reset(RowWidth());
+    while (table.Next()) {
+        FRows.Append(FNextSerial++, [&](int slot) { return slot < dataCount ? table.Value(slot) : QVariant(); });
+        if (calculate) {
+            CalculateRow(FRows.Values(FRows.Count() - 1));
         }
-        BuildFields(record);
-        const int dataCount = FDataFieldCount;
-        const bool calculate = FOnCalcFields && int(FFields.size()) > dataCount;
-        FRows.Reset(RowWidth());
-        while (table.Next()) {
-            FRows.Append(FNextSerial++, [&](int slot) { return slot < dataCount ? table.Value(slot) : QVariant(); });
-            if (calculate) {
-                CalculateRow(FRows.Values(FRows.Count() - 1));
-            }
-        }
-    } catch (const EParadoxError& e) {
-        throw EDatabaseError(e.Message());
     }
-    ApplySort();
+    FSort.Apply(FRows, FFields);
 }
 
 void TtwDataset::BuildFields(const QSqlRecord& record)
 {
-    struct TFieldDef
-    {
-        QString Name;
-        QMetaType::Type Type;
-        TtwField::TFieldKind Kind;
-    };
-
-    QList<TFieldDef> defs;
-    QSet<QString> names;
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField column = record.field(i);
-        if (HasRowId() && column.name() == HiddenIdentityName) {
-            continue;
-        }
-        defs.append({column.name(), QMetaType::Type(column.metaType().id()), TtwField::fkData});
-        names.insert(column.name().toLower());
-    }
-    const int dataCount = int(defs.size());
-    for (const auto& [name, type] : std::as_const(FCalculatedFields)) {
-        if (!names.contains(name.toLower())) {
-            defs.append({name, type, TtwField::fkCalculated});
-            names.insert(name.toLower());
-        }
-    }
-    // The same columns as before keep their field objects, so that a field held across a refresh or a
-    // reopen stays valid.
-    bool same = defs.size() == qsizetype(FFields.size());
-    for (qsizetype i = 0; same && i < defs.size(); ++i) {
-        same = FFields[size_t(i)]->FieldName() == defs.at(i).Name && FFields[size_t(i)]->FieldKind() == defs.at(i).Kind;
-    }
-    if (!same) {
-        FFields.clear();
-        FFieldIndex.clear();
-        FFieldIndexAnyCase.clear();
-        for (const TFieldDef& def : std::as_const(defs)) {
-            const int index = int(FFields.size());
-            FFields.push_back(std::make_unique<TtwField>(*this, index, def.Name, def.Type, def.Kind));
-            FFieldIndex.insert(def.Name, index);
-            FFieldIndexAnyCase.insert(TCaseInsensitiveName {def.Name}, index);
-        }
-    }
-    FDataFieldCount = dataCount;
-    FIdentitySlots.clear();
-    for (const QString& column : std::as_const(FIdentityColumns)) {
-        const int index = FFieldIndexAnyCase.value(TCaseInsensitiveName {column}, -1);
-        if (index < 0 || index >= FDataFieldCount) {
-            FIdentitySlots.clear(); // the statement does not select the whole key: the key cannot name the rows
-            return;
-        }
-        FIdentitySlots << index;
-    }
+    FFields.Build(*this, record, FIdentity.HasRowId() ? TRowIdentity::HiddenName() : QString());
+    FIdentity.Place(
+        [&](const QString& column) { return FFields.IndexOf(column); }, FFields.DataCount(), FFields.Count());
 }
 
 void TtwDataset::CalculateRow(QVariant* row)
@@ -507,7 +296,7 @@ void TtwDataset::CalculateRow(QVariant* row)
     if (!FOnCalcFields) {
         return;
     }
-    for (size_t i = size_t(FDataFieldCount); i < FFields.size(); ++i) {
+    for (int i = FFields.DataCount(); i < FFields.Count(); ++i) {
         row[i] = QVariant();
     }
     const TDatasetState saved = FState;
@@ -527,9 +316,7 @@ void TtwDataset::ClearRows()
     FCurrent = -1;
     FBof = true;
     FEof = true;
-    FBuffer.clear();
-    FChanged.clear();
-    FInsertAt = -1;
+    FEditBuffer.Clear();
 }
 
 // --- cursor ------------------------------------------------------------------------------------------------------
@@ -636,7 +423,7 @@ int TtwDataset::RecordCount() const
 int TtwDataset::RecNo() const
 {
     if (FState == dsInsert) {
-        return FInsertAt + 1;
+        return FEditBuffer.InsertAt() + 1;
     }
     return Active() && FCurrent >= 0 ? FCurrent + 1 : 0;
 }
@@ -656,83 +443,67 @@ void TtwDataset::SetRecNo(int recNo)
 
 int TtwDataset::FieldCount() const
 {
-    return int(FFields.size());
+    return FFields.Count();
 }
 
 TtwField& TtwDataset::Fields(int index)
 {
-    if (index < 0 || index >= int(FFields.size())) {
+    if (index < 0 || index >= FFields.Count()) {
         throw EDatabaseError(QStringLiteral("Field index %1 out of range.").arg(index));
     }
-    return *FFields[size_t(index)];
+    return FFields.At(index);
 }
 
 TtwField& TtwDataset::FieldByName(const QString& name)
 {
-    TtwField* field = FindField(name);
-    if (field == nullptr) {
-        throw EDatabaseError(QStringLiteral("Field '%1' not found.").arg(name));
-    }
-    return *field;
+    return FFields.ByName(name);
 }
 
 TtwField* TtwDataset::FindField(const QString& name)
 {
-    const auto exact = FFieldIndex.constFind(name);
-    if (exact != FFieldIndex.constEnd()) {
-        return FFields[size_t(exact.value())].get();
-    }
-    const auto anyCase = FFieldIndexAnyCase.constFind(TCaseInsensitiveName {name});
-    return anyCase == FFieldIndexAnyCase.constEnd() ? nullptr : FFields[size_t(anyCase.value())].get();
+    return FFields.Find(name);
 }
 
 bool TtwDataset::HasField(const QString& name) const
 {
-    return FFieldIndexAnyCase.contains(TCaseInsensitiveName {name});
+    return FFields.IndexOf(name) >= 0;
 }
 
 QStringList TtwDataset::FieldNames() const
 {
-    QStringList names;
-    for (const auto& field : FFields) {
-        names << field->FieldName();
-    }
-    return names;
+    return FFields.Names();
 }
 
 void TtwDataset::AddCalculatedField(const QString& name, QMetaType::Type type)
 {
-    if (!HasCalculatedField(name)) {
-        FCalculatedFields.append({name, type});
-    }
+    FFields.AddCalculated(name, type);
 }
 
 void TtwDataset::RemoveCalculatedField(const QString& name)
 {
-    FCalculatedFields.removeIf([&](const auto& field) { return field.first.compare(name, Qt::CaseInsensitive) == 0; });
+    FFields.RemoveCalculated(name);
 }
 
 bool TtwDataset::HasCalculatedField(const QString& name) const
 {
-    return std::any_of(FCalculatedFields.cbegin(), FCalculatedFields.cend(), [&](const auto& field) {
-        return field.first.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return FFields.HasCalculated(name);
 }
 
 void TtwDataset::SetFieldVisible(const QString& name, bool visible)
 {
-    FHiddenFields.insert(name.toLower(), !visible);
+    FFields.SetVisible(name, visible);
 }
 
 QVariant TtwDataset::ValueAt(int row, int field) const
 {
-    if (row < 0 || field < 0 || field >= int(FFields.size())) {
+    if (row < 0 || field < 0 || field >= FFields.Count()) {
         return {};
     }
-    if ((FState == dsEdit && row == FCurrent) || (FState == dsInsert && row == FInsertAt)) {
-        return FBuffer[size_t(field)];
+    const int insertAt = FEditBuffer.InsertAt();
+    if ((FState == dsEdit && row == FCurrent) || (FState == dsInsert && row == insertAt)) {
+        return FEditBuffer.Values()[size_t(field)];
     }
-    if (FState == dsInsert && row > FInsertAt) {
+    if (FState == dsInsert && row > insertAt) {
         --row;
     }
     if (row >= FRows.Count()) {
@@ -749,7 +520,7 @@ const QVariant& TtwDataset::ReadValue(int field) const
         return FCalcRow[field];
     case dsEdit:
     case dsInsert:
-        return FBuffer[size_t(field)];
+        return FEditBuffer.Values()[size_t(field)];
     case dsBrowse:
         if (FCurrent >= 0) {
             return FRows.Values(FCurrent)[field];
@@ -763,7 +534,7 @@ const QVariant& TtwDataset::ReadValue(int field) const
 
 void TtwDataset::WriteValue(int field, const QVariant& value)
 {
-    const bool calculated = FFields[size_t(field)]->IsCalculated();
+    const bool calculated = FFields.At(field).IsCalculated();
     if (FState == dsCalcFields && calculated) {
         FCalcRow[field] = value;
         return;
@@ -771,10 +542,7 @@ void TtwDataset::WriteValue(int field, const QVariant& value)
     if (FState != dsEdit && FState != dsInsert) {
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode."));
     }
-    FBuffer[size_t(field)] = value;
-    if (!calculated) {
-        FChanged[size_t(field)] = true;
-    }
+    FEditBuffer.Write(field, value, !calculated);
 }
 
 // --- editing -----------------------------------------------------------------------------------------------------
@@ -786,12 +554,12 @@ TDatasetState TtwDataset::State() const
 
 bool TtwDataset::Modified() const
 {
-    return std::find(FChanged.cbegin(), FChanged.cend(), true) != FChanged.cend();
+    return FEditBuffer.Modified();
 }
 
 bool TtwDataset::CanModify() const
 {
-    return Active() && !FWriteTable.isEmpty() && (!FIdentitySlots.isEmpty() || HasRowId());
+    return Active() && !FWriteTable.isEmpty() && FIdentity.NamesRows();
 }
 
 void TtwDataset::CheckCanModify() const
@@ -833,9 +601,7 @@ void TtwDataset::Edit()
         Insert();
         return;
     }
-    const QVariant* current = FRows.Values(FCurrent);
-    FBuffer.assign(current, current + FRows.Width());
-    FChanged.assign(FFields.size(), false);
+    FEditBuffer.Edit(FRows.Values(FCurrent), FRows.Width(), FFields.Count());
     SetState(dsEdit);
 }
 
@@ -846,9 +612,7 @@ void TtwDataset::Append()
     }
     CheckCanModify();
     CheckBrowseMode();
-    FInsertAt = FRows.Count();
-    FBuffer.assign(size_t(RowWidth()), QVariant());
-    FChanged.assign(FFields.size(), false);
+    FEditBuffer.Insert(FRows.Count(), RowWidth(), FFields.Count());
     SetState(dsInsert);
 }
 
@@ -859,52 +623,13 @@ void TtwDataset::Insert()
     }
     CheckCanModify();
     CheckBrowseMode();
-    FInsertAt = std::max(FCurrent, 0);
-    FBuffer.assign(size_t(RowWidth()), QVariant());
-    FChanged.assign(FFields.size(), false);
+    FEditBuffer.Insert(std::max(FCurrent, 0), RowWidth(), FFields.Count());
     SetState(dsInsert);
-}
-
-bool TtwDataset::HasRowId() const
-{
-    return !FRowIdExpression.isEmpty();
 }
 
 int TtwDataset::RowWidth() const
 {
-    return int(FFields.size()) + (HasRowId() ? 1 : 0);
-}
-
-QVariantList TtwDataset::IdentityOf(const QVariant* row) const
-{
-    QVariantList values;
-    for (const int slot : FIdentitySlots) {
-        values << row[slot];
-    }
-    if (values.isEmpty() && HasRowId()) {
-        values << row[RowWidth() - 1];
-    }
-    return values;
-}
-
-bool TtwDataset::FindsByRowId(const QVariant* row) const
-{
-    if (FIdentitySlots.isEmpty()) {
-        return true;
-    }
-    return HasRowId()
-           && std::any_of(FIdentitySlots.cbegin(), FIdentitySlots.cend(), [&](int slot) { return row[slot].isNull(); });
-}
-
-void TtwDataset::BindRowCondition(QSqlQuery& query, int first, const QVariant* row, bool byRowId) const
-{
-    if (byRowId) {
-        query.bindValue(first, row[RowWidth() - 1]);
-        return;
-    }
-    for (const int slot : FIdentitySlots) {
-        query.bindValue(first++, row[slot]);
-    }
+    return FFields.Count() + (FIdentity.HasRowId() ? 1 : 0);
 }
 
 void TtwDataset::Post()
@@ -912,21 +637,22 @@ void TtwDataset::Post()
     if (FState != dsEdit && FState != dsInsert) {
         return;
     }
-    const bool anyChange = Modified();
-    if (FState == dsInsert || anyChange) {
+    std::vector<QVariant>& buffer = FEditBuffer.Values();
+    if (FState == dsInsert || FEditBuffer.Modified()) {
+        const std::vector<bool>& changed = FEditBuffer.Changed();
         const QVariant* current = FState == dsEdit ? FRows.Values(FCurrent) : nullptr;
-        const bool byRowId = current != nullptr && FindsByRowId(current);
+        const bool byRowId = current != nullptr && FIdentity.FindsByRowId(current);
         TRowWriteStatements::TStatement& statement =
-            current != nullptr ? FWriteStatements.Update(FChanged, byRowId) : FWriteStatements.Insert(FChanged);
+            current != nullptr ? FWriteStatements.Update(changed, byRowId) : FWriteStatements.Insert(changed);
         QSqlQuery& query = statement.Query;
         int position = 0;
-        for (int i = 0; i < FDataFieldCount; ++i) {
-            if (FChanged[size_t(i)]) {
-                query.bindValue(position++, FBuffer[size_t(i)]);
+        for (int i = 0; i < FFields.DataCount(); ++i) {
+            if (changed[size_t(i)]) {
+                query.bindValue(position++, buffer[size_t(i)]);
             }
         }
         if (current != nullptr) {
-            BindRowCondition(query, position, current, byRowId);
+            FIdentity.BindCondition(query, position, current, byRowId);
         }
         if (!query.exec()) {
             const QString error = query.lastError().text();
@@ -938,20 +664,20 @@ void TtwDataset::Post()
             throw EDatabaseError(QStringLiteral(
                 "Row cannot be located for updating. Some values may have been changed since it was last read."));
         }
-        FWriteStatements.StoreReturned(statement, FBuffer);
+        FWriteStatements.StoreReturned(statement, buffer);
         query.finish();
     }
-    CalculateRow(FBuffer.data());
+    CalculateRow(buffer.data());
     int row = 0;
     if (FState == dsEdit) {
         row = FCurrent;
-        std::move(FBuffer.begin(), FBuffer.end(), FRows.Values(row));
+        std::move(buffer.begin(), buffer.end(), FRows.Values(row));
     } else {
-        row = std::clamp(FInsertAt, 0, FRows.Count());
-        FRows.Insert(row, FBuffer.data(), FNextSerial++);
+        row = std::clamp(FEditBuffer.InsertAt(), 0, FRows.Count());
+        FRows.Insert(row, buffer.data(), FNextSerial++);
     }
     const bool wasInsert = FState == dsInsert;
-    EndEdit();
+    FEditBuffer.Clear();
     FCurrent = row;
     FBof = false;
     FEof = false;
@@ -970,20 +696,13 @@ void TtwDataset::Post()
     }
 }
 
-void TtwDataset::EndEdit()
-{
-    FBuffer.clear();
-    FChanged.clear();
-    FInsertAt = -1;
-}
-
 void TtwDataset::Cancel()
 {
     if (FState != dsEdit && FState != dsInsert) {
         return;
     }
     const int row = FState == dsEdit ? FCurrent : -1;
-    EndEdit();
+    FEditBuffer.Clear();
     SetState(dsBrowse);
     if (row >= 0 && Notifying()) {
         emit RowChanged(row);
@@ -1005,9 +724,9 @@ void TtwDataset::Delete()
     }
     Cancel();
     const QVariant* current = FRows.Values(FCurrent);
-    const bool byRowId = FindsByRowId(current);
+    const bool byRowId = FIdentity.FindsByRowId(current);
     QSqlQuery& query = FWriteStatements.Delete(byRowId).Query;
-    BindRowCondition(query, 0, current, byRowId);
+    FIdentity.BindCondition(query, 0, current, byRowId);
     if (!query.exec()) {
         throw EDatabaseError(QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
     }
@@ -1046,11 +765,13 @@ bool TtwDataset::Locate(const QString& keyFields, const QVariant& keyValues, TDa
     if (fields.isEmpty() || keys.size() != fields.size()) {
         throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields \"%1\".").arg(keyFields));
     }
+    const Qt::CaseSensitivity cs = options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options.testFlag(loPartialKey);
     for (int row = 0; row < FRows.Count(); ++row) {
         const QVariant* values = FRows.Values(row);
         bool match = true;
         for (int k = 0; k < int(fields.size()) && match; ++k) {
-            match = LocateMatch(values[fields[k]], keys[k], options);
+            match = DatasetValueMatches(values[fields[k]], keys[k], cs, partial);
         }
         if (match) {
             MoveTo(row);
@@ -1067,7 +788,7 @@ TBookmark TtwDataset::GetBookmark() const
     TBookmark bookmark;
     if (Active() && FCurrent >= 0) {
         bookmark.Serial = FRows.Serial(FCurrent);
-        bookmark.Identity = IdentityOf(FRows.Values(FCurrent));
+        bookmark.Identity = FIdentity.Of(FRows.Values(FCurrent));
     }
     return bookmark;
 }
@@ -1086,7 +807,7 @@ int TtwDataset::FindRow(const TBookmark& bookmark) const
         return -1;
     }
     for (int row = 0; row < FRows.Count(); ++row) {
-        if (IdentityOf(FRows.Values(row)) == bookmark.Identity) {
+        if (FIdentity.Of(FRows.Values(row)) == bookmark.Identity) {
             return row;
         }
     }
@@ -1113,59 +834,34 @@ bool TtwDataset::GotoBookmark(const TBookmark& bookmark)
 
 QString TtwDataset::IndexFieldNames() const
 {
-    QStringList names;
-    for (const TSortSpec& spec : FSortSpecs) {
-        names << spec.Name;
-    }
-    return names.join(QLatin1Char(';'));
+    return FSort.IndexFieldNames();
 }
 
 void TtwDataset::SetIndexFieldNames(const QString& fields)
 {
-    QList<TSortSpec> specs;
-    for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        specs.append({name.trimmed(), false});
-    }
-    SetSortSpecs(specs);
+    const bool hadOrder = !FSort.IsEmpty();
+    FSort.SetIndexFieldNames(fields);
+    SortChanged(hadOrder);
 }
 
 QString TtwDataset::Sort() const
 {
-    QStringList parts;
-    for (const TSortSpec& spec : FSortSpecs) {
-        parts << spec.Name + (spec.Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    }
-    return parts.join(QStringLiteral(", "));
+    return FSort.Text();
 }
 
 void TtwDataset::SetSort(const QString& sort)
 {
-    QList<TSortSpec> specs;
-    for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        QStringList words = part.simplified().split(QLatin1Char(' '));
-        TSortSpec spec;
-        if (words.size() > 1 && words.last().compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0) {
-            spec.Descending = true;
-            words.removeLast();
-        } else if (words.size() > 1 && words.last().compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0) {
-            words.removeLast();
-        }
-        spec.Name = words.join(QLatin1Char(' '));
-        if (!spec.Name.isEmpty()) {
-            specs.append(spec);
-        }
-    }
-    SetSortSpecs(specs);
+    const bool hadOrder = !FSort.IsEmpty();
+    FSort.SetText(sort);
+    SortChanged(hadOrder);
 }
 
-void TtwDataset::SetSortSpecs(const QList<TSortSpec>& specs)
+void TtwDataset::SortChanged(bool hadOrder)
 {
-    const bool hadOrder = !FSortSpecs.isEmpty();
-    FSortSpecs = specs;
     if (!Active()) {
         return;
     }
-    if (FSortSpecs.isEmpty()) {
+    if (FSort.IsEmpty()) {
         // No order asked: the rows come again in their natural order, as on a dataset opened without one.
         if (hadOrder) {
             Refresh();
@@ -1174,41 +870,21 @@ void TtwDataset::SetSortSpecs(const QList<TSortSpec>& specs)
     }
     CheckBrowseMode();
     const TBookmark here = GetBookmark();
-    ApplySort();
+    FSort.Apply(FRows, FFields);
     FCurrent = std::max(FindRow(here), FRows.Empty() ? -1 : 0);
     if (Notifying()) {
         emit DataReset();
     }
 }
 
-void TtwDataset::ApplySort()
-{
-    if (FSortSpecs.isEmpty() || FRows.Count() < 2) {
-        return;
-    }
-    QList<TSortKey> keys;
-    for (const TSortSpec& spec : std::as_const(FSortSpecs)) {
-        keys.append({FieldByName(spec.Name).Index(), spec.Descending});
-    }
-    FRows.StableSort([&](const QVariant* a, const QVariant* b) {
-        for (const TSortKey& key : keys) {
-            const int order = CompareValues(a[key.Field], b[key.Field]);
-            if (order != 0) {
-                return key.Descending ? order > 0 : order < 0;
-            }
-        }
-        return false;
-    });
-}
-
 QString TtwDataset::Filter() const
 {
-    return FFilterText;
+    return FFilter.Text;
 }
 
 void TtwDataset::SetFilter(const QString& filter)
 {
-    ChangeFilter(filter, !filter.trimmed().isEmpty());
+    ChangeFilter({filter, !filter.trimmed().isEmpty()});
 }
 
 bool TtwDataset::Filtered() const
@@ -1218,25 +894,21 @@ bool TtwDataset::Filtered() const
 
 void TtwDataset::SetFiltered(bool filtered)
 {
-    ChangeFilter(FFilterText, filtered);
+    ChangeFilter({FFilter.Text, filtered});
 }
 
-void TtwDataset::ChangeFilter(const QString& filter, bool filtered)
+void TtwDataset::ChangeFilter(const TDatasetFilter& filter)
 {
-    const QString before = FilterInForce();
-    const QString oldText = FFilterText;
-    const bool oldOn = FFilterOn;
-    FFilterText = filter;
-    FFilterOn = filtered;
-    if (FilterInForce() == before || !Active()) {
+    const TDatasetFilter before = FFilter;
+    FFilter = filter;
+    if (FFilter.InForce() == before.InForce() || !Active()) {
         return;
     }
     try {
         Reopen();
     } catch (const ETwError&) {
         // A filter the database refuses leaves the rows as they were.
-        FFilterText = oldText;
-        FFilterOn = oldOn;
+        FFilter = before;
         Open();
         throw;
     }
@@ -1244,7 +916,7 @@ void TtwDataset::ChangeFilter(const QString& filter, bool filtered)
 
 QString TtwDataset::FilterInForce() const
 {
-    return FFilterOn && !FFilterText.trimmed().isEmpty() ? FFilterText : QString();
+    return FFilter.InForce();
 }
 
 TtwDataset::TStatement TtwDataset::TranslateFilter(const QString& filter, const QStringList& columns) const

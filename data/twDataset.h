@@ -15,8 +15,12 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "foundation/CaseInsensitiveName.h"
+#include "data/DatasetEditBuffer.h"
+#include "data/DatasetFields.h"
+#include "data/DatasetFilter.h"
 #include "data/DatasetRows.h"
+#include "data/DatasetSort.h"
+#include "data/RowIdentity.h"
 #include "data/RowWriteStatements.h"
 #include "data/twField.h"
 
@@ -62,6 +66,10 @@ struct TBookmark
 // back to its table by the row's identity (the primary key, else a unique index, else SQLite's rowid or
 // PostgreSQL's ctid).
 // Grids show a dataset through TDatasetTableModel, which follows the signals below.
+//
+// This class is the cursor and the editing protocol; its parts live apart: the fields (TDatasetFields), the rows in
+// memory (TDatasetRows), the row being edited (TDatasetEditBuffer), what finds a row in its table (TRowIdentity), the
+// statements that write it (TRowWriteStatements), the order and the filter (TDatasetSort, TDatasetFilter).
 //
 // Database failures raise EDatabaseError with the driver's words. A dtBDE table reads the rows of a legacy
 // Paradox table (the connection name names its folder) and cannot write, filter or run statements.
@@ -219,26 +227,6 @@ protected:
 private:
     friend class TtwField;
 
-    // What names a row of the write table: its primary key, else a unique index (MayBeNull when a column of it
-    // may hold NULL); no columns when the table has neither.
-    struct TRowKey
-    {
-        QStringList Columns;
-        bool MayBeNull = false;
-    };
-
-    struct TSortKey
-    {
-        int Field = -1;
-        bool Descending = false;
-    };
-
-    struct TSortSpec
-    {
-        QString Name;
-        bool Descending = false;
-    };
-
     // The value in the current row (the edit buffer while editing), read in place.
     const QVariant& ReadValue(int field) const;
     void WriteValue(int field, const QVariant& value);
@@ -247,26 +235,16 @@ private:
     void FetchLegacyRows();
     void BuildFields(const QSqlRecord& record);
     void DiscoverIdentity();
-    TRowKey FindRowKey(const QString& table) const;
-    // Whether rows carry the hidden row identity, in the last slot of their values.
-    bool HasRowId() const;
     int RowWidth() const;
-    // Whether the row is found in its table by its hidden identity: it has no key, or a key value is NULL.
-    bool FindsByRowId(const QVariant* row) const;
-    // Binds the values that find the row (its key or its hidden identity) from position first on.
-    void BindRowCondition(QSqlQuery& query, int first, const QVariant* row, bool byRowId) const;
     void ResetWriteStatements();
     void CalculateRow(QVariant* row);
-    void ApplySort();
-    void SetSortSpecs(const QList<TSortSpec>& specs);
-    void ChangeFilter(const QString& filter, bool filtered);
+    void SortChanged(bool hadOrder);
+    void ChangeFilter(const TDatasetFilter& filter);
     void CheckBrowseMode();
     void CheckActive() const;
     void CheckCanModify() const;
     void SetState(TDatasetState state);
     void MoveTo(int row);
-    void EndEdit();
-    QVariantList IdentityOf(const QVariant* row) const;
     int FindRow(const TBookmark& bookmark) const;
     bool Notifying() const;
     void ClearRows();
@@ -275,40 +253,23 @@ private:
     QString FConnectionName;
     TDatasetState FState = dsInactive;
 
-    std::vector<std::unique_ptr<TtwField>> FFields;
-    // Fields by name: as spelled first (how the program asks), then without regard to case.
-    QHash<QString, int> FFieldIndex;
-    QHash<TCaseInsensitiveName, int> FFieldIndexAnyCase;
-    int FDataFieldCount = 0;
+    TDatasetFields FFields;
     TDatasetRows FRows;
     int FCurrent = -1;
     bool FBof = true;
     bool FEof = true;
     quint64 FNextSerial = 1;
 
-    // Identity: the key's columns and where their values sit in a row; the hidden row identity's expression
-    // (rowid, ctid) when it is selected as well.
-    QList<int> FIdentitySlots;
-    QStringList FIdentityColumns;
-    QString FRowIdExpression;
     QString FWriteTable;
-
-    // The row being edited or inserted: data fields, calculated fields, then the hidden identity.
-    std::vector<QVariant> FBuffer;
-    std::vector<bool> FChanged;
-    int FInsertAt = -1;
+    TRowIdentity FIdentity;
+    TRowWriteStatements FWriteStatements; // prepared while open
+    TDatasetEditBuffer FEditBuffer;
     QVariant* FCalcRow = nullptr;
 
-    QList<QPair<QString, QMetaType::Type>> FCalculatedFields;
-    QHash<QString, bool> FHiddenFields;     // lower-case name to "hidden"
-    QHash<QString, QString> FDisplayLabels; // lower-case name to title
-    QList<TSortSpec> FSortSpecs;
-    TRowWriteStatements FWriteStatements; // prepared while open
-    QString FFilterText;
-    bool FFilterOn = false;
-    // Catalogue facts by lower-case table name: columns, row key.
+    TDatasetSort FSort;
+    TDatasetFilter FFilter;
+    // The columns of tables by lower-case name, as the catalogue gave them.
     mutable QHash<QString, QStringList> FColumnCache;
-    QHash<QString, TRowKey> FKeyCache;
 
     TDatasetNotifyEvent FBeforeOpen;
     TDatasetNotifyEvent FAfterPost;

@@ -44,7 +44,7 @@ bool TtwField::IsCalculated() const
 
 bool TtwField::Visible() const
 {
-    return !FDataset.FHiddenFields.value(FName.toLower(), false);
+    return FDataset.FFields.Visible(FName);
 }
 
 void TtwField::SetVisible(bool visible)
@@ -54,12 +54,12 @@ void TtwField::SetVisible(bool visible)
 
 QString TtwField::DisplayLabel() const
 {
-    return FDataset.FDisplayLabels.value(FName.toLower(), FName);
+    return FDataset.FFields.DisplayLabel(FName);
 }
 
 void TtwField::SetDisplayLabel(const QString& label)
 {
-    FDataset.FDisplayLabels.insert(FName.toLower(), label);
+    FDataset.FFields.SetDisplayLabel(FName, label);
 }
 
 QVariant TtwField::Value() const
