@@ -11,9 +11,9 @@
 #include "foundation/StandardFolders.h"
 #include "model/ModelPrompt.h"
 #include "model/OverprintSheet.h"
+#include "model/Printers.h"
 #include "sheets/OvpAlignStore.h"
 #include "sheets/OvpErr.h"
-#include "sheets/Printers.h"
 
 namespace
 {

@@ -15,10 +15,10 @@
 #include "foundation/Rounding.h"
 #include "foundation/ui/MessageBox.h"
 #include "model/OverprintSheet.h"
+#include "model/Printers.h"
+#include "model/ui/PrinterReportOutput.h"
 #include "sheets/OverprintPrint.h"
 #include "sheets/OvpAlignPictures.h"
-#include "sheets/Printers.h"
-#include "sheets/ui/PrinterReportOutput.h"
 #include "ui_frmOvpAlign.h"
 
 namespace

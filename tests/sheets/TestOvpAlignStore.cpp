@@ -7,7 +7,7 @@
 #include "model/ScriptedPrompt.h"
 #include "sheets/OverprintPrint.h"
 #include "sheets/OvpAlignStore.h"
-#include "StandInPrinters.h"
+#include "tests/model/StandInPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace

@@ -13,7 +13,7 @@
 #include "sheets/OverprintPrint.h"
 #include "sheets/OvpAlignPictures.h"
 #include "sheets/ui/frmOvpAlign.h"
-#include "tests/sheets/StandInPrinters.h"
+#include "tests/model/StandInPrinters.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
 

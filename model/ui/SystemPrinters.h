@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/Printers.h"
+#include "model/Printers.h"
 
 // The printers of the system: the installed ones, and the current one, which the start-up gives (the printer it
 // checked); the system's default when none is given. Paper sources are not listed. The start-up installs one with

@@ -1,4 +1,4 @@
-#include "sheets/Printers.h"
+#include "model/Printers.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "StandInPrinters.h"
+#include "tests/model/StandInPrinters.h"
 
 TStandInPrinters::TStandInPrinters(const QStringList& printers, const QString& current)
     : FPrinters(printers)

@@ -1,4 +1,4 @@
-#include "sheets/ui/SystemPrinters.h"
+#include "model/ui/SystemPrinters.h"
 
 #include <QPrinterInfo>
 

@@ -1,4 +1,4 @@
-#include "sheets/ui/PrinterReportOutput.h"
+#include "model/ui/PrinterReportOutput.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

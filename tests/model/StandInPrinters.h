@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/Printers.h"
+#include "model/Printers.h"
 
 // Printers for tests: a fixed list, a current one, no bins; installed for the object's life.
 class TStandInPrinters final : public IPrinters
