@@ -10,6 +10,7 @@
 #include "foundation/Clock.h"
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileUtils.h"
 #include "foundation/PrintTypes.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
@@ -19,6 +20,8 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "reporting/PeopleTableWalk.h"
+#include "reporting/PrintSetup.h"
+#include "reporting/ReportCand.h"
 #include "reporting/ReportCandList.h"
 #include "reporting/ReportHeaderText.h"
 #include "reporting/ReportInteraction.h"
@@ -259,6 +262,66 @@ bool TOSCEReport::PrepareRun(TReportRunSteps steps)
         fCandList->fSortType = fSortOrder;
         fCandList->Sort();
     }
+    return true;
+}
+
+bool TOSCEReport::PrintReport(TReportPrintOptions options)
+{
+    const auto freeList = qScopeGuard([this] { FreeCandList(fCandList); });
+    TPrintSetup setup;
+    TReportSystem* const previous = fReportSystem;
+    SetReportSystem(&setup.ReportSystem());
+    const auto unbind = qScopeGuard([this, previous] {
+        ClearReportSystem();
+        fReportSystem = previous;
+        fPrintCand = nullptr;
+    });
+    TGlobals& session = Globals();
+    setup.OutputDevice = session.OutputDevice;
+    // A title holding "/" or ":" must not send the document elsewhere; a name the user types is kept.
+    setup.OutputFile = session.ExportDir() + RemoveInvalidChars(fTitle, icsFileName, false) + QStringLiteral(".pdf");
+    setup.AllowOrientationChange = options.AllowOrientationChange;
+    if (options.PerCandidate) {
+        setup.ShowSeparate = true;
+        setup.SeparateFiles = session.SeparateFiles;
+        setup.SeparateText = session.CandLabel;
+    }
+    if (!ReportInteraction().ShowPrintSetup(setup)) {
+        return false;
+    }
+    const bool separate = options.PerCandidate && setup.OutputDevice == sodFile && setup.SeparateFiles;
+    TReportSystem& system = setup.ReportSystem();
+    if (separate && fCandList) {
+        system.ShowStatus = false;
+        for (TReportCand* candidate : fCandList->Items()) {
+            if (!candidate->fAttended) {
+                continue;
+            }
+            fPrintCand = candidate;
+            if (!BeforeCandidatePrint(*candidate)) {
+                continue;
+            }
+            setup.SetOutputFileSuffix(QLatin1Char('-')
+                                      + RemoveInvalidChars(candidate->fCand->fCandNo, icsFileName, false));
+            system.Execute();
+        }
+        fPrintCand = nullptr;
+    } else {
+        system.Execute();
+    }
+    session.OutputDevice = setup.OutputDevice;
+    session.SeparateFiles = separate;
+    if (fOSCE) {
+        session.SetExamGlobals(fOSCE->fExamNo);
+    }
+    if (!separate) {
+        setup.CheckAskOpen();
+    }
+    return true;
+}
+
+bool TOSCEReport::BeforeCandidatePrint(TReportCand&)
+{
     return true;
 }
 

@@ -16,6 +16,7 @@
 class TOSCE;
 class TOSCEStation;
 class TReportCanvas;
+class TReportCand;
 class TReportCandList;
 class TReportSystem;
 class TStationScores;
@@ -32,6 +33,15 @@ struct TReportRunSteps
     bool IncludeAllStyles = false;
 };
 
+// How a report's pages go out (see TOSCEReport::PrintReport).
+struct TReportPrintOptions
+{
+    // The orientation may be changed in the print set-up.
+    bool AllowOrientationChange = true;
+    // One document per attended candidate may be chosen.
+    bool PerCandidate = false;
+};
+
 // The base of every report, score and statistics export and of the statistics sent to the bank product. It binds
 // one examination and one report system, loads the examination's people and stations, asks for the scoring style
 // once per run and frames every page with the standard header and footer. A descendant sets its title and drives
@@ -39,7 +49,8 @@ struct TReportRunSteps
 //
 // The virtual operations keep the order in which reports override them: the descendant's constructor (in place of
 // a parameterless Create), CalculateStatistics, GetShowScoreSetup, SetupScoring, ShowDebugLog, BeforePrint,
-// DoExecute, Print, PrintFooter, PrintHeader, GetScoreOptions, LoadFieldOptions, Execute.
+// DoExecute, Print, PrintFooter, PrintHeader, GetScoreOptions, LoadFieldOptions, Execute, and last the hook of
+// a run per candidate, BeforeCandidatePrint.
 class TOSCEReport
 {
 public:
@@ -86,6 +97,15 @@ protected:
     // style, the candidates into fCandList, the examiners into fExaminerList when asked, the scores and the
     // statistics; then fCandList is put in the chosen order (none: as loaded).
     bool PrepareRun(TReportRunSteps steps = {});
+    // What every printed run does after PrepareRun: the print set-up (the session's last device, the export folder
+    // with the title and ".pdf", the offer of one document per candidate); on Print one run of the report, or, for
+    // separate documents, one per attended candidate with "-" and its number before the extension (the status is
+    // not shown meanwhile); the device and the separate-documents choice stored into the session and saved; the
+    // offer to open a single document. The candidate list is freed and the set-up released on every path. False
+    // when the set-up was cancelled.
+    bool PrintReport(TReportPrintOptions options = {});
+    // Before the run of a candidate's own document (fPrintCand): false skips the candidate; it may set fSubTitle.
+    virtual bool BeforeCandidatePrint(TReportCand& candidate);
     // Frees the list and its candidates.
     static void FreeCandList(std::unique_ptr<TReportCandList>& list);
     // A new list for the examination with one candidate per row of its candidates table, or of its examiners
@@ -132,6 +152,8 @@ protected:
     float fTotalMax = 0;
     bool fDebug = false;
     QStringList fDebugLog;
+    // The candidate whose own document is being printed; none in a run over all.
+    TReportCand* fPrintCand = nullptr;
 
 private:
     void ClearReportSystem();

@@ -2,7 +2,8 @@
 
 namespace
 {
-    // Without windows no scoring style is confirmed, nothing is shown and Shift is never held.
+    // Without windows no scoring style or print set-up is confirmed, nothing is shown or printed and Shift is never
+    // held.
     class TNoInteraction final : public IReportInteraction
     {
     public:
@@ -22,6 +23,17 @@ namespace
         {
             return false;
         }
+
+        bool ShowPrintSetup(TPrintSetup&) override
+        {
+            return false;
+        }
+
+        void ShowPreview(const TReportDocument&, TPrintSetup&) override {}
+
+        void PrintPages(const TReportDocument&, const TReportSystem&) override {}
+
+        void AskToOpenExportedFile(const QString&) override {}
     };
 
     IReportInteraction* Installed = nullptr;

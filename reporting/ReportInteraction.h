@@ -8,6 +8,9 @@
 #include "reporting/ScoreSelection.h"
 
 class TOSCE;
+class TPrintSetup;
+class TReportDocument;
+class TReportSystem;
 
 // A progress window that a report shows while it builds a list or computes; it closes when the object is freed.
 class IReportProgress
@@ -24,10 +27,10 @@ protected:
     IReportProgress() = default;
 };
 
-// What a report shows to the user besides its pages: the scoring-style dialog, progress windows, the text viewer,
-// and whether Shift is held. The windows provide the real one and the start-up installs it
-// (SetReportInteraction); without one no scoring style can be confirmed, nothing is shown and Shift counts as
-// released.
+// What a report shows to the user: the scoring-style dialog, progress windows, the text viewer, the print set-up,
+// the preview, the printer, the question whether to open a document, and whether Shift is held. The windows provide the
+// real one and the start-up installs it (SetReportInteraction); without one no scoring style can be confirmed, nothing
+// is shown and Shift counts as released.
 class IReportInteraction
 {
 public:
@@ -41,6 +44,14 @@ public:
     // The lines in the program's text viewer, without waiting for it to close.
     virtual void ViewLines(const QString& caption, const QStringList& lines) = 0;
     virtual bool ShiftKeyHeld() const = 0;
+    // The print set-up window over the set-up; true on Print, the set-up then holding the choice (applied).
+    virtual bool ShowPrintSetup(TPrintSetup& setup) = 0;
+    // The recorded pages in the preview, which prints them through the set-up's printer.
+    virtual void ShowPreview(const TReportDocument& document, TPrintSetup& setup) = 0;
+    // The pages on the printer the system names, with its copies and page range.
+    virtual void PrintPages(const TReportDocument& document, const TReportSystem& system) = 0;
+    // Offers to open a document that a report has just written.
+    virtual void AskToOpenExportedFile(const QString& fileName) = 0;
 
 protected:
     IReportInteraction() = default;

@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include "platform/reportcanvas/ReportSystem.h"
+#include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
+#include "model/ui/PrinterReportOutput.h"
+#include "reporting/PrintSetup.h"
+#include "reporting/ui/frmPrintSetup.h"
+#include "reporting/ui/frmReportPreview.h"
 #include "reporting/ui/frmScoreSelect.h"
 
 namespace
@@ -77,4 +83,27 @@ void TReportWindows::ViewLines(const QString& caption, const QStringList& lines)
 bool TReportWindows::ShiftKeyHeld() const
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool TReportWindows::ShowPrintSetup(TPrintSetup& setup)
+{
+    TfrmPrintSetup dialog(setup, Parent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TReportWindows::ShowPreview(const TReportDocument& document, TPrintSetup& setup)
+{
+    TPrinterReportOutput printer;
+    TfrmReportPreview preview(document, setup.ReportSystem(), printer, Parent());
+    preview.exec();
+}
+
+void TReportWindows::PrintPages(const TReportDocument& document, const TReportSystem& system)
+{
+    TPrinterReportOutput().Deliver(document, system);
+}
+
+void TReportWindows::AskToOpenExportedFile(const QString& fileName)
+{
+    ::AskToOpenExportedFile(fileName);
 }

@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// The windows a report shows besides its pages: the scoring-style dialog, a progress window without Cancel and the
-// text viewer. The start-up installs one with SetReportInteraction.
+// The windows a report shows: the scoring-style dialog, a progress window without Cancel, the text viewer, the
+// print set-up, the preview and the question whether to open a document; and the printer. The start-up installs one
+// with SetReportInteraction.
 class TReportWindows final : public IReportInteraction
 {
 public:
@@ -16,6 +17,10 @@ public:
     std::unique_ptr<IReportProgress> ShowProgress(const QString& text) override;
     void ViewLines(const QString& caption, const QStringList& lines) override;
     bool ShiftKeyHeld() const override;
+    bool ShowPrintSetup(TPrintSetup& setup) override;
+    void ShowPreview(const TReportDocument& document, TPrintSetup& setup) override;
+    void PrintPages(const TReportDocument& document, const TReportSystem& system) override;
+    void AskToOpenExportedFile(const QString& fileName) override;
 
 private:
     QWidget* Parent() const;

@@ -48,6 +48,27 @@ bool TRecordingReportWindows::ShiftKeyHeld() const
     return false;
 }
 
+bool TRecordingReportWindows::ShowPrintSetup(TPrintSetup& setup)
+{
+    ++PrintSetups;
+    return PrintSetup && PrintSetup(setup);
+}
+
+void TRecordingReportWindows::ShowPreview(const TReportDocument& document, TPrintSetup&)
+{
+    Previewed << document;
+}
+
+void TRecordingReportWindows::PrintPages(const TReportDocument& document, const TReportSystem&)
+{
+    Printed << document;
+}
+
+void TRecordingReportWindows::AskToOpenExportedFile(const QString& fileName)
+{
+    AskedToOpen << fileName;
+}
+
 void TRecordingMainWindow::SetStatus(const QString& text)
 {
     Statuses << text;

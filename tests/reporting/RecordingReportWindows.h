@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
 #include <QStringList>
 
+#include "platform/reportcanvas/ReportDocument.h"
 #include "model/MainWindowPort.h"
 #include "reporting/ReportInteraction.h"
 
 // The report windows for tests: the scoring-style dialog answers as told (and sets the axis when confirmed),
-// progress windows record their captions and are counted while open.
+// progress windows record their captions and are counted while open; the print set-up runs the script given (none:
+// Cancel), and the preview, the printer and the question to open a document record what they got.
 class TRecordingReportWindows final : public IReportInteraction
 {
 public:
@@ -17,8 +20,18 @@ public:
     std::unique_ptr<IReportProgress> ShowProgress(const QString& text) override;
     void ViewLines(const QString& caption, const QStringList& lines) override;
     bool ShiftKeyHeld() const override;
+    bool ShowPrintSetup(TPrintSetup& setup) override;
+    void ShowPreview(const TReportDocument& document, TPrintSetup& setup) override;
+    void PrintPages(const TReportDocument& document, const TReportSystem& system) override;
+    void AskToOpenExportedFile(const QString& fileName) override;
 
     bool ConfirmScoring = false;
+    // Fills in the user's choice and answers true for Print.
+    std::function<bool(TPrintSetup&)> PrintSetup;
+    int PrintSetups = 0;
+    QList<TReportDocument> Previewed;
+    QList<TReportDocument> Printed;
+    QStringList AskedToOpen;
     TScoreAxis Axis = saRaw;
     QStringList Progress;
     int OpenProgress = 0;

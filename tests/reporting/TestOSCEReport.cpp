@@ -45,6 +45,17 @@ namespace
             return Shift;
         }
 
+        bool ShowPrintSetup(TPrintSetup&) override
+        {
+            return false;
+        }
+
+        void ShowPreview(const TReportDocument&, TPrintSetup&) override {}
+
+        void PrintPages(const TReportDocument&, const TReportSystem&) override {}
+
+        void AskToOpenExportedFile(const QString&) override {}
+
         QList<bool> Answers;
         int Dialogs = 0;
         TScoreSelectionOptions Offered;

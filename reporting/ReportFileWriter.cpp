@@ -1,0 +1,47 @@
+#include "reporting/ReportFileWriter.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+#include "platform/reportcanvas/ReportDocument.h"
+#include "platform/reportcanvas/ReportPdfWriter.h"
+#include "platform/reportcanvas/ReportTextWriters.h"
+#include "foundation/InOutError.h"
+#include "foundation/StandardFolders.h"
+
+void WriteReportDocument(const QString& snapshotFile,
+                         TTwOutputFileType type,
+                         const QString& fileName,
+                         int firstPage,
+                         int lastPage)
+{
+    const auto removeSnapshot = qScopeGuard([&snapshotFile] { QFile::remove(snapshotFile); });
+    const TReportDocument document = TReportDocument::LoadFromFile(snapshotFile);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw EInOutError(QStringLiteral("The document %1 cannot be written: %2").arg(fileName, file.errorString()));
+    }
+    switch (type) {
+    case ftPDF:
+        WriteReportPdf(document, file, GetProductName(), GetCompanyName(), firstPage, lastPage);
+        break;
+    case ftHTML:
+        WriteReportHtml(document, file, firstPage, lastPage);
+        break;
+    case ftRTF:
+        WriteReportRtf(document, file, firstPage, lastPage);
+        break;
+    case ftText:
+        WriteReportText(document, file, firstPage, lastPage);
+        break;
+    case ftExcel:
+        WriteReportXlsx(document, file, firstPage, lastPage);
+        break;
+    default:
+        throw EInOutError(QStringLiteral("Reports cannot be written as documents of this type."));
+    }
+    if (!file.commit()) {
+        throw EInOutError(QStringLiteral("The document %1 cannot be written: %2").arg(fileName, file.errorString()));
+    }
+}

@@ -1,0 +1,192 @@
+#include "reporting/ui/frmPrintSetup.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include "foundation/StandardFolders.h"
+#include "foundation/ui/DesktopHelpers.h"
+#include "foundation/ui/MessageBox.h"
+#include "model/Printers.h"
+#include "reporting/PrintSetup.h"
+#include "ui_frmPrintSetup.h"
+
+namespace
+{
+    // The extensions of the document types, from the PDF on.
+    const QStringList Extensions {QStringLiteral(".pdf"),
+                                  QStringLiteral(".htm"),
+                                  QStringLiteral(".rtf"),
+                                  QStringLiteral(".txt"),
+                                  QStringLiteral(".xlsx")};
+
+    bool Allowed(const TPrintSetup& setup, TTwOutputDevice device)
+    {
+        return (setup.OutputOptions & OutputDeviceBit(device)) != 0;
+    }
+} // namespace
+
+TfrmPrintSetup::TfrmPrintSetup(TPrintSetup& setup, QWidget* parent)
+    : TfrmBaseDialog(parent)
+    , FUi(std::make_unique<Ui::frmPrintSetup>())
+    , FSetup(setup)
+{
+    FUi->setupUi(this);
+    auto* help = FUi->btnButtons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    auto* print = FUi->btnButtons->addButton(QStringLiteral("Print"), QDialogButtonBox::AcceptRole);
+    print->setObjectName(QStringLiteral("btnPrint"));
+    print->setDefault(true);
+    FUi->btnButtons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpForForm(); });
+    connect(FUi->btnButtons, &QDialogButtonBox::accepted, this, &TfrmPrintSetup::accept);
+    connect(FUi->btnButtons, &QDialogButtonBox::rejected, this, &TfrmPrintSetup::reject);
+    for (QRadioButton* device : {FUi->rbScreen, FUi->rbPrinter, FUi->rbFile}) {
+        connect(device, &QRadioButton::clicked, this, &TfrmPrintSetup::DeviceClicked);
+    }
+    for (QRadioButton* range : {FUi->rbAllPages, FUi->rbPages}) {
+        connect(range, &QRadioButton::clicked, this, &TfrmPrintSetup::RangeClicked);
+    }
+    connect(FUi->btnBrowse, &QPushButton::clicked, this, &TfrmPrintSetup::BrowseClicked);
+    // Each end of the range bounds the other.
+    connect(FUi->speFromPage, &QSpinBox::valueChanged, this, [this](int value) {
+        if (value > 0) {
+            FUi->speToPage->setMinimum(value);
+        }
+    });
+    connect(FUi->speToPage, &QSpinBox::valueChanged, this, [this](int value) {
+        if (value > 0) {
+            FUi->speFromPage->setMaximum(value);
+        }
+    });
+}
+
+TfrmPrintSetup::~TfrmPrintSetup() = default;
+
+QString TfrmPrintSetup::NoPrinterMessage()
+{
+    return QStringLiteral("No printer has been installed.");
+}
+
+QString TfrmPrintSetup::FileFilter()
+{
+    return QStringLiteral("Portable Document Format (*.pdf);;Hypertext Markup Language (*.htm);;Rich Text Format "
+                          "(*.rtf);;Plain Text (*.txt);;Microsoft Excel Workbook (*.xlsx)");
+}
+
+void TfrmPrintSetup::showEvent(QShowEvent* event)
+{
+    if (!FPrepared) {
+        FPrepared = true;
+        Prepare();
+    }
+    TfrmBaseDialog::showEvent(event);
+}
+
+void TfrmPrintSetup::Prepare()
+{
+    if (FSetup.OutputDevice == sodNone) {
+        FSetup.OutputDevice = sodPrinter;
+    }
+    const QStringList printers = Printers().InstalledPrinters();
+    if (printers.isEmpty()) {
+        TMessageBox::Warning(this, NoPrinterMessage());
+        FSetup.OutputOptions &= ~(OutputDeviceBit(sodPreview) | OutputDeviceBit(sodPrinter));
+        FSetup.OutputDevice = sodFile;
+    } else {
+        FUi->cbxPrinter->addItems(printers);
+        const QString wanted =
+            printers.contains(FSetup.OutputPrinter) ? FSetup.OutputPrinter : Printers().CurrentPrinter();
+        FUi->cbxPrinter->setCurrentIndex(std::max<qsizetype>(0, printers.indexOf(wanted)));
+    }
+    FUi->rbScreen->setChecked(FSetup.OutputDevice == sodPreview);
+    FUi->rbPrinter->setChecked(FSetup.OutputDevice == sodPrinter);
+    FUi->rbFile->setChecked(FSetup.OutputDevice == sodFile);
+    FUi->rbScreen->setEnabled(Allowed(FSetup, sodPreview));
+    FUi->rbPrinter->setEnabled(Allowed(FSetup, sodPrinter));
+    FUi->rbFile->setEnabled(Allowed(FSetup, sodFile));
+
+    FUi->chkSeparate->setVisible(FSetup.ShowSeparate);
+    if (!FSetup.SeparateText.isEmpty()) {
+        FUi->chkSeparate->setText(QStringLiteral("Individual files for each ") + FSetup.SeparateText);
+    }
+    FUi->chkSeparate->setChecked(FSetup.SeparateFiles);
+
+    if (FSetup.OutputFile.isEmpty()) {
+        FSetup.OutputFile = GetMyDocumentsDir(false) + QStringLiteral("report.pdf");
+    }
+    FUi->edtFile->setText(QDir::toNativeSeparators(FSetup.OutputFile));
+    FUi->speCopies->setValue(1);
+    (FSetup.OutputOrientation == roLandscape ? FUi->rbLandscape : FUi->rbPortrait)->setChecked(true);
+    FUi->rbAllPages->setChecked(true);
+    FUi->speFromPage->setValue(1);
+    FUi->speToPage->setValue(99999);
+    DeviceClicked();
+    RangeClicked();
+}
+
+void TfrmPrintSetup::DeviceClicked()
+{
+    const bool printer = FUi->rbPrinter->isEnabled() && FUi->rbPrinter->isChecked();
+    const bool file = FUi->rbFile->isEnabled() && FUi->rbFile->isChecked();
+    FUi->cbxPrinter->setEnabled(printer);
+    FUi->edtFile->setEnabled(file);
+    FUi->btnBrowse->setEnabled(file);
+    FUi->chkSeparate->setEnabled(file);
+    FUi->rgpOrientation->setEnabled(FSetup.AllowOrientationChange);
+}
+
+void TfrmPrintSetup::RangeClicked()
+{
+    const bool pages = FUi->rbPages->isChecked();
+    FUi->speFromPage->setEnabled(pages);
+    FUi->speToPage->setEnabled(pages);
+}
+
+void TfrmPrintSetup::BrowseClicked()
+{
+    const QFileInfo current(FUi->edtFile->text());
+    QFileDialog dialog(this, QStringLiteral("Save Report As ..."), current.absolutePath(), FileFilter());
+    dialog.setObjectName(QStringLiteral("dlgFile"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    const QStringList filters = FileFilter().split(QStringLiteral(";;"));
+    const int typeIndex = std::clamp(static_cast<int>(FSetup.OutputFileType) - ftPDF, 0, int(filters.size()) - 1);
+    dialog.selectNameFilter(filters.at(typeIndex));
+    dialog.selectFile(current.fileName());
+    if (!ExecuteSaveDialog(&dialog)) {
+        return;
+    }
+    const int chosen = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
+    FSetup.OutputFileType = static_cast<TTwOutputFileType>(ftPDF + chosen);
+    const QFileInfo file(dialog.selectedFiles().constFirst());
+    const QString base = file.suffix().isEmpty()
+                             ? file.filePath()
+                             : file.filePath().left(file.filePath().size() - file.suffix().size() - 1);
+    FUi->edtFile->setText(QDir::toNativeSeparators(base + Extensions.at(chosen)));
+}
+
+void TfrmPrintSetup::accept()
+{
+    if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
+        FSetup.ShowSetupDialog = true;
+    }
+    FSetup.OutputPrinter = FUi->cbxPrinter->currentText();
+    FSetup.OutputFile = QDir::fromNativeSeparators(FUi->edtFile->text());
+    FSetup.OutputCopies = FUi->speCopies->value();
+    FSetup.OutputOrientation = FUi->rbLandscape->isChecked() ? roLandscape : roPortrait;
+    const bool all = FUi->rbAllPages->isChecked();
+    FSetup.OutputFromPage = all ? 1 : FUi->speFromPage->value();
+    FSetup.OutputToPage = all ? 99999 : FUi->speToPage->value();
+    if (FUi->rbScreen->isChecked()) {
+        FSetup.OutputDevice = sodPreview;
+    } else if (FUi->rbPrinter->isChecked()) {
+        FSetup.OutputDevice = sodPrinter;
+    } else {
+        FSetup.OutputDevice = sodFile;
+    }
+    FSetup.SeparateFiles = FSetup.OutputDevice == sodFile && FSetup.ShowSeparate && FUi->chkSeparate->isChecked();
+    FSetup.Apply();
+    TfrmBaseDialog::accept();
+}

@@ -1,0 +1,256 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "foundation/ui/MessageBox.h"
+#include "reporting/PrintSetup.h"
+#include "reporting/ui/frmPrintSetup.h"
+#include "tests/model/StandInPrinters.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
+
+Q_DECLARE_METATYPE(TTwOutputFileType)
+
+class TTestPrintSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void withoutPrinterOnlyFileCanBeChosen();
+    void startsOnTheLastDeviceAndTheChosenPrinter();
+    void deviceButtonsEnableTheirControls();
+    void allPagesPrintsOneTo99999AndTheSpinEditsBoundEachOther();
+    void browseSwitchesTheExtensionByFileType_data();
+    void browseSwitchesTheExtensionByFileType();
+    void shiftOnPrintAsksForTheWriterOptions();
+    void separateFilesOnlyWhereOfferedAndForFiles();
+
+private:
+    TfrmPrintSetup* Open();
+    template <typename T> T* Child(const char* name) const;
+    void Print(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    std::unique_ptr<TestSupport::TTempHome> FHome;
+    std::unique_ptr<TStandInPrinters> FPrinters;
+    std::unique_ptr<TPrintSetup> FSetup;
+    std::unique_ptr<TfrmPrintSetup> FDialog;
+    QTemporaryDir FDir;
+};
+
+void TTestPrintSetup::init()
+{
+    FHome = std::make_unique<TestSupport::TTempHome>();
+    FPrinters = std::make_unique<TStandInPrinters>(QStringList {QStringLiteral("Laser"), QStringLiteral("Ink")},
+                                                   QStringLiteral("Ink"));
+    FSetup = std::make_unique<TPrintSetup>();
+    TMessageBox::ResetCounters();
+}
+
+void TTestPrintSetup::cleanup()
+{
+    FDialog.reset();
+    FSetup.reset();
+    FPrinters.reset();
+    FHome.reset();
+}
+
+TfrmPrintSetup* TTestPrintSetup::Open()
+{
+    FDialog = std::make_unique<TfrmPrintSetup>(*FSetup);
+    FDialog->show();
+    return FDialog.get();
+}
+
+template <typename T> T* TTestPrintSetup::Child(const char* name) const
+{
+    return FDialog->findChild<T*>(QString::fromLatin1(name));
+}
+
+void TTestPrintSetup::Print(Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(Child<QPushButton>("btnPrint"), Qt::LeftButton, modifiers);
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+}
+
+void TTestPrintSetup::withoutPrinterOnlyFileCanBeChosen()
+{
+    FPrinters.reset();
+    const TStandInPrinters none({}, QString());
+    FSetup->OutputDevice = sodPreview;
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    Open();
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("No printer has been installed."));
+    QVERIFY(!Child<QRadioButton>("rbScreen")->isEnabled());
+    QVERIFY(!Child<QRadioButton>("rbPrinter")->isEnabled());
+    QVERIFY(Child<QRadioButton>("rbFile")->isChecked());
+    QVERIFY(Child<QLineEdit>("edtFile")->isEnabled());
+    QVERIFY(Child<QLineEdit>("edtFile")->text().endsWith(QStringLiteral("/report.pdf")));
+    Print();
+    QCOMPARE(FSetup->OutputDevice, sodFile);
+}
+
+void TTestPrintSetup::startsOnTheLastDeviceAndTheChosenPrinter()
+{
+    Open();
+    QVERIFY2(Child<QRadioButton>("rbPrinter")->isChecked(), "no device yet is shown as the printer");
+    QCOMPARE(Child<QComboBox>("cbxPrinter")->currentText(), QStringLiteral("Ink"));
+    QCOMPARE(Child<QSpinBox>("speCopies")->value(), 1);
+    FDialog.reset();
+
+    FSetup->OutputDevice = sodPreview;
+    FSetup->OutputPrinter = QStringLiteral("Laser");
+    FSetup->OutputOrientation = roLandscape;
+    Open();
+    QVERIFY(Child<QRadioButton>("rbScreen")->isChecked());
+    QCOMPARE(Child<QComboBox>("cbxPrinter")->currentText(), QStringLiteral("Laser"));
+    QVERIFY(Child<QRadioButton>("rbLandscape")->isChecked());
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    Print();
+    QCOMPARE(FSetup->OutputDevice, sodPreview);
+    QCOMPARE(FSetup->ReportSystem().PrinterName, QStringLiteral("Laser"));
+    QCOMPARE(FSetup->ReportSystem().Orientation, roLandscape);
+}
+
+void TTestPrintSetup::deviceButtonsEnableTheirControls()
+{
+    FSetup->ShowSeparate = true;
+    FSetup->AllowOrientationChange = false;
+    Open();
+    QVERIFY(Child<QComboBox>("cbxPrinter")->isEnabled());
+    QVERIFY(!Child<QLineEdit>("edtFile")->isEnabled());
+    QVERIFY(!Child<QPushButton>("btnBrowse")->isEnabled());
+    QVERIFY(!Child<QCheckBox>("chkSeparate")->isEnabled());
+    QVERIFY(!Child<QGroupBox>("rgpOrientation")->isEnabled());
+    QTest::mouseClick(Child<QRadioButton>("rbFile"), Qt::LeftButton);
+    QVERIFY(!Child<QComboBox>("cbxPrinter")->isEnabled());
+    QVERIFY(Child<QLineEdit>("edtFile")->isEnabled());
+    QVERIFY(Child<QPushButton>("btnBrowse")->isEnabled());
+    QVERIFY(Child<QCheckBox>("chkSeparate")->isEnabled());
+    QTest::mouseClick(Child<QRadioButton>("rbScreen"), Qt::LeftButton);
+    QVERIFY(!Child<QComboBox>("cbxPrinter")->isEnabled());
+    QVERIFY(!Child<QLineEdit>("edtFile")->isEnabled());
+    QVERIFY(!Child<QGroupBox>("rgpOrientation")->isEnabled());
+}
+
+void TTestPrintSetup::allPagesPrintsOneTo99999AndTheSpinEditsBoundEachOther()
+{
+    Open();
+    QVERIFY(Child<QRadioButton>("rbAllPages")->isChecked());
+    QVERIFY(!Child<QSpinBox>("speFromPage")->isEnabled());
+    QTest::mouseClick(Child<QRadioButton>("rbPages"), Qt::LeftButton);
+    auto* from = Child<QSpinBox>("speFromPage");
+    auto* to = Child<QSpinBox>("speToPage");
+    QVERIFY(from->isEnabled() && to->isEnabled());
+    from->setValue(4);
+    QCOMPARE(to->minimum(), 4);
+    to->setValue(6);
+    QCOMPARE(from->maximum(), 6);
+    from->setValue(9);
+    QCOMPARE(from->value(), 6); // the first page never passes the last
+    Child<QSpinBox>("speCopies")->setValue(3);
+    Print();
+    QCOMPARE(FSetup->ReportSystem().FirstPage, 6);
+    QCOMPARE(FSetup->ReportSystem().LastPage, 6);
+    QCOMPARE(FSetup->ReportSystem().Copies, 3);
+    FDialog.reset();
+
+    Open();
+    QTest::mouseClick(Child<QRadioButton>("rbPages"), Qt::LeftButton);
+    Child<QSpinBox>("speFromPage")->setValue(2);
+    QTest::mouseClick(Child<QRadioButton>("rbAllPages"), Qt::LeftButton);
+    Print();
+    QCOMPARE(FSetup->ReportSystem().FirstPage, 1);
+    QCOMPARE(FSetup->ReportSystem().LastPage, 99999);
+}
+
+void TTestPrintSetup::browseSwitchesTheExtensionByFileType_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<TTwOutputFileType>("type");
+    QTest::addRow("pdf") << 0 << "Marks.doc"
+                         << "Marks.pdf" << ftPDF;
+    QTest::addRow("html") << 1 << "Marks.pdf"
+                          << "Marks.htm" << ftHTML;
+    QTest::addRow("rtf") << 2 << "Marks"
+                         << "Marks.rtf" << ftRTF;
+    QTest::addRow("text") << 3 << "Marks.v2.pdf"
+                          << "Marks.v2.txt" << ftText;
+    QTest::addRow("workbook") << 4 << "Marks.xls"
+                              << "Marks.xlsx" << ftExcel;
+}
+
+void TTestPrintSetup::browseSwitchesTheExtensionByFileType()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(TTwOutputFileType, type);
+    FSetup->OutputDevice = sodFile;
+    FSetup->OutputFile = FDir.filePath(QStringLiteral("Results.pdf"));
+    Open();
+    const QString chosen = FDir.filePath(typed);
+    TestSupport::WhenShown<QFileDialog>([chosen, filter](QFileDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Save Report As ..."));
+        QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Portable Document Format (*.pdf)"));
+        QVERIFY(dialog.selectedFiles().value(0).endsWith(QStringLiteral("/Results.pdf")));
+        dialog.selectNameFilter(TfrmPrintSetup::FileFilter().split(QStringLiteral(";;")).at(filter));
+        dialog.selectFile(chosen);
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+    });
+    QTest::mouseClick(Child<QPushButton>("btnBrowse"), Qt::LeftButton);
+    QCOMPARE(Child<QLineEdit>("edtFile")->text(), FDir.filePath(shown));
+    QCOMPARE(FSetup->OutputFileType, type);
+    Print();
+    QCOMPARE(FSetup->DocumentFile(), FDir.filePath(shown));
+}
+
+void TTestPrintSetup::shiftOnPrintAsksForTheWriterOptions()
+{
+    Open();
+    Print();
+    QVERIFY(!FSetup->ShowSetupDialog);
+    FDialog.reset();
+    Open();
+    Print(Qt::ShiftModifier);
+    QVERIFY(FSetup->ShowSetupDialog);
+}
+
+void TTestPrintSetup::separateFilesOnlyWhereOfferedAndForFiles()
+{
+    FSetup->OutputDevice = sodFile;
+    Open();
+    QVERIFY(Child<QCheckBox>("chkSeparate")->isHidden());
+    FDialog.reset();
+
+    FSetup->ShowSeparate = true;
+    FSetup->SeparateText = QStringLiteral("Student");
+    FSetup->SeparateFiles = true;
+    Open();
+    auto* separate = Child<QCheckBox>("chkSeparate");
+    QCOMPARE(separate->text(), QStringLiteral("Individual files for each Student"));
+    QVERIFY(separate->isChecked());
+    Print();
+    QVERIFY(FSetup->SeparateFiles);
+    FDialog.reset();
+
+    Open();
+    QTest::mouseClick(Child<QRadioButton>("rbPrinter"), Qt::LeftButton);
+    Print();
+    QVERIFY(!FSetup->SeparateFiles);
+}
+
+VT_QTEST_MAIN(TTestPrintSetup)
+#include "TestPrintSetup.moc"
