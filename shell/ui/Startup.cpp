@@ -42,6 +42,8 @@
 #include "conversion/ui/frmConvertDatabase.h"
 #include "reporting/ReportInteraction.h"
 #include "reporting/ui/ReportWindows.h"
+#include "reporting/ui/ReportingPort.h"
+#include "reporting/ui/ReportingWindows.h"
 #include "scanning/ui/ScanningPort.h"
 #include "scanning/ui/ScanningWindows.h"
 #include "shell/ServiceLibrary.h"
@@ -82,6 +84,7 @@ namespace
             SetModelPrompt(&FPrompt);
             SetDatabaseConversion(RunDatabaseConversion);
             SetReportInteraction(&FReportWindows);
+            SetReportingPort(&FReportingWindows);
             SetScanningPort(&FScanningWindows);
         }
 
@@ -90,6 +93,7 @@ namespace
             SetMainWindowPort(nullptr);
             SetPrinters(nullptr);
             SetScanningPort(nullptr);
+            SetReportingPort(nullptr);
             SetReportInteraction(nullptr);
             SetDatabaseConversion({});
             SetModelPrompt(nullptr);
@@ -121,6 +125,7 @@ namespace
         TMessagePrompt FPrompt;
         TScanningWindows FScanningWindows;
         TReportWindows FReportWindows;
+        TReportingWindows FReportingWindows;
         std::unique_ptr<TSystemPrinters> FPrinters;
     };
 

@@ -27,6 +27,7 @@
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/MainWindowCommands.h"
+#include "shell/ui/ReportCommands.h"
 #include "shell/ui/SideBar.h"
 #include "shell/ui/StatusPanels.h"
 #include "ui_frmOSCEMain.h"
@@ -145,6 +146,7 @@ void TfrmOSCEMain::BindCommands()
     Bind(actViewUsers, &TfrmOSCEMain::ViewUsers);
     // The window owns them as their parent.
     new TMainWindowCommands(*this, FService);
+    new TReportCommands(*this);
 }
 
 // --- access --------------------------------------------------------------------------------------------------------

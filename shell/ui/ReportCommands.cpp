@@ -1,0 +1,53 @@
+#include "shell/ui/ReportCommands.h"
+
+#include <QScopeGuard>
+
+#include "model/OSCE.h"
+#include "reporting/OSCEReport.h"
+#include "reporting/ui/ReportingPort.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmOSCEMain.h"
+
+TReportCommands::TReportCommands(TfrmOSCEMain& window)
+    : QObject(&window)
+    , FWindow(window)
+{
+    if (ReportingPort() != nullptr) {
+        BindCommand(*FWindow.Actions().Action(actScoringSetup), this, [this] { ConfigureScoring(); });
+    }
+}
+
+void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)
+{
+    if (ReportingPort() == nullptr) {
+        return;
+    }
+    BindCommand(*FWindow.Actions().Action(id), this, [this, makeReport = std::move(makeReport), refreshAfterwards] {
+        RunReport(makeReport, refreshAfterwards);
+    });
+}
+
+void TReportCommands::ConfigureScoring()
+{
+    if (TOSCE* osce = FWindow.CurrentExamObject(); osce != nullptr && ReportingPort() != nullptr) {
+        ReportingPort()->ConfigureScoring(*osce);
+    }
+}
+
+void TReportCommands::RunReport(const TReportFactory& makeReport, bool refreshAfterwards)
+{
+    // The child's commands follow what the report changed, also when it failed or was cancelled.
+    const auto refresh = qScopeGuard([this, refreshAfterwards] {
+        if (refreshAfterwards) {
+            FWindow.RefreshChildActions();
+        }
+    });
+    TOSCE* osce = FWindow.CurrentExamObject();
+    if (osce == nullptr) {
+        return;
+    }
+    if (const std::unique_ptr<TOSCEReport> report = makeReport(*osce)) {
+        report->Execute();
+    }
+}
