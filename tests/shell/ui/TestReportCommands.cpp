@@ -124,8 +124,6 @@ void TTestReportCommands::init()
     TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->SetUserLevel(ulAdministrator);
-    FGlobals->SetCurrentExam(7);
-    FGlobals->SaveCurrentExam(7);
     FReporting = std::make_unique<TReportingWindows>();
     SetReportingPort(FReporting.get());
     FWindow = std::make_unique<TfrmOSCEMain>();
@@ -136,6 +134,8 @@ void TTestReportCommands::init()
     FWindow->SetChild(TfrmOSCEMain::cvStations, FStations);
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    FGlobals->SetCurrentExam(7);
+    FWindow->OpenStartView();
     QVERIFY(FWindow->CurrentExamObject() != nullptr);
     QCOMPARE(FWindow->CurrentExamObject()->fName, QStringLiteral("Finals"));
 }
