@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ui/ReportingPort.h"
@@ -40,7 +41,7 @@ void TReportCommands::RunReport(const TReportFactory& makeReport, bool refreshAf
     // The child's commands follow what the report changed, also when it failed or was cancelled.
     const auto refresh = qScopeGuard([this, refreshAfterwards] {
         if (refreshAfterwards) {
-            FWindow.RefreshChildActions();
+            MainWindowPort().RefreshChildActions();
         }
     });
     TOSCE* osce = FWindow.CurrentExamObject();

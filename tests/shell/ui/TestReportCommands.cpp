@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
@@ -43,6 +44,56 @@ namespace
         {
             ++SetActionsCalls;
         }
+    };
+
+    // The main window as the layers below see it, counting the refreshes of the child's commands.
+    class TCountingPort final : public IMainWindowPort
+    {
+    public:
+        explicit TCountingPort(IMainWindowPort& window)
+            : FWindow(window)
+        {}
+
+        void SetStatus(const QString& text) override
+        {
+            FWindow.SetStatus(text);
+        }
+
+        void SetEnabled(bool enabled) override
+        {
+            FWindow.SetEnabled(enabled);
+        }
+
+        bool IsEnabled() const override
+        {
+            return FWindow.IsEnabled();
+        }
+
+        void RefreshChildActions() override
+        {
+            ++Refreshes;
+            FWindow.RefreshChildActions();
+        }
+
+        void CloseChildForms() override
+        {
+            FWindow.CloseChildForms();
+        }
+
+        int CurrentExam() const override
+        {
+            return FWindow.CurrentExam();
+        }
+
+        void ShowCandidateColumns() override
+        {
+            FWindow.ShowCandidateColumns();
+        }
+
+        int Refreshes = 0;
+
+    private:
+        IMainWindowPort& FWindow;
     };
 
     // A report that only notes its run and its end.
@@ -91,8 +142,8 @@ private slots:
 private:
     TAction* Action(TActionId id) const;
     TReportCommands* Commands() const;
-    // Runs the scoring-style dialog, choosing the row and answering OK or Cancel.
-    void ConfigureScoring(int row, bool ok);
+    // Runs the scoring-style dialog, choosing the histograms' axis and answering OK or Cancel.
+    void ConfigureScoring(bool cardinal, bool ok);
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
@@ -104,6 +155,7 @@ private:
     std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TReportingWindows> FReporting;
     std::unique_ptr<TfrmOSCEMain> FWindow;
+    std::unique_ptr<TCountingPort> FPort;
     TCountingChild* FStations = nullptr;
 };
 
@@ -114,7 +166,8 @@ void TTestReportCommands::init()
     FHome = std::make_unique<TestSupport::TTempHome>();
     FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
     QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent));
-    ExecSql(FDatabase->Db(), QStringLiteral("INSERT INTO exams (examno, status, examname) VALUES (7, 0, 'Finals')"));
+    ExecSql(FDatabase->Db(),
+            QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
     FBank = std::make_unique<TdmBNADOData>();
     FUsers = std::make_unique<TdmUser>();
     FMain = std::make_unique<TdmOSCEADOData>();
@@ -136,6 +189,8 @@ void TTestReportCommands::init()
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
     FGlobals->SetCurrentExam(7);
     FWindow->OpenStartView();
+    FPort = std::make_unique<TCountingPort>(*FWindow);
+    SetMainWindowPort(FPort.get());
     QVERIFY(FWindow->CurrentExamObject() != nullptr);
     QCOMPARE(FWindow->CurrentExamObject()->fName, QStringLiteral("Finals"));
 }
@@ -143,6 +198,7 @@ void TTestReportCommands::init()
 void TTestReportCommands::cleanup()
 {
     SetMainWindowPort(nullptr);
+    FPort.reset();
     FWindow.reset();
     SetReportingPort(nullptr);
     FReporting.reset();
@@ -167,14 +223,18 @@ TReportCommands* TTestReportCommands::Commands() const
     return FWindow->findChild<TReportCommands*>();
 }
 
-void TTestReportCommands::ConfigureScoring(int row, bool ok)
+void TTestReportCommands::ConfigureScoring(bool cardinal, bool ok)
 {
-    TestSupport::WhenShown<TfrmScoreSelect>([row, ok](TfrmScoreSelect& dialog) {
-        auto* axes = dialog.findChild<QListWidget*>(QStringLiteral("lbScoreAxis"));
-        QVERIFY2(axes->isVisible(), "the axis choice is offered");
-        axes->setCurrentRow(row);
+    TestSupport::WhenShown<TfrmScoreSelect>([cardinal, ok](TfrmScoreSelect& dialog) {
+        auto* histogram =
+            dialog.findChild<QRadioButton*>(cardinal ? QStringLiteral("rbCardinal") : QStringLiteral("rbActual"));
+        const bool offered = histogram != nullptr && histogram->isVisible();
+        if (histogram != nullptr) {
+            histogram->setChecked(true);
+        }
         auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("btnButtons"));
         buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        QVERIFY2(offered, "the histograms' axis is offered");
     });
     QAction* action = Action(actScoringSetup);
     action->setEnabled(true);
@@ -184,21 +244,21 @@ void TTestReportCommands::ConfigureScoring(int row, bool ok)
 void TTestReportCommands::configureScoringStoresTheChoiceOnOkOnly()
 {
     QVERIFY(Action(actScoringSetup)->HasHandler());
-    const int refreshes = FStations->SetActionsCalls;
-    ConfigureScoring(1, false);
+    const int refreshes = FPort->Refreshes;
+    const bool initial = TScoreSelection().fCardinal;
+    ConfigureScoring(!initial, false);
     TScoreSelection stored;
     stored.LoadFromFile();
-    QCOMPARE(stored.fScoreAxis, TScoreSelection().fScoreAxis);
+    QCOMPARE(stored.fCardinal, initial);
 
-    ConfigureScoring(1, true);
+    ConfigureScoring(!initial, true);
     stored.LoadFromFile();
-    QVERIFY(stored.fScoreAxis != TScoreSelection().fScoreAxis);
-    const TScoreAxis chosen = stored.fScoreAxis;
+    QCOMPARE(stored.fCardinal, !initial);
 
-    ConfigureScoring(0, false);
+    ConfigureScoring(initial, false);
     stored.LoadFromFile();
-    QCOMPARE(stored.fScoreAxis, chosen);
-    QCOMPARE(FStations->SetActionsCalls, refreshes); // nothing is refreshed
+    QCOMPARE(stored.fCardinal, !initial);
+    QCOMPARE(FPort->Refreshes, refreshes); // nothing is refreshed
 }
 
 void TTestReportCommands::aBoundReportRunsOverTheCurrentExaminationAndIsFreed()
@@ -206,19 +266,19 @@ void TTestReportCommands::aBoundReportRunsOverTheCurrentExaminationAndIsFreed()
     QStringList log;
     Commands()->BindReport(actPrintMissing,
                            [&log](TOSCE& osce) { return std::make_unique<TStubReport>(&osce, log, false); });
-    const int refreshes = FStations->SetActionsCalls;
+    const int refreshes = FPort->Refreshes;
     QAction* action = Action(actPrintMissing);
     action->setEnabled(true);
     action->trigger();
     QCOMPARE(log, (QStringList {QStringLiteral("run on Finals"), QStringLiteral("freed")}));
-    QVERIFY(FStations->SetActionsCalls > refreshes);
+    QVERIFY(FPort->Refreshes > refreshes);
 
     // A dialog cancelled before the report makes none; the child is still refreshed.
     Commands()->BindReport(actPrintStats, [](TOSCE&) { return std::unique_ptr<TOSCEReport>(); });
-    const int before = FStations->SetActionsCalls;
+    const int before = FPort->Refreshes;
     Action(actPrintStats)->setEnabled(true);
     Action(actPrintStats)->trigger();
-    QVERIFY(FStations->SetActionsCalls > before);
+    QVERIFY(FPort->Refreshes > before);
 }
 
 void TTestReportCommands::aFailingReportIsFreedAndTheChildRefreshed()
@@ -226,12 +286,12 @@ void TTestReportCommands::aFailingReportIsFreedAndTheChildRefreshed()
     QStringList log;
     Commands()->BindReport(actGradeReport,
                            [&log](TOSCE& osce) { return std::make_unique<TStubReport>(&osce, log, true); });
-    const int refreshes = FStations->SetActionsCalls;
+    const int refreshes = FPort->Refreshes;
     TMessageBox::SetNextAnswers({QMessageBox::No});
     Action(actGradeReport)->setEnabled(true);
     Action(actGradeReport)->trigger();
     QCOMPARE(log, (QStringList {QStringLiteral("run on Finals"), QStringLiteral("freed")}));
-    QVERIFY(FStations->SetActionsCalls > refreshes);
+    QVERIFY(FPort->Refreshes > refreshes);
     QVERIFY2(TMessageBox::ShownCount() >= 1, "the error is shown, not thrown out of the event loop");
 }
 
