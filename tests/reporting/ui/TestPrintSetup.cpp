@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,7 +208,8 @@ void TTestPrintSetup::browseSwitchesTheExtensionByFileType()
         QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Portable Document Format (*.pdf)"));
         QVERIFY(dialog.selectedFiles().value(0).endsWith(QStringLiteral("/Results.pdf")));
         dialog.selectNameFilter(TfrmPrintSetup::FileFilter().split(QStringLiteral(";;")).at(filter));
-        dialog.selectFile(chosen);
+        // A new filter renames the typed file: the name is typed after it.
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(chosen).fileName());
         static_cast<QDialog&>(dialog).done(QDialog::Accepted);
     });
     QTest::mouseClick(Child<QPushButton>("btnBrowse"), Qt::LeftButton);
