@@ -69,8 +69,8 @@ void TCustomOSCEItem::CreateItem(int itemNo)
     fRespBorderStyle = rbsDefault;
     fRespBorderLine = blDefault;
     fRespBorderWidth = blwDefault;
-    fGradeScore = fStationDetail->GradeScore();
-    fGradeText = fStationDetail->GradeText();
+    fGradeScore = fStationDetail->ScoreDetail().fGradeScore;
+    fGradeText = fStationDetail->ScoreDetail().fGradeText;
 }
 
 void TCustomOSCEItem::Assign(const TCustomItem* other)
@@ -270,7 +270,7 @@ TCustomOSCEResponse& TCustomOSCEItem::AddResponse()
 
 float TCustomOSCEItem::DefaultMaxScore() const
 {
-    const float stationDefault = fStationDetail->QnMaxScore();
+    const float stationDefault = fStationDetail->ScoreDetail().fQnMaxScore;
     if (stationDefault > 0) {
         return stationDefault;
     }
@@ -292,22 +292,22 @@ void TCustomOSCEItem::SetMaxScore(float value)
 
 float TCustomOSCEItem::PassMark() const
 {
-    return FirstSet(fPassMark, fStationDetail->QnPassMark(), fOSCEQnPassMark);
+    return FirstSet(fPassMark, fStationDetail->ScoreDetail().fQnPassMark, fOSCEQnPassMark);
 }
 
 void TCustomOSCEItem::SetPassMark(float value)
 {
-    fPassMark = OwnOrInherit(value, fStationDetail->QnPassMark(), fOSCEQnPassMark);
+    fPassMark = OwnOrInherit(value, fStationDetail->ScoreDetail().fQnPassMark, fOSCEQnPassMark);
 }
 
 float TCustomOSCEItem::WeightedScore() const
 {
-    return FirstSet(fWeightedScore, fStationDetail->QnWeightedScore(), fOSCEQnWeightedScore);
+    return FirstSet(fWeightedScore, fStationDetail->ScoreDetail().fQnWeightedScore, fOSCEQnWeightedScore);
 }
 
 void TCustomOSCEItem::SetWeightedScore(float value)
 {
-    fWeightedScore = OwnOrInherit(value, fStationDetail->QnWeightedScore(), fOSCEQnWeightedScore);
+    fWeightedScore = OwnOrInherit(value, fStationDetail->ScoreDetail().fQnWeightedScore, fOSCEQnWeightedScore);
 }
 
 TBorder TCustomOSCEItem::BorderStyle() const
@@ -315,13 +315,13 @@ TBorder TCustomOSCEItem::BorderStyle() const
     if (!fBorderStyle.Contains(bsDefault)) {
         return fBorderStyle;
     }
-    const TBorder stationBorder = fStationDetail->QuestionBorder();
+    const TBorder stationBorder = fStationDetail->BorderDetail().fQuestionBorder;
     return stationBorder.Contains(bsDefault) ? fOSCEQnBorder : stationBorder;
 }
 
 void TCustomOSCEItem::SetBorderStyle(TBorder value)
 {
-    const TBorder stationBorder = fStationDetail->QuestionBorder();
+    const TBorder stationBorder = fStationDetail->BorderDetail().fQuestionBorder;
     const bool inherited = value == stationBorder || (stationBorder.Contains(bsDefault) && value == fOSCEQnBorder);
     fBorderStyle = inherited ? TBorder {bsDefault} : value;
 }

@@ -101,13 +101,13 @@ void TCustomOSCEResponse::Assign(const TCustomOSCEResponse* source)
 
 void TCustomOSCEResponse::Assign(const TOSCEStation& station)
 {
-    fScoreList = station.ResponseScore();
-    fTextList = station.ResponseText();
-    fPrintText = station.PrintResponse();
-    fPrintFirstOnly = station.RespFirstOnly();
-    fPrintScore = station.PrintRespScore();
+    fScoreList = station.ScoreDetail().fResponseScore;
+    fTextList = station.ScoreDetail().fResponseText;
+    fPrintText = station.ScoreDetail().PrintResponse();
+    fPrintFirstOnly = station.ScoreDetail().RespFirstOnly();
+    fPrintScore = station.ScoreDetail().PrintRespScore();
     fBorderStyle = TBorder {bsDefault};
-    fImportance = station.ImportanceDefault();
+    fImportance = station.ScoreDetail().fImportanceDefault;
 }
 
 bool TCustomOSCEResponse::Compare(const TCustomOSCEResponse* other) const

@@ -82,13 +82,31 @@ TOSCE::TOSCE(TtwDataset* examTable)
     : TCustomOSCE(examTable)
     , fClientDef(std::make_unique<TClientDef>(TdmOSCEADOData::dbOSCEMain(), QuestionLabelOfSession()))
     , fSheetDef(std::make_unique<TSheetDef>(TdmOSCEADOData::dbOSCEMain(), QuestionLabelOfSession()))
-    , fBorderDetail(std::make_unique<TOSCEBorderDetail>())
-    , fScoreDetail(std::make_unique<TOSCEScoreDetail>())
 {
-    fScoreDetail->fQnWeightedScore = 100;
+    fScoreDetail.fQnWeightedScore = 100;
 }
 
 TOSCE::~TOSCE() = default;
+
+TOSCEScoreDetail& TOSCE::ScoreDetail()
+{
+    return fScoreDetail;
+}
+
+const TOSCEScoreDetail& TOSCE::ScoreDetail() const
+{
+    return fScoreDetail;
+}
+
+TOSCEBorderDetail& TOSCE::BorderDetail()
+{
+    return fBorderDetail;
+}
+
+const TOSCEBorderDetail& TOSCE::BorderDetail() const
+{
+    return fBorderDetail;
+}
 
 void TOSCE::Assign(const TCustomOSCE* other)
 {
@@ -97,8 +115,8 @@ void TOSCE::Assign(const TCustomOSCE* other)
         return;
     }
     TCustomOSCE::Assign(other);
-    fBorderDetail->Assign(exam->fBorderDetail.get());
-    fScoreDetail->Assign(exam->fScoreDetail.get());
+    fBorderDetail.Assign(&exam->fBorderDetail);
+    fScoreDetail.Assign(&exam->fScoreDetail);
     fBNExamNo = exam->fBNExamNo;
     fVersion = exam->fVersion;
     fName = exam->fName;
@@ -150,12 +168,12 @@ bool TOSCE::Compare(const TCustomOSCE* other) const
 {
     // NaN equals NaN: an examination without a default station maximum equals its copy.
     const auto* exam = dynamic_cast<const TOSCE*>(other);
-    return exam != nullptr && TCustomOSCE::Compare(other) && fBorderDetail->Compare(exam->fBorderDetail.get())
-           && fScoreDetail->Compare(exam->fScoreDetail.get()) && fBNExamNo == exam->fBNExamNo
-           && fVersion == exam->fVersion && fName == exam->fName && fExamDate == exam->fExamDate
-           && fLastDate == exam->fLastDate && fFirstTime == exam->fFirstTime && fLastTime == exam->fLastTime
-           && fCreateDate == exam->fCreateDate && fChangeDate == exam->fChangeDate && fDescription == exam->fDescription
-           && fRubric == exam->fRubric && fStatus == exam->fStatus && fExamDuration == exam->fExamDuration
+    return exam != nullptr && TCustomOSCE::Compare(other) && fBorderDetail.Compare(&exam->fBorderDetail)
+           && fScoreDetail.Compare(&exam->fScoreDetail) && fBNExamNo == exam->fBNExamNo && fVersion == exam->fVersion
+           && fName == exam->fName && fExamDate == exam->fExamDate && fLastDate == exam->fLastDate
+           && fFirstTime == exam->fFirstTime && fLastTime == exam->fLastTime && fCreateDate == exam->fCreateDate
+           && fChangeDate == exam->fChangeDate && fDescription == exam->fDescription && fRubric == exam->fRubric
+           && fStatus == exam->fStatus && fExamDuration == exam->fExamDuration
            && fQuestionDuration == exam->fQuestionDuration && fCreator == exam->fCreator && fChanger == exam->fChanger
            && fScanCandidates == exam->fScanCandidates && fStartQn == exam->fStartQn
            && fQnNumbering == exam->fQnNumbering && fQnSeparator == exam->fQnSeparator
@@ -205,8 +223,8 @@ bool TOSCE::LoadFromFile()
     fOSCEGradeText = SplitCommaText(field("examtext").AsString());
 
     // Both records are roots: nothing is inherited.
-    fBorderDetail->LoadFromFile(table);
-    fScoreDetail->LoadFromFile(table);
+    fBorderDetail.LoadFromFile(table);
+    fScoreDetail.LoadFromFile(table);
 
     TGlobals& globals = Globals();
     globals.LoadSheet(*fSheetDef);
@@ -318,9 +336,9 @@ void TOSCE::SaveToFile()
         field("examscore").SetAsString(JoinCommaText(fOSCEGradeScore));
         field("examtext").SetAsString(JoinCommaText(fOSCEGradeText));
 
-        fScoreDetail->fMaxScore = fMaxScore;
-        fBorderDetail->SaveToFile(table);
-        fScoreDetail->SaveToFile(table);
+        fScoreDetail.fMaxScore = fMaxScore;
+        fBorderDetail.SaveToFile(table);
+        fScoreDetail.SaveToFile(table);
         table->Post();
     }
     TGlobals& globals = Globals();

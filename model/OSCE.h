@@ -103,62 +103,11 @@ public:
     QString ClientDesc() const;
     QString SheetDesc() const;
 
-    // The score record's values, read and written through the examination.
-    float BorderlineRating() const;
-    void SetBorderlineRating(float value);
-    QStringList& GradeScore();
-    void SetGradeScore(const QStringList& value);
-    QStringList& GradeText();
-    void SetGradeText(const QStringList& value);
-    QStringList& ResponseScore();
-    void SetResponseScore(const QStringList& value);
-    QStringList& ResponseText();
-    void SetResponseText(const QStringList& value);
-    QStringList& StationScore();
-    void SetStationScore(const QStringList& value);
-    QStringList& StationText();
-    void SetStationText(const QStringList& value);
-    QStringList& ImportanceScore();
-    void SetImportanceScore(const QStringList& value);
-    QStringList& ImportanceText();
-    void SetImportanceText(const QStringList& value);
-    int ImportanceDefault() const;
-    void SetImportanceDefault(int value);
-    float QnMaxScore() const;
-    void SetQnMaxScore(float value);
-    float QnPassMark() const;
-    void SetQnPassMark(float value);
-    float QnWeightedScore() const;
-    void SetQnWeightedScore(float value);
-    bool PrintGrade() const;
-    void SetPrintGrade(bool value);
-    bool GradeFirstOnly() const;
-    void SetGradeFirstOnly(bool value);
-    bool PrintGradeScore() const;
-    void SetPrintGradeScore(bool value);
-    bool PrintResponse() const;
-    void SetPrintResponse(bool value);
-    bool RespFirstOnly() const;
-    void SetRespFirstOnly(bool value);
-    bool PrintRespScore() const;
-    void SetPrintRespScore(bool value);
-    bool PrintStation() const;
-    void SetPrintStation(bool value);
-    bool StationFirstOnly() const;
-    void SetStationFirstOnly(bool value);
-    bool PrintStationScore() const;
-    void SetPrintStationScore(bool value);
-    // The border record's values, read and written through the examination.
-    TBorder HeaderBorder() const;
-    void SetHeaderBorder(TBorder value);
-    TBorder QuestionBorder() const;
-    void SetQuestionBorder(TBorder value);
-    TResponseBorderStyle ResponseBorder() const;
-    void SetResponseBorder(TResponseBorderStyle value);
-    TBorderLine RespBorderLine() const;
-    void SetRespBorderLine(TBorderLine value);
-    TBorderLineWidth RespBorderWidth() const;
-    void SetRespBorderWidth(TBorderLineWidth value);
+    // The examination's score and border records, the parents of its stations' records.
+    TOSCEScoreDetail& ScoreDetail();
+    const TOSCEScoreDetail& ScoreDetail() const;
+    TOSCEBorderDetail& BorderDetail();
+    const TOSCEBorderDetail& BorderDetail() const;
 
     int fBNExamNo = 0;
     bool fScanCandidates = false;
@@ -214,8 +163,6 @@ public:
     // Owned; their contents are changed in place.
     std::unique_ptr<TClientDef> fClientDef;
     std::unique_ptr<TSheetDef> fSheetDef;
-    std::unique_ptr<TOSCEBorderDetail> fBorderDetail;
-    std::unique_ptr<TOSCEScoreDetail> fScoreDetail;
 
 private:
     void ReadHeader(TtwDataset& row);
@@ -227,6 +174,8 @@ private:
     float GetStationsMaxScore() const;
 
     float fMaxScore = 0;
+    TOSCEBorderDetail fBorderDetail;
+    TOSCEScoreDetail fScoreDetail;
     std::vector<std::unique_ptr<TOSCEStation>> FStations;
     bool FStationHeader = false;
 };

@@ -76,31 +76,31 @@ void TOSCE::LoadBankSettings(const QSqlDatabase& connection, int examNo)
     }
     TtwDataset& bank = *banks;
     const auto field = [&bank](const char* name) -> TtwField& { return bank.FieldByName(QLatin1String(name)); };
-    SetHeaderBorder(StoredToBorder(field("hborder").AsInteger()));
-    SetQuestionBorder(StoredToBorder(field("qborder").AsInteger()));
-    SetResponseBorder(static_cast<TResponseBorderStyle>(field("rborder").AsInteger()));
-    SetResponseScore(SplitCommaText(field("respscore").AsString()));
-    SetResponseText(SplitCommaText(field("resptext").AsString()));
-    SetStationScore(SplitCommaText(field("stationscore").AsString()));
-    SetStationText(SplitCommaText(field("stationtext").AsString()));
-    SetGradeScore(SplitCommaText(field("gradescore").AsString()));
-    SetGradeText(SplitCommaText(field("gradetext").AsString()));
-    SetQnMaxScore(static_cast<float>(field("qnmaxscore").AsFloat()));
-    SetQnWeightedScore(static_cast<float>(field("qnweightedscore").AsFloat()));
-    SetQnPassMark(static_cast<float>(field("qnpassmark").AsFloat()));
+    fBorderDetail.fHeaderBorder = StoredToBorder(field("hborder").AsInteger());
+    fBorderDetail.fQuestionBorder = StoredToBorder(field("qborder").AsInteger());
+    fBorderDetail.fResponseBorder = static_cast<TResponseBorderStyle>(field("rborder").AsInteger());
+    fScoreDetail.fResponseScore = SplitCommaText(field("respscore").AsString());
+    fScoreDetail.fResponseText = SplitCommaText(field("resptext").AsString());
+    fScoreDetail.fStationScore = SplitCommaText(field("stationscore").AsString());
+    fScoreDetail.fStationText = SplitCommaText(field("stationtext").AsString());
+    fScoreDetail.fGradeScore = SplitCommaText(field("gradescore").AsString());
+    fScoreDetail.fGradeText = SplitCommaText(field("gradetext").AsString());
+    fScoreDetail.fQnMaxScore = static_cast<float>(field("qnmaxscore").AsFloat());
+    fScoreDetail.fQnWeightedScore = static_cast<float>(field("qnweightedscore").AsFloat());
+    fScoreDetail.fQnPassMark = static_cast<float>(field("qnpassmark").AsFloat());
     // "X" prints with scores, "Y" prints, "Z" prints on the first sheet only; the three writes go in this order.
     const QChar response = PrintLetter(field("respprint"));
-    SetPrintRespScore(response == u'X');
-    SetPrintResponse(response == u'Y' || response == u'Z');
-    SetRespFirstOnly(response == u'Z');
+    fScoreDetail.SetPrintRespScore(response == u'X');
+    fScoreDetail.SetPrintResponse(response == u'Y' || response == u'Z');
+    fScoreDetail.SetRespFirstOnly(response == u'Z');
     const QChar station = PrintLetter(field("stationprint"));
-    SetPrintStationScore(station == u'X');
-    SetPrintStation(station == u'Y' || station == u'Z');
-    SetStationFirstOnly(station == u'Z');
+    fScoreDetail.SetPrintStationScore(station == u'X');
+    fScoreDetail.SetPrintStation(station == u'Y' || station == u'Z');
+    fScoreDetail.SetStationFirstOnly(station == u'Z');
     const QChar grade = PrintLetter(field("gradeprint"));
-    SetPrintGradeScore(grade == u'X');
-    SetPrintGrade(grade == u'Y' || grade == u'Z');
-    SetGradeFirstOnly(grade == u'Z');
+    fScoreDetail.SetPrintGradeScore(grade == u'X');
+    fScoreDetail.SetPrintGrade(grade == u'Y' || grade == u'Z');
+    fScoreDetail.SetGradeFirstOnly(grade == u'Z');
 }
 
 void TOSCE::CopyStationsFromBN(const QSqlDatabase& vtConnection, const QSqlDatabase& bnConnection, bool clearStations)

@@ -10,8 +10,8 @@ TOSCEItem::TOSCEItem(const TOSCEStation& station)
     const TOSCE& osce = *station.OSCE();
     fExamNo = osce.fExamNo;
     fBankName.clear();
-    fOSCEQnMaxScore = osce.fScoreDetail->fQnMaxScore;
-    fOSCEQnPassMark = osce.fScoreDetail->fQnPassMark;
-    fOSCEQnWeightedScore = osce.fScoreDetail->fQnWeightedScore;
-    fOSCEQnBorder = osce.fBorderDetail->fQuestionBorder;
+    fOSCEQnMaxScore = osce.ScoreDetail().fQnMaxScore;
+    fOSCEQnPassMark = osce.ScoreDetail().fQnPassMark;
+    fOSCEQnWeightedScore = osce.ScoreDetail().fQnWeightedScore;
+    fOSCEQnBorder = osce.BorderDetail().fQuestionBorder;
 }

@@ -66,8 +66,7 @@ struct TOSCEScoreValues
     QStringList fStationText;
     float fWeightedScore = 0;
 
-    // Every value equal: a mark NaN on both sides is equal (not set on either), while the Ebel and CCT scores,
-    // which are never left unset, compare as plain numbers.
+    // Every value equal: a score NaN on both sides is equal (not set on either).
     bool operator==(const TOSCEScoreValues& other) const;
 
     // Views of the print modes: PrintX is ospPrint or ospPrintFirst, XFirstOnly ospPrintFirst, PrintXScore

@@ -42,7 +42,7 @@ TOSCEStation::TOSCEStation(const TOSCE* osce)
     // stored, and a NULL column stays NaN.
     fStationDetail->ScoreDetail().fNoInherit = OwnScores;
     if (osce != nullptr) {
-        SetPassMarkUsesGrade(osce->fStnPassMarkUsesGrade);
+        ScoreDetail().fPassMarkUsesGrade = osce->fStnPassMarkUsesGrade;
     }
 }
 
@@ -64,29 +64,29 @@ void TOSCEStation::CreateQuestion(const TOSCE& osce, int language)
 
     TOSCEStationDetail& detail = *fStationDetail;
     detail.CreateQuestion();
-    detail.BorderDetail().Assign(osce.fBorderDetail.get());
-    const TOSCEScoreDetail& exam = *osce.fScoreDetail;
-    detail.SetGradeScore(exam.fGradeScore);
-    detail.SetGradeText(exam.fGradeText);
+    detail.BorderDetail().Assign(&osce.BorderDetail());
+    const TOSCEScoreDetail& exam = osce.ScoreDetail();
+    detail.ScoreDetail().fGradeScore = exam.fGradeScore;
+    detail.ScoreDetail().fGradeText = exam.fGradeText;
     detail.fResponseNumbering = osce.fItemNumbering;
     detail.fResponseSeparator = osce.fItemSeparator;
-    detail.SetResponseScore(exam.fResponseScore);
-    detail.SetResponseText(exam.fResponseText);
-    detail.SetStationScore(exam.fStationScore);
-    detail.SetStationText(exam.fStationText);
-    detail.SetImportanceDefault(exam.fImportanceDefault);
-    detail.SetImportanceScore(exam.fImportanceScore);
-    detail.SetImportanceText(exam.fImportanceText);
+    detail.ScoreDetail().fResponseScore = exam.fResponseScore;
+    detail.ScoreDetail().fResponseText = exam.fResponseText;
+    detail.ScoreDetail().fStationScore = exam.fStationScore;
+    detail.ScoreDetail().fStationText = exam.fStationText;
+    detail.ScoreDetail().fImportanceDefault = exam.fImportanceDefault;
+    detail.ScoreDetail().fImportanceScore = exam.fImportanceScore;
+    detail.ScoreDetail().fImportanceText = exam.fImportanceText;
     // Print, print-score, first-only in that order: setting print after first-only would undo it.
-    detail.SetPrintGrade(exam.PrintGrade());
-    detail.SetPrintGradeScore(exam.PrintGradeScore());
-    detail.SetGradeFirstOnly(exam.GradeFirstOnly());
-    detail.SetPrintResponse(exam.PrintResponse());
-    detail.SetPrintRespScore(exam.PrintRespScore());
-    detail.SetRespFirstOnly(exam.RespFirstOnly());
-    detail.SetPrintStation(exam.PrintStation());
-    detail.SetPrintStationScore(exam.PrintStationScore());
-    detail.SetStationFirstOnly(exam.StationFirstOnly());
+    detail.ScoreDetail().SetPrintGrade(exam.PrintGrade());
+    detail.ScoreDetail().SetPrintGradeScore(exam.PrintGradeScore());
+    detail.ScoreDetail().SetGradeFirstOnly(exam.GradeFirstOnly());
+    detail.ScoreDetail().SetPrintResponse(exam.PrintResponse());
+    detail.ScoreDetail().SetPrintRespScore(exam.PrintRespScore());
+    detail.ScoreDetail().SetRespFirstOnly(exam.RespFirstOnly());
+    detail.ScoreDetail().SetPrintStation(exam.PrintStation());
+    detail.ScoreDetail().SetPrintStationScore(exam.PrintStationScore());
+    detail.ScoreDetail().SetStationFirstOnly(exam.StationFirstOnly());
 }
 
 void TOSCEStation::Assign(const TCustomQuestion* other)
@@ -223,4 +223,24 @@ TOSCEStationDetail& TOSCEStation::StationDetail()
 const TOSCEStationDetail& TOSCEStation::StationDetail() const
 {
     return *fStationDetail;
+}
+
+TOSCEScoreDetail& TOSCEStation::ScoreDetail()
+{
+    return fStationDetail->ScoreDetail();
+}
+
+const TOSCEScoreDetail& TOSCEStation::ScoreDetail() const
+{
+    return fStationDetail->ScoreDetail();
+}
+
+TOSCEBorderDetail& TOSCEStation::BorderDetail()
+{
+    return fStationDetail->BorderDetail();
+}
+
+const TOSCEBorderDetail& TOSCEStation::BorderDetail() const
+{
+    return fStationDetail->BorderDetail();
 }

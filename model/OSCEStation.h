@@ -20,6 +20,7 @@
 class QSqlDatabase;
 class TOSCE;
 class TOSCEStationDetail;
+struct TOSCEBorderDetail;
 class TtwDataset;
 class TtwQuery;
 
@@ -111,8 +112,13 @@ public:
 
     const TOSCE* OSCE() const;
     void SetOSCE(const TOSCE* value);
+    // The station's detail, and the detail's score and border records, which inherit from the examination's.
     TOSCEStationDetail& StationDetail();
     const TOSCEStationDetail& StationDetail() const;
+    TOSCEScoreDetail& ScoreDetail();
+    const TOSCEScoreDetail& ScoreDetail() const;
+    TOSCEBorderDetail& BorderDetail();
+    const TOSCEBorderDetail& BorderDetail() const;
 
     // Score values (NaN: not set). The maximum is the own one, else the examination's station default, else
     // what the sheets that count give; never above HighestScore. Setting the default, 0 or NaN stores NaN.
@@ -155,59 +161,9 @@ public:
     // or a double quote.
     QString GetItemObjectives(TPersonTypes types, int letters) const;
 
-    // The detail's and its settings' values, read and written through the station.
-    TOSCEStnStyle StnStyle() const;
-    void SetStnStyle(TOSCEStnStyle value);
-    QString ShortTitle() const;
-    void SetShortTitle(const QString& value);
-    bool DoubleStn() const;
-    void SetDoubleStn(bool value);
-    TNumberStyle ResponseNumbering() const;
-    void SetResponseNumbering(TNumberStyle value);
-    QString ResponseSeparator() const;
-    void SetResponseSeparator(const QString& value);
-    bool TickBoxEx() const;
-    void SetTickBoxEx(bool value);
-    bool TickBoxRP() const;
-    void SetTickBoxRP(bool value);
-    QStringList& TickBoxHeadingsEx();
-    void SetTickBoxHeadingsEx(const QStringList& value);
-    QStringList& TickBoxHeadingsRP();
-    void SetTickBoxHeadingsRP(const QStringList& value);
-    // Stored as bsDefault when it equals the examination's.
-    TBorder HeaderBorder() const;
+    // A border equal to the examination's is stored as bsDefault (inherited).
     void SetHeaderBorder(TBorder value);
-    TBorder QuestionBorder() const;
     void SetQuestionBorder(TBorder value);
-    float QnMaxScore() const;
-    void SetQnMaxScore(float value);
-    float QnPassMark() const;
-    void SetQnPassMark(float value);
-    float QnWeightedScore() const;
-    void SetQnWeightedScore(float value);
-    bool PassMarkUsesGrade() const;
-    void SetPassMarkUsesGrade(bool value);
-    int ImportanceDefault() const;
-    void SetImportanceDefault(int value);
-    QStringList& GradeScore();
-    const QStringList& GradeScore() const;
-    void SetGradeScore(const QStringList& value);
-    QStringList& GradeText();
-    const QStringList& GradeText() const;
-    void SetGradeText(const QStringList& value);
-    QStringList& ResponseScore();
-    const QStringList& ResponseScore() const;
-    void SetResponseScore(const QStringList& value);
-    QStringList& ResponseText();
-    const QStringList& ResponseText() const;
-    void SetResponseText(const QStringList& value);
-    QStringList& ImportanceScore();
-    void SetImportanceScore(const QStringList& value);
-    QStringList& ImportanceText();
-    void SetImportanceText(const QStringList& value);
-    bool PrintResponse() const;
-    bool RespFirstOnly() const;
-    bool PrintRespScore() const;
 
     // Examination of the examination copy.
     int fExamNo = 0;

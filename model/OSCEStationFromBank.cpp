@@ -47,13 +47,13 @@ namespace
     // else the station's, else one box for each whole score from 0 to r; none when r is not a whole number.
     void SetConvertedScoreLists(TCustomOSCEResponse& response, const TOSCEStation& station, float r)
     {
-        const TOSCEScoreDetail& exam = *station.OSCE()->fScoreDetail;
+        const TOSCEScoreDetail& exam = station.OSCE()->ScoreDetail();
         if (!exam.fResponseScore.isEmpty()) {
             response.fScoreList = exam.fResponseScore;
             response.fTextList = exam.fResponseText;
-        } else if (!station.ResponseScore().isEmpty()) {
-            response.fScoreList = station.ResponseScore();
-            response.fTextList = station.ResponseText();
+        } else if (!station.ScoreDetail().fResponseScore.isEmpty()) {
+            response.fScoreList = station.ScoreDetail().fResponseScore;
+            response.fTextList = station.ScoreDetail().fResponseText;
         } else if (std::isfinite(r) && r >= 0 && r == RoundHalfEven(r) && r <= std::numeric_limits<int>::max()) {
             QStringList boxes;
             for (int score = 0; score <= static_cast<int>(r); ++score) {
@@ -168,7 +168,7 @@ namespace
         if (station.OSCE()->fClientDef->fExaminerSheet) {
             station.fPerson = ptExaminer;
         }
-        const float maxScore = station.StationDetail().MaxScore();
+        const float maxScore = station.StationDetail().ScoreDetail().fMaxScore;
         TCustomOSCEItem& item = station.AddItem(station.fPerson);
         item.CreateItem(item.fItemNo);
         item.fScore = maxScore;
@@ -180,7 +180,7 @@ namespace
         QByteArray& text = station.GetText(station.fPerson);
         response.fText = text;
         text.clear();
-        SetConvertedScoreLists(response, station, std::isnan(maxScore) ? bank.MaxScore() : maxScore);
+        SetConvertedScoreLists(response, station, std::isnan(maxScore) ? bank.ScoreDetail().fMaxScore : maxScore);
     }
 } // namespace
 
@@ -258,8 +258,8 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
         fItemSeparator = base.fItemSeparator;
         TtwDataset& row = *rows;
         TOSCEStationDetail& detail = *fStationDetail;
-        const TOSCEBorderDetail* examBorders = fOSCE->fBorderDetail.get();
-        const TOSCEScoreDetail* examScores = fOSCE->fScoreDetail.get();
+        const TOSCEBorderDetail* examBorders = &fOSCE->BorderDetail();
+        const TOSCEScoreDetail* examScores = &fOSCE->ScoreDetail();
         if (style == qsOSCE) {
             const bool inherit = Globals().InheritStations;
             detail.ScoreDetail().fNoInherit = OwnScores;
@@ -277,8 +277,8 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
             // A bank keeps its maximum in "incorrect" and its pass mark in "void".
             const float maxScore = static_cast<float>(row.FieldByName(QStringLiteral("maxscore")).AsFloatOrNaN());
             const float passMark = static_cast<float>(row.FieldByName(QStringLiteral("passmark")).AsFloatOrNaN());
-            detail.SetMaxScore(std::isnan(maxScore) ? bank.Values().fIncorrectScore : maxScore);
-            detail.SetPassMark(std::isnan(passMark) ? bank.Values().fVoidScore : passMark);
+            detail.ScoreDetail().fMaxScore = std::isnan(maxScore) ? bank.Values().fIncorrectScore : maxScore;
+            detail.ScoreDetail().fPassMark = std::isnan(passMark) ? bank.Values().fVoidScore : passMark;
             detail.fStnStyle = style == qsPMP ? ossInteractive : ossWritten;
         }
         if (const TtwField* category = row.FindField(QStringLiteral("category"))) {

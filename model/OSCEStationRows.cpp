@@ -24,12 +24,12 @@ namespace
 
     const TOSCEBorderDetail* ExamBorderDetail(const TOSCE* osce)
     {
-        return osce != nullptr ? osce->fBorderDetail.get() : nullptr;
+        return osce != nullptr ? &osce->BorderDetail() : nullptr;
     }
 
     const TOSCEScoreDetail* ExamScoreDetail(const TOSCE* osce)
     {
-        return osce != nullptr ? osce->fScoreDetail.get() : nullptr;
+        return osce != nullptr ? &osce->ScoreDetail() : nullptr;
     }
 
     // The stored print map is a 16-bit column: a negative value stands for its sign bits, elements 16 to 32.

@@ -62,7 +62,7 @@ float TOSCEStation::DefaultMaxScore() const
 
 float TOSCEStation::MaxScore() const
 {
-    float own = fStationDetail->MaxScore();
+    float own = fStationDetail->ScoreDetail().fMaxScore;
     if (std::isnan(own) || own <= 0) {
         own = DefaultMaxScore();
     }
@@ -73,47 +73,49 @@ float TOSCEStation::MaxScore() const
 void TOSCEStation::SetMaxScore(float value)
 {
     const bool own = !std::isnan(value) && value > 0 && value != DefaultMaxScore();
-    fStationDetail->SetMaxScore(own ? value : qQNaN());
+    fStationDetail->ScoreDetail().fMaxScore = own ? value : qQNaN();
 }
 
 float TOSCEStation::BonusMarks() const
 {
-    return OwnOrDefault(fStationDetail->BonusMarks(), fOSCE != nullptr ? fOSCE->fStnBonusScore : qQNaN());
+    return OwnOrDefault(fStationDetail->ScoreDetail().fBonusMarks, fOSCE != nullptr ? fOSCE->fStnBonusScore : qQNaN());
 }
 
 void TOSCEStation::SetBonusMarks(float value)
 {
-    fStationDetail->SetBonusMarks(StoredMark(value, BonusMarks()));
+    fStationDetail->ScoreDetail().fBonusMarks = StoredMark(value, BonusMarks());
 }
 
 float TOSCEStation::PassMark() const
 {
-    return OwnOrDefault(fStationDetail->PassMark(), fOSCE != nullptr ? fOSCE->fStnPassMark : qQNaN());
+    return OwnOrDefault(fStationDetail->ScoreDetail().fPassMark, fOSCE != nullptr ? fOSCE->fStnPassMark : qQNaN());
 }
 
 void TOSCEStation::SetPassMark(float value)
 {
-    fStationDetail->SetPassMark(StoredMark(value, PassMark()));
+    fStationDetail->ScoreDetail().fPassMark = StoredMark(value, PassMark());
 }
 
 float TOSCEStation::PredictedMark() const
 {
-    return OwnOrDefault(fStationDetail->PredictedMark(), fOSCE != nullptr ? fOSCE->fStnPredictedMark : qQNaN());
+    return OwnOrDefault(fStationDetail->ScoreDetail().fPredictedMark,
+                        fOSCE != nullptr ? fOSCE->fStnPredictedMark : qQNaN());
 }
 
 void TOSCEStation::SetPredictedMark(float value)
 {
-    fStationDetail->SetPredictedMark(StoredMark(value, PredictedMark()));
+    fStationDetail->ScoreDetail().fPredictedMark = StoredMark(value, PredictedMark());
 }
 
 float TOSCEStation::WeightedScore() const
 {
-    return OwnOrDefault(fStationDetail->WeightedScore(), fOSCE != nullptr ? fOSCE->fStnWeightedScore : qQNaN());
+    return OwnOrDefault(fStationDetail->ScoreDetail().fWeightedScore,
+                        fOSCE != nullptr ? fOSCE->fStnWeightedScore : qQNaN());
 }
 
 void TOSCEStation::SetWeightedScore(float value)
 {
-    fStationDetail->SetWeightedScore(StoredMark(value, WeightedScore()));
+    fStationDetail->ScoreDetail().fWeightedScore = StoredMark(value, WeightedScore());
 }
 
 float TOSCEStation::GetPersonMaxScore(TPersonType person) const
@@ -122,10 +124,10 @@ float TOSCEStation::GetPersonMaxScore(TPersonType person) const
     for (const auto& item : fItems[static_cast<std::size_t>(person)]) {
         float itemMax = item->MaxScore();
         if (std::isnan(itemMax)) {
-            itemMax = QnMaxScore();
+            itemMax = ScoreDetail().fQnMaxScore;
         }
         if (std::isnan(itemMax) && fOSCE != nullptr) {
-            itemMax = fOSCE->fScoreDetail->fQnMaxScore;
+            itemMax = fOSCE->ScoreDetail().fQnMaxScore;
         }
         sum += itemMax;
     }
@@ -285,7 +287,7 @@ void TOSCEStation::CalculateImportanceScores()
     if (!fStationDetail->UseGroups()) {
         return;
     }
-    TResponseGroups groups(ImportanceText(), ImportanceScore());
+    TResponseGroups groups(ScoreDetail().fImportanceText, ScoreDetail().fImportanceScore);
     if (!groups.Share(MaxScore())) {
         return;
     }

@@ -129,8 +129,8 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
     // Saving sets the detail's parents to those written against; the station goes on inheriting from its
     // examination.
     const auto restoreParents = qScopeGuard([this] {
-        fStationDetail->BorderDetail().fParent = fOSCE->fBorderDetail.get();
-        fStationDetail->ScoreDetail().fParent = fOSCE->fScoreDetail.get();
+        fStationDetail->BorderDetail().fParent = &fOSCE->BorderDetail();
+        fStationDetail->ScoreDetail().fParent = &fOSCE->ScoreDetail();
     });
     QSqlDatabase db = connection;
     int result = 0;
@@ -211,7 +211,7 @@ void TOSCEStation::SaveQuestionRows(const QSqlDatabase& connection, const QStrin
     base.SaveToFile(rows.get());
     const bool inherit = Globals().InheritStations;
     fStationDetail->SaveToFile(
-        rows.get(), inherit ? fOSCE->fBorderDetail.get() : nullptr, inherit ? fOSCE->fScoreDetail.get() : nullptr);
+        rows.get(), inherit ? &fOSCE->BorderDetail() : nullptr, inherit ? &fOSCE->ScoreDetail() : nullptr);
     if (TtwField* category = rows->FindField(QStringLiteral("category"))) {
         category->SetAsInteger(fCategory);
     }
@@ -221,7 +221,7 @@ void TOSCEStation::SaveQuestionRows(const QSqlDatabase& connection, const QStrin
     rows->Post();
 
     for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
-        if (fOSCE->IsValidStationStyle(person, StnStyle())) {
+        if (fOSCE->IsValidStationStyle(person, fStationDetail->fStnStyle)) {
             EditOrAppend(base, *rows, number, Header().fVersion, person);
             base.fText = fText[person];
             base.SaveToFile(rows.get());

@@ -33,7 +33,7 @@ int TOSCE::LoadStations(TtwDataset& dataset)
     for (dataset.First(); !dataset.Eof(); dataset.Next()) {
         auto station = std::make_unique<TOSCEStation>(this);
         station->PartialLoadFromFile(&dataset, TOSCEStation::LevelList);
-        FStationHeader = FStationHeader || station->StnStyle() == ossHeader;
+        FStationHeader = FStationHeader || station->StationDetail().fStnStyle == ossHeader;
         FStations.push_back(std::move(station));
     }
     return static_cast<int>(FStations.size());

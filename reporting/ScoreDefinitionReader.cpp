@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
 #include "model/RichTextTools.h"
 #include "model/SheetDef.h"
 #include "model/StationFields.h"
@@ -39,11 +40,11 @@ namespace
     {
         TScoreStationDef def;
         def.StationNo = station->Header().fNumber;
-        def.Style = station->StnStyle();
+        def.Style = station->StationDetail().fStnStyle;
         def.PassMark = station->PassMark();
         def.PredictedMark = station->PredictedMark();
-        def.PassMarkUsesGrade = station->PassMarkUsesGrade();
-        def.DoubleStn = station->DoubleStn();
+        def.PassMarkUsesGrade = station->ScoreDetail().fPassMarkUsesGrade;
+        def.DoubleStn = station->StationDetail().fDoubleStn;
         def.TestStation = station->fTestQn;
         def.MaxScore = station->MaxScore();
         def.WeightedScore = station->WeightedScore();
@@ -54,9 +55,9 @@ namespace
             def.HighPersonScore[p] = station->GetPersonHighScore(p);
             def.LowPersonScore[p] = station->GetPersonLowScore(p);
         }
-        def.QnPassMark = station->QnPassMark();
-        def.QnMaxScore = station->QnMaxScore();
-        def.QnWeightedScore = station->QnWeightedScore();
+        def.QnPassMark = station->ScoreDetail().fQnPassMark;
+        def.QnMaxScore = station->ScoreDetail().fQnMaxScore;
+        def.QnWeightedScore = station->ScoreDetail().fQnWeightedScore;
         for (int p = 0; p < PersonTypeCount; ++p) {
             def.StyleAccepted[static_cast<std::size_t>(p)] =
                 osce.IsValidStationStyle(static_cast<TPersonType>(p), def.Style);
@@ -129,9 +130,9 @@ TScoreExamDef ReadScoreExamDef(const TOSCE& osce, float maxScore)
     exam.MaxScore = maxScore;
     exam.StnPassMark = osce.fStnPassMark;
     exam.StnPredictedMark = osce.fStnPredictedMark;
-    exam.QnPassMark = osce.QnPassMark();
-    exam.QnMaxScore = osce.QnMaxScore();
-    exam.QnWeightedScore = osce.QnWeightedScore();
+    exam.QnPassMark = osce.ScoreDetail().fQnPassMark;
+    exam.QnMaxScore = osce.ScoreDetail().fQnMaxScore;
+    exam.QnWeightedScore = osce.ScoreDetail().fQnWeightedScore;
     exam.LowWeight = osce.fLowWeight;
     exam.HighWeight = osce.fHighWeight;
     exam.PassByStations = osce.fPassMarkMethod == pmStations;

@@ -29,42 +29,42 @@ namespace StnPrintModel
 
     float StationMaxScore(const TOSCEStationDetail& detail)
     {
-        return detail.MaxScore();
+        return detail.ScoreDetail().fMaxScore;
     }
 
     float StationBonusMarks(const TOSCEStationDetail& detail)
     {
-        return detail.BonusMarks();
+        return detail.ScoreDetail().fBonusMarks;
     }
 
     TBorder HeaderBorder(const TOSCEStationDetail& detail)
     {
-        return detail.HeaderBorder();
+        return detail.BorderDetail().fHeaderBorder;
     }
 
     TBorderLine HeaderBorderLine(const TOSCEStationDetail& detail)
     {
-        return detail.HeaderBorderLine();
+        return detail.BorderDetail().fHeaderBorderLine;
     }
 
     TBorderLineWidth HeaderBorderWidth(const TOSCEStationDetail& detail)
     {
-        return detail.HeaderBorderWidth();
+        return detail.BorderDetail().fHeaderBorderWidth;
     }
 
     TResponseBorderStyle ResponseBorder(const TOSCEStationDetail& detail)
     {
-        return detail.ResponseBorder();
+        return detail.BorderDetail().fResponseBorder;
     }
 
     TBorderLine RespBorderLine(const TOSCEStationDetail& detail)
     {
-        return detail.RespBorderLine();
+        return detail.BorderDetail().fRespBorderLine;
     }
 
     TBorderLineWidth RespBorderWidth(const TOSCEStationDetail& detail)
     {
-        return detail.RespBorderWidth();
+        return detail.BorderDetail().fRespBorderWidth;
     }
 
     float ItemMaxScore(const TCustomOSCEItem& item)

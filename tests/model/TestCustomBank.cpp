@@ -43,10 +43,10 @@ namespace
         bank.Values().fKeepOldVersions = true;
         bank.Values().fQnNumbering = nsRomanUpper;
         QStringList grades {QStringLiteral("Can't say"), QStringLiteral("Good")};
-        bank.SetGradeText(grades);
+        bank.ScoreDetail().fGradeText = grades;
         grades.append(QStringLiteral("Kept by the caller"));
-        bank.SetHeaderBorder({bsTop});
-        bank.SetPrintStation(true);
+        bank.BorderDetail().fHeaderBorder = {bsTop};
+        bank.ScoreDetail().SetPrintStation(true);
         AddBank(bank);
         TCustomBank other;
         AddBank(other);
@@ -63,8 +63,8 @@ namespace
         EXPECT_TRUE(loaded.Values().fKeepOldVersions);
         EXPECT_EQ(loaded.Values().fQnNumbering, nsRomanUpper);
         EXPECT_EQ(loaded.Values().fItemNumbering, nsUpperCase);
-        EXPECT_EQ(loaded.GradeText(), QStringList(grades.mid(0, 2)));
-        EXPECT_EQ(loaded.HeaderBorder(), TBorder {bsTop});
+        EXPECT_EQ(loaded.ScoreDetail().fGradeText, QStringList(grades.mid(0, 2)));
+        EXPECT_EQ(loaded.BorderDetail().fHeaderBorder, TBorder {bsTop});
         EXPECT_EQ(loaded.ScoreDetail().fStationPrint, ospPrint);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM banks")).toInt(), 2);
 
@@ -102,9 +102,9 @@ namespace
                             "importancedefault) VALUES ('b1', 'One', 1, 0, 0.5, 0, 0, 0, 0)"));
         TCustomBank bank;
         ASSERT_TRUE(bank.LoadFromDatabase(Db(), QStringLiteral("b1")));
-        EXPECT_EQ(bank.MaxScore(), 0.0f);
-        EXPECT_EQ(bank.WeightedScore(), 1.0f);
-        EXPECT_EQ(bank.PassMark(), 0.5f);
+        EXPECT_EQ(bank.ScoreDetail().fMaxScore, 0.0f);
+        EXPECT_EQ(bank.ScoreDetail().fWeightedScore, 1.0f);
+        EXPECT_EQ(bank.ScoreDetail().fPassMark, 0.5f);
         EXPECT_EQ(bank.Values().fCorrectScore, 1.0f);
         EXPECT_EQ(bank.Values().fVoidScore, 0.5f);
 

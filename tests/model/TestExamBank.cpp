@@ -98,19 +98,20 @@ TEST_P(ExamBank, LoadTakesTheHeaderAndTheSettingsOfTheFirstQuestionsBank)
     EXPECT_EQ(exam.fItemSeparator, QStringLiteral(":"));
     EXPECT_TRUE(exam.fGiveFeedback);
 
-    EXPECT_EQ(exam.HeaderBorder(), TBorder {bsTop});
-    EXPECT_EQ(exam.QuestionBorder(), (TBorder {bsLeft, bsRight}));
-    EXPECT_EQ(exam.ResponseBorder(), rbsEach);
-    EXPECT_EQ(exam.ResponseScore(), Texts({"0", "1", "2"}));
-    EXPECT_EQ(exam.ResponseText(), Texts({"No", "Partly", "Yes"}));
-    EXPECT_EQ(exam.StationScore(), Texts({"1", "2"}));
-    EXPECT_EQ(exam.GradeText(), Texts({"F", "P"}));
-    EXPECT_EQ(exam.QnMaxScore(), 4);
-    EXPECT_EQ(exam.QnWeightedScore(), 0);
-    EXPECT_EQ(exam.QnPassMark(), 2);
-    EXPECT_TRUE(exam.PrintRespScore());
-    EXPECT_TRUE(exam.PrintStation() && exam.StationFirstOnly());
-    EXPECT_TRUE(exam.PrintGrade() && !exam.GradeFirstOnly() && !exam.PrintGradeScore());
+    EXPECT_EQ(exam.BorderDetail().fHeaderBorder, TBorder {bsTop});
+    EXPECT_EQ(exam.BorderDetail().fQuestionBorder, (TBorder {bsLeft, bsRight}));
+    EXPECT_EQ(exam.BorderDetail().fResponseBorder, rbsEach);
+    EXPECT_EQ(exam.ScoreDetail().fResponseScore, Texts({"0", "1", "2"}));
+    EXPECT_EQ(exam.ScoreDetail().fResponseText, Texts({"No", "Partly", "Yes"}));
+    EXPECT_EQ(exam.ScoreDetail().fStationScore, Texts({"1", "2"}));
+    EXPECT_EQ(exam.ScoreDetail().fGradeText, Texts({"F", "P"}));
+    EXPECT_EQ(exam.ScoreDetail().fQnMaxScore, 4);
+    EXPECT_EQ(exam.ScoreDetail().fQnWeightedScore, 0);
+    EXPECT_EQ(exam.ScoreDetail().fQnPassMark, 2);
+    EXPECT_TRUE(exam.ScoreDetail().PrintRespScore());
+    EXPECT_TRUE(exam.ScoreDetail().PrintStation() && exam.ScoreDetail().StationFirstOnly());
+    EXPECT_TRUE(exam.ScoreDetail().PrintGrade() && !exam.ScoreDetail().GradeFirstOnly()
+                && !exam.ScoreDetail().PrintGradeScore());
 }
 
 TEST_P(ExamBank, PrintLettersSetTheModeThroughThreeWrites)
@@ -138,11 +139,11 @@ TEST_P(ExamBank, PrintLettersSetTheModeThroughThreeWrites)
         BankExec(QStringLiteral("UPDATE banks SET respprint = ?"), {QString::fromLatin1(c.Letter)});
         TOSCE exam;
         // Printing with scores before: any other letter turns it off.
-        exam.SetPrintRespScore(true);
+        exam.ScoreDetail().SetPrintRespScore(true);
         ASSERT_TRUE(exam.LoadFromBN(BankDb(), BankExamNo));
-        EXPECT_EQ(exam.PrintRespScore(), c.Score);
-        EXPECT_EQ(exam.PrintResponse(), c.Print);
-        EXPECT_EQ(exam.RespFirstOnly(), c.FirstOnly);
+        EXPECT_EQ(exam.ScoreDetail().PrintRespScore(), c.Score);
+        EXPECT_EQ(exam.ScoreDetail().PrintResponse(), c.Print);
+        EXPECT_EQ(exam.ScoreDetail().RespFirstOnly(), c.FirstOnly);
         EXPECT_EQ(exam.fStatus, esInactive);
     }
 }

@@ -65,16 +65,16 @@ namespace
         exam.fTopics.AddTopic(1, QStringLiteral("History"));
         exam.fTopics.AddTopic(3, QStringLiteral("Examination"));
         exam.fCategories.AddTopic(2, QStringLiteral("Core"));
-        exam.SetQnMaxScore(4);
-        exam.SetQnPassMark(2);
-        exam.SetBorderlineRating(3);
-        exam.SetGradeScore({QStringLiteral("1"), QStringLiteral("2")});
-        exam.SetGradeText({QStringLiteral("Poor"), QStringLiteral("Good")});
-        exam.SetPrintGradeScore(true);
-        exam.SetImportanceDefault(2);
-        exam.SetHeaderBorder(TBorder {bsTop, bsBottom});
-        exam.SetResponseBorder(rbsEach);
-        exam.SetRespBorderLine(blDash);
+        exam.ScoreDetail().fQnMaxScore = 4;
+        exam.ScoreDetail().fQnPassMark = 2;
+        exam.ScoreDetail().fBorderlineRating = 3;
+        exam.ScoreDetail().fGradeScore = {QStringLiteral("1"), QStringLiteral("2")};
+        exam.ScoreDetail().fGradeText = {QStringLiteral("Poor"), QStringLiteral("Good")};
+        exam.ScoreDetail().SetPrintGradeScore(true);
+        exam.ScoreDetail().fImportanceDefault = 2;
+        exam.BorderDetail().fHeaderBorder = TBorder {bsTop, bsBottom};
+        exam.BorderDetail().fResponseBorder = rbsEach;
+        exam.BorderDetail().fRespBorderLine = blDash;
     }
 
     class ExamRows : public TModelSessionTest
@@ -156,7 +156,7 @@ TEST_P(ExamRows, EveryColumnRoundTripsAndUnusedColumnsStayUntouched)
              [](TOSCE& e) { e.fStnPassMark += 1; },
              [](TOSCE& e) { e.fCategories.Objects(0)->fName = QStringLiteral("core"); },
              [](TOSCE& e) { e.fClientDef->fFileName = QStringLiteral("OSCE-A4"); },
-             [](TOSCE& e) { e.SetPrintGrade(true); },
+             [](TOSCE& e) { e.ScoreDetail().SetPrintGrade(true); },
              [](TOSCE& e) { e.fLastTime = e.fLastTime.addSecs(60); }}) {
         TOSCE changed;
         changed.Assign(&read);
@@ -480,7 +480,7 @@ TEST(ExamStartValues, ANewExaminationStartsFromTheDefaults)
     EXPECT_EQ(exam.fItemNumbering, nsUpperCase);
     EXPECT_EQ(exam.fHighWeight, 100);
     EXPECT_EQ(exam.fStnWeightedScore, 100);
-    EXPECT_EQ(exam.QnWeightedScore(), 100);
-    EXPECT_TRUE(std::isnan(exam.QnMaxScore()));
+    EXPECT_EQ(exam.ScoreDetail().fQnWeightedScore, 100);
+    EXPECT_TRUE(std::isnan(exam.ScoreDetail().fQnMaxScore));
     EXPECT_EQ(exam.fClientDef->fConnection, TdmOSCEADOData::dbOSCEMain());
 }

@@ -16,9 +16,9 @@ namespace
     void SetGroups(TOSCEStationDetail& detail, const QStringList& texts, const QStringList& weights, float maxScore)
     {
         detail.CreateQuestion();
-        detail.SetImportanceText(texts);
-        detail.SetImportanceScore(weights);
-        detail.SetMaxScore(maxScore);
+        detail.ScoreDetail().fImportanceText = texts;
+        detail.ScoreDetail().fImportanceScore = weights;
+        detail.ScoreDetail().fMaxScore = maxScore;
     }
 
     TCustomOSCEResponse& AddResponse(TCustomOSCEItem& item,

@@ -46,7 +46,7 @@ TEST(ItemInheritance, DefaultMaximumPrefersTheStationThenTheExamination)
 {
     TOSCEStationDetail detail;
     detail.CreateQuestion();
-    detail.SetQnMaxScore(5);
+    detail.ScoreDetail().fQnMaxScore = 5;
     TCustomOSCEItem fromStation(&detail);
     fromStation.CreateItem(0);
     AddScores(fromStation, "0,3");
@@ -61,7 +61,7 @@ TEST(ItemInheritance, DefaultMaximumPrefersTheStationThenTheExamination)
     fromExam.fOSCEQnMaxScore = 0;
     EXPECT_FLOAT_EQ(fromExam.MaxScore(), 3);
 
-    detail.SetQnMaxScore(9);
+    detail.ScoreDetail().fQnMaxScore = 9;
     EXPECT_FLOAT_EQ(fromStation.MaxScore(), 5) << "an item keeps the settings it was made with";
 }
 
@@ -89,8 +89,8 @@ TEST_P(ItemInheritedMark, PassMarkAndWeightedScoreStoreOnlyWhatDiffers)
     const InheritedMarkCase& c = GetParam();
     TOSCEStationDetail detail;
     detail.CreateQuestion();
-    detail.SetQnPassMark(c.stationDefault);
-    detail.SetQnWeightedScore(c.stationDefault);
+    detail.ScoreDetail().fQnPassMark = c.stationDefault;
+    detail.ScoreDetail().fQnWeightedScore = c.stationDefault;
     TCustomOSCEItem item(&detail);
     item.CreateItem(0);
     item.fOSCEQnPassMark = c.examDefault;
@@ -112,8 +112,8 @@ TEST_P(ItemInheritedMark, PassMarkAndWeightedScoreStoreOnlyWhatDiffers)
         item.fOSCEQnPassMark += 1;
         item.fOSCEQnWeightedScore += 1;
     } else {
-        item.StationDetail().SetQnPassMark(c.stationDefault + 1);
-        item.StationDetail().SetQnWeightedScore(c.stationDefault + 1);
+        item.StationDetail().ScoreDetail().fQnPassMark = c.stationDefault + 1;
+        item.StationDetail().ScoreDetail().fQnWeightedScore = c.stationDefault + 1;
     }
     const float expected = c.storedAsInherit ? c.read + 1 : c.read;
     EXPECT_FLOAT_EQ(item.PassMark(), expected);
@@ -136,17 +136,17 @@ TEST(ItemInheritance, BorderEqualToTheStationsIsInherited)
 {
     TOSCEStationDetail detail;
     detail.CreateQuestion();
-    detail.SetQuestionBorder(TBorder {bsLeft, bsTop});
+    detail.BorderDetail().fQuestionBorder = TBorder {bsLeft, bsTop};
     TCustomOSCEItem item(&detail);
     item.CreateItem(0);
     EXPECT_EQ(item.BorderStyle(), (TBorder {bsLeft, bsTop}));
 
     item.SetBorderStyle(TBorder {bsLeft, bsTop});
-    item.StationDetail().SetQuestionBorder(TBorder {bsBottom});
+    item.StationDetail().BorderDetail().fQuestionBorder = TBorder {bsBottom};
     EXPECT_EQ(item.BorderStyle(), TBorder {bsBottom}) << "stored as inherit";
 
     item.SetBorderStyle(TBorder {bsRight});
-    item.StationDetail().SetQuestionBorder(TBorder {bsDefault});
+    item.StationDetail().BorderDetail().fQuestionBorder = TBorder {bsDefault};
     item.fOSCEQnBorder = TBorder {bsTop};
     EXPECT_EQ(item.BorderStyle(), TBorder {bsRight});
     item.SetBorderStyle(TBorder {bsTop});
@@ -158,15 +158,15 @@ TEST(ItemInheritance, NewItemTakesTheStationsGradeScale)
 {
     TOSCEStationDetail detail;
     detail.CreateQuestion();
-    detail.SetGradeScore({QStringLiteral("1"), QStringLiteral("2")});
-    detail.SetGradeText({QStringLiteral("Poor"), QStringLiteral("Good")});
+    detail.ScoreDetail().fGradeScore = {QStringLiteral("1"), QStringLiteral("2")};
+    detail.ScoreDetail().fGradeText = {QStringLiteral("Poor"), QStringLiteral("Good")};
     TCustomOSCEItem item(&detail);
     item.fBonusMarks = 1;
     item.CreateItem(4);
     EXPECT_EQ(item.fItemNo, 4);
     EXPECT_TRUE(std::isnan(item.fScore));
-    EXPECT_EQ(item.fGradeScore, detail.GradeScore());
-    EXPECT_EQ(item.fGradeText, detail.GradeText());
+    EXPECT_EQ(item.fGradeScore, detail.ScoreDetail().fGradeScore);
+    EXPECT_EQ(item.fGradeText, detail.ScoreDetail().fGradeText);
     EXPECT_EQ(item.fRespBorderStyle, rbsDefault);
     EXPECT_EQ(item.fBonusMarks, 1) << "bonus marks are not part of a new item's values";
 }

@@ -36,8 +36,8 @@ namespace
         station.Header().fQnTime = 480;
         station.Header().fSkill = QStringLiteral("History");
         station.Header().fCreatedDate = QDateTime(QDate(2025, 11, 2), QTime(0, 0));
-        station.SetStnStyle(ossRolePlay);
-        station.SetShortTitle(QStringLiteral("Chest"));
+        station.StationDetail().fStnStyle = ossRolePlay;
+        station.StationDetail().fShortTitle = QStringLiteral("Chest");
         station.fBNBankNumber = 5;
         station.fItemNumbering = nsLowerCase;
         station.fItemSeparator = QStringLiteral(")");
@@ -120,8 +120,8 @@ TEST_P(StationBank, SavedStationLoadsBackWithItemsSpecialsAndTexts)
     EXPECT_EQ(loaded->Header().fTitle, station.Header().fTitle);
     EXPECT_EQ(loaded->Header().fQnTime, 480);
     EXPECT_EQ(loaded->Header().fSkill, QStringLiteral("History"));
-    EXPECT_EQ(loaded->StnStyle(), ossRolePlay);
-    EXPECT_EQ(loaded->ShortTitle(), QStringLiteral("Chest"));
+    EXPECT_EQ(loaded->StationDetail().fStnStyle, ossRolePlay);
+    EXPECT_EQ(loaded->StationDetail().fShortTitle, QStringLiteral("Chest"));
     EXPECT_EQ(loaded->fItemNumbering, nsLowerCase);
     EXPECT_EQ(loaded->fItemSeparator, QStringLiteral(")"));
     EXPECT_TRUE(loaded->fTestQn);
@@ -305,7 +305,7 @@ TEST_P(StationBank, SheetRowsFollowClientDefinitionAndStationStyle)
         FExam->fClientDef->fRolePlayerSheet = c.RolePlayer;
         TOSCEStation station(FExam.get());
         FillStation(station);
-        station.SetStnStyle(c.Style);
+        station.StationDetail().fStnStyle = c.Style;
         station.fBNBankNumber = -1;
         ASSERT_EQ(station.SaveToBN(BankDb(), Bank), number);
         EXPECT_EQ(BankCount(QStringLiteral("osce"), QStringLiteral("qnnumber = ?"), {number}), c.Rows);
@@ -429,22 +429,22 @@ TEST_P(StationBank, EssayItemsBecomeResponsesOfOneItem)
         EXPECT_EQ(response.fKind, rtNormal);
         EXPECT_TRUE(SameRichText(response.fText, TestRtf(QStringLiteral("Part %1").arg(i))));
     }
-    EXPECT_EQ(station->StnStyle(), ossWritten);
-    EXPECT_EQ(station->StationDetail().MaxScore(), 20);
-    EXPECT_EQ(station->StationDetail().PassMark(), 10);
+    EXPECT_EQ(station->StationDetail().fStnStyle, ossWritten);
+    EXPECT_EQ(station->StationDetail().ScoreDetail().fMaxScore, 20);
+    EXPECT_EQ(station->StationDetail().ScoreDetail().fPassMark, 10);
 
     // The examination's response scale wins over the item scores.
-    FExam->SetResponseScore({QStringLiteral("0"), QStringLiteral("5")});
-    FExam->SetResponseText({QStringLiteral("No"), QStringLiteral("Yes")});
+    FExam->ScoreDetail().fResponseScore = {QStringLiteral("0"), QStringLiteral("5")};
+    FExam->ScoreDetail().fResponseText = {QStringLiteral("No"), QStringLiteral("Yes")};
     const auto scaled = Load(2);
     EXPECT_EQ(scaled->fItems[ptCandidate][0].Responses()[2].fTextList, Texts({"No", "Yes"}));
 
     // Without one, the station's own scale (that of a station updated in place).
-    FExam->SetResponseScore({});
-    FExam->SetResponseText({});
+    FExam->ScoreDetail().fResponseScore = {};
+    FExam->ScoreDetail().fResponseText = {};
     TOSCEStation own(FExam.get());
-    own.SetResponseScore(Texts({"0", "4"}));
-    own.SetResponseText(Texts({"None", "All"}));
+    own.ScoreDetail().fResponseScore = Texts({"0", "4"});
+    own.ScoreDetail().fResponseText = Texts({"None", "All"});
     ASSERT_TRUE(own.LoadFromBN(BankDb(), Bank, 2, 1));
     ASSERT_EQ(own.fItems[ptCandidate].Count(), 1);
     EXPECT_EQ(own.fItems[ptCandidate][0].Responses()[2].fScoreList, Texts({"0", "4"}));
@@ -483,9 +483,9 @@ TEST_P(StationBank, StationStyleAndMarksOfWrittenQuestions)
                        c.MaxScore,
                        c.PassMark);
         const auto station = Load(number);
-        EXPECT_EQ(station->StnStyle(), c.StnStyle);
-        EXPECT_EQ(station->StationDetail().MaxScore(), c.Max);
-        EXPECT_EQ(station->StationDetail().PassMark(), c.Pass);
+        EXPECT_EQ(station->StationDetail().fStnStyle, c.StnStyle);
+        EXPECT_EQ(station->StationDetail().ScoreDetail().fMaxScore, c.Max);
+        EXPECT_EQ(station->StationDetail().ScoreDetail().fPassMark, c.Pass);
     }
 }
 
@@ -518,16 +518,16 @@ TEST_P(StationBank, ShortAnswerGoesOnTheExaminersSheetWhenThereIsOne)
 TEST_P(StationBank, OsceSettingsInheritFromExaminationOrBankBySetting)
 {
     BankExec(QStringLiteral("UPDATE banks SET respscore = '0,5'"));
-    FExam->SetResponseScore({QStringLiteral("0"), QStringLiteral("1")});
+    FExam->ScoreDetail().fResponseScore = {QStringLiteral("0"), QStringLiteral("1")};
     AddQuestion(Bank, 6, 1, qsOSCE);
     AddQuestionRow(QStringLiteral("osce"), Bank, 6, 1, 0, QStringLiteral("Task"));
     FGlobals->InheritStations = true;
-    EXPECT_EQ(Load(6)->ResponseScore(), Texts({"0", "1"}));
+    EXPECT_EQ(Load(6)->ScoreDetail().fResponseScore, Texts({"0", "1"}));
     FGlobals->InheritStations = false;
     const auto fromBank = Load(6);
-    EXPECT_EQ(fromBank->ResponseScore(), Texts({"0", "5"}));
+    EXPECT_EQ(fromBank->ScoreDetail().fResponseScore, Texts({"0", "5"}));
     // A station with no style of its own is a written one.
-    EXPECT_EQ(fromBank->StnStyle(), ossWritten);
+    EXPECT_EQ(fromBank->StationDetail().fStnStyle, ossWritten);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(StationBank);

@@ -42,17 +42,17 @@ namespace
         detail.fTickBoxHeadingsEx = {QStringLiteral("Done"), QStringLiteral("Not done, or partly")};
         detail.fTickBoxRP = true;
         detail.fTickBoxHeadingsRP = {QStringLiteral("Felt heard")};
-        detail.SetPassMark(10);
-        detail.SetQnMaxScore(6);
-        detail.SetHeaderBorder(TBorder {bsTop});
-        detail.SetHeaderBorderLine(blDash);
-        detail.SetHeaderBorderWidth(blwThick);
-        detail.SetQuestionBorder(TBorder {bsLeft});
-        detail.SetResponseBorder(rbsEach);
-        detail.SetRespBorderLine(blDouble);
-        detail.SetRespBorderWidth(blwHairline);
-        detail.SetGradeScore({QStringLiteral("1"), QStringLiteral("2")});
-        detail.SetGradeText({QStringLiteral("Fail"), QStringLiteral("Pass")});
+        detail.ScoreDetail().fPassMark = 10;
+        detail.ScoreDetail().fQnMaxScore = 6;
+        detail.BorderDetail().fHeaderBorder = TBorder {bsTop};
+        detail.BorderDetail().fHeaderBorderLine = blDash;
+        detail.BorderDetail().fHeaderBorderWidth = blwThick;
+        detail.BorderDetail().fQuestionBorder = TBorder {bsLeft};
+        detail.BorderDetail().fResponseBorder = rbsEach;
+        detail.BorderDetail().fRespBorderLine = blDouble;
+        detail.BorderDetail().fRespBorderWidth = blwHairline;
+        detail.ScoreDetail().fGradeScore = {QStringLiteral("1"), QStringLiteral("2")};
+        detail.ScoreDetail().fGradeText = {QStringLiteral("Fail"), QStringLiteral("Pass")};
     }
 } // namespace
 
@@ -104,7 +104,7 @@ TEST_P(StationDetailRows, SavedAgainstParentsOnlyDifferencesAndNoInheritValuesAr
 
     TOSCEStationDetail detail;
     FillDetail(detail);
-    detail.SetMaxScore(20);
+    detail.ScoreDetail().fMaxScore = 20;
     detail.ScoreDetail().fNoInherit = TOSCENoInherits {oniMaxScore};
     SaveNew(detail, &examBorder, &examScore);
 
@@ -120,7 +120,7 @@ TEST_P(StationDetailRows, SavedAgainstParentsOnlyDifferencesAndNoInheritValuesAr
     ASSERT_TRUE(loaded.LoadFromFile(table.get(), &examBorder, &examScore));
     EXPECT_TRUE(loaded.Compare(&detail));
     EXPECT_EQ(loaded.fTickBoxHeadingsEx, detail.fTickBoxHeadingsEx);
-    EXPECT_FLOAT_EQ(loaded.PassMark(), 10);
+    EXPECT_FLOAT_EQ(loaded.ScoreDetail().fPassMark, 10);
 
     Exec(QStringLiteral("DELETE FROM osce"));
     SaveNew(detail, nullptr, nullptr);

@@ -66,7 +66,7 @@ TEST_P(StationMaxScore, OwnOrDefaultCappedByTheHighestScore)
     const MaxScoreCase& row = GetParam();
     Sheets(row.ExaminerSheet, row.RolePlayerSheet);
     FOSCE.fStnMaxScore = row.ExamDefault;
-    FStation.StationDetail().SetMaxScore(row.Own);
+    FStation.StationDetail().ScoreDetail().fMaxScore = row.Own;
     EXPECT_FLOAT_EQ(FStation.MaxScore(), row.Expected);
 }
 
@@ -87,7 +87,7 @@ TEST_F(StationMarks, MaxScoreStoresOnlyAValueOtherThanTheDefault)
 {
     const auto stored = [this](float value) {
         FStation.SetMaxScore(value);
-        return FStation.StationDetail().MaxScore();
+        return FStation.StationDetail().ScoreDetail().fMaxScore;
     };
     EXPECT_TRUE(qIsNaN(stored(10))) << "the default maximum";
     EXPECT_TRUE(qIsNaN(stored(0)));
@@ -103,7 +103,7 @@ TEST_F(StationMarks, PersonMaximumCountsOwnItemMaxima)
     EXPECT_FLOAT_EQ(FStation.GetPersonMaxScore(ptCandidate), 4 + 9);
     EXPECT_FLOAT_EQ(FStation.GetPersonMaxScore(ptTotal), 0);
     // An item made after the station's item default was set counts the default.
-    FStation.SetQnMaxScore(5);
+    FStation.ScoreDetail().fQnMaxScore = 5;
     AddScoringItem(FStation, ptCandidate, "0,1");
     EXPECT_FLOAT_EQ(FStation.GetPersonMaxScore(ptCandidate), 4 + 9 + 5);
 }
@@ -118,34 +118,34 @@ TEST_F(StationMarks, MarksInheritTheExaminationsStationDefaults)
         float TOSCE::*ExamDefault;
         float (TOSCEStation::*Read)() const;
         void (TOSCEStation::*Write)(float);
-        float (TOSCEStationDetail::*Own)() const;
+        float TOSCEScoreValues::*Own;
     };
 
     const std::array<TMark, 4> marks {TMark {"pass",
                                              &TOSCE::fStnPassMark,
                                              &TOSCEStation::PassMark,
                                              &TOSCEStation::SetPassMark,
-                                             &TOSCEStationDetail::PassMark},
+                                             &TOSCEScoreValues::fPassMark},
                                       TMark {"bonus",
                                              &TOSCE::fStnBonusScore,
                                              &TOSCEStation::BonusMarks,
                                              &TOSCEStation::SetBonusMarks,
-                                             &TOSCEStationDetail::BonusMarks},
+                                             &TOSCEScoreValues::fBonusMarks},
                                       TMark {"predicted",
                                              &TOSCE::fStnPredictedMark,
                                              &TOSCEStation::PredictedMark,
                                              &TOSCEStation::SetPredictedMark,
-                                             &TOSCEStationDetail::PredictedMark},
+                                             &TOSCEScoreValues::fPredictedMark},
                                       TMark {"weighted",
                                              &TOSCE::fStnWeightedScore,
                                              &TOSCEStation::WeightedScore,
                                              &TOSCEStation::SetWeightedScore,
-                                             &TOSCEStationDetail::WeightedScore}};
+                                             &TOSCEScoreValues::fWeightedScore}};
     for (const TMark& mark : marks) {
         SCOPED_TRACE(mark.Name);
         FOSCE.*mark.ExamDefault = 7;
         const auto assign = [&](float value) { (FStation.*mark.Write)(value); };
-        const auto own = [&] { return (FStation.StationDetail().*mark.Own)(); };
+        const auto own = [&] { return FStation.ScoreDetail().*mark.Own; };
 
         assign(qQNaN());
         EXPECT_FLOAT_EQ((FStation.*mark.Read)(), 7);
@@ -220,8 +220,8 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
     osce.fItemSeparator = QStringLiteral(")");
     osce.fQuestionDuration = 8;
     osce.fStnPassMarkUsesGrade = true;
-    osce.fBorderDetail->fHeaderBorder = TBorder {bsTop};
-    TOSCEScoreDetail& scores = *osce.fScoreDetail;
+    osce.BorderDetail().fHeaderBorder = TBorder {bsTop};
+    TOSCEScoreDetail& scores = osce.ScoreDetail();
     scores.fGradeScore = {QStringLiteral("1"), QStringLiteral("2")};
     scores.fGradeText = {QStringLiteral("Fail"), QStringLiteral("Pass")};
     scores.fResponseScore = {QStringLiteral("0"), QStringLiteral("1")};
@@ -233,7 +233,7 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
     scores.SetPrintRespScore(true);
 
     TOSCEStation station(&osce);
-    EXPECT_TRUE(station.PassMarkUsesGrade());
+    EXPECT_TRUE(station.ScoreDetail().fPassMarkUsesGrade);
     EXPECT_EQ(station.Header().fNumber, -1);
     station.CreateQuestion(osce, 0);
     TClock::SetSource({});
@@ -243,18 +243,18 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
     EXPECT_EQ(station.fItemSeparator, QStringLiteral(":"));
     EXPECT_EQ(station.Header().fQnTime, 480);
     EXPECT_EQ(station.Header().fCreatedDate, QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-    EXPECT_EQ(station.ResponseNumbering(), nsLowerCase);
-    EXPECT_EQ(station.ResponseSeparator(), QStringLiteral(")"));
-    EXPECT_EQ(station.GradeText(), scores.fGradeText);
-    EXPECT_EQ(station.ResponseScore(), scores.fResponseScore);
-    EXPECT_EQ(station.ImportanceText(), scores.fImportanceText);
-    EXPECT_EQ(station.HeaderBorder(), TBorder {bsTop});
-    EXPECT_TRUE(qIsNaN(station.StationDetail().MaxScore()));
+    EXPECT_EQ(station.StationDetail().fResponseNumbering, nsLowerCase);
+    EXPECT_EQ(station.StationDetail().fResponseSeparator, QStringLiteral(")"));
+    EXPECT_EQ(station.ScoreDetail().fGradeText, scores.fGradeText);
+    EXPECT_EQ(station.ScoreDetail().fResponseScore, scores.fResponseScore);
+    EXPECT_EQ(station.ScoreDetail().fImportanceText, scores.fImportanceText);
+    EXPECT_EQ(station.BorderDetail().fHeaderBorder, TBorder {bsTop});
+    EXPECT_TRUE(qIsNaN(station.StationDetail().ScoreDetail().fMaxScore));
     const TOSCEStationDetail& detail = station.StationDetail();
-    EXPECT_TRUE(detail.PrintGrade());
-    EXPECT_TRUE(detail.GradeFirstOnly());
-    EXPECT_TRUE(detail.PrintRespScore());
-    EXPECT_FALSE(detail.PrintStation());
+    EXPECT_TRUE(detail.ScoreDetail().PrintGrade());
+    EXPECT_TRUE(detail.ScoreDetail().GradeFirstOnly());
+    EXPECT_TRUE(detail.ScoreDetail().PrintRespScore());
+    EXPECT_FALSE(detail.ScoreDetail().PrintStation());
 
     // A new response of the station takes its response scale, print mode and importance group.
     TOSCEResponse response;
@@ -280,7 +280,7 @@ TEST(StationLookups, FindLockAndNumbering)
     EXPECT_EQ(station.Find(ptExaminer, 2), nullptr);
     EXPECT_EQ(station.Find(ptCandidate, 0), nullptr);
     station.fItemNumbering = nsUpperCase;
-    station.SetResponseNumbering(nsNumeric);
+    station.StationDetail().fResponseNumbering = nsNumeric;
     EXPECT_EQ(station.GetItemString(2), QStringLiteral("B"));
     EXPECT_EQ(station.GetResponseString(2), QStringLiteral("2"));
 }

@@ -47,14 +47,14 @@ namespace
         station.fPrintMap = 0b101;
         station.fTestQn = true;
         station.fCategory = 2;
-        station.SetShortTitle(QStringLiteral("Abdo"));
-        station.SetStnStyle(ossRolePlay);
+        station.StationDetail().fShortTitle = QStringLiteral("Abdo");
+        station.StationDetail().fStnStyle = ossRolePlay;
         station.SetPassMark(12);
         // The examination's value: stored as inherit and loaded back from the examination.
-        station.SetQnWeightedScore(100);
+        station.ScoreDetail().fQnWeightedScore = 100;
         // Standard-setting scores compare as plain numbers, so an unset one never compares equal.
-        station.StationDetail().SetEbelScore(11);
-        station.StationDetail().SetCCTScore(12);
+        station.StationDetail().ScoreDetail().fEbelScore = 11;
+        station.StationDetail().ScoreDetail().fCCTScore = 12;
         station.fFeedback = Rtf(QStringLiteral("Well done"));
         station.fNegFeedback = Rtf(QStringLiteral("Revise the liver"));
         const std::array<const char*, 3> names {"Candidate", "Examiner", "Role player"};
@@ -179,7 +179,7 @@ TEST_P(StationRows, LowLevelsLeaveTheLists)
 
     const auto listed = Load(TOSCEStation::LevelList);
     EXPECT_EQ(listed->Header().fTitle, station.Header().fTitle);
-    EXPECT_EQ(listed->ShortTitle(), QStringLiteral("Abdo"));
+    EXPECT_EQ(listed->StationDetail().fShortTitle, QStringLiteral("Abdo"));
     EXPECT_TRUE(SameRichText(listed->GetText(ptExaminer), station.GetText(ptExaminer)));
     for (int p = 0; p < PersonTypeCount; ++p) {
         EXPECT_TRUE(listed->fItems[static_cast<std::size_t>(p)].IsEmpty());
@@ -277,8 +277,8 @@ TEST_P(StationRows, LoadFromDatabaseByKey)
 // own, and NULL stays NaN.
 TEST_P(StationRows, OwnMarksEqualToTheExaminationsAreKept)
 {
-    FOSCE.fScoreDetail->fPassMark = 12;
-    FOSCE.fScoreDetail->fBonusMarks = 2;
+    FOSCE.ScoreDetail().fPassMark = 12;
+    FOSCE.ScoreDetail().fBonusMarks = 2;
     TOSCEStation station(&FOSCE);
     FillStation(station);
     SaveNew(station);
@@ -286,8 +286,8 @@ TEST_P(StationRows, OwnMarksEqualToTheExaminationsAreKept)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT passmark FROM osce")).toFloat(), 12.0f);
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT bonusmarks FROM osce")).isNull());
     const auto loaded = Load();
-    EXPECT_EQ(loaded->StationDetail().PassMark(), 12.0f);
-    EXPECT_TRUE(qIsNaN(loaded->StationDetail().BonusMarks()));
+    EXPECT_EQ(loaded->StationDetail().ScoreDetail().fPassMark, 12.0f);
+    EXPECT_TRUE(qIsNaN(loaded->StationDetail().ScoreDetail().fBonusMarks));
 }
 
 TEST_P(StationRows, StoredFlagsAndPrintMapRead)
@@ -345,8 +345,8 @@ TEST_P(StationRows, FullSaveSharesTheMaximumOverThePersonTypes)
     TOSCEStation station(&FOSCE);
     station.Header().fNumber = StationNo;
     station.Header().fVersion = StationVersion;
-    station.SetImportanceText({QStringLiteral("Core"), QStringLiteral("Extra")});
-    station.SetImportanceScore({QStringLiteral("2"), QStringLiteral("1")});
+    station.ScoreDetail().fImportanceText = {QStringLiteral("Core"), QStringLiteral("Extra")};
+    station.ScoreDetail().fImportanceScore = {QStringLiteral("2"), QStringLiteral("1")};
     TCustomOSCEItem& candidate = station.AddItem(ptCandidate);
     AddResponse(candidate, "0,10", QStringLiteral("a"), 1);
     AddResponse(candidate, "0,10", QStringLiteral("b"), 1);
@@ -373,7 +373,7 @@ TEST_P(StationRows, FullSaveSharesTheMaximumOverThePersonTypes)
     EXPECT_EQ(stored(1, 1), QStringLiteral("0.0000,10.0000"));
 
     // Weights adding up to 0 share nothing: the lists stay as they are.
-    station.SetImportanceScore({QStringLiteral("0"), QStringLiteral("0")});
+    station.ScoreDetail().fImportanceScore = {QStringLiteral("0"), QStringLiteral("0")};
     station.fItems[ptExaminer][0].Responses()[0].fScoreList = {QStringLiteral("0"), QStringLiteral("4")};
     SaveOver(station);
     EXPECT_EQ(stored(1, 0), QStringLiteral("0,4"));
@@ -387,7 +387,7 @@ TEST_P(StationRows, ExaminationLoadsItsStationsAndSumsTheirMaxima)
     TOSCEStation header(&FOSCE);
     FillStation(header);
     header.Header().fNumber = StationNo + 1;
-    header.SetStnStyle(ossHeader);
+    header.StationDetail().fStnStyle = ossHeader;
     SaveNew(header);
 
     auto table = OpenTable(QStringLiteral("osce"));

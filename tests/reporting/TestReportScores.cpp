@@ -13,6 +13,7 @@
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ReportCandList.h"
 #include "reporting/ReportInteraction.h"
@@ -102,7 +103,7 @@ namespace
             FStation->Header().fNumber = stationNo;
             FStation->Header().fVersion = 0;
             FStation->SetTitle(QStringLiteral("Station %1").arg(stationNo));
-            FStation->SetStnStyle(style);
+            FStation->StationDetail().fStnStyle = style;
             FStation->fTestQn = test;
             FStation->SetWeightedScore(40);
             TScoreStationDef& def = FMemory.Station(stationNo, style);
