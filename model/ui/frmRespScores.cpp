@@ -204,7 +204,7 @@ void TfrmRespScores::Prepare()
 
     FUi->cbxRespGroup->clear();
     FUi->cbxRespGroup->addItem(QString());
-    FUi->cbxRespGroup->addItems(fStationDetail->ImportanceText());
+    FUi->cbxRespGroup->addItems(fStationDetail->ScoreDetail().fImportanceText);
     FUi->cbxRespGroup->setCurrentIndex(response.fImportance < FUi->cbxRespGroup->count() ? response.fImportance : -1);
 
     FUi->pnlEnhancedScoring->setVisible(fEnhancedScoring);
@@ -288,9 +288,9 @@ void TfrmRespScores::Refresh()
 {
     CalculateResponseScores();
     if (FUi->chkGrade->isChecked()) {
-        FPrintBoxes->SetPrintText(fResponse->fPrintText || fStationDetail->PrintStation());
-        FPrintBoxes->SetPrintScore(fResponse->fPrintScore || fStationDetail->PrintStationScore());
-        FPrintBoxes->SetFirstOnly(fResponse->fPrintFirstOnly || fStationDetail->StationFirstOnly());
+        FPrintBoxes->SetPrintText(fResponse->fPrintText || fStationDetail->ScoreDetail().PrintStation());
+        FPrintBoxes->SetPrintScore(fResponse->fPrintScore || fStationDetail->ScoreDetail().PrintStationScore());
+        FPrintBoxes->SetFirstOnly(fResponse->fPrintFirstOnly || fStationDetail->ScoreDetail().StationFirstOnly());
     }
     FGrid->Rows().SetLists(&fResponse->fTextList, &fResponse->fScoreList);
 }
@@ -325,13 +325,14 @@ void TfrmRespScores::KindOrGroupChanged()
     const TOSCEStationDetail& station = *fStationDetail;
     const bool noText = response.fTextList.isEmpty();
     if (kind != rtGrade) {
-        if (noText || HasScale(response, station.StationText(), station.StationScore())) {
-            response.fTextList = station.ResponseText();
-            response.fScoreList = station.ResponseScore();
+        if (noText || HasScale(response, station.ScoreDetail().fStationText, station.ScoreDetail().fStationScore)) {
+            response.fTextList = station.ScoreDetail().fResponseText;
+            response.fScoreList = station.ScoreDetail().fResponseScore;
         }
-    } else if (noText || HasScale(response, station.ResponseText(), station.ResponseScore())) {
-        response.fTextList = station.StationText();
-        response.fScoreList = station.StationScore();
+    } else if (noText
+               || HasScale(response, station.ScoreDetail().fResponseText, station.ScoreDetail().fResponseScore)) {
+        response.fTextList = station.ScoreDetail().fStationText;
+        response.fScoreList = station.ScoreDetail().fStationScore;
     }
     response.fImportance = group;
     response.fKind = kind;

@@ -58,14 +58,14 @@ namespace
     {
         TStation()
         {
-            Detail.SetResponseText(List({"No", "Yes"}));
-            Detail.SetResponseScore(List({"0", "1"}));
-            Detail.SetStationText(List({"Fail", "Borderline", "Pass"}));
-            Detail.SetStationScore(List({"0", "1", "2"}));
-            Detail.SetImportanceText(List({"History", "Examination"}));
-            Detail.SetImportanceScore(List({"1", "1"}));
-            Response.fTextList = Detail.ResponseText();
-            Response.fScoreList = Detail.ResponseScore();
+            Detail.ScoreDetail().fResponseText = List({"No", "Yes"});
+            Detail.ScoreDetail().fResponseScore = List({"0", "1"});
+            Detail.ScoreDetail().fStationText = List({"Fail", "Borderline", "Pass"});
+            Detail.ScoreDetail().fStationScore = List({"0", "1", "2"});
+            Detail.ScoreDetail().fImportanceText = List({"History", "Examination"});
+            Detail.ScoreDetail().fImportanceScore = List({"1", "1"});
+            Response.fTextList = Detail.ScoreDetail().fResponseText;
+            Response.fScoreList = Detail.ScoreDetail().fResponseScore;
             Response.fBoxSize = 2;
             Response.fMultiMark = true;
             Response.fTakeLast = true;
@@ -198,7 +198,7 @@ void TTestRespScores::enabling()
 void TTestRespScores::gradeKindSwapsTheScales()
 {
     TStation station;
-    station.Detail.SetPrintStationScore(true);
+    station.Detail.ScoreDetail().SetPrintStationScore(true);
     // The scale compares as whole texts ignoring case.
     station.Response.fTextList = List({"NO", "yes"});
     TfrmRespScores dialog;

@@ -77,21 +77,21 @@ void TTestScaleRows::scalesKeepTheFixedSeparatorInTheRow()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     TOSCEStationDetail detail;
-    detail.StationText() = QStringList {QStringLiteral("Fail"), QStringLiteral("Pass")};
-    detail.StationScore() = QStringList {QStringLiteral("0"), QStringLiteral("2.5")};
-    detail.ResponseText() = QStringList {QStringLiteral("Half")};
-    detail.ResponseScore() = QStringList {QStringLiteral("0.5")};
-    detail.ImportanceText() = QStringList {QStringLiteral("History")};
-    detail.ImportanceScore() = QStringList {QStringLiteral("1.25")};
+    detail.ScoreDetail().fStationText = QStringList {QStringLiteral("Fail"), QStringLiteral("Pass")};
+    detail.ScoreDetail().fStationScore = QStringList {QStringLiteral("0"), QStringLiteral("2.5")};
+    detail.ScoreDetail().fResponseText = QStringList {QStringLiteral("Half")};
+    detail.ScoreDetail().fResponseScore = QStringList {QStringLiteral("0.5")};
+    detail.ScoreDetail().fImportanceText = QStringList {QStringLiteral("History")};
+    detail.ScoreDetail().fImportanceScore = QStringList {QStringLiteral("1.25")};
     TfraStationGrades grades;
     TfraResponseScore responses;
     TfraResponseGroup groups;
-    grades.SetText(&detail.StationText());
-    grades.SetScore(&detail.StationScore());
-    responses.SetText(&detail.ResponseText());
-    responses.SetScore(&detail.ResponseScore());
-    groups.SetText(&detail.ImportanceText());
-    groups.SetScore(&detail.ImportanceScore());
+    grades.SetText(&detail.ScoreDetail().fStationText);
+    grades.SetScore(&detail.ScoreDetail().fStationScore);
+    responses.SetText(&detail.ScoreDetail().fResponseText);
+    responses.SetScore(&detail.ScoreDetail().fResponseScore);
+    groups.SetText(&detail.ScoreDetail().fImportanceText);
+    groups.SetScore(&detail.ScoreDetail().fImportanceScore);
     QCOMPARE(CellText(grades.Grid(), 1, 1), QStringLiteral("2,5"));
     QCOMPARE(CellText(groups.Grid(), 0, 1), QStringLiteral("1,25"));
 
@@ -102,7 +102,7 @@ void TTestScaleRows::scalesKeepTheFixedSeparatorInTheRow()
     responses.Score();
     groups.Text();
     groups.Score();
-    QCOMPARE(detail.StationScore(), QStringList({QStringLiteral("0"), QStringLiteral("1.75")}));
+    QCOMPARE(detail.ScoreDetail().fStationScore, QStringList({QStringLiteral("0"), QStringLiteral("1.75")}));
 
     {
         auto table = ExamsTable(false);
@@ -121,8 +121,8 @@ void TTestScaleRows::scalesKeepTheFixedSeparatorInTheRow()
     TOSCEStationDetail loaded;
     loaded.ScoreDetail().LoadFromFile(ExamsTable(true).get());
     TfraStationGrades shown;
-    shown.SetText(&loaded.StationText());
-    shown.SetScore(&loaded.StationScore());
+    shown.SetText(&loaded.ScoreDetail().fStationText);
+    shown.SetScore(&loaded.ScoreDetail().fStationScore);
     QCOMPARE(CellText(shown.Grid(), 0, 0), QStringLiteral("Fail"));
     QCOMPARE(CellText(shown.Grid(), 1, 1), QStringLiteral("1,75"));
 }
