@@ -1,0 +1,4 @@
+# Candidate list: laying out the columns and the distinct values of a column over 20,000 candidates.
+vt_add_benchmark(CandidateList LIBS vt_shell vt_testsupport)
+# The ctest run only proves the benchmark works: a small list keeps it brief.
+set_property(TEST bench.CandidateList APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
