@@ -24,6 +24,21 @@ namespace
         }
 
         void ShowCandidateColumns() override {}
+
+        bool CanPickCandidates() const override
+        {
+            return false;
+        }
+
+        bool PickCandidates(TCandidatePick&) override
+        {
+            return false;
+        }
+
+        int ApplyMergingFilters() override
+        {
+            return -1;
+        }
     };
 
     TNoMainWindow gNoMainWindow;

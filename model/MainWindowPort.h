@@ -2,10 +2,25 @@
 
 #include <QString>
 
+// What a caller asks of the candidate list run as a modal filter picker over the shared candidate table, and what
+// it gets back.
+struct TCandidatePick
+{
+    bool Examiners = false;
+    // Candidate data merged into sheets: a written examination then lists only rows with a session and a circuit.
+    bool Merging = false;
+    // The purpose word of the picker's help context ("FilteringCandidateSheets").
+    QString Purpose;
+    // In: the filter to start from (empty: the one in force stays); out: the filter left on the shared table.
+    QString Filter;
+    // In and out: the candidate order (0 import order, 1 number, 2 name).
+    int SortOrder = 0;
+};
+
 // What the layers below the shell ask of the main window: the status text, its enabled state while long work runs,
-// re-evaluating the current child window's actions, closing the child windows, the current examination and the
-// columns of a visible candidate window. The start-up registers the main window; until then (and in tests that
-// register nothing) every call does nothing and the current examination is 0.
+// re-evaluating the current child window's actions, closing the child windows, the current examination, the
+// columns of a visible candidate window and the candidate list as a filter picker. The start-up registers the main
+// window; until then (and in tests that register nothing) every call does nothing and the current examination is 0.
 class IMainWindowPort
 {
 public:
@@ -24,6 +39,15 @@ public:
     virtual int CurrentExam() const = 0;
     // Re-lays out the columns of the candidate window when it is visible (after a report restored its table).
     virtual void ShowCandidateColumns() = 0;
+    // Whether PickCandidates can show the picker; callers keep their filter command disabled otherwise.
+    virtual bool CanPickCandidates() const = 0;
+    // Shows the candidate list of the current examination as a modal filter picker; true when the user confirmed.
+    // The filter set in it stays on the shared table either way, and the pick says which.
+    virtual bool PickCandidates(TCandidatePick& pick) = 0;
+    // Puts the filters of merged sheets on the shared candidate table of the current examination (a written
+    // examination keeps only rows with a session and a circuit) and gives the number of candidates it then holds;
+    // -1 when there is no candidate list to do it.
+    virtual int ApplyMergingFilters() = 0;
 
 protected:
     IMainWindowPort() = default;

@@ -214,6 +214,10 @@ bool TfrmCandChild::FloatingMode() const
 void TfrmCandChild::SetFloatingMode(bool floating)
 {
     fFloatingMode = floating;
+    // Floating, the window is a dialog of its own even when a window owns it.
+    if (floating && !isWindow()) {
+        setWindowFlags(Qt::Dialog);
+    }
     FUi->fraButtons->setVisible(floating);
     FUi->pnlStatus->setVisible(floating);
 }

@@ -30,6 +30,7 @@
 #include "shell/ui/ReportCommands.h"
 #include "shell/ui/SideBar.h"
 #include "shell/ui/StatusPanels.h"
+#include "shell/ui/frmCandChild.h"
 #include "ui_frmOSCEMain.h"
 
 namespace
@@ -767,6 +768,63 @@ void TfrmOSCEMain::ShowCandidateColumns()
     if (IsShowing(cvCandidates)) {
         FChildren[cvCandidates]->RefreshData(this);
     }
+}
+
+bool TfrmOSCEMain::CanPickCandidates() const
+{
+    return fCurrentExam != nullptr && fCurrentExam->fExamNo != 0 && CandidateTable(false) != nullptr;
+}
+
+bool TfrmOSCEMain::PickCandidates(TCandidatePick& pick)
+{
+    if (!CanPickCandidates()) {
+        return false;
+    }
+    TtwExamTable* table = CandidateTable(pick.Examiners);
+    if (!pick.Filter.isEmpty()) {
+        table->SetFilter(pick.Filter);
+        table->SetFiltered(true);
+    }
+    bool accepted = false;
+    {
+        TfrmCandChild picker(this);
+        picker.SetPurpose(pick.Purpose);
+        picker.SetMainWindow(this);
+        picker.SetFloatingMode(true);
+        picker.SetExam(fCurrentExam.get());
+        picker.SetExaminers(pick.Examiners);
+        picker.SetMerging(pick.Merging);
+        picker.SetSortOrder(TCandSortType(pick.SortOrder));
+        accepted = picker.exec() == QDialog::Accepted;
+        pick.SortOrder = picker.SortOrder();
+    }
+    pick.Filter = table->Filtered() ? table->Filter() : QString();
+    // The picker had the candidate commands; the docked list takes them back.
+    if (auto* docked = qobject_cast<TfrmCandChild*>(FChildren[cvCandidates].data());
+        docked != nullptr && docked->isVisible()) {
+        docked->BindActions();
+        docked->SetActions();
+    }
+    return accepted;
+}
+
+int TfrmOSCEMain::ApplyMergingFilters()
+{
+    auto* child = qobject_cast<TfrmCandChild*>(FChildren[cvCandidates].data());
+    if (child == nullptr || !CanPickCandidates()) {
+        return -1;
+    }
+    child->SetExaminers(false);
+    child->SetExam(fCurrentExam.get());
+    child->SetMerging(true);
+    TtwExamTable* table = child->DataSet();
+    table->Open();
+    child->ShowColumns();
+    child->SetFilters();
+    const int count = table->RecordCount();
+    table->Close();
+    child->SetMerging(false);
+    return count;
 }
 
 // --- first show, activation, closing -------------------------------------------------------------------------------

@@ -123,6 +123,9 @@ public:
     void RefreshChildActions() override;
     int CurrentExam() const override;
     void ShowCandidateColumns() override;
+    bool CanPickCandidates() const override;
+    bool PickCandidates(TCandidatePick& pick) override;
+    int ApplyMergingFilters() override;
 
 protected:
     bool event(QEvent* event) override;

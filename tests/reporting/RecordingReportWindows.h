@@ -52,6 +52,21 @@ public:
     int CurrentExam() const override;
     void ShowCandidateColumns() override;
 
+    bool CanPickCandidates() const override
+    {
+        return false;
+    }
+
+    bool PickCandidates(TCandidatePick&) override
+    {
+        return false;
+    }
+
+    int ApplyMergingFilters() override
+    {
+        return -1;
+    }
+
     bool Enabled = true;
     int ExamNo = 0;
     QList<bool> EnabledStates;

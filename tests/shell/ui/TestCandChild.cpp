@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "foundation/ui/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "data/User.h"
 #include "data/twExamTable.h"
 #include "model/Globals.h"
+#include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
@@ -46,6 +48,7 @@ private slots:
     void sortCommandsOrderTheRows();
     void examinersHaveNoScoresAndServicesSayWhyTheyAreMissing();
     void floatingPickerFiltersOnlyAndLeavesTheFilter();
+    void pickerThroughTheMainWindowPortHandsBackFilterAndOrder();
 
 private:
     void Show(bool examiners = false, bool floating = false);
@@ -378,6 +381,54 @@ void TTestCandChild::floatingPickerFiltersOnlyAndLeavesTheFilter()
     TtwExamTable& table = FFixture->CandData().dsCand();
     QCOMPARE(table.Filter(), QStringLiteral("(centre = 'North')"));
     QVERIFY(table.Filtered());
+}
+
+void TTestCandChild::pickerThroughTheMainWindowPortHandsBackFilterAndOrder()
+{
+    FFixture->Exec(QStringLiteral("INSERT INTO exams (examno, version, examname, status, style) "
+                                  "VALUES (5, -1, 'Five', 1, 5)"));
+    FFixture->Exec(QStringLiteral("UPDATE cands SET session = 'AM', circuit = 'Red' WHERE candref IN (1, 2)"));
+    FFixture->Exec(QStringLiteral("UPDATE cands SET session = '' WHERE candref = 3"));
+    SetMainWindowPort(FMain.get());
+    const auto unregister = qScopeGuard([] { SetMainWindowPort(nullptr); });
+    TCandidatePick pick;
+    QVERIFY(!MainWindowPort().CanPickCandidates());
+    QVERIFY(!MainWindowPort().PickCandidates(pick));
+    QCOMPARE(MainWindowPort().ApplyMergingFilters(), -1);
+
+    // The docked list inside the main window, which has the examination.
+    FMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
+    QVERIFY(FMain->CurrentExamObject()->Find(TCandidateWindowFixture::ExamNo, true));
+    FChild = std::make_unique<TfrmCandChild>();
+    FMain->SetChild(TfrmOSCEMain::cvCandidates, FChild.get());
+    FChild->setParent(FMain.get(), Qt::Widget);
+    FChild->SetMainWindow(FMain.get());
+    FChild->SetExam(FMain->CurrentExamObject());
+    FChild->show();
+    QVERIFY(MainWindowPort().CanPickCandidates());
+
+    WhenShown<TfrmCandChild>([this](TfrmCandChild& picker) {
+        QVERIFY(picker.FloatingMode());
+        QCOMPARE(picker.GetHashSuffix(nullptr), QStringLiteral("CandidatesDialog"));
+        QCOMPARE(picker.Purpose(), QStringLiteral("FilteringCandidateSheets"));
+        QVERIFY(!Command(actCandsAdd)->isEnabled());
+        picker.SortByNumber();
+        picker.findChild<TfraButtons*>()->btnOK->click();
+    });
+    pick.Filter = QStringLiteral("(centre = 'North')");
+    pick.Purpose = QStringLiteral("FilteringCandidateSheets");
+    pick.SortOrder = cstName;
+    QVERIFY(MainWindowPort().PickCandidates(pick));
+    QCOMPARE(pick.Filter, QStringLiteral("(centre = 'North')"));
+    QCOMPARE(pick.SortOrder, int(cstNumber));
+    QCOMPARE(FFixture->CandData().dsCand().RecordCount(), 1);
+    QVERIFY2(Command(actCandsAdd)->isEnabled(), "the docked list has its commands back");
+
+    // Merged sheets of a written examination take the rows with a session and a circuit.
+    FMain->CurrentExamObject()->fStyle = osWritten;
+    QCOMPARE(MainWindowPort().ApplyMergingFilters(), 2);
+    QCOMPARE(FFixture->CandData().dsCand().Filter(), QStringLiteral("(session <> '') and (circuit <> '')"));
 }
 
 VT_QTEST_MAIN(TTestCandChild)

@@ -90,6 +90,21 @@ namespace
             FWindow.ShowCandidateColumns();
         }
 
+        bool CanPickCandidates() const override
+        {
+            return FWindow.CanPickCandidates();
+        }
+
+        bool PickCandidates(TCandidatePick& pick) override
+        {
+            return FWindow.PickCandidates(pick);
+        }
+
+        int ApplyMergingFilters() override
+        {
+            return FWindow.ApplyMergingFilters();
+        }
+
         int Refreshes = 0;
 
     private:
