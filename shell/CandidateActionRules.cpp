@@ -24,9 +24,9 @@ TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
     a[actCandsAdd].Enabled = usable && f.Docked;
     a[actCandsDelete].Enabled = usable && f.HasRows && f.Selected > 0 && f.Docked;
     a[actCandsEdit].Enabled = usable && f.HasRows && f.Docked;
-    a[actCandsList].Enabled = f.Reports && f.HasRows && f.Docked;
-    a[actCandsCheckList].Enabled = f.Reports && f.HasRows && f.Docked && f.HasCands;
-    a[actCandsExport].Enabled = f.Reports && f.HasRows && f.Docked;
+    a[actCandsList].Enabled = f.ListReport && f.HasRows && f.Docked;
+    a[actCandsCheckList].Enabled = f.CheckListReport && f.HasRows && f.Docked && f.HasCands;
+    a[actCandsExport].Enabled = f.ListExport && f.HasRows && f.Docked;
     for (const TActionId id : {actPrintMissing,
                                actPrintStationScores,
                                actFeedback,
@@ -46,9 +46,13 @@ TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
     a[actCandsScores].Visible = !f.Examiners;
     a[actCandsScores].Enabled = f.ResponsesWindow && f.HasResponses && f.HasRows && f.Docked;
     a[actCandsImport].Enabled = f.Import && usable && f.CanModifyExam;
-    if (!f.Reports) {
+    if (!f.ListReport) {
         a[actCandsList].Hint = MissingService(QStringLiteral("Printing the list"));
+    }
+    if (!f.CheckListReport) {
         a[actCandsCheckList].Hint = MissingService(QStringLiteral("Printing the check list"));
+    }
+    if (!f.ListExport) {
         a[actCandsExport].Hint = MissingService(QStringLiteral("Exporting the list"));
     }
     if (!f.ResponsesWindow) {

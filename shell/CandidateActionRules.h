@@ -21,9 +21,12 @@ struct TCandidateListFacts
     bool HasCands = false;
     bool HasResponses = false;
     bool CanModifyExam = false;
-    // The services the commands call: the responses window, the list reports and the export, the import.
+    // The services the commands call: the responses window, the printed list, the check list, the export, the
+    // import.
     bool ResponsesWindow = false;
-    bool Reports = false;
+    bool ListReport = false;
+    bool CheckListReport = false;
+    bool ListExport = false;
     bool Import = false;
 };
 

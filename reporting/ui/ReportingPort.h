@@ -1,6 +1,9 @@
 #pragma once
 
+#include "reporting/ScoreDefs.h"
+
 class TOSCE;
+class TtwDataset;
 
 // What the shell calls of the reports. The report windows implement it and the start-up registers it; until then
 // the commands that need it stay disabled.
@@ -12,6 +15,20 @@ public:
     // "Configure Scoring": the user's scoring style for the examination in the scoring-style dialog, offering the
     // axis choice with cardinal, weighted and histogram options; saved on OK only.
     virtual void ConfigureScoring(TOSCE& osce) = 0;
+
+    // The candidate and examiner list's outputs. Each answers whether it can run; the list keeps a command whose
+    // output cannot run disabled.
+    virtual bool CanPrintCandidateList() const = 0;
+    // The list options dialog ("CandidateList"), then the list of the candidates or examiners in the order chosen
+    // there; nothing after Cancel.
+    virtual void PrintCandidateList(TOSCE& osce, bool examiners) = 0;
+    virtual bool CanPrintCheckList() const = 0;
+    // The examiners' check list of the candidates or examiners in that order; a written examination lists every
+    // session.
+    virtual void PrintCheckList(TOSCE& osce, bool examiners, TCandSortType order) = 0;
+    virtual bool CanExportDataSet() const = 0;
+    // The rows of the dataset written to a workbook or delimited file the user names.
+    virtual void ExportDataSetWithDialog(TtwDataset& dataset) = 0;
 
 protected:
     IReportingPort() = default;

@@ -2,8 +2,17 @@
 
 #include <QApplication>
 
+#include "platform/base/TwError.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/ui/frmScoreSelect.h"
+
+namespace
+{
+    [[noreturn]] void NotAvailable(const QString& what)
+    {
+        throw ETwError(what + QStringLiteral(" is not available in this version of the program."));
+    }
+} // namespace
 
 TReportingWindows::TReportingWindows(QWidget* parent)
     : FParent(parent)
@@ -20,4 +29,34 @@ void TReportingWindows::ConfigureScoring(TOSCE& osce)
     if (dialog.exec() == QDialog::Accepted) {
         selection.SaveToFile();
     }
+}
+
+bool TReportingWindows::CanPrintCandidateList() const
+{
+    return false;
+}
+
+void TReportingWindows::PrintCandidateList(TOSCE&, bool)
+{
+    NotAvailable(QStringLiteral("Printing the list"));
+}
+
+bool TReportingWindows::CanPrintCheckList() const
+{
+    return false;
+}
+
+void TReportingWindows::PrintCheckList(TOSCE&, bool, TCandSortType)
+{
+    NotAvailable(QStringLiteral("Printing the check list"));
+}
+
+bool TReportingWindows::CanExportDataSet() const
+{
+    return false;
+}
+
+void TReportingWindows::ExportDataSetWithDialog(TtwDataset&)
+{
+    NotAvailable(QStringLiteral("Exporting the list"));
 }

@@ -12,6 +12,13 @@ public:
     explicit TReportingWindows(QWidget* parent = nullptr);
 
     void ConfigureScoring(TOSCE& osce) override;
+    // The list reports and the export are still to come: each answers that it cannot run.
+    bool CanPrintCandidateList() const override;
+    void PrintCandidateList(TOSCE& osce, bool examiners) override;
+    bool CanPrintCheckList() const override;
+    void PrintCheckList(TOSCE& osce, bool examiners, TCandSortType order) override;
+    bool CanExportDataSet() const override;
+    void ExportDataSetWithDialog(TtwDataset& dataset) override;
 
 private:
     QWidget* FParent = nullptr;

@@ -25,6 +25,7 @@
 #include "model/Candidate.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
+#include "reporting/ui/ReportingPort.h"
 #include "shell/CandidateActionRules.h"
 #include "shell/CandidateColumns.h"
 #include "shell/CandidateDeletion.h"
@@ -348,6 +349,9 @@ void TfrmCandChild::BindActions()
         {actCandsSortByName, &TfrmCandChild::SortByName},
         {actCandsSortByNumber, &TfrmCandChild::SortByNumber},
         {actCandsSortByOrder, &TfrmCandChild::SortByOrder},
+        {actCandsList, &TfrmCandChild::PrintList},
+        {actCandsCheckList, &TfrmCandChild::PrintCheckList},
+        {actCandsExport, &TfrmCandChild::ExportListToExcel},
     };
     for (const auto& [id, command] : commands) {
         BindCommand(*actions.Action(id), this, [this, command] { (this->*command)(); });
@@ -380,6 +384,11 @@ void TfrmCandChild::SetActions()
     facts.HasCands = ExamHas(erCands);
     facts.HasResponses = ExamHas(erResps);
     facts.CanModifyExam = UserCanModifyExam();
+    if (const IReportingPort* reporting = ReportingPort()) {
+        facts.ListReport = reporting->CanPrintCandidateList();
+        facts.CheckListReport = reporting->CanPrintCheckList();
+        facts.ListExport = reporting->CanExportDataSet();
+    }
     const TCandidateListState state = CandidateListActionsFor(facts);
     TActionRegistry& actions = FMain->Actions();
     for (const auto& [id, command] : state.Actions) {
@@ -773,4 +782,32 @@ void TfrmCandChild::DeleteCandidates()
         Audit(QStringLiteral("Deleted"), gone);
     }
     UpdateExamRecords();
+}
+
+void TfrmCandChild::PrintList()
+{
+    IReportingPort* reporting = ReportingPort();
+    if (reporting == nullptr || fExam == nullptr) {
+        return;
+    }
+    // A report rebuilds the shared table; the columns follow it also after an error.
+    const auto layout = qScopeGuard([this] { ShowColumns(); });
+    reporting->PrintCandidateList(*fExam, fExaminers);
+}
+
+void TfrmCandChild::PrintCheckList()
+{
+    IReportingPort* reporting = ReportingPort();
+    if (reporting == nullptr || fExam == nullptr) {
+        return;
+    }
+    const auto layout = qScopeGuard([this] { ShowColumns(); });
+    reporting->PrintCheckList(*fExam, fExaminers, fSortOrder);
+}
+
+void TfrmCandChild::ExportListToExcel()
+{
+    if (IReportingPort* reporting = ReportingPort(); reporting != nullptr && fDataSet != nullptr) {
+        reporting->ExportDataSetWithDialog(*fDataSet);
+    }
 }

@@ -75,6 +75,10 @@ public:
     void SortByName();
     void SortByNumber();
     void SortByOrder();
+    // The list outputs of the reports: the printed list, the examiners' check list and the spreadsheet export.
+    void PrintList();
+    void PrintCheckList();
+    void ExportListToExcel();
 
     // The column filter list: opening it under a column title, and choosing one of its items (0 "All", 1
     // "Custom...", then the column's values).

@@ -353,9 +353,14 @@ TEST(CandidateListActions, FollowTheExaminationTheRowsAndTheServices)
     EXPECT_FALSE(*state.Actions[actCandsScores].Visible) << "examiners have no scores";
     EXPECT_FALSE(*state.Actions[actCandsList].Enabled) << "no reporting service";
     EXPECT_TRUE(state.Actions[actCandsList].Hint->startsWith(u"Printing the list not available|"_qs));
-    facts.Reports = true;
+    facts.CheckListReport = true;
     facts.HasCands = true;
-    EXPECT_TRUE(*CandidateListActionsFor(facts).Actions[actCandsCheckList].Enabled);
+    state = CandidateListActionsFor(facts);
+    EXPECT_TRUE(*state.Actions[actCandsCheckList].Enabled);
+    EXPECT_FALSE(state.Actions[actCandsCheckList].Hint.has_value());
+    EXPECT_FALSE(*state.Actions[actCandsList].Enabled) << "each output answers for itself";
+    facts.ListReport = true;
+    facts.ListExport = true;
     facts.Docked = false;
     state = CandidateListActionsFor(facts);
     for (const TActionId id : {actCandsAdd, actCandsDelete, actCandsEdit, actCandsList, actCandsExport}) {

@@ -18,6 +18,8 @@
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
+#include "reporting/ui/ReportingPort.h"
+#include "reporting/ui/ReportingWindows.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmCandChild.h"
@@ -29,6 +31,48 @@
 #include "tests/support/WhenShown.h"
 
 using TestSupport::WhenShown;
+
+namespace
+{
+    // Report windows that can run every list output and record each call.
+    class TRecordingListReports final : public IReportingPort
+    {
+    public:
+        void ConfigureScoring(TOSCE&) override {}
+
+        bool CanPrintCandidateList() const override
+        {
+            return true;
+        }
+
+        void PrintCandidateList(TOSCE& osce, bool examiners) override
+        {
+            Calls << QStringLiteral("list %1 examiners=%2").arg(osce.fExamNo).arg(examiners);
+        }
+
+        bool CanPrintCheckList() const override
+        {
+            return true;
+        }
+
+        void PrintCheckList(TOSCE& osce, bool examiners, TCandSortType order) override
+        {
+            Calls << QStringLiteral("check list %1 examiners=%2 order=%3").arg(osce.fExamNo).arg(examiners).arg(order);
+        }
+
+        bool CanExportDataSet() const override
+        {
+            return true;
+        }
+
+        void ExportDataSetWithDialog(TtwDataset& dataset) override
+        {
+            Calls << QStringLiteral("export %1 rows").arg(dataset.RecordCount());
+        }
+
+        QStringList Calls;
+    };
+} // namespace
 
 // The candidate and examiner list over a database of examination 5, with a main window for its commands.
 class TTestCandChild : public QObject
@@ -47,6 +91,7 @@ private slots:
     void sortCommandsOrderTheRows_data();
     void sortCommandsOrderTheRows();
     void examinersHaveNoScoresAndServicesSayWhyTheyAreMissing();
+    void listOutputsFollowWhatTheReportsCanRun();
     void floatingPickerFiltersOnlyAndLeavesTheFilter();
     void pickerThroughTheMainWindowPortHandsBackFilterAndOrder();
 
@@ -364,6 +409,37 @@ void TTestCandChild::examinersHaveNoScoresAndServicesSayWhyTheyAreMissing()
         QVERIFY(!Command(id)->isEnabled());
         QVERIFY(Command(id)->toolTip().endsWith(QStringLiteral("not available")));
     }
+}
+
+void TTestCandChild::listOutputsFollowWhatTheReportsCanRun()
+{
+    // Registered report windows without the list reports say why, as no report windows do.
+    TReportingWindows missing;
+    SetReportingPort(&missing);
+    auto unregister = qScopeGuard([] { SetReportingPort(nullptr); });
+    Show();
+    for (const TActionId id : {actCandsList, actCandsCheckList, actCandsExport}) {
+        QVERIFY(!Command(id)->isEnabled());
+        QVERIFY(Command(id)->toolTip().endsWith(QStringLiteral("not available")));
+    }
+
+    TRecordingListReports reports;
+    SetReportingPort(&reports);
+    Show();
+    QVERIFY(Command(actCandsList)->isEnabled());
+    QVERIFY(Command(actCandsExport)->isEnabled());
+    // The check list waits for candidates on record, which the examination's records say.
+    QVERIFY(!Command(actCandsCheckList)->isEnabled());
+    FChild->OpenFilterList(ColumnOf(QStringLiteral("centre")));
+    FChild->ChooseFilterItem(2);
+    Command(actCandsList)->trigger();
+    Command(actCandsExport)->trigger();
+    FChild->SortByNumber();
+    FChild->PrintCheckList();
+    QCOMPARE(reports.Calls,
+             (QStringList {QStringLiteral("list 5 examiners=0"),
+                           QStringLiteral("export 1 rows"),
+                           QStringLiteral("check list 5 examiners=0 order=1")}));
 }
 
 void TTestCandChild::floatingPickerFiltersOnlyAndLeavesTheFilter()
