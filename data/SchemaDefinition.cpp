@@ -1,5 +1,6 @@
 #include "data/SchemaDefinition.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Schema
@@ -68,6 +69,16 @@ namespace Schema
         {
             column.Default = value;
             return column;
+        }
+
+        // One column list of several, in their order.
+        template <std::size_t... Count>
+        constexpr std::array<TColumnDef, (Count + ...)> Join(const std::array<TColumnDef, Count>&... parts)
+        {
+            std::array<TColumnDef, (Count + ...)> columns {};
+            auto next = columns.begin();
+            ((next = std::copy(parts.begin(), parts.end(), next)), ...);
+            return columns;
         }
 
         // The bank of a bank copy; NULL for an examination copy. Renaming or deleting a bank carries through.
@@ -689,137 +700,82 @@ namespace Schema
                                              Small("status")};
 
         // Statistics of the non-station styles, written by the bank product and by the statistics sent to a bank.
-        constexpr std::array ScaStColumns {
-            Identity("id"),   Txt("bank", 8),       Int("qnnumber"),   Int("version"),    Int("testno"),
-            Date("testdate"), Txt("testname", 100), Small("correct"),  Int("cands"),      Flt("mean"),
-            Flt("stddev"),    Flt("testpcmean"),    Flt("itemdisc"),   Flt("pointbiser"), Flt("facility"),
-            Flt("pentile1"),  Flt("pentile2"),      Flt("pentile3"),   Flt("pentile4"),   Flt("pentile5"),
-            Int("testqnno"),  Txt("subject", 100),  Txt("filter", 100)};
-        constexpr std::array ScaItStColumns {Identity("id"),
-                                             Txt("bank", 8),
-                                             Int("qnnumber"),
-                                             Int("version"),
-                                             Int("testno"),
-                                             Int("itemnumber"),
-                                             Int("cands"),
-                                             Int("thisresp"),
-                                             Int("topthird"),
-                                             Int("midthird"),
-                                             Int("lowthird"),
-                                             Flt("testmean"),
-                                             Flt("testpcmean"),
-                                             Flt("itemdisc"),
-                                             Int("testqnno"),
-                                             Txt("subject", 100),
-                                             Txt("filter", 100)};
-        constexpr std::array MtfStColumns {Identity("id"),
-                                           Txt("bank", 8),
-                                           Int("qnnumber"),
-                                           Int("version"),
-                                           Int("testno"),
-                                           Date("testdate"),
-                                           Txt("testname", 100),
-                                           Int("cands"),
-                                           Flt("mean"),
-                                           Flt("stddev"),
-                                           Flt("qncorr"),
-                                           Int("testqnno"),
-                                           Txt("subject", 100),
-                                           Txt("filter", 100)};
-        constexpr std::array MtfItStColumns {
-            Identity("id"),       Txt("bank", 8),       Int("qnnumber"),        Int("version"),
-            Int("testno"),        Int("itemnumber"),    Int("cands"),           Small("correct"),
-            Int("candsmulti"),    Int("candsblank"),    Int("candsdontknow"),   Int("candsfalse"),
-            Int("candstrue"),     Int("topthirdright"), Int("midthirdright"),   Int("lowthirdright"),
-            Int("topthirdwrong"), Int("midthirdwrong"), Int("lowthirdwrong"),   Int("topthirdvoid"),
-            Int("midthirdvoid"),  Int("lowthirdvoid"),  Flt("testmeanright"),   Flt("testmeanwrong"),
-            Flt("testmeanvoid"),  Flt("itemdisc"),      Flt("pointbiser"),      Flt("facility"),
-            Flt("pentile1"),      Flt("pentile2"),      Flt("pentile3"),        Flt("pentile4"),
-            Flt("pentile5"),      Flt("testpcmeandk"),  Flt("testpcmeanfalse"), Flt("testpcmeantrue"),
-            Flt("itemdiscdk"),    Flt("itemdiscfalse"), Flt("itemdisctrue"),    Int("testqnno"),
-            Txt("subject", 100),  Txt("filter", 100)};
-        constexpr std::array StfStColumns {
-            Identity("id"),       Txt("bank", 8),         Int("qnnumber"),       Int("version"),
-            Int("testno"),        Date("testdate"),       Txt("testname", 100),  Int("cands"),
-            Flt("mean"),          Flt("stddev"),          Small("correct"),      Int("candsmulti"),
-            Int("candsblank"),    Int("candsdontknow"),   Int("candsfalse"),     Int("candstrue"),
-            Int("topthirdright"), Int("midthirdright"),   Int("lowthirdright"),  Int("topthirdwrong"),
-            Int("midthirdwrong"), Int("lowthirdwrong"),   Int("topthirdvoid"),   Int("midthirdvoid"),
-            Int("lowthirdvoid"),  Flt("testmeanright"),   Flt("testmeanwrong"),  Flt("testmeanvoid"),
-            Flt("itemdisc"),      Flt("pointbiser"),      Flt("facility"),       Flt("pentile1"),
-            Flt("pentile2"),      Flt("pentile3"),        Flt("pentile4"),       Flt("pentile5"),
-            Flt("testpcmeandk"),  Flt("testpcmeanfalse"), Flt("testpcmeantrue"), Flt("itemdiscdk"),
-            Flt("itemdiscfalse"), Flt("itemdisctrue"),    Int("testqnno"),       Txt("subject", 100),
-            Txt("filter", 100)};
-        constexpr std::array EmStColumns {Identity("id"),
-                                          Txt("bank", 8),
-                                          Int("qnnumber"),
-                                          Int("version"),
-                                          Int("testno"),
-                                          Date("testdate"),
-                                          Txt("testname", 100),
-                                          Int("cands"),
-                                          Flt("mean"),
-                                          Flt("stddev"),
-                                          Int("testqnno"),
-                                          Txt("subject", 100),
-                                          Txt("filter", 100)};
-        constexpr std::array EmItStColumns {Identity("id"),
-                                            Txt("bank", 8),
-                                            Int("qnnumber"),
-                                            Int("version"),
-                                            Int("testno"),
-                                            Int("itemnumber"),
-                                            Int("cands"),
-                                            Small("correct"),
-                                            Flt("itemdisc"),
-                                            Flt("pointbiser"),
-                                            Flt("facility"),
-                                            Flt("pentile1"),
-                                            Flt("pentile2"),
-                                            Flt("pentile3"),
-                                            Flt("pentile4"),
-                                            Flt("pentile5"),
-                                            Int("testqnno"),
-                                            Txt("subject", 100),
-                                            Txt("filter", 100)};
-        constexpr std::array EmOpStColumns {Identity("id"),    Txt("bank", 8),    Int("qnnumber"),  Int("version"),
-                                            Int("testno"),     Int("itemnumber"), Int("optnumber"), Int("cands"),
-                                            Int("thisresp"),   Int("topthird"),   Int("midthird"),  Int("lowthird"),
-                                            Flt("testmean"),   Flt("testpcmean"), Flt("itemdisc"),  Txt("correct", 1),
-                                            Flt("marked"),     Flt("notmarked"),  Int("testqnno"),  Txt("subject", 100),
-                                            Txt("filter", 100)};
-        constexpr std::array EssayStColumns {Identity("id"),
-                                             Txt("bank", 8),
-                                             Int("qnnumber"),
-                                             Int("version"),
-                                             Int("testno"),
-                                             Date("testdate"),
-                                             Txt("testname", 100),
-                                             Small("correct"),
-                                             Int("cands"),
-                                             Flt("mean"),
-                                             Int("passed"),
-                                             Flt("facility"),
-                                             Flt("stddev"),
-                                             Flt("corrcoeff"),
-                                             Int("testqnno"),
-                                             Txt("subject", 100),
-                                             Txt("filter", 100)};
-        constexpr std::array EssayItStColumns {Identity("id"),
-                                               Txt("bank", 8),
-                                               Int("qnnumber"),
-                                               Int("version"),
-                                               Int("testno"),
-                                               Int("itemnumber"),
-                                               Int("cands"),
+        // Every statistics row starts with the question's key and the test, and ends with where the question stood
+        // in the test; a question's row also names the test. The groups between are shared by several styles.
+        constexpr std::array StKey {Identity("id"), Txt("bank", 8), Int("qnnumber"), Int("version"), Int("testno")};
+        constexpr std::array StTest {Date("testdate"), Txt("testname", 100)};
+        constexpr std::array StInTest {Int("testqnno"), Txt("subject", 100), Txt("filter", 100)};
+        constexpr std::array StItem {Int("itemnumber")};
+        constexpr std::array StCands {Int("cands")};
+        constexpr std::array StCorrect {Small("correct")};
+        constexpr std::array StSpread {Int("cands"), Flt("mean"), Flt("stddev")};
+        constexpr std::array StDiscrimination {Flt("itemdisc"),
+                                               Flt("pointbiser"),
                                                Flt("facility"),
-                                               Flt("mean"),
-                                               Flt("stddev"),
-                                               Flt("corrcoeff"),
-                                               Int("testqnno"),
-                                               Txt("subject", 100),
-                                               Txt("filter", 100)};
+                                               Flt("pentile1"),
+                                               Flt("pentile2"),
+                                               Flt("pentile3"),
+                                               Flt("pentile4"),
+                                               Flt("pentile5")};
+        // The candidates who chose an option, split by thirds of the test score.
+        constexpr std::array StThirds {Int("thisresp"),
+                                       Int("topthird"),
+                                       Int("midthird"),
+                                       Int("lowthird"),
+                                       Flt("testmean"),
+                                       Flt("testpcmean"),
+                                       Flt("itemdisc")};
+        // The answers of a true/false item: counts, thirds and test means per answer, and the discrimination.
+        constexpr std::array StTrueFalse {Int("candsmulti"),
+                                          Int("candsblank"),
+                                          Int("candsdontknow"),
+                                          Int("candsfalse"),
+                                          Int("candstrue"),
+                                          Int("topthirdright"),
+                                          Int("midthirdright"),
+                                          Int("lowthirdright"),
+                                          Int("topthirdwrong"),
+                                          Int("midthirdwrong"),
+                                          Int("lowthirdwrong"),
+                                          Int("topthirdvoid"),
+                                          Int("midthirdvoid"),
+                                          Int("lowthirdvoid"),
+                                          Flt("testmeanright"),
+                                          Flt("testmeanwrong"),
+                                          Flt("testmeanvoid")};
+        constexpr std::array StTrueFalseTail {Flt("testpcmeandk"),
+                                              Flt("testpcmeanfalse"),
+                                              Flt("testpcmeantrue"),
+                                              Flt("itemdiscdk"),
+                                              Flt("itemdiscfalse"),
+                                              Flt("itemdisctrue")};
+        constexpr std::array StEssay {Flt("facility"), Flt("stddev"), Flt("corrcoeff")};
+
+        constexpr auto ScaStColumns =
+            Join(StKey, StTest, StCorrect, StSpread, std::array {Flt("testpcmean")}, StDiscrimination, StInTest);
+        constexpr auto ScaItStColumns = Join(StKey, StItem, StCands, StThirds, StInTest);
+        constexpr auto MtfStColumns = Join(StKey, StTest, StSpread, std::array {Flt("qncorr")}, StInTest);
+        constexpr auto MtfItStColumns =
+            Join(StKey, StItem, StCands, StCorrect, StTrueFalse, StDiscrimination, StTrueFalseTail, StInTest);
+        constexpr auto StfStColumns =
+            Join(StKey, StTest, StSpread, StCorrect, StTrueFalse, StDiscrimination, StTrueFalseTail, StInTest);
+        constexpr auto EmStColumns = Join(StKey, StTest, StSpread, StInTest);
+        constexpr auto EmItStColumns = Join(StKey, StItem, StCands, StCorrect, StDiscrimination, StInTest);
+        constexpr auto EmOpStColumns = Join(StKey,
+                                            StItem,
+                                            std::array {Int("optnumber")},
+                                            StCands,
+                                            StThirds,
+                                            std::array {Txt("correct", 1), Flt("marked"), Flt("notmarked")},
+                                            StInTest);
+        constexpr auto EssayStColumns =
+            Join(StKey, StTest, StCorrect, StCands, std::array {Flt("mean"), Int("passed")}, StEssay, StInTest);
+        constexpr auto EssayItStColumns =
+            Join(StKey,
+                 StItem,
+                 StCands,
+                 std::array {Flt("facility"), Flt("mean"), Flt("stddev"), Flt("corrcoeff")},
+                 StInTest);
 
         constexpr std::array OsceColumns {Identity("id"),
                                           BankKey(),
@@ -928,57 +884,25 @@ namespace Schema
             TIndexDef {"IDX_osceresp", "bank,qnnumber,version,language,itemnumber,responseno", false},
             TIndexDef {"IDX_osceresp_examno", "examno,qnnumber,version,language,itemnumber", false}};
 
-        // Statistics of stations, items and responses sent to a bank.
-        constexpr std::array OsceStColumns {Identity("id"),
-                                            BankKey(),
-                                            Int("qnnumber"),
-                                            Int("version"),
-                                            NotNull(Int("testno")),
-                                            Date("testdate"),
-                                            Txt("testname", 100),
-                                            Int("cands"),
+        // Statistics of stations, items and responses sent to a bank: the key names the bank row, and the test and
+        // the positions are required.
+        constexpr std::array OsceStKey {Identity("id"),
+                                        BankKey(),
+                                        Int("qnnumber"),
+                                        Int("version"),
+                                        NotNull(Int("testno"))};
+        constexpr std::array OsceStFigures {Int("cands"),
                                             Int("passed"),
                                             Flt("mean"),
                                             Flt("facility"),
                                             Flt("stddev"),
-                                            Flt("corrcoeff"),
-                                            Int("testqnno"),
-                                            Txt("subject", 100),
-                                            Txt("filter", 100),
-                                            Flt("passmark")};
-        constexpr std::array OsceItStColumns {Identity("id"),
-                                              BankKey(),
-                                              Int("qnnumber"),
-                                              Int("version"),
-                                              NotNull(Int("testno")),
-                                              NotNull(Int("itemnumber")),
-                                              Int("cands"),
-                                              Int("passed"),
-                                              Flt("mean"),
-                                              Flt("facility"),
-                                              Flt("stddev"),
-                                              Flt("corrcoeff"),
-                                              Int("testqnno"),
-                                              Txt("subject", 100),
-                                              Txt("filter", 100),
-                                              Int("sheetno")};
-        constexpr std::array OsceRespStColumns {Identity("id"),
-                                                BankKey(),
-                                                Int("qnnumber"),
-                                                Int("version"),
-                                                NotNull(Int("testno")),
-                                                NotNull(Int("itemnumber")),
-                                                NotNull(Int("respnumber")),
-                                                Int("cands"),
-                                                Int("passed"),
-                                                Flt("mean"),
-                                                Flt("facility"),
-                                                Flt("stddev"),
-                                                Flt("corrcoeff"),
-                                                Int("testqnno"),
-                                                Txt("subject", 100),
-                                                Txt("filter", 100),
-                                                Int("sheetno")};
+                                            Flt("corrcoeff")};
+        constexpr std::array OsceStItem {NotNull(Int("itemnumber"))};
+        constexpr std::array OsceStSheet {Int("sheetno")};
+        constexpr auto OsceStColumns = Join(OsceStKey, StTest, OsceStFigures, StInTest, std::array {Flt("passmark")});
+        constexpr auto OsceItStColumns = Join(OsceStKey, OsceStItem, OsceStFigures, StInTest, OsceStSheet);
+        constexpr auto OsceRespStColumns =
+            Join(OsceStKey, OsceStItem, std::array {NotNull(Int("respnumber"))}, OsceStFigures, StInTest, OsceStSheet);
         constexpr std::array OsceStIndexes {TIndexDef {"IDX_oscest", "bank,qnnumber,version,testno", false}};
         constexpr std::array OsceItStIndexes {TIndexDef {"IDX_osceitst", "bank,qnnumber,version,testno", false}};
         constexpr std::array OsceRespStIndexes {

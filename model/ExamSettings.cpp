@@ -10,64 +10,83 @@
 
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SettingKeys.h"
 
 namespace
 {
     constexpr std::array<int, NumberPrintPurposeCount> DefaultDecimals {0, 0, 2, 2, 2, 0, 4, 2};
     constexpr std::array<int, NumberPrintPurposeCount> DecimalsDelta {0, 0, 0, 1, 1, 0, 1, 0};
 
-    const QString Config = QStringLiteral("Config");
-    const QString Labels = QStringLiteral("Labels");
-    const QString Examiners = QStringLiteral("Examiners");
-    const QString RolePlayers = QStringLiteral("RolePlayers");
-    const QString ExaminersRolePlayers = QStringLiteral("ExaminersRolePlayers");
     const QString Reports = QStringLiteral("Reports");
-    const QString Candidates = QStringLiteral("Candidates");
-    const QString Multiple = QStringLiteral("Multiple");
-    const QString Action = QStringLiteral("Action");
-    const QString MultipleSaved = QStringLiteral("Multiple Saved");
 
     QString DecimalsKey(int purpose)
     {
         return QStringLiteral("Decimals") + QString::number(purpose);
     }
 
-    // A label with its key and default.
-    struct TLabelKey
+    using TExamKey = TSettingKey<TExamSettings>;
+    using enum TSettingRule;
+
+    // A stored setting with the group of the template options it belongs to (etoNone: always the examination's).
+    struct TExamSetting
     {
-        const char* Key;
-        QString TExamSettings::*Label;
-        const char* Default;
+        TExamTemplateOption Group;
+        TExamKey Key;
     };
 
-    // The names group in the order the settings read and write it.
-    const std::array<TLabelKey, 14> NameLabels {{
-        {"Bank", &TExamSettings::BankLabel, "Bank"},
-        {"Exam", &TExamSettings::ExamLabel, "Exam"},
-        {"Station", &TExamSettings::StationLabel, "Station"},
-        {"Question", &TExamSettings::QuestionLabel, "Question"},
-        {"Response", &TExamSettings::ItemLabel, "Response"},
-        {"Candidate", &TExamSettings::CandLabel, "Candidate"},
-        {"Session", &TExamSettings::SessionLabel, "Session"},
-        {"Circuit", &TExamSettings::CircuitLabel, "Circuit"},
-        {"Marker", &TExamSettings::MarkerLabel, "Marker"},
-        {"Examiner", &TExamSettings::ExaminerLabel, "Examiner"},
-        {"RolePlayer", &TExamSettings::RolePlayerLabel, "Role Player"},
-        {"Topic", &TExamSettings::TopicsLabel, "Learning Objective"},
-        {"Pass Mark", &TExamSettings::PassMarkLabel, "Pass Mark"},
-        {"Predicted", &TExamSettings::PredictedLabel, "Predicted Mark"},
-    }};
-
-    // The station header group: a stored empty text keeps the label.
-    const std::array<TLabelKey, 7> HeaderLabels {{
-        {"Title", &TExamSettings::TitleLabel, "Title"},
-        {"Synopsis", &TExamSettings::SynopsisLabel, "Synopsis"},
-        {"Skill", &TExamSettings::SkillLabel, "Skill"},
-        {"Subject", &TExamSettings::SubjectLabel, "Subject"},
-        {"Time", &TExamSettings::TimeLabel, "Time for completion"},
-        {"Personnel", &TExamSettings::PersonnelLabel, "Personnel"},
-        {"Equipment", &TExamSettings::EquipmentLabel, "Equipment"},
-    }};
+    // Every plain setting of an examination, in the order they are written. An empty label is not written, so it
+    // falls back to the template or the default on the next read; a stored empty header label keeps the label.
+    const TExamSetting ExamKeys[] {
+        {etoNone, Setting<&TExamSettings::SeparateFiles>("Reports", "Separate Files", false)},
+        {etoNone, Setting<&TExamSettings::OutputDevice>("Reports", "Device", sodPrinter)},
+        {etoNone, Setting<&TExamSettings::FirstSheet>("Reports", "First Sheet", true)},
+        {etoNone, Setting<&TExamSettings::FeedbackReport>("Reports", "Feedback Report", 0)},
+        {etoNone, Setting<&TExamSettings::FeedbackSpecialCount>("Reports", "Feedback Special Count", 3)},
+        {etoNone, Setting<&TExamSettings::ShowCandName>("Reports", "Show Cand Name", true)},
+        {etoNone, Setting<&TExamSettings::ReportDomainSplitByStation>("Reports", "Domain By Station", false)},
+        {etoNone, Setting<&TExamSettings::ReportDomainSplitNewPage>("Reports", "Domain Split New Page", false)},
+        {etoNone, Setting<&TExamSettings::ReportDomainShowMaxMark>("Reports", "Domain Max Mark", true)},
+        {etoNone, Setting<&TExamSettings::ReportDomainShowMeanMark>("Reports", "Domain Mean Mark", true)},
+        {etoNone, Setting<&TExamSettings::ReportDomainShowTotals>("Reports", "Domain Totals", true)},
+        {etoNone, Setting<&TExamSettings::ReportDomainShowPerformance>("Reports", "Domain Performance", false)},
+        {etoNone, Setting<&TExamSettings::LastCandRef>("Candidates", "Last Number", 0, srOmitEmpty)},
+        {etoGeneral, Setting<&TExamSettings::LegacyDesigner>("Config", "LegacyDesigner", true)},
+        {etoQuestions, Setting<&TExamSettings::KeepTogether>("Config", "Keep Together", false)},
+        {etoQuestions, Setting<&TExamSettings::StripSpaces>("Config", "Strip Spaces", false)},
+        {etoQuestions, Setting<&TExamSettings::QuestionIndent>("Config", "Question Indent", 0.0)},
+        {etoQuestions, Setting<&TExamSettings::ResponseIndent>("Config", "Response Indent", 0.0)},
+        {etoNames, Setting<&TExamSettings::BankLabel>("Labels", "Bank", "Bank", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::ExamLabel>("Labels", "Exam", "Exam", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::StationLabel>("Labels", "Station", "Station", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::QuestionLabel>("Labels", "Question", "Question", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::ItemLabel>("Labels", "Response", "Response", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::CandLabel>("Labels", "Candidate", "Candidate", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::SessionLabel>("Labels", "Session", "Session", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::CircuitLabel>("Labels", "Circuit", "Circuit", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::MarkerLabel>("Labels", "Marker", "Marker", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::ExaminerLabel>("Labels", "Examiner", "Examiner", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::RolePlayerLabel>("Labels", "RolePlayer", "Role Player", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::TopicsLabel>("Labels", "Topic", "Learning Objective", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::PassMarkLabel>("Labels", "Pass Mark", "Pass Mark", srOmitEmpty)},
+        {etoNames, Setting<&TExamSettings::PredictedLabel>("Labels", "Predicted", "Predicted Mark", srOmitEmpty)},
+        {etoHeader, Setting<&TExamSettings::TitleLabel>("Labels", "Title", "Title", srNeverEmpty)},
+        {etoHeader, Setting<&TExamSettings::SynopsisLabel>("Labels", "Synopsis", "Synopsis", srNeverEmpty)},
+        {etoHeader, Setting<&TExamSettings::SkillLabel>("Labels", "Skill", "Skill", srNeverEmpty)},
+        {etoHeader, Setting<&TExamSettings::SubjectLabel>("Labels", "Subject", "Subject", srNeverEmpty)},
+        {etoHeader, Setting<&TExamSettings::TimeLabel>("Labels", "Time", "Time for completion", srNeverEmpty)},
+        {etoHeader, Setting<&TExamSettings::PersonnelLabel>("Labels", "Personnel", "Personnel", srNeverEmpty)},
+        {etoHeader, Setting<&TExamSettings::EquipmentLabel>("Labels", "Equipment", "Equipment", srNeverEmpty)},
+        {etoCover, Setting<&TExamSettings::LogoFile>("Config", "Logo", "")},
+        {etoCover, Setting<&TExamSettings::AdditionalText>("Config", "Additional", "PTO")},
+        {etoExaminers, Setting<&TExamSettings::ReadExaminerNo>("Examiners", "Read", true)},
+        {etoExaminers, Setting<&TExamSettings::MultipleExaminers>("Examiners", "Multiple", false)},
+        {etoExaminers, Setting<&TExamSettings::ExaminerAction>("Examiners", "Action", maAdd)},
+        {etoExaminers, Setting<&TExamSettings::MultipleExaminerAsked>("Examiners", "Multiple Saved", false)},
+        {etoExaminers, Setting<&TExamSettings::MultipleRolePlayers>("RolePlayers", "Multiple", false)},
+        {etoExaminers, Setting<&TExamSettings::RolePlayerAction>("RolePlayers", "Action", maAdd)},
+        {etoExaminers, Setting<&TExamSettings::MultipleRolePlayerAsked>("RolePlayers", "Multiple Saved", false)},
+        {etoExaminers, Setting<&TExamSettings::ExaminerRolePlayerAction>("ExaminersRolePlayers", "Action", maAdd)},
+    };
 
     struct TFontSection
     {
@@ -119,10 +138,6 @@ namespace
         return std::strtod(std::string(text.data(), end).c_str(), nullptr);
     }
 
-    TMultipleAction ReadAction(const TMemIniFile& ini, const QString& section)
-    {
-        return static_cast<TMultipleAction>(ini.ReadInteger(section, Action, maAdd));
-    }
 } // namespace
 
 TExamSettings::TExamSettings()
@@ -145,7 +160,7 @@ void TExamSettings::GetExamGlobals(TMemIniFile& ini, TExamTemplateOptions defaul
     auto* store = dynamic_cast<TDatabaseIniFile*>(&ini);
     const auto group = [store, defaults](TExamTemplateOption option) {
         if (store != nullptr) {
-            store->SetForceTemplate(defaults.Contains(option));
+            store->SetForceTemplate(option != etoNone && defaults.Contains(option));
         }
     };
     const auto clearForcing = qScopeGuard([store] {
@@ -154,68 +169,20 @@ void TExamSettings::GetExamGlobals(TMemIniFile& ini, TExamTemplateOptions defaul
         }
     });
 
-    group(etoGeneral);
-    LegacyDesigner = ini.ReadBool(Config, QStringLiteral("LegacyDesigner"), true);
-
-    group(etoQuestions);
-    KeepTogether = ini.ReadBool(Config, QStringLiteral("Keep Together"), false);
-    StripSpaces = ini.ReadBool(Config, QStringLiteral("Strip Spaces"), false);
-    QuestionIndent = static_cast<float>(ini.ReadFloat(Config, QStringLiteral("Question Indent"), 0));
-    ResponseIndent = static_cast<float>(ini.ReadFloat(Config, QStringLiteral("Response Indent"), 0));
-
+    for (const TExamSetting& setting : ExamKeys) {
+        group(setting.Group);
+        setting.Key.Read(ini, *this);
+    }
     group(etoFonts);
     for (const TFontSection& font : FontSections) {
         ReadFont(ini, QString::fromLatin1(font.Section), this->*font.Font);
     }
-
-    group(etoNames);
-    for (const TLabelKey& label : NameLabels) {
-        this->*label.Label = ini.ReadString(Labels, QString::fromLatin1(label.Key), QString::fromLatin1(label.Default));
-    }
-
-    group(etoHeader);
-    for (const TLabelKey& label : HeaderLabels) {
-        const QString text = ini.ReadString(Labels, QString::fromLatin1(label.Key), QString::fromLatin1(label.Default));
-        if (!text.isEmpty()) {
-            this->*label.Label = text;
-        }
-    }
-
-    group(etoCover);
-    LogoFile = ini.ReadString(Config, QStringLiteral("Logo"), QString());
-    AdditionalText = ini.ReadString(Config, QStringLiteral("Additional"), QStringLiteral("PTO"));
-
-    group(etoExaminers);
-    ReadExaminerNo = ini.ReadBool(Examiners, QStringLiteral("Read"), true);
-    MultipleExaminers = ini.ReadBool(Examiners, Multiple, false);
-    ExaminerAction = ReadAction(ini, Examiners);
-    MultipleRolePlayers = ini.ReadBool(RolePlayers, Multiple, false);
-    RolePlayerAction = ReadAction(ini, RolePlayers);
-    ExaminerRolePlayerAction = ReadAction(ini, ExaminersRolePlayers);
-    MultipleExaminerAsked = ini.ReadBool(Examiners, MultipleSaved, false);
-    MultipleRolePlayerAsked = ini.ReadBool(RolePlayers, MultipleSaved, false);
-
-    // Reports and candidates are always the examination's own.
-    if (store != nullptr) {
-        store->SetForceTemplate(false);
-    }
-    SeparateFiles = ini.ReadBool(Reports, QStringLiteral("Separate Files"), false);
-    OutputDevice = static_cast<TTwOutputDevice>(ini.ReadInteger(Reports, QStringLiteral("Device"), sodPrinter));
+    // The decimals are always the examination's own.
+    group(etoNone);
     for (int purpose = 0; purpose < NumberPrintPurposeCount; ++purpose) {
         FDecimals[static_cast<std::size_t>(purpose)] =
             ini.ReadInteger(Reports, DecimalsKey(purpose), DefaultDecimals[static_cast<std::size_t>(purpose)]);
     }
-    FirstSheet = ini.ReadBool(Reports, QStringLiteral("First Sheet"), true);
-    FeedbackReport = ini.ReadInteger(Reports, QStringLiteral("Feedback Report"), 0);
-    FeedbackSpecialCount = ini.ReadInteger(Reports, QStringLiteral("Feedback Special Count"), 3);
-    ShowCandName = ini.ReadBool(Reports, QStringLiteral("Show Cand Name"), true);
-    ReportDomainSplitByStation = ini.ReadBool(Reports, QStringLiteral("Domain By Station"), false);
-    ReportDomainSplitNewPage = ini.ReadBool(Reports, QStringLiteral("Domain Split New Page"), false);
-    ReportDomainShowMaxMark = ini.ReadBool(Reports, QStringLiteral("Domain Max Mark"), true);
-    ReportDomainShowMeanMark = ini.ReadBool(Reports, QStringLiteral("Domain Mean Mark"), true);
-    ReportDomainShowTotals = ini.ReadBool(Reports, QStringLiteral("Domain Totals"), true);
-    ReportDomainShowPerformance = ini.ReadBool(Reports, QStringLiteral("Domain Performance"), false);
-    LastCandRef = ini.ReadInteger(Candidates, QStringLiteral("Last Number"), 0);
 }
 
 void TExamSettings::SetExamGlobals(TMemIniFile& ini) const
@@ -232,50 +199,15 @@ void TExamSettings::SetExamGlobals(TMemIniFile& ini) const
 
 void TExamSettings::WriteKeys(TMemIniFile& ini) const
 {
-    ini.WriteBool(Reports, QStringLiteral("Separate Files"), SeparateFiles);
-    ini.WriteInteger(Reports, QStringLiteral("Device"), OutputDevice);
+    for (const TExamSetting& setting : ExamKeys) {
+        setting.Key.Write(ini, *this);
+    }
     for (int purpose = 0; purpose < NumberPrintPurposeCount; ++purpose) {
         ini.WriteInteger(Reports, DecimalsKey(purpose), FDecimals[static_cast<std::size_t>(purpose)]);
     }
-    ini.WriteBool(Reports, QStringLiteral("First Sheet"), FirstSheet);
-    ini.WriteInteger(Reports, QStringLiteral("Feedback Report"), FeedbackReport);
-    ini.WriteInteger(Reports, QStringLiteral("Feedback Special Count"), FeedbackSpecialCount);
-    ini.WriteBool(Reports, QStringLiteral("Show Cand Name"), ShowCandName);
-    ini.WriteBool(Reports, QStringLiteral("Domain By Station"), ReportDomainSplitByStation);
-    ini.WriteBool(Reports, QStringLiteral("Domain Split New Page"), ReportDomainSplitNewPage);
-    ini.WriteBool(Reports, QStringLiteral("Domain Max Mark"), ReportDomainShowMaxMark);
-    ini.WriteBool(Reports, QStringLiteral("Domain Mean Mark"), ReportDomainShowMeanMark);
-    ini.WriteBool(Reports, QStringLiteral("Domain Totals"), ReportDomainShowTotals);
-    ini.WriteBool(Reports, QStringLiteral("Domain Performance"), ReportDomainShowPerformance);
-    if (LastCandRef != 0) {
-        ini.WriteInteger(Candidates, QStringLiteral("Last Number"), LastCandRef);
-    }
-    ini.WriteBool(Config, QStringLiteral("LegacyDesigner"), LegacyDesigner);
-    ini.WriteBool(Config, QStringLiteral("Keep Together"), KeepTogether);
-    ini.WriteBool(Config, QStringLiteral("Strip Spaces"), StripSpaces);
-    ini.WriteFloat(Config, QStringLiteral("Question Indent"), QuestionIndent);
-    ini.WriteFloat(Config, QStringLiteral("Response Indent"), ResponseIndent);
     for (const TFontSection& font : FontSections) {
         WriteFont(ini, QString::fromLatin1(font.Section), this->*font.Font);
     }
-    // An empty label is not written, so it falls back to the template or the default on the next read.
-    const auto writeLabel = [this, &ini](const TLabelKey& label) {
-        if (!(this->*label.Label).isEmpty()) {
-            ini.WriteString(Labels, QString::fromLatin1(label.Key), this->*label.Label);
-        }
-    };
-    std::for_each(NameLabels.begin(), NameLabels.end(), writeLabel);
-    std::for_each(HeaderLabels.begin(), HeaderLabels.end(), writeLabel);
-    ini.WriteString(Config, QStringLiteral("Logo"), LogoFile);
-    ini.WriteString(Config, QStringLiteral("Additional"), AdditionalText);
-    ini.WriteBool(Examiners, QStringLiteral("Read"), ReadExaminerNo);
-    ini.WriteBool(Examiners, Multiple, MultipleExaminers);
-    ini.WriteInteger(Examiners, Action, ExaminerAction);
-    ini.WriteBool(Examiners, MultipleSaved, MultipleExaminerAsked);
-    ini.WriteBool(RolePlayers, Multiple, MultipleRolePlayers);
-    ini.WriteInteger(RolePlayers, Action, RolePlayerAction);
-    ini.WriteBool(RolePlayers, MultipleSaved, MultipleRolePlayerAsked);
-    ini.WriteInteger(ExaminersRolePlayers, Action, ExaminerRolePlayerAction);
 }
 
 int TExamSettings::Decimals(TNumberPrintPurpose purpose) const

@@ -9,6 +9,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/PictureSizePolicy.h"
+#include "foundation/SettingKeys.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/UdlFile.h"
 #include "data/ConnectInteraction.h"
@@ -39,6 +40,21 @@ namespace
     const QString DatabaseFoldersSection = QStringLiteral("Database Folders");
     const QString NewUserName = QStringLiteral("NewUser");
     const QString AdministratorName = QStringLiteral("Administrator");
+
+    // The application's plain options, kept in its own settings store.
+    const TSettingKey<TGlobals> AppKeys[] {
+        Setting<&TGlobals::AllowGradeChange>("Config", "AllowGradeChange", false),
+        Setting<&TGlobals::AutoExamMaxScore>("Config", "AutoExamMaxScore", false),
+        Setting<&TGlobals::ShowStyles>("Config", "Show Styles", false),
+        Setting<&TGlobals::EditStatus>("Config", "Edit Status", false),
+        Setting<&TGlobals::AuditEnabled>("Config", "AuditEnabled", true),
+        Setting<&TGlobals::InheritStations>("Config", "InheritStations", true),
+        Setting<&TGlobals::EnhancedScoring>("Config", "EnhancedScoring", false),
+        Setting<&TGlobals::EssentialZero>("Config", "EssentialZero", true),
+        Setting<&TGlobals::ShadingColor>("Config", "ShadingColor", 0xC0C0C0),
+        Setting<&TGlobals::PointMeasure>("Config", "PointMeasure", true),
+        Setting<&TGlobals::PrintDate>("Config", "PrintDate", true),
+    };
 
     // A file beside the program named after the product, or the empty text when it does not exist.
     QString ProductFile(const QString& ending)
@@ -534,18 +550,8 @@ void TGlobals::CreateStores()
 void TGlobals::ReadAppSettings()
 {
     TDatabaseIniFile& ini = *FAppIni;
-    AllowGradeChange = ini.ReadBool(ConfigSection, QStringLiteral("AllowGradeChange"), false);
-    AutoExamMaxScore = ini.ReadBool(ConfigSection, QStringLiteral("AutoExamMaxScore"), false);
-    ShowStyles = ini.ReadBool(ConfigSection, QStringLiteral("Show Styles"), false);
+    ReadSettings<TGlobals>(ini, AppKeys, *this);
     FLogon = LogonFromKey(ini.ReadInteger(ConfigSection, QStringLiteral("Logon"), 0));
-    EditStatus = ini.ReadBool(ConfigSection, QStringLiteral("Edit Status"), false);
-    AuditEnabled = ini.ReadBool(ConfigSection, QStringLiteral("AuditEnabled"), true);
-    InheritStations = ini.ReadBool(ConfigSection, QStringLiteral("InheritStations"), true);
-    EnhancedScoring = ini.ReadBool(ConfigSection, QStringLiteral("EnhancedScoring"), false);
-    EssentialZero = ini.ReadBool(ConfigSection, QStringLiteral("EssentialZero"), true);
-    ShadingColor = ini.ReadInteger(ConfigSection, QStringLiteral("ShadingColor"), 0xC0C0C0);
-    PointMeasure = ini.ReadBool(ConfigSection, QStringLiteral("PointMeasure"), true);
-    PrintDate = ini.ReadBool(ConfigSection, QStringLiteral("PrintDate"), true);
     PictureSizePolicy = ReadPictureSizePolicy(ini);
     // The seed of the key that hides the definitions' SQL text; an installation may choose its own.
     SetSqlKeySeed(ini.ReadInteger(ConfigSection, QStringLiteral("SQL Key Seed"), DefaultSqlKeySeed));
@@ -619,18 +625,8 @@ void TGlobals::SetGlobals(bool connect)
         return;
     }
     TDatabaseIniFile& app = *FAppIni;
-    app.WriteBool(ConfigSection, QStringLiteral("AllowGradeChange"), AllowGradeChange);
-    app.WriteBool(ConfigSection, QStringLiteral("AutoExamMaxScore"), AutoExamMaxScore);
-    app.WriteBool(ConfigSection, QStringLiteral("Show Styles"), ShowStyles);
+    WriteSettings<TGlobals>(app, AppKeys, *this);
     app.WriteInteger(ConfigSection, QStringLiteral("Logon"), LogonKeyValue(FLogon));
-    app.WriteBool(ConfigSection, QStringLiteral("Edit Status"), EditStatus);
-    app.WriteBool(ConfigSection, QStringLiteral("AuditEnabled"), AuditEnabled);
-    app.WriteBool(ConfigSection, QStringLiteral("InheritStations"), InheritStations);
-    app.WriteBool(ConfigSection, QStringLiteral("EnhancedScoring"), EnhancedScoring);
-    app.WriteBool(ConfigSection, QStringLiteral("EssentialZero"), EssentialZero);
-    app.WriteInteger(ConfigSection, QStringLiteral("ShadingColor"), ShadingColor);
-    app.WriteBool(ConfigSection, QStringLiteral("PointMeasure"), PointMeasure);
-    app.WriteBool(ConfigSection, QStringLiteral("PrintDate"), PrintDate);
     WritePictureSizePolicy(app, PictureSizePolicy);
     app.UpdateFile();
     TDatabaseIniFile& machine = *FMachineIni;
