@@ -11,6 +11,7 @@
 #include "model/ModelFields.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "model/StationBankTransfer.h"
 
 namespace
 {
@@ -145,10 +146,11 @@ void TOSCE::CopyStationsFromBN(const QSqlDatabase& vtConnection, const QSqlDatab
                 number = station.Header().fNumber;
                 version = station.Header().fVersion;
             }
-            if (!station.LoadFromBN(bnConnection,
-                                    bankName,
-                                    bankNumber,
-                                    questions->FieldByName(QStringLiteral("version")).AsInteger())) {
+            if (!LoadStationFromBank(station,
+                                     bnConnection,
+                                     bankName,
+                                     bankNumber,
+                                     questions->FieldByName(QStringLiteral("version")).AsInteger())) {
                 continue;
             }
             station.fTestQn = ReadFlag(questions->FieldByName(QStringLiteral("testqn")));

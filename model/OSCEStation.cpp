@@ -1,5 +1,7 @@
 #include "model/OSCEStation.h"
 
+#include <set>
+
 #include "foundation/Clock.h"
 #include "data/User.h"
 #include "model/Globals.h"
@@ -7,16 +9,9 @@
 #include "model/OSCE.h"
 #include "model/OSCEItem.h"
 #include "model/OSCEStationDetail.h"
-#include "model/RichTextTools.h"
 
 namespace
 {
-    // Rich texts compare by size and plain text, as the editors show them.
-    bool SameSizedText(const QByteArray& a, const QByteArray& b)
-    {
-        return a.size() == b.size() && SameRichText(a, b);
-    }
-
     template <class T> bool SameLists(const TCustomItemList<T>& a, const TCustomItemList<T>& b)
     {
         if (a.Count() != b.Count()) {
@@ -29,13 +24,24 @@ namespace
         }
         return true;
     }
+
+    // A name goes in double quotes (inner ones doubled) only when it holds a comma or a double quote.
+    QString ObjectiveEntry(const QString& name)
+    {
+        if (!name.contains(QLatin1Char(',')) && !name.contains(QLatin1Char('"'))) {
+            return name;
+        }
+        QString quoted = name;
+        quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
 } // namespace
 
 TOSCEStation::TOSCEStation(const TOSCE* osce)
-    : fExamNo(osce != nullptr ? osce->fExamNo : 0)
-    , fOSCE(osce)
+    : fOSCE(osce)
     , fStationDetail(std::make_unique<TOSCEStationDetail>())
 {
+    fExamNo = osce != nullptr ? osce->fExamNo : 0;
     Header().fNumber = -1;
     Header().fVersion = -1;
     // The station's own scores are never the examination's: one equal to the examination's record is still
@@ -97,19 +103,7 @@ void TOSCEStation::Assign(const TCustomQuestion* other)
     }
     TCustomQuestion::Assign(station);
     fStationDetail->Assign(station->fStationDetail.get());
-    fExamNo = station->fExamNo;
-    fBNBankName = station->fBNBankName;
-    fBNBankNumber = station->fBNBankNumber;
-    fLanguage = station->fLanguage;
-    fText = station->fText;
-    fFeedback = station->fFeedback;
-    fNegFeedback = station->fNegFeedback;
-    fItemNumbering = station->fItemNumbering;
-    fItemSeparator = station->fItemSeparator;
-    fLinkedStn = station->fLinkedStn;
-    fPrintMap = station->fPrintMap;
-    fTestQn = station->fTestQn;
-    fCategory = station->fCategory;
+    Values() = station->Values();
     for (std::size_t p = 0; p < fItems.size(); ++p) {
         fItems[p].Clear();
         for (const auto& item : station->fItems[p]) {
@@ -126,17 +120,11 @@ bool TOSCEStation::Compare(const TCustomQuestion* other) const
 {
     const auto* station = dynamic_cast<const TOSCEStation*>(other);
     if (station == nullptr || !TCustomQuestion::Compare(station)
-        || !fStationDetail->Compare(station->fStationDetail.get()) || fExamNo != station->fExamNo
-        || fLanguage != station->fLanguage || fBNBankName != station->fBNBankName
-        || fBNBankNumber != station->fBNBankNumber || !SameRichText(fFeedback, station->fFeedback)
-        || !SameRichText(fNegFeedback, station->fNegFeedback) || fItemNumbering != station->fItemNumbering
-        || fItemSeparator != station->fItemSeparator || fLinkedStn != station->fLinkedStn
-        || fPrintMap != station->fPrintMap || fTestQn != station->fTestQn || fCategory != station->fCategory) {
+        || !fStationDetail->Compare(station->fStationDetail.get()) || !SameStationValues(Values(), station->Values())) {
         return false;
     }
     for (std::size_t p = 0; p < fItems.size(); ++p) {
-        if (!SameSizedText(fText[p], station->fText[p]) || !SameLists(fItems[p], station->fItems[p])
-            || !SameLists(fSpecials[p], station->fSpecials[p])) {
+        if (!SameLists(fItems[p], station->fItems[p]) || !SameLists(fSpecials[p], station->fSpecials[p])) {
             return false;
         }
     }
@@ -205,6 +193,16 @@ TOSCEResponse& TOSCEStation::AddSpecial(TPersonType person)
     return specials.Append(std::move(special));
 }
 
+TOSCEStationValues& TOSCEStation::Values()
+{
+    return *this;
+}
+
+const TOSCEStationValues& TOSCEStation::Values() const
+{
+    return *this;
+}
+
 const TOSCE* TOSCEStation::OSCE() const
 {
     return fOSCE;
@@ -243,4 +241,44 @@ TOSCEBorderDetail& TOSCEStation::BorderDetail()
 const TOSCEBorderDetail& TOSCEStation::BorderDetail() const
 {
     return fStationDetail->BorderDetail();
+}
+
+QString TOSCEStation::CategoryName() const
+{
+    QString name;
+    if (fOSCE == nullptr) {
+        return name;
+    }
+    const TTopicList& categories = fOSCE->fCategories;
+    for (int i = 0; i < categories.Count(); ++i) {
+        if (categories.Objects(i)->fNumber == fCategory) {
+            name = categories.Objects(i)->fName;
+        }
+    }
+    return name;
+}
+
+QString TOSCEStation::GetItemObjectives(TPersonTypes types, int letters) const
+{
+    if (fOSCE == nullptr) {
+        return {};
+    }
+    std::set<int> itemTopics;
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        if (types.Contains(static_cast<TPersonType>(p))) {
+            for (const auto& item : fItems[static_cast<std::size_t>(p)]) {
+                itemTopics.insert(item->fTopic);
+            }
+        }
+    }
+    std::set<int> taken;
+    QStringList names;
+    const TTopicList& topics = fOSCE->fTopics;
+    for (int i = 0; i < topics.Count(); ++i) {
+        const TTopic& topic = *topics.Objects(i);
+        if (itemTopics.count(topic.fNumber) != 0 && taken.insert(topic.fNumber).second) {
+            names.append(ObjectiveEntry(letters > 0 ? topic.fName.left(letters) : topic.fName));
+        }
+    }
+    return names.join(QLatin1Char(','));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -16,25 +15,23 @@
 #include "model/ModelSets.h"
 #include "model/OSCEResponse.h"
 #include "model/OSCEScoreDetail.h"
+#include "model/OSCEStationValues.h"
 
-class QSqlDatabase;
 class TOSCE;
 class TOSCEStationDetail;
 struct TOSCEBorderDetail;
 class TtwDataset;
-class TtwQuery;
 
 // The per-person lists of a station: items, and special responses (item number -1).
 using TItemList = std::array<TCustomItemList<TCustomOSCEItem>, PersonTypeCount>;
 using TSpecialList = std::array<TCustomItemList<TOSCEResponse>, PersonTypeCount>;
-// The station's rich texts by person type; the total and all slots are not stored.
-using TTextList = std::array<QByteArray, PersonTypeCount>;
 
 // One station of an examination, a row of osce with its rows in osceit and osceresp: the texts of the
 // candidate, examiner and role player, per person type the items marked and the station's special responses,
 // and the station settings kept in its detail, whose score and border settings inherit from the examination's.
-// It answers the score and grade questions of sheet printing, scanning, scoring and the reports.
-class TOSCEStation final : public TCustomQuestion
+// Its values are a record of their own (TOSCEStationValues); the row persistence is in OSCEStationRows.cpp, the
+// bank transfer in StationBankTransfer.h and the score figures in StationScoreFigures.h.
+class TOSCEStation final : public TCustomQuestion, public TOSCEStationValues
 {
 public:
     // The load level of station lists: header, detail and texts without items.
@@ -79,17 +76,6 @@ public:
                                  int version,
                                  int language,
                                  int level);
-    // Fills the station from the bank question of that key on the bank's connection: its header (the station
-    // numbered 0, BNBankName and BNBankNumber naming the question), texts, settings, and its items and special
-    // responses, or the items of an essay, patient-management or short-answer question turned into items with
-    // responses. False when the connection is not open, the question or its bank does not exist, or (after an
-    // information box) its style is not supported or does not suit the examination's style.
-    bool LoadFromBN(const QSqlDatabase& connection, const QString& bankName, int qnNumber, int qnVersion);
-    // Writes the station into the bank as an OSCE-style question, asking first whether a question of the
-    // station's bank number is overwritten or a new one made, then in one transaction on the bank's connection.
-    // Gives the question's number; 0 when nothing was written (no open connection, no such bank, an examination
-    // style that cannot be saved, or Cancel). The items and special responses keep the bank's keys afterwards.
-    int SaveToBN(const QSqlDatabase& connection, const QString& bankName);
     // Deletes the station's rows of its examination copy (osce, osceit, osceresp; every person type) in one
     // transaction; bank copies stay. Nothing without a dataset.
     void Delete(TtwDataset* questionTable);
@@ -110,6 +96,9 @@ public:
     // A new special response of the person's list, numbered after the last.
     TOSCEResponse& AddSpecial(TPersonType person);
 
+    // The stored values as one record.
+    TOSCEStationValues& Values();
+    const TOSCEStationValues& Values() const;
     const TOSCE* OSCE() const;
     void SetOSCE(const TOSCE* value);
     // The station's detail, and the detail's score and border records, which inherit from the examination's.
@@ -135,25 +124,6 @@ public:
     float WeightedScore() const;
     void SetWeightedScore(float value);
 
-    // The maximum of the person's items (an item without one counts the station's, then the examination's
-    // item maximum).
-    float GetPersonMaxScore(TPersonType person) const;
-    // The items' highest scores plus those of the normal and special special responses of the person
-    // (the scoring flag of special responses is not consulted).
-    float GetPersonHighScore(TPersonType person) const;
-    float GetPersonLowScore(TPersonType person) const;
-    // The candidate sheet's figure, replaced by the examiner sheet's when the client definition has
-    // examiner sheets, plus the role-player sheet's when it has role-player sheets.
-    float HighestScore() const;
-    float LowestScore() const;
-    bool HasGrade(TPersonType person) const;
-    // Sum of the highest (lowest) scores of the scoring grade responses of the person (ptAll: every
-    // sheet) and item (below -1: any; -1: the special responses) and response (below 0: any).
-    float GetPersonHighGrade(TPersonType person, int itemNo, int responseNo) const;
-    float GetPersonLowGrade(TPersonType person, int itemNo, int responseNo) const;
-    // The same over the sheets that count for the station.
-    float GetHighestGrade(int itemNo, int responseNo) const;
-    float GetLowestGrade(int itemNo, int responseNo) const;
     // The name of the examination's category numbered Category (the last of several), empty when none is.
     QString CategoryName() const;
     // The names of the examination's topics (in topic order, each once) that items of the person types have,
@@ -165,55 +135,14 @@ public:
     void SetHeaderBorder(TBorder value);
     void SetQuestionBorder(TBorder value);
 
-    // Examination of the examination copy.
-    int fExamNo = 0;
-    // The bank question the station was taken from or saved to; none: empty and -1.
-    QString fBNBankName;
-    int fBNBankNumber = -1;
-    // The row key language; the program writes 0.
-    int fLanguage = 0;
-    // Candidate, examiner and role-player texts (rich text).
-    TTextList fText;
-    QByteArray fFeedback;
-    QByteArray fNegFeedback;
-    TNumberStyle fItemNumbering = nsNone;
-    QString fItemSeparator;
-    // Linked to the next station.
-    bool fLinkedStn = false;
-    // A set of the numbers 1 to 32: bit n-1 holds n.
-    quint32 fPrintMap = 0;
     // Set before a save when the examination's sheets are pre-printed; passed to items and specials.
     bool fPrinting = false;
-    // A marker (test) station.
-    bool fTestQn = false;
-    // Number of the examination's category; -1 for none.
-    int fCategory = -1;
     // The person whose sheet is being handled.
     TPersonType fPerson = ptCandidate;
     TItemList fItems;
     TSpecialList fSpecials;
 
 private:
-    // The examination's station maximum when above 0, else the maximum of the sheets that count.
-    float DefaultMaxScore() const;
-    // Shares the station maximum out over the importance groups across every person's items before a save.
-    void CalculateImportanceScores();
-    float SumOverSheets(const std::function<float(TPersonType)>& personFigure) const;
-    float SumGradeResponses(TPersonType person,
-                            int itemNo,
-                            int responseNo,
-                            float (TCustomOSCEResponse::*figure)() const) const;
-    // A statement on the table's connection over the rows of the station's copy in one of its tables: head
-    // ("SELECT *", "DELETE"), FROM, WHERE, its values bound.
-    std::unique_ptr<TtwQuery> CopyRows(const TtwDataset& on, const QString& head, const QString& table) const;
-    void ReadRow(TtwDataset& row);
-    void WriteRow(TtwDataset& row) const;
-    void LoadLists(const TtwDataset& on);
-    void ReplaceLists(const TtwDataset& on);
-    void AppendLists(TtwDataset& items, TtwDataset& specials, int examNo, const QString& bankName, int number);
-    void SaveQuestionRows(const QSqlDatabase& connection, const QString& bankName, int number);
-    void SaveBankLists(const QSqlDatabase& connection, const QString& bankName, int number);
-
     const TOSCE* fOSCE = nullptr;
     std::unique_ptr<TOSCEStationDetail> fStationDetail;
 };

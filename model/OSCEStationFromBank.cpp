@@ -19,6 +19,7 @@
 #include "model/OSCEItem.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/StationBankTransfer.h"
 
 namespace
 {
@@ -184,7 +185,11 @@ namespace
     }
 } // namespace
 
-bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& bankName, int qnNumber, int qnVersion)
+bool LoadStationFromBank(TOSCEStation& station,
+                         const QSqlDatabase& connection,
+                         const QString& bankName,
+                         int qnNumber,
+                         int qnVersion)
 {
     if (!BankConnected(connection)) {
         return false;
@@ -200,7 +205,7 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
         ShowRefusal(StyleInBank(style) + QStringLiteral(" not supported."));
         return false;
     }
-    const TOSCEStyle examStyle = fOSCE->fStyle;
+    const TOSCEStyle examStyle = station.OSCE()->fStyle;
     if (!SuitsExamStyle(style, examStyle)) {
         ShowRefusal(StyleInBank(style) + QStringLiteral(" not suitable for ") + ExamStyleText(examStyle)
                     + QStringLiteral(" style ") + Globals().ExamLabel);
@@ -212,33 +217,33 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
         return false;
     }
 
-    fBNBankName = header.Header().fBankName;
-    fBNBankNumber = header.Header().fNumber;
-    Header().fVersion = header.Header().fVersion;
-    SetTitle(header.Header().fTitle);
-    Header().fSynopsis = header.Header().fSynopsis;
-    Header().fComments = header.Header().fComments;
-    Header().fChanger = header.Header().fChanger;
-    Header().fChangedDate = header.Header().fChangedDate;
-    Header().fCreator = header.Header().fCreator;
-    Header().fCreatedDate = header.Header().fCreatedDate;
-    Header().fSkill = header.Header().fSkill;
-    Header().fSubject = header.Header().fSubject;
-    Header().fDocuments = header.Header().fDocuments;
-    Header().fQnTime = header.Header().fQnTime;
-    Header().fPersonnel = header.Header().fPersonnel;
-    Header().fEquipment = header.Header().fEquipment;
+    station.fBNBankName = header.Header().fBankName;
+    station.fBNBankNumber = header.Header().fNumber;
+    station.Header().fVersion = header.Header().fVersion;
+    station.SetTitle(header.Header().fTitle);
+    station.Header().fSynopsis = header.Header().fSynopsis;
+    station.Header().fComments = header.Header().fComments;
+    station.Header().fChanger = header.Header().fChanger;
+    station.Header().fChangedDate = header.Header().fChangedDate;
+    station.Header().fCreator = header.Header().fCreator;
+    station.Header().fCreatedDate = header.Header().fCreatedDate;
+    station.Header().fSkill = header.Header().fSkill;
+    station.Header().fSubject = header.Header().fSubject;
+    station.Header().fDocuments = header.Header().fDocuments;
+    station.Header().fQnTime = header.Header().fQnTime;
+    station.Header().fPersonnel = header.Header().fPersonnel;
+    station.Header().fEquipment = header.Header().fEquipment;
     // The caller numbers the station.
-    Header().fNumber = 0;
-    fLanguage = 0;
+    station.Header().fNumber = 0;
+    station.fLanguage = 0;
     // The station becomes the bank question: nothing of what it held before stays in its texts and lists.
-    fText.fill(QByteArray());
-    fFeedback.clear();
-    fNegFeedback.clear();
-    for (auto& items : fItems) {
+    station.fText.fill(QByteArray());
+    station.fFeedback.clear();
+    station.fNegFeedback.clear();
+    for (auto& items : station.fItems) {
         items.Clear();
     }
-    for (auto& specials : fSpecials) {
+    for (auto& specials : station.fSpecials) {
         specials.Clear();
     }
 
@@ -246,25 +251,25 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
     const auto rows = OpenBankQuery(connection,
                                     {QStringLiteral("SELECT * FROM ") + questionTable,
                                      QStringLiteral("WHERE bank = ? AND qnnumber = ? AND version = ?")},
-                                    {bankName, fBNBankNumber, Header().fVersion});
+                                    {bankName, station.fBNBankNumber, station.Header().fVersion});
     TCustomBaseQuestion base;
     base.SetBaseTableName(questionTable);
-    if (base.FindQuestion(rows.get(), fBNBankNumber, Header().fVersion, ptCandidate)
+    if (base.FindQuestion(rows.get(), station.fBNBankNumber, station.Header().fVersion, ptCandidate)
         && base.LoadFromFile(rows.get(), bankName)) {
-        fText[ptCandidate] = base.fText;
-        fFeedback = base.fFeedback;
-        fNegFeedback = base.fNegFeedback;
-        fItemNumbering = base.fItemNumbering;
-        fItemSeparator = base.fItemSeparator;
+        station.fText[ptCandidate] = base.fText;
+        station.fFeedback = base.fFeedback;
+        station.fNegFeedback = base.fNegFeedback;
+        station.fItemNumbering = base.fItemNumbering;
+        station.fItemSeparator = base.fItemSeparator;
         TtwDataset& row = *rows;
-        TOSCEStationDetail& detail = *fStationDetail;
-        const TOSCEBorderDetail* examBorders = &fOSCE->BorderDetail();
-        const TOSCEScoreDetail* examScores = &fOSCE->ScoreDetail();
+        TOSCEStationDetail& detail = station.StationDetail();
+        const TOSCEBorderDetail* examBorders = &station.OSCE()->BorderDetail();
+        const TOSCEScoreDetail* examScores = &station.OSCE()->ScoreDetail();
         if (style == qsOSCE) {
             const bool inherit = Globals().InheritStations;
-            detail.ScoreDetail().fNoInherit = OwnScores;
+            detail.ScoreDetail().fNoInherit = TOSCEStation::OwnScores;
             detail.PartialLoadFromFile(&row,
-                                       LevelAll,
+                                       TCustomQuestion::LevelAll,
                                        inherit ? examBorders : &bank.BorderDetail(),
                                        inherit ? examScores : &bank.ScoreDetail());
             // The bank's settings were only read through; the station inherits from its examination.
@@ -282,31 +287,31 @@ bool TOSCEStation::LoadFromBN(const QSqlDatabase& connection, const QString& ban
             detail.fStnStyle = style == qsPMP ? ossInteractive : ossWritten;
         }
         if (const TtwField* category = row.FindField(QStringLiteral("category"))) {
-            fCategory = category->IsNull() ? -1 : category->AsInteger();
+            station.fCategory = category->IsNull() ? -1 : category->AsInteger();
         }
         if (const TtwField* marker = row.FindField(QStringLiteral("marker"))) {
-            fTestQn = ReadFlag(*marker);
+            station.fTestQn = ReadFlag(*marker);
         }
     }
     for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
         TCustomBaseQuestion other;
         other.SetBaseTableName(questionTable);
-        if (other.FindQuestion(rows.get(), fBNBankNumber, Header().fVersion, person)
+        if (other.FindQuestion(rows.get(), station.fBNBankNumber, station.Header().fVersion, person)
             && other.LoadFromFile(rows.get(), bankName)) {
-            fText[person] = other.fText;
+            station.fText[person] = other.fText;
         }
     }
 
     switch (style) {
     case qsOSCE:
-        LoadStationItems(*this, connection, bankName);
+        LoadStationItems(station, connection, bankName);
         break;
     case qsEssay:
     case qsPMP:
-        ConvertEssayItems(*this, connection, bankName, ItemTableNames[static_cast<std::size_t>(style)], bank);
+        ConvertEssayItems(station, connection, bankName, ItemTableNames[static_cast<std::size_t>(style)], bank);
         break;
     case qsShortEssay:
-        ConvertShortAnswer(*this, bank);
+        ConvertShortAnswer(station, bank);
         break;
     default:
         // Extended matching brings its texts and settings, no items.

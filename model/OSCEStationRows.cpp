@@ -1,4 +1,6 @@
 // The station's rows: the osce row and the station copy's rows in osceit and osceresp.
+#include "model/OSCEStationRows.h"
+
 #include <limits>
 
 #include <QSqlDatabase>
@@ -16,6 +18,7 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/StationFields.h"
+#include "model/StationScoreFigures.h"
 
 namespace
 {
@@ -53,7 +56,159 @@ namespace
                                                 "be chosen all together."));
         }
     }
+
+    void ReadRow(TtwDataset& row, TOSCEStationValues& values)
+    {
+        const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
+        values.fExamNo = field("examno").AsInteger();
+        values.fBNBankName = field("bankname").AsString();
+        values.fBNBankNumber = field("banknumber").IsNull() ? -1 : field("banknumber").AsInteger();
+        values.fLanguage = field("language").AsInteger();
+        values.fItemNumbering = static_cast<TNumberStyle>(field("itemstyle").AsInteger());
+        values.fItemSeparator = field("itemsep").AsString();
+        values.fLinkedStn = ReadFlag(field("linkedstn"));
+        values.fPrintMap = PrintMapFromStored(field("printmap").AsInteger());
+        values.fTestQn = ReadFlag(field("marker"));
+        values.fCategory = field("category").IsNull() ? -1 : field("category").AsInteger();
+        values.fText.fill(QByteArray());
+        values.fText[ptCandidate] = ReadRichText(field("text"));
+        values.fText[ptExaminer] = ReadRichText(field("examiner"));
+        values.fText[ptRolePlayer] = ReadRichText(field("roleplayer"));
+        values.fFeedback = ReadRichText(field("feedback"));
+        values.fNegFeedback = ReadRichText(field("negfeedback"));
+    }
+
+    void WriteRow(TtwDataset& row, const TOSCEStationValues& values)
+    {
+        const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
+        field("examno").SetAsInteger(values.fExamNo);
+        field("bankname").SetAsString(values.fBNBankName);
+        field("banknumber").SetAsInteger(values.fBNBankNumber);
+        field("language").SetAsInteger(values.fLanguage);
+        field("itemstyle").SetAsInteger(values.fItemNumbering);
+        field("itemsep").SetAsString(values.fItemSeparator.left(TOSCEStation::ItemSeparatorWidth));
+        WriteYesNo(field("linkedstn"), values.fLinkedStn);
+        field("printmap").SetAsInteger(PrintMapToStored(values.fPrintMap));
+        WriteFlag(field("marker"), values.fTestQn);
+        field("category").SetAsInteger(values.fCategory);
+        WriteRichText(field("text"), values.fText[ptCandidate]);
+        WriteRichText(field("examiner"), values.fText[ptExaminer]);
+        WriteRichText(field("roleplayer"), values.fText[ptRolePlayer]);
+        WriteRichText(field("feedback"), values.fFeedback);
+        WriteRichText(field("negfeedback"), values.fNegFeedback);
+    }
+
+    // A statement on the dataset's connection over the rows of the station's copy in one of its tables: head
+    // ("SELECT *", "DELETE"), FROM, WHERE, its values bound.
+    std::unique_ptr<TtwQuery>
+    CopyRows(const TOSCEStation& station, const TtwDataset& on, const QString& head, const QString& table)
+    {
+        auto query = std::make_unique<TtwQuery>();
+        CopyDatasetConnection(on, *query);
+        const bool examCopy = station.fExamNo >= 1;
+        query->SQL() = QStringList {head + QStringLiteral(" FROM ") + table,
+                                    QStringLiteral("WHERE qnnumber = ? AND version = ?"),
+                                    examCopy ? QStringLiteral("AND examno = ?") : QStringLiteral("AND bank = ?")};
+        query->Params() = QVariantList {station.Header().fNumber,
+                                        station.Header().fVersion,
+                                        examCopy ? QVariant(station.fExamNo) : QVariant(station.Header().fBankName)};
+        return query;
+    }
+
+    // One query per table for every person type: the person types that have rows are those the rows show.
+    void LoadLists(TOSCEStation& station, const TtwDataset& on)
+    {
+        const std::unique_ptr<TtwQuery> items =
+            CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
+        items->SQL().append(QStringLiteral("ORDER BY language, itemnumber"));
+        items->Open();
+        for (; !items->Eof(); items->Next()) {
+            const int person = items->FieldByName(QStringLiteral("language")).AsInteger();
+            if (person < 0 || person >= PersonTypeCount) {
+                continue;
+            }
+            auto item = std::make_unique<TOSCEItem>(station);
+            item->LoadFromTables(items.get(), nullptr);
+            station.fItems[static_cast<std::size_t>(person)].Append(std::move(item));
+        }
+        const std::unique_ptr<TtwQuery> specials =
+            CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
+        specials->SQL().append(QStringLiteral("AND itemnumber = -1 ORDER BY language, responseno"));
+        specials->Open();
+        for (; !specials->Eof(); specials->Next()) {
+            const int person = specials->FieldByName(QStringLiteral("language")).AsInteger();
+            if (person < 0 || person >= PersonTypeCount) {
+                continue;
+            }
+            station.fSpecials[static_cast<std::size_t>(person)]
+                .Append(std::make_unique<TOSCEResponse>())
+                .LoadFromFile(specials.get());
+        }
+    }
+
+    // Every stored item and response of the examination copy goes first, whatever its number, so that no row
+    // beyond a gap in the stored numbers comes back as an extra item on the next load.
+    void ReplaceLists(TOSCEStation& station, const TtwDataset& on)
+    {
+        QSqlDatabase db = on.Database();
+        WithDatabaseErrors([&] {
+            TSqlTransaction transaction(db);
+            CopyRows(station, on, QStringLiteral("DELETE"), QStringLiteral("osceresp"))->ExecSQL();
+            CopyRows(station, on, QStringLiteral("DELETE"), QStringLiteral("osceit"))->ExecSQL();
+
+            const std::unique_ptr<TtwQuery> items =
+                CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
+            items->SetUpdateTable(QStringLiteral("osceit"));
+            items->Open();
+            const std::unique_ptr<TtwQuery> specials =
+                CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
+            specials->SetUpdateTable(QStringLiteral("osceresp"));
+            specials->Open();
+            AppendStationLists(station, *items, *specials, station.fExamNo, QString(), station.Header().fNumber);
+            transaction.Commit();
+        });
+    }
 } // namespace
+
+void AppendStationLists(TOSCEStation& station,
+                        TtwDataset& items,
+                        TtwDataset& specials,
+                        int examNo,
+                        const QString& bankName,
+                        int number)
+{
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        auto& personItems = station.fItems[static_cast<std::size_t>(p)];
+        for (int j = 0; j < personItems.Count(); ++j) {
+            TCustomOSCEItem& item = personItems[j];
+            items.Append();
+            item.fExamNo = examNo;
+            item.fBankName = bankName;
+            item.fNumber = number;
+            item.fVersion = station.Header().fVersion;
+            item.fLanguage = p;
+            item.fItemNo = j;
+            item.fPrinting = station.fPrinting;
+            item.SaveToFile(&items);
+            items.Post();
+        }
+        auto& personSpecials = station.fSpecials[static_cast<std::size_t>(p)];
+        for (int j = 0; j < personSpecials.Count(); ++j) {
+            TOSCEResponse& special = personSpecials[j];
+            specials.Append();
+            special.fNumber = number;
+            special.fVersion = station.Header().fVersion;
+            special.fLanguage = p;
+            special.fBankName = bankName;
+            special.fItemNo = -1;
+            special.fResponseNo = j;
+            special.fExamNo = examNo;
+            special.fPrinting = special.fPrinting || station.fPrinting;
+            special.SaveToFile(&specials);
+            specials.Post();
+        }
+    }
+}
 
 bool TOSCEStation::LoadFromFile(TtwDataset* questionTable)
 {
@@ -68,7 +223,7 @@ bool TOSCEStation::PartialLoadFromFile(TtwDataset* table, int level)
     TtwDataset& row = *Table();
     fStationDetail->ScoreDetail().fNoInherit = OwnScores;
     fStationDetail->PartialLoadFromFile(&row, level, ExamBorderDetail(fOSCE), ExamScoreDetail(fOSCE));
-    ReadRow(row);
+    ReadRow(row, Values());
     for (auto& items : fItems) {
         items.Clear();
     }
@@ -76,75 +231,12 @@ bool TOSCEStation::PartialLoadFromFile(TtwDataset* table, int level)
         specials.Clear();
     }
     if (static_cast<quint16>(level) > LevelHeaderOnly) {
-        LoadLists(row);
+        LoadLists(*this, row);
     }
     for (const auto& items : fItems) {
         fStationDetail->CalculateResponseScores(items);
     }
     return true;
-}
-
-void TOSCEStation::ReadRow(TtwDataset& row)
-{
-    const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
-    fExamNo = field("examno").AsInteger();
-    fBNBankName = field("bankname").AsString();
-    fBNBankNumber = field("banknumber").IsNull() ? -1 : field("banknumber").AsInteger();
-    fLanguage = field("language").AsInteger();
-    fItemNumbering = static_cast<TNumberStyle>(field("itemstyle").AsInteger());
-    fItemSeparator = field("itemsep").AsString();
-    fLinkedStn = ReadFlag(field("linkedstn"));
-    fPrintMap = PrintMapFromStored(field("printmap").AsInteger());
-    fTestQn = ReadFlag(field("marker"));
-    fCategory = field("category").IsNull() ? -1 : field("category").AsInteger();
-    fText.fill(QByteArray());
-    fText[ptCandidate] = ReadRichText(field("text"));
-    fText[ptExaminer] = ReadRichText(field("examiner"));
-    fText[ptRolePlayer] = ReadRichText(field("roleplayer"));
-    fFeedback = ReadRichText(field("feedback"));
-    fNegFeedback = ReadRichText(field("negfeedback"));
-}
-
-std::unique_ptr<TtwQuery> TOSCEStation::CopyRows(const TtwDataset& on, const QString& head, const QString& table) const
-{
-    auto query = std::make_unique<TtwQuery>();
-    CopyDatasetConnection(on, *query);
-    const bool examCopy = fExamNo >= 1;
-    query->SQL() = QStringList {head + QStringLiteral(" FROM ") + table,
-                                QStringLiteral("WHERE qnnumber = ? AND version = ?"),
-                                examCopy ? QStringLiteral("AND examno = ?") : QStringLiteral("AND bank = ?")};
-    query->Params() =
-        QVariantList {Header().fNumber, Header().fVersion, examCopy ? QVariant(fExamNo) : QVariant(Header().fBankName)};
-    return query;
-}
-
-// One query per table for every person type: the person types that have rows are those the rows show.
-void TOSCEStation::LoadLists(const TtwDataset& on)
-{
-    const std::unique_ptr<TtwQuery> items = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
-    items->SQL().append(QStringLiteral("ORDER BY language, itemnumber"));
-    items->Open();
-    for (; !items->Eof(); items->Next()) {
-        const int person = items->FieldByName(QStringLiteral("language")).AsInteger();
-        if (person < 0 || person >= PersonTypeCount) {
-            continue;
-        }
-        auto item = std::make_unique<TOSCEItem>(*this);
-        item->LoadFromTables(items.get(), nullptr);
-        fItems[static_cast<std::size_t>(person)].Append(std::move(item));
-    }
-    const std::unique_ptr<TtwQuery> specials = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
-    specials->SQL().append(QStringLiteral("AND itemnumber = -1 ORDER BY language, responseno"));
-    specials->Open();
-    for (; !specials->Eof(); specials->Next()) {
-        const int person = specials->FieldByName(QStringLiteral("language")).AsInteger();
-        if (person < 0 || person >= PersonTypeCount) {
-            continue;
-        }
-        fSpecials[static_cast<std::size_t>(person)]
-            .Append(std::make_unique<TOSCEResponse>())
-            .LoadFromFile(specials.get());
-    }
 }
 
 bool TOSCEStation::PartialLoadFromDatabase(const QString& connectionName,
@@ -173,92 +265,14 @@ void TOSCEStation::PartialSaveToFile(TtwDataset* table, int level)
     CheckPrintMapFits(fPrintMap);
     SetTable(table);
     if (level > 1) {
-        CalculateImportanceScores();
+        ShareImportanceScores(*this);
     }
     TCustomQuestion::PartialSaveToFile(table, level);
     TtwDataset& row = *Table();
     fStationDetail->SaveToFile(&row, ExamBorderDetail(fOSCE), ExamScoreDetail(fOSCE));
-    WriteRow(row);
+    WriteRow(row, Values());
     if (level > 1) {
-        ReplaceLists(row);
-    }
-}
-
-void TOSCEStation::WriteRow(TtwDataset& row) const
-{
-    const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
-    field("examno").SetAsInteger(fExamNo);
-    field("bankname").SetAsString(fBNBankName);
-    field("banknumber").SetAsInteger(fBNBankNumber);
-    field("language").SetAsInteger(fLanguage);
-    field("itemstyle").SetAsInteger(fItemNumbering);
-    field("itemsep").SetAsString(fItemSeparator.left(ItemSeparatorWidth));
-    WriteYesNo(field("linkedstn"), fLinkedStn);
-    field("printmap").SetAsInteger(PrintMapToStored(fPrintMap));
-    WriteFlag(field("marker"), fTestQn);
-    field("category").SetAsInteger(fCategory);
-    WriteRichText(field("text"), fText[ptCandidate]);
-    WriteRichText(field("examiner"), fText[ptExaminer]);
-    WriteRichText(field("roleplayer"), fText[ptRolePlayer]);
-    WriteRichText(field("feedback"), fFeedback);
-    WriteRichText(field("negfeedback"), fNegFeedback);
-}
-
-// Every stored item and response of the examination copy goes first, whatever its number, so that no row
-// beyond a gap in the stored numbers comes back as an extra item on the next load.
-void TOSCEStation::ReplaceLists(const TtwDataset& on)
-{
-    QSqlDatabase db = on.Database();
-    WithDatabaseErrors([&] {
-        TSqlTransaction transaction(db);
-        CopyRows(on, QStringLiteral("DELETE"), QStringLiteral("osceresp"))->ExecSQL();
-        CopyRows(on, QStringLiteral("DELETE"), QStringLiteral("osceit"))->ExecSQL();
-
-        const std::unique_ptr<TtwQuery> items = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
-        items->SetUpdateTable(QStringLiteral("osceit"));
-        items->Open();
-        const std::unique_ptr<TtwQuery> specials = CopyRows(on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
-        specials->SetUpdateTable(QStringLiteral("osceresp"));
-        specials->Open();
-        AppendLists(*items, *specials, fExamNo, QString(), Header().fNumber);
-        transaction.Commit();
-    });
-}
-
-// Appends the items (with their responses) and special responses of every person type to the open datasets, keyed
-// to the copy (an examination number above 0, or a bank's name) and numbered by position.
-void TOSCEStation::AppendLists(TtwDataset& items, TtwDataset& specials, int examNo, const QString& bankName, int number)
-{
-    for (int p = 0; p < PersonTypeCount; ++p) {
-        auto& personItems = fItems[static_cast<std::size_t>(p)];
-        for (int j = 0; j < personItems.Count(); ++j) {
-            TCustomOSCEItem& item = personItems[j];
-            items.Append();
-            item.fExamNo = examNo;
-            item.fBankName = bankName;
-            item.fNumber = number;
-            item.fVersion = Header().fVersion;
-            item.fLanguage = p;
-            item.fItemNo = j;
-            item.fPrinting = fPrinting;
-            item.SaveToFile(&items);
-            items.Post();
-        }
-        auto& personSpecials = fSpecials[static_cast<std::size_t>(p)];
-        for (int j = 0; j < personSpecials.Count(); ++j) {
-            TOSCEResponse& special = personSpecials[j];
-            specials.Append();
-            special.fNumber = number;
-            special.fVersion = Header().fVersion;
-            special.fLanguage = p;
-            special.fBankName = bankName;
-            special.fItemNo = -1;
-            special.fResponseNo = j;
-            special.fExamNo = examNo;
-            special.fPrinting = special.fPrinting || fPrinting;
-            special.SaveToFile(&specials);
-            specials.Post();
-        }
+        ReplaceLists(*this, row);
     }
 }
 

@@ -20,6 +20,8 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/OSCEStationRows.h"
+#include "model/StationBankTransfer.h"
 
 namespace
 {
@@ -91,21 +93,77 @@ namespace
         base.fVersion = version;
         base.fLanguage = language;
     }
+
+    // The rows of the bank's osce table: the candidate's with the station's settings, and the examiner's and role
+    // player's texts where the client definition gives this station those sheets.
+    void SaveQuestionRows(TOSCEStation& station, const QSqlDatabase& connection, const QString& bankName, int number)
+    {
+        const auto rows =
+            OpenBankQuery(connection,
+                          {QStringLiteral("SELECT * FROM osce WHERE bank = ? AND qnnumber = ? AND version = ?")},
+                          {bankName, number, station.Header().fVersion},
+                          QStringLiteral("osce"));
+        TCustomBaseQuestion base;
+        EditOrAppend(base, *rows, number, station.Header().fVersion, ptCandidate);
+        base.fBankName = bankName;
+        base.fText = station.fText[ptCandidate];
+        base.fFeedback = station.fFeedback;
+        base.fNegFeedback = station.fNegFeedback;
+        base.fItemNumbering = station.fItemNumbering;
+        base.fItemSeparator = station.fItemSeparator;
+        base.SaveToFile(rows.get());
+        const bool inherit = Globals().InheritStations;
+        station.StationDetail().SaveToFile(rows.get(),
+                                           inherit ? &station.OSCE()->BorderDetail() : nullptr,
+                                           inherit ? &station.OSCE()->ScoreDetail() : nullptr);
+        if (TtwField* category = rows->FindField(QStringLiteral("category"))) {
+            category->SetAsInteger(station.fCategory);
+        }
+        if (TtwField* marker = rows->FindField(QStringLiteral("marker"))) {
+            WriteFlag(*marker, station.fTestQn);
+        }
+        rows->Post();
+
+        for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
+            if (station.OSCE()->IsValidStationStyle(person, station.StationDetail().fStnStyle)) {
+                EditOrAppend(base, *rows, number, station.Header().fVersion, person);
+                base.fText = station.fText[person];
+                base.SaveToFile(rows.get());
+                rows->Post();
+            }
+        }
+    }
+
+    // The items with their responses and the special responses, replacing every row the question had: the bank's
+    // copy (the bank's name, no examination number) numbered by position.
+    void SaveBankLists(TOSCEStation& station, const QSqlDatabase& connection, const QString& bankName, int number)
+    {
+        QSqlDatabase db = connection;
+        const QVariantList key {bankName, number, station.Header().fVersion};
+        const QString where = QStringLiteral(" WHERE bank = ? AND qnnumber = ? AND version = ?");
+        ExecSql(db, QStringLiteral("DELETE FROM osceresp") + where, key);
+        ExecSql(db, QStringLiteral("DELETE FROM osceit") + where, key);
+        const auto items =
+            OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceit") + where}, key, QStringLiteral("osceit"));
+        const auto specials = OpenBankQuery(
+            connection, {QStringLiteral("SELECT * FROM osceresp") + where}, key, QStringLiteral("osceresp"));
+        AppendStationLists(station, *items, *specials, 0, bankName, number);
+    }
 } // namespace
 
-int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankName)
+int SaveStationToBank(TOSCEStation& station, const QSqlDatabase& connection, const QString& bankName)
 {
     if (!BankConnected(connection)) {
         return 0;
     }
     const TGlobals& globals = Globals();
-    const TOSCEStyle examStyle = fOSCE->fStyle;
+    const TOSCEStyle examStyle = station.OSCE()->fStyle;
     if (!SavableExamStyle(examStyle)) {
         ShowRefusal(QStringLiteral("Can only save OSCE style ") + globals.StationLabel + QStringLiteral("s."));
         return 0;
     }
     TCustomQuestion header;
-    header.Assign(this);
+    header.Assign(&station);
     TCustomBank bank;
     if (!bank.LoadFromDatabase(connection, bankName)) {
         return 0;
@@ -113,13 +171,13 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
     const auto qn = OpenBankQuery(connection,
                                   {QStringLiteral("SELECT * FROM qn WHERE bank = ? AND number = ? AND version = ?"),
                                    QStringLiteral("AND status <> ?")},
-                                  {bankName, fBNBankNumber, Header().fVersion, int(qstDeleted)},
+                                  {bankName, station.fBNBankNumber, station.Header().fVersion, int(qstDeleted)},
                                   QStringLiteral("qn"));
     bool overwrite = false;
     if (!qn->IsEmpty()) {
         header.LoadFromFile(qn.get());
         const int storedStyle = qn->FieldByName(QStringLiteral("style")).AsInteger();
-        const TPromptButton answer = AskOverwrite(fBNBankNumber, header.Header().fTitle, storedStyle);
+        const TPromptButton answer = AskOverwrite(station.fBNBankNumber, header.Header().fTitle, storedStyle);
         if (answer != pbYes && answer != pbNo) {
             return 0;
         }
@@ -128,9 +186,9 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
 
     // Saving sets the detail's parents to those written against; the station goes on inheriting from its
     // examination.
-    const auto restoreParents = qScopeGuard([this] {
-        fStationDetail->BorderDetail().fParent = &fOSCE->BorderDetail();
-        fStationDetail->ScoreDetail().fParent = &fOSCE->ScoreDetail();
+    const auto restoreParents = qScopeGuard([&station] {
+        station.StationDetail().BorderDetail().fParent = &station.OSCE()->BorderDetail();
+        station.StationDetail().ScoreDetail().fParent = &station.OSCE()->ScoreDetail();
     });
     QSqlDatabase db = connection;
     int result = 0;
@@ -138,7 +196,7 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
         TSqlTransaction transaction(db);
         TtwDataset& row = *qn;
         if (overwrite) {
-            result = fBNBankNumber;
+            result = station.fBNBankNumber;
             row.Edit();
         } else {
             LockNumberDraw(db, QStringLiteral("qn"), bankName);
@@ -146,7 +204,7 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
                 GetNextId(db, QStringLiteral("qn"), QStringLiteral("number"), QStringLiteral("bank = ?"), {bankName});
             row.Append();
             header.Header().fCreator = globals.User().fUserName;
-            header.Header().fCreatedDate = Header().fCreatedDate;
+            header.Header().fCreatedDate = station.Header().fCreatedDate;
             header.Header().fStatus = qstActive;
             row.FieldByName(QStringLiteral("userst")).SetAsInteger(0);
             row.FieldByName(QStringLiteral("export")).SetAsInteger(0);
@@ -158,90 +216,35 @@ int TOSCEStation::SaveToBN(const QSqlDatabase& connection, const QString& bankNa
         }
         row.FieldByName(QStringLiteral("style")).SetAsInteger(qsOSCE);
         header.Header().fNumber = result;
-        header.Header().fVersion = Header().fVersion;
+        header.Header().fVersion = station.Header().fVersion;
         header.Header().fBankName = bankName;
-        header.SetTitle(Header().fTitle);
-        header.Header().fSynopsis = Header().fSynopsis;
-        header.Header().fComments = Header().fComments;
-        header.Header().fChangedDate = Header().fChangedDate;
-        header.Header().fSkill = Header().fSkill;
-        header.Header().fSubject = Header().fSubject;
-        header.Header().fDocuments = Header().fDocuments;
-        header.Header().fPersonnel = Header().fPersonnel;
-        header.Header().fEquipment = Header().fEquipment;
+        header.SetTitle(station.Header().fTitle);
+        header.Header().fSynopsis = station.Header().fSynopsis;
+        header.Header().fComments = station.Header().fComments;
+        header.Header().fChangedDate = station.Header().fChangedDate;
+        header.Header().fSkill = station.Header().fSkill;
+        header.Header().fSubject = station.Header().fSubject;
+        header.Header().fDocuments = station.Header().fDocuments;
+        header.Header().fPersonnel = station.Header().fPersonnel;
+        header.Header().fEquipment = station.Header().fEquipment;
         header.Header().fChanger = globals.User().fUserName;
         TtwField& changes = row.FieldByName(QStringLiteral("changes"));
         changes.SetAsString(ChangeLine(examStyle) + changes.AsString());
-        header.Header().fQnTime = Header().fQnTime;
+        header.Header().fQnTime = station.Header().fQnTime;
         header.SaveToFile(&row);
         row.Post();
 
-        const QVariantList key {bankName, result, Header().fVersion};
+        const QVariantList key {bankName, result, station.Header().fVersion};
         if (!overwrite) {
             ExecSql(db, QStringLiteral("DELETE FROM qncat WHERE bank = ? AND qnnumber = ? AND qnversion = ?"), key);
             ExecSql(db,
                     QStringLiteral("INSERT INTO qncat (qnnumber, qnversion, catnumber, bank, itemnumber) "
                                    "VALUES (?, ?, 1, ?, -1)"),
-                    {result, Header().fVersion, bankName});
+                    {result, station.Header().fVersion, bankName});
         }
-        SaveQuestionRows(connection, bankName, result);
-        SaveBankLists(connection, bankName, result);
+        SaveQuestionRows(station, connection, bankName, result);
+        SaveBankLists(station, connection, bankName, result);
         transaction.Commit();
     });
     return result;
-}
-
-// The rows of the bank's osce table: the candidate's with the station's settings, and the examiner's and role
-// player's texts where the client definition gives this station those sheets.
-void TOSCEStation::SaveQuestionRows(const QSqlDatabase& connection, const QString& bankName, int number)
-{
-    const auto rows =
-        OpenBankQuery(connection,
-                      {QStringLiteral("SELECT * FROM osce WHERE bank = ? AND qnnumber = ? AND version = ?")},
-                      {bankName, number, Header().fVersion},
-                      QStringLiteral("osce"));
-    TCustomBaseQuestion base;
-    EditOrAppend(base, *rows, number, Header().fVersion, ptCandidate);
-    base.fBankName = bankName;
-    base.fText = fText[ptCandidate];
-    base.fFeedback = fFeedback;
-    base.fNegFeedback = fNegFeedback;
-    base.fItemNumbering = fItemNumbering;
-    base.fItemSeparator = fItemSeparator;
-    base.SaveToFile(rows.get());
-    const bool inherit = Globals().InheritStations;
-    fStationDetail->SaveToFile(
-        rows.get(), inherit ? &fOSCE->BorderDetail() : nullptr, inherit ? &fOSCE->ScoreDetail() : nullptr);
-    if (TtwField* category = rows->FindField(QStringLiteral("category"))) {
-        category->SetAsInteger(fCategory);
-    }
-    if (TtwField* marker = rows->FindField(QStringLiteral("marker"))) {
-        WriteFlag(*marker, fTestQn);
-    }
-    rows->Post();
-
-    for (const TPersonType person : {ptExaminer, ptRolePlayer}) {
-        if (fOSCE->IsValidStationStyle(person, fStationDetail->fStnStyle)) {
-            EditOrAppend(base, *rows, number, Header().fVersion, person);
-            base.fText = fText[person];
-            base.SaveToFile(rows.get());
-            rows->Post();
-        }
-    }
-}
-
-// The items with their responses and the special responses, replacing every row the question had: the bank's
-// copy (the bank's name, no examination number) numbered by position.
-void TOSCEStation::SaveBankLists(const QSqlDatabase& connection, const QString& bankName, int number)
-{
-    QSqlDatabase db = connection;
-    const QVariantList key {bankName, number, Header().fVersion};
-    const QString where = QStringLiteral(" WHERE bank = ? AND qnnumber = ? AND version = ?");
-    ExecSql(db, QStringLiteral("DELETE FROM osceresp") + where, key);
-    ExecSql(db, QStringLiteral("DELETE FROM osceit") + where, key);
-    const auto items =
-        OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceit") + where}, key, QStringLiteral("osceit"));
-    const auto specials =
-        OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceresp") + where}, key, QStringLiteral("osceresp"));
-    AppendLists(*items, *specials, 0, bankName, number);
 }

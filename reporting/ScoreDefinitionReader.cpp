@@ -15,6 +15,7 @@
 #include "model/RichTextTools.h"
 #include "model/SheetDef.h"
 #include "model/StationFields.h"
+#include "model/StationScoreFigures.h"
 #include "reporting/ResponseScores.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/TableWalk.h"
@@ -48,12 +49,12 @@ namespace
         def.TestStation = station->fTestQn;
         def.MaxScore = station->MaxScore();
         def.WeightedScore = station->WeightedScore();
-        def.HighestScore = station->HighestScore();
-        def.LowestScore = station->LowestScore();
+        def.HighestScore = StationHighestScore(*station);
+        def.LowestScore = StationLowestScore(*station);
         for (const TPersonType p : MarkingPersons) {
-            def.MaxPersonScore[p] = station->GetPersonMaxScore(p);
-            def.HighPersonScore[p] = station->GetPersonHighScore(p);
-            def.LowPersonScore[p] = station->GetPersonLowScore(p);
+            def.MaxPersonScore[p] = PersonMaxScore(*station, p);
+            def.HighPersonScore[p] = PersonHighScore(*station, p);
+            def.LowPersonScore[p] = PersonLowScore(*station, p);
         }
         def.QnPassMark = station->ScoreDetail().fQnPassMark;
         def.QnMaxScore = station->ScoreDetail().fQnMaxScore;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/OSCE.h"
+#include "model/StationScoreFigures.h"
 
 TStationScores::TStationScores(const TOSCE& osce)
     : fStation(std::make_unique<TOSCEStation>(&osce))
@@ -26,28 +27,28 @@ int TStationScores::GetMaxQuestionCount() const
     return count;
 }
 
-float TStationScores::SumPersonFigure(float (TOSCEStation::*figure)(TPersonType) const) const
+float TStationScores::SumPersonFigure(float (*figure)(const TOSCEStation&, TPersonType)) const
 {
     float sum = 0;
     for (int p = 0; p < PersonTypeCount; ++p) {
-        sum += ((*fStation).*figure)(static_cast<TPersonType>(p)) * fPersonCount[static_cast<std::size_t>(p)];
+        sum += figure(*fStation, static_cast<TPersonType>(p)) * fPersonCount[static_cast<std::size_t>(p)];
     }
     return sum;
 }
 
 float TStationScores::GetStatsHighScore() const
 {
-    return SumPersonFigure(&TOSCEStation::GetPersonHighScore);
+    return SumPersonFigure(&PersonHighScore);
 }
 
 float TStationScores::GetStatsLowScore() const
 {
-    return SumPersonFigure(&TOSCEStation::GetPersonLowScore);
+    return SumPersonFigure(&PersonLowScore);
 }
 
 float TStationScores::GetStatsMaxScore() const
 {
-    return SumPersonFigure(&TOSCEStation::GetPersonMaxScore);
+    return SumPersonFigure(&PersonMaxScore);
 }
 
 float TStationScores::GetBorderlinePassMark(float rating) const
@@ -58,8 +59,8 @@ float TStationScores::GetBorderlinePassMark(float rating) const
     float sum = 0;
     for (const auto& grade : fGrades) {
         if (std::isnan(rating) || IsScoreZero(rating)) {
-            rating = (fStation->GetHighestGrade(grade->fItemNo, grade->fResponseNo)
-                      - fStation->GetLowestGrade(grade->fItemNo, grade->fResponseNo))
+            rating = (HighestGrade(*fStation, grade->fItemNo, grade->fResponseNo)
+                      - LowestGrade(*fStation, grade->fItemNo, grade->fResponseNo))
                      / 2;
         }
         sum += grade->fBeta * rating + grade->fAlpha;

@@ -96,5 +96,5 @@ public:
 
 private:
     // A figure of the station definition per person, times that person's examiner count, summed.
-    float SumPersonFigure(float (TOSCEStation::*figure)(TPersonType) const) const;
+    float SumPersonFigure(float (*figure)(const TOSCEStation&, TPersonType)) const;
 };

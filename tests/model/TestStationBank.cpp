@@ -11,6 +11,7 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/RichTextTools.h"
+#include "model/StationBankTransfer.h"
 #include "tests/model/BankFixture.h"
 #include "tests/model/ModelDatabaseFixture.h"
 
@@ -78,7 +79,7 @@ namespace
         std::unique_ptr<TOSCEStation> Load(int number, int version = 1, bool expected = true)
         {
             auto station = std::make_unique<TOSCEStation>(FExam.get());
-            EXPECT_EQ(station->LoadFromBN(BankDb(), Bank, number, version), expected);
+            EXPECT_EQ(LoadStationFromBank(*station, BankDb(), Bank, number, version), expected);
             return station;
         }
 
@@ -96,7 +97,7 @@ TEST_P(StationBank, SavedStationLoadsBackWithItemsSpecialsAndTexts)
     TOSCEStation station(FExam.get());
     FillStation(station);
 
-    EXPECT_EQ(station.SaveToBN(BankDb(), Bank), 1);
+    EXPECT_EQ(SaveStationToBank(station, BankDb(), Bank), 1);
     EXPECT_EQ(FPrompt.Count(), 0);
     EXPECT_EQ(BankScalar(QStringLiteral("SELECT style FROM qn")).toInt(), int(qsOSCE));
     EXPECT_EQ(BankScalar(QStringLiteral("SELECT status FROM qn")).toInt(), int(qstActive));
@@ -177,7 +178,7 @@ TEST_P(StationBank, SaveOverAnExistingQuestionAsTheAnswerSays)
         TOSCEStation station(FExam.get());
         FillStation(station);
 
-        EXPECT_EQ(station.SaveToBN(BankDb(), Bank), c.Result);
+        EXPECT_EQ(SaveStationToBank(station, BankDb(), Bank), c.Result);
         ASSERT_EQ(FPrompt.Count(), 1);
         const TPromptMessage& box = FPrompt.Messages().first();
         EXPECT_EQ(box.Kind, pkConfirmation);
@@ -220,14 +221,14 @@ TEST_P(StationBank, ChangeLineNamesUserTimeDateAndExamStyle)
     TOSCEStation station(FExam.get());
     FillStation(station);
     FPrompt.AddAnswers({pbYes});
-    ASSERT_EQ(station.SaveToBN(BankDb(), Bank), 5);
+    ASSERT_EQ(SaveStationToBank(station, BankDb(), Bank), 5);
     EXPECT_EQ(BankText(QStringLiteral("SELECT changes FROM qn WHERE number = 5")),
               start + QStringLiteral(".\r\nbob\t08:00\t01/01/2026\tCreated.\r\n"));
     EXPECT_EQ(BankText(QStringLiteral("SELECT changedby FROM qn WHERE number = 5")), QStringLiteral("ann"));
 
     FExam->fStyle = osWritten;
     FPrompt.AddAnswers({pbNo});
-    ASSERT_EQ(station.SaveToBN(BankDb(), Bank), 6);
+    ASSERT_EQ(SaveStationToBank(station, BankDb(), Bank), 6);
     EXPECT_EQ(BankText(QStringLiteral("SELECT changes FROM qn WHERE number = 6")),
               start + QStringLiteral(" as Continuing Assessment Station.\r\n"));
 }
@@ -237,15 +238,15 @@ TEST_P(StationBank, ExaminationsOfOtherStylesAndMissingBanksWriteNothing)
     TOSCEStation station(FExam.get());
     FillStation(station);
     FExam->fStyle = osExtended;
-    EXPECT_EQ(station.SaveToBN(BankDb(), Bank), 0);
+    EXPECT_EQ(SaveStationToBank(station, BankDb(), Bank), 0);
     ASSERT_EQ(FPrompt.Count(), 1);
     EXPECT_EQ(FPrompt.LastText(), QStringLiteral("Can only save OSCE style Stations."));
     EXPECT_EQ(FPrompt.Messages().first().Kind, pkInformation);
     EXPECT_EQ(FPrompt.Messages().first().Buttons, TPromptButtons {pbCancel});
 
     FExam->fStyle = osCritical;
-    EXPECT_EQ(station.SaveToBN(BankDb(), QStringLiteral("NOBANK")), 0);
-    EXPECT_EQ(station.SaveToBN(QSqlDatabase(), Bank), 0);
+    EXPECT_EQ(SaveStationToBank(station, BankDb(), QStringLiteral("NOBANK")), 0);
+    EXPECT_EQ(SaveStationToBank(station, QSqlDatabase(), Bank), 0);
     EXPECT_EQ(FPrompt.Count(), 1);
     EXPECT_EQ(BankCount(QStringLiteral("qn"), QStringLiteral("1 = 1")), 0);
 }
@@ -254,14 +255,14 @@ TEST_P(StationBank, OverwritingWithFewerItemsLeavesNoStaleRows)
 {
     TOSCEStation station(FExam.get());
     FillStation(station, 3);
-    ASSERT_EQ(station.SaveToBN(BankDb(), Bank), 1);
+    ASSERT_EQ(SaveStationToBank(station, BankDb(), Bank), 1);
     EXPECT_EQ(BankCount(QStringLiteral("osceit"), QStringLiteral("language = 0")), 3);
 
     TOSCEStation fewer(FExam.get());
     FillStation(fewer, 1);
     fewer.fBNBankNumber = 1;
     FPrompt.AddAnswers({pbYes});
-    ASSERT_EQ(fewer.SaveToBN(BankDb(), Bank), 1);
+    ASSERT_EQ(SaveStationToBank(fewer, BankDb(), Bank), 1);
     EXPECT_EQ(BankCount(QStringLiteral("osceit"), QStringLiteral("language = 0")), 1);
     EXPECT_EQ(BankCount(QStringLiteral("osceresp"), QStringLiteral("language = 0 AND itemnumber >= 0")), 1);
     EXPECT_EQ(Load(1)->fItems[ptCandidate].Count(), 1);
@@ -274,7 +275,7 @@ TEST_P(StationBank, AFailureMidwayWritesNothing)
     TOSCEStation station(FExam.get());
     FillStation(station);
     FPrompt.AddAnswers({pbNo});
-    EXPECT_THROW(station.SaveToBN(BankDb(), Bank), ETwError);
+    EXPECT_THROW(SaveStationToBank(station, BankDb(), Bank), ETwError);
     EXPECT_EQ(BankCount(QStringLiteral("qn"), QStringLiteral("1 = 1")), 1);
     EXPECT_EQ(BankCount(QStringLiteral("qncat"), QStringLiteral("1 = 1")), 0);
     EXPECT_EQ(BankCount(QStringLiteral("osce"), QStringLiteral("1 = 1")), 0);
@@ -307,7 +308,7 @@ TEST_P(StationBank, SheetRowsFollowClientDefinitionAndStationStyle)
         FillStation(station);
         station.StationDetail().fStnStyle = c.Style;
         station.fBNBankNumber = -1;
-        ASSERT_EQ(station.SaveToBN(BankDb(), Bank), number);
+        ASSERT_EQ(SaveStationToBank(station, BankDb(), Bank), number);
         EXPECT_EQ(BankCount(QStringLiteral("osce"), QStringLiteral("qnnumber = ?"), {number}), c.Rows);
     }
 }
@@ -340,7 +341,7 @@ TEST_P(StationBank, BankInsideTheExaminationDatabaseLeavesTheStationAlone)
     EXPECT_EQ(count("osceit", "examno = ?"), 2 + 1 + 1);
 
     station.fBNBankNumber = -1;
-    ASSERT_EQ(station.SaveToBN(main, Bank), 1);
+    ASSERT_EQ(SaveStationToBank(station, main, Bank), 1);
     EXPECT_EQ(count("osce", "examno = ? AND qnnumber = 1"), 1);
     EXPECT_EQ(count("osceit", "examno = ?"), 4);
     EXPECT_EQ(count("osceresp", "examno = ?"), 4 + 3);
@@ -398,7 +399,7 @@ TEST_P(StationBank, QuestionStylesSuitOnlyTheirExaminationStyles)
     FPrompt.Clear();
     Load(99, 1, false);
     TOSCEStation other(FExam.get());
-    EXPECT_FALSE(other.LoadFromBN(BankDb(), QStringLiteral("NOBANK"), 1, 1));
+    EXPECT_FALSE(LoadStationFromBank(other, BankDb(), QStringLiteral("NOBANK"), 1, 1));
     EXPECT_EQ(FPrompt.Count(), 0);
 }
 
@@ -445,7 +446,7 @@ TEST_P(StationBank, EssayItemsBecomeResponsesOfOneItem)
     TOSCEStation own(FExam.get());
     own.ScoreDetail().fResponseScore = Texts({"0", "4"});
     own.ScoreDetail().fResponseText = Texts({"None", "All"});
-    ASSERT_TRUE(own.LoadFromBN(BankDb(), Bank, 2, 1));
+    ASSERT_TRUE(LoadStationFromBank(own, BankDb(), Bank, 2, 1));
     ASSERT_EQ(own.fItems[ptCandidate].Count(), 1);
     EXPECT_EQ(own.fItems[ptCandidate][0].Responses()[2].fScoreList, Texts({"0", "4"}));
     EXPECT_EQ(own.fItems[ptCandidate][0].Responses()[2].fTextList, Texts({"None", "All"}));

@@ -9,6 +9,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/StationScoreFigures.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -100,12 +101,12 @@ TEST_F(StationMarks, MaxScoreStoresOnlyAValueOtherThanTheDefault)
 TEST_F(StationMarks, PersonMaximumCountsOwnItemMaxima)
 {
     FStation.fItems[ptCandidate][1].SetMaxScore(9);
-    EXPECT_FLOAT_EQ(FStation.GetPersonMaxScore(ptCandidate), 4 + 9);
-    EXPECT_FLOAT_EQ(FStation.GetPersonMaxScore(ptTotal), 0);
+    EXPECT_FLOAT_EQ(PersonMaxScore(FStation, ptCandidate), 4 + 9);
+    EXPECT_FLOAT_EQ(PersonMaxScore(FStation, ptTotal), 0);
     // An item made after the station's item default was set counts the default.
     FStation.ScoreDetail().fQnMaxScore = 5;
     AddScoringItem(FStation, ptCandidate, "0,1");
-    EXPECT_FLOAT_EQ(FStation.GetPersonMaxScore(ptCandidate), 4 + 9 + 5);
+    EXPECT_FLOAT_EQ(PersonMaxScore(FStation, ptCandidate), 4 + 9 + 5);
 }
 
 // Every caller assigns NaN first and then the value, so that only a value equal to the examination's default

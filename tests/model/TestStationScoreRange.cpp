@@ -2,6 +2,7 @@
 
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "model/StationScoreFigures.h"
 
 namespace
 {
@@ -32,13 +33,13 @@ TEST(StationScoreRange, PersonFiguresCountDisabledSpecialsButNotGradeSpecials)
     TOSCE osce;
     TOSCEStation station(&osce);
     FillStation(station);
-    EXPECT_FLOAT_EQ(station.GetPersonHighScore(ptCandidate), 4 + 2 + 6);
-    EXPECT_FLOAT_EQ(station.GetPersonLowScore(ptCandidate), 0);
-    EXPECT_FLOAT_EQ(station.GetPersonHighScore(ptExaminer), 10);
-    EXPECT_FLOAT_EQ(station.GetPersonLowScore(ptRolePlayer), 1);
-    EXPECT_FLOAT_EQ(station.GetPersonHighScore(ptTotal), 0);
-    EXPECT_TRUE(station.HasGrade(ptCandidate));
-    EXPECT_FALSE(station.HasGrade(ptExaminer));
+    EXPECT_FLOAT_EQ(PersonHighScore(station, ptCandidate), 4 + 2 + 6);
+    EXPECT_FLOAT_EQ(PersonLowScore(station, ptCandidate), 0);
+    EXPECT_FLOAT_EQ(PersonHighScore(station, ptExaminer), 10);
+    EXPECT_FLOAT_EQ(PersonLowScore(station, ptRolePlayer), 1);
+    EXPECT_FLOAT_EQ(PersonHighScore(station, ptTotal), 0);
+    EXPECT_TRUE(HasGrade(station, ptCandidate));
+    EXPECT_FALSE(HasGrade(station, ptExaminer));
 }
 
 TEST(StationScoreRange, SheetsFollowTheClientDefinition)
@@ -46,12 +47,12 @@ TEST(StationScoreRange, SheetsFollowTheClientDefinition)
     TOSCE osce;
     TOSCEStation station(&osce);
     FillStation(station);
-    EXPECT_FLOAT_EQ(station.HighestScore(), 12);
+    EXPECT_FLOAT_EQ(StationHighestScore(station), 12);
     osce.fClientDef->fExaminerSheet = true;
-    EXPECT_FLOAT_EQ(station.HighestScore(), 10);
+    EXPECT_FLOAT_EQ(StationHighestScore(station), 10);
     osce.fClientDef->fRolePlayerSheet = true;
-    EXPECT_FLOAT_EQ(station.HighestScore(), 13);
-    EXPECT_FLOAT_EQ(station.LowestScore(), 1);
+    EXPECT_FLOAT_EQ(StationHighestScore(station), 13);
+    EXPECT_FLOAT_EQ(StationLowestScore(station), 1);
 }
 
 TEST(StationScoreRange, GradesSelectPersonItemAndResponse)
@@ -59,14 +60,14 @@ TEST(StationScoreRange, GradesSelectPersonItemAndResponse)
     TOSCE osce;
     TOSCEStation station(&osce);
     FillStation(station);
-    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptAll, -2, -1), 3 + 6);
-    EXPECT_FLOAT_EQ(station.GetPersonLowGrade(ptAll, -2, -1), 1 + 2);
-    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptExaminer, -1, -1), 6);
-    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptCandidate, 0, 1), 3);
-    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptCandidate, 0, 0), 0);
-    EXPECT_FLOAT_EQ(station.GetPersonHighGrade(ptTotal, -2, -1), 0);
-    EXPECT_FLOAT_EQ(station.GetHighestGrade(0, 1), 3);
+    EXPECT_FLOAT_EQ(PersonHighGrade(station, ptAll, -2, -1), 3 + 6);
+    EXPECT_FLOAT_EQ(PersonLowGrade(station, ptAll, -2, -1), 1 + 2);
+    EXPECT_FLOAT_EQ(PersonHighGrade(station, ptExaminer, -1, -1), 6);
+    EXPECT_FLOAT_EQ(PersonHighGrade(station, ptCandidate, 0, 1), 3);
+    EXPECT_FLOAT_EQ(PersonHighGrade(station, ptCandidate, 0, 0), 0);
+    EXPECT_FLOAT_EQ(PersonHighGrade(station, ptTotal, -2, -1), 0);
+    EXPECT_FLOAT_EQ(HighestGrade(station, 0, 1), 3);
     osce.fClientDef->fExaminerSheet = true;
-    EXPECT_FLOAT_EQ(station.GetHighestGrade(-1, 0), 6);
-    EXPECT_FLOAT_EQ(station.GetLowestGrade(-1, 0), 2);
+    EXPECT_FLOAT_EQ(HighestGrade(station, -1, 0), 6);
+    EXPECT_FLOAT_EQ(LowestGrade(station, -1, 0), 2);
 }
