@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "foundation/Plurals.h"
 #include "foundation/ui/ErrorDetails.h"
@@ -134,13 +135,19 @@ TfrmCandChild::TfrmCandChild(QWidget* parent)
             FPopup->popup(FUi->dbgCands->viewport()->mapToGlobal(pos));
         }
     });
-    // A start station not given shows as "-".
+    // A start station not given shows as "-"; the printed flag as a tick box.
     FUi->dbgCands->SetBeforeDrawCell([this](QStyleOptionViewItem& cell, int col, int row) {
         const int field = FModel->FieldIndex(col);
-        if (field >= 0 && fDataSet != nullptr
-            && fDataSet->Fields(field).FieldName().compare(u"startstn", Qt::CaseInsensitive) == 0
-            && !fDataSet->ValueAt(row, field).isValid()) {
+        if (field < 0 || fDataSet == nullptr) {
+            return;
+        }
+        const QString name = fDataSet->Fields(field).FieldName();
+        if (name.compare(u"startstn", Qt::CaseInsensitive) == 0 && !fDataSet->ValueAt(row, field).isValid()) {
             cell.text = QStringLiteral("-");
+        } else if (name.compare(u"printed", Qt::CaseInsensitive) == 0) {
+            cell.features |= QStyleOptionViewItem::HasCheckIndicator;
+            cell.checkState = fDataSet->ValueAt(row, field).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+            cell.text.clear();
         }
     });
     SetFloatingMode(false);
@@ -421,15 +428,17 @@ void TfrmCandChild::ShowColumns()
         return;
     }
     const TCandidateColumnLayout layout = ShowCandidateColumns(*fDataSet, fExaminers, Terms(), ExtraFields());
-    const int charWidth = FUi->dbgCands->fontMetrics().averageCharWidth();
+    // A width in characters is that many digits and the cell's margins, as the grid's text needs them.
+    const int charWidth = FUi->dbgCands->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int margins = 2 * (FUi->dbgCands->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
     for (int column = 0; column < FModel->columnCount(); ++column) {
         const QString field = fDataSet->Fields(FModel->FieldIndex(column)).FieldName().toLower();
         if (layout.Widths.contains(field)) {
             // Never narrower than the column's title.
             const QString title = FModel->headerData(column, Qt::Horizontal).toString();
-            FUi->dbgCands->setColumnWidth(
-                column,
-                std::max(layout.Widths.value(field) * charWidth, FHeader->fontMetrics().horizontalAdvance(title) + 16));
+            FUi->dbgCands->setColumnWidth(column,
+                                          std::max(layout.Widths.value(field) * charWidth + margins,
+                                                   FHeader->fontMetrics().horizontalAdvance(title) + 16));
         }
     }
     const bool writtenMerging = fMerging && fExam != nullptr && fExam->fStyle == osWritten;
@@ -504,10 +513,10 @@ void TfrmCandChild::OpenFilterList(int column)
     list->addItem(QStringLiteral("Custom..."));
     list->addItems(values);
     fFilterField = name;
-    // Under the column's title, as wide as the column, as high as its items or the grid allows.
-    const QPoint origin = FUi->dbgCands->mapTo(this, QPoint(0, 0));
-    const int left = origin.x() + FUi->dbgCands->frameWidth() + FHeader->sectionViewportPosition(column) + 2;
-    const int top = origin.y() + FUi->dbgCands->frameWidth() + FHeader->height();
+    // Under the column's title (the row indicators to its left), as high as its items or the grid allows.
+    const QPoint title = FHeader->viewport()->mapTo(this, QPoint(FHeader->sectionViewportPosition(column), 0));
+    const int left = title.x() + 2;
+    const int top = title.y() + FHeader->height();
     const int itemHeight = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : fontMetrics().height();
     const int height = std::min(FUi->dbgCands->height() - FHeader->height(), itemHeight * (list->count() + 1));
     // As wide as the column, or as its widest value.

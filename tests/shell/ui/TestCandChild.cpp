@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "foundation/ui/MessageBox.h"
@@ -205,6 +207,18 @@ void TTestCandChild::showsColumnsStatusMenuAndToolBar()
     QCOMPARE(ColumnOf(QStringLiteral("examday")), -1);
     QCOMPARE(ColumnOf(QStringLiteral("startstn")), -1);
     QCOMPARE(FMain->Status(), QStringLiteral("3 Candidates"));
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    // Ten characters of a centre fit its column with the cell's margins.
+    const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    QVERIFY(grid->columnWidth(ColumnOf(QStringLiteral("centre")))
+            >= grid->fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) + 2 * textMargin);
+    // The printed flag of Ann (A1, first by name) shows as a ticked box.
+    QStyleOptionViewItem cell;
+    cell.text = QStringLiteral("1");
+    grid->BeforeDrawCell()(cell, ColumnOf(QStringLiteral("printed")), 0);
+    QVERIFY(cell.features.testFlag(QStyleOptionViewItem::HasCheckIndicator));
+    QCOMPARE(cell.checkState, Qt::Checked);
+    QVERIFY(cell.text.isEmpty());
     QVERIFY(!Find<QLabel>("pnlStatus")->isVisible());
     QVERIFY(!FChild->findChild<TfraButtons*>()->isVisible());
     QVERIFY(FMain->CandidatesMenu()->menuAction()->isVisible());
@@ -226,6 +240,12 @@ void TTestCandChild::columnListFiltersAndAllLiftsIt()
     auto* list = Find<QListWidget>("lbxFilter");
     QVERIFY(list->isVisible());
     QCOMPARE(FChild->FilterField(), QStringLiteral("centre"));
+    // Under the column's own title, the row indicators to the grid's left notwithstanding.
+    QHeaderView* header = Find<TTwDBGrid>("dbgCands")->horizontalHeader();
+    const int titleLeft = header->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(centre), 0)).x();
+    const int listLeft = list->mapToGlobal(QPoint(0, 0)).x();
+    QVERIFY2(listLeft >= titleLeft && listLeft < titleLeft + header->sectionSize(centre),
+             qPrintable(QStringLiteral("list at %1, title from %2").arg(listLeft).arg(titleLeft)));
     QStringList items;
     for (int i = 0; i < list->count(); ++i) {
         items << list->item(i)->text();
