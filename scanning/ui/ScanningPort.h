@@ -6,6 +6,8 @@
 #include <QString>
 
 class QWidget;
+class TOSCE;
+class TtwDataset;
 
 // The reader, port and scan-error settings as pages of the options dialog: each page sits in a group box of the
 // host. The host initialises the pages when it is shown and confirms them one by one on OK; a page whose
@@ -41,6 +43,16 @@ struct TScanOptionsStore
     QString Root;
 };
 
+// The candidate whose stored responses the "Responses" window shows, and the tables it works on.
+struct TResponsesRequest
+{
+    TOSCE* OSCE = nullptr;
+    // The candidates, on the row of the candidate shown; the window's previous and next candidate move it.
+    TtwDataset* CandTable = nullptr;
+    // The examiners when the examination's records include examiners (named on the person tabs), else none.
+    TtwDataset* ExaminerTable = nullptr;
+};
+
 // What the shell calls of scanning. The scanning windows implement it and the start-up registers it; until then
 // the commands that need it stay disabled.
 class IScanningPort
@@ -54,6 +66,13 @@ public:
                                                                 QWidget* scannerGroup,
                                                                 QWidget* errorGroup,
                                                                 const TScanOptionsStore& store) = 0;
+
+    // "View Scores": the "Responses" window over the stored responses of the candidate on the table's row, per
+    // station and marking person. Read-only for an examination that is complete or exported, and for a candidate
+    // whose lock another user holds (that lock's message shown); the lock follows the candidate shown and is
+    // released at the end. Corrections are saved before every change of tab or candidate and on OK, which writes
+    // the audit entry. True when the window was confirmed.
+    virtual bool ViewResponses(QWidget* parent, const TResponsesRequest& request) = 0;
 
 protected:
     IScanningPort() = default;

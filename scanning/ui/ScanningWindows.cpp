@@ -1,13 +1,23 @@
 #include "scanning/ui/ScanningWindows.h"
 
+#include <memory>
+
 #include <QPointer>
 
+#include "data/Lock.h"
+#include "data/twDataset.h"
+#include "model/Candidate.h"
+#include "model/Globals.h"
+#include "model/OSCE.h"
 #include "scanning/ui/frmComConfig.h"
 #include "scanning/ui/frmOMRConfig.h"
 #include "scanning/ui/frmScanOptions.h"
+#include "scanning/ui/frmViewResp.h"
 
 namespace
 {
+    constexpr const char* CandidateLockType = "cands";
+
     // The three dialogs embedded in the host; they belong to their group boxes.
     class TScanOptionPages final : public IScanOptionPages
     {
@@ -65,4 +75,54 @@ std::unique_ptr<IScanOptionPages> TScanningWindows::CreateOptionPages(QWidget* p
                                                                       const TScanOptionsStore& store)
 {
     return std::make_unique<TScanOptionPages>(portGroup, scannerGroup, errorGroup, store);
+}
+
+bool TScanningWindows::ViewResponses(QWidget* parent, const TResponsesRequest& request)
+{
+    if (request.OSCE == nullptr || request.CandTable == nullptr || !request.CandTable->Active()
+        || request.CandTable->IsEmpty()) {
+        return false;
+    }
+    TOSCE& osce = *request.OSCE;
+    TtwDataset& candTable = *request.CandTable;
+    TGlobals* session = TGlobals::Instance();
+    const QString candLabel = session != nullptr ? session->CandLabel : QStringLiteral("Candidate");
+    const QString userName = session != nullptr ? session->User().fUserName : QString();
+
+    TCandidate cand(osce.fClientDef ? &osce.fClientDef->ExtraFields() : nullptr);
+    cand.LoadFromFile(&candTable);
+    TfrmViewResp form(parent);
+    form.SetScanning(false);
+    form.SetCand(&cand);
+    form.SetOSCE(&osce);
+    form.SetViewStationNo(-1);
+    form.SetViewPerson(ptCandidate);
+    form.SetExaminerTable(request.ExaminerTable);
+    form.SetCandTable(&candTable);
+    form.SetConnectionName(candTable.DatabaseName());
+    const bool examReadOnly = osce.fStatus == esComplete || osce.fStatus == esExported;
+    form.SetFormReadOnly(examReadOnly);
+    std::unique_ptr<TLock> lock;
+    if (!examReadOnly) {
+        form.SetCandidateLock([&](const TCandidate& shown) {
+            lock.reset();
+            lock = std::make_unique<TLock>(candTable.Database(),
+                                           QString::fromLatin1(CandidateLockType),
+                                           shown.LockObject(),
+                                           userName,
+                                           QDateTime(),
+                                           candLabel);
+            return lock->Obtain() ? QString() : lock->MessageReadOnly();
+        });
+    }
+    const bool confirmed = form.exec() == QDialog::Accepted;
+    if (confirmed && !form.FormReadOnly() && session != nullptr && session->AuditEnabled) {
+        session->Audit(QStringLiteral("Edited responses of %1 %2 (reference %3) in %4 %5")
+                           .arg(candLabel, cand.fCandNo)
+                           .arg(cand.fCandRef)
+                           .arg(session->ExamLabel)
+                           .arg(osce.fExamNo),
+                       osce.fExamNo);
+    }
+    return confirmed;
 }

@@ -10,4 +10,5 @@ public:
                                                         QWidget* scannerGroup,
                                                         QWidget* errorGroup,
                                                         const TScanOptionsStore& store) override;
+    bool ViewResponses(QWidget* parent, const TResponsesRequest& request) override;
 };
