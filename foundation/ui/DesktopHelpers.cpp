@@ -12,12 +12,41 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include "foundation/FileUtils.h"
 #include "foundation/ui/MessageBox.h"
 
 namespace
 {
+    // Office documents are printed by the office suite when it is installed; the spooler prints the rest.
+    std::pair<QString, QStringList> PrintCommand(const QFileInfo& info, const QString& printer)
+    {
+        static const QStringList office {QStringLiteral("doc"),
+                                         QStringLiteral("docx"),
+                                         QStringLiteral("dot"),
+                                         QStringLiteral("odt"),
+                                         QStringLiteral("rtf"),
+                                         QStringLiteral("xls"),
+                                         QStringLiteral("xlsx"),
+                                         QStringLiteral("ods"),
+                                         QStringLiteral("ppt"),
+                                         QStringLiteral("pptx"),
+                                         QStringLiteral("odp")};
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (!soffice.isEmpty() && office.contains(info.suffix().toLower())) {
+            if (printer.isEmpty()) {
+                return {soffice, {QStringLiteral("--headless"), QStringLiteral("-p"), info.filePath()}};
+            }
+            return {soffice, {QStringLiteral("--headless"), QStringLiteral("--pt"), printer, info.filePath()}};
+        }
+        QStringList arguments;
+        if (!printer.isEmpty()) {
+            arguments << QStringLiteral("-d") << printer;
+        }
+        return {QStringLiteral("lp"), arguments << info.filePath()};
+    }
+
     // The program and arguments that carry out a verb on a file.
     std::pair<QString, QStringList> CommandFor(const QString& verb, const QString& fileName, const QString& parameters)
     {
@@ -27,7 +56,7 @@ namespace
             return {fileName, QProcess::splitCommand(parameters)};
         }
         if (action == QLatin1String("print")) {
-            return {QStringLiteral("lp"), {fileName}};
+            return PrintCommand(info, parameters);
         }
         return {QStringLiteral("xdg-open"), {fileName}};
     }

@@ -14,7 +14,9 @@ class QWidget;
 
 // Runs a program, or applies the verb ("open", "print", "edit") to a document with the desktop's handler. With
 // wait, pumps events every 100 ms until it ends and answers its exit code; without, answers 0. Answers -1 when it
-// cannot be started or its exit code cannot be read.
+// cannot be started or its exit code cannot be read. For "print" the parameters name the printer (the default one
+// when empty): office documents go to the office suite when it is installed, everything else to the spooler (lp),
+// the file always as one argument.
 int ShellExecuteAndWait(const QString& verb,
                         const QString& fileName,
                         const QString& parameters,

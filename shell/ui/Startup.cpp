@@ -46,6 +46,7 @@
 #include "reporting/ui/ReportingWindows.h"
 #include "scanning/ui/ScanningPort.h"
 #include "scanning/ui/ScanningWindows.h"
+#include "sheets/ui/SheetWindows.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Action.h"
@@ -69,8 +70,8 @@ namespace
 
     // What the layers below the shell call back while the program runs: the windows of the session, the
     // connection, the upgrade, the model's questions, the SQL warnings, the conversion and the reports, the scanning
-    // windows, then the printers and the main window once they exist. Registered here and unregistered in the
-    // reverse order when the start-up ends.
+    // and the sheet windows, then the printers and the main window once they exist. Registered here and unregistered in
+    // the reverse order when the start-up ends.
     class TStartupHooks final
     {
     public:
@@ -86,12 +87,14 @@ namespace
             SetReportInteraction(&FReportWindows);
             SetReportingPort(&FReportingWindows);
             SetScanningPort(&FScanningWindows);
+            SetSheetsPort(&FSheetWindows);
         }
 
         ~TStartupHooks()
         {
             SetMainWindowPort(nullptr);
             SetPrinters(nullptr);
+            SetSheetsPort(nullptr);
             SetScanningPort(nullptr);
             SetReportingPort(nullptr);
             SetReportInteraction(nullptr);
@@ -124,6 +127,7 @@ namespace
         TSessionDialogs FSessionDialogs;
         TMessagePrompt FPrompt;
         TScanningWindows FScanningWindows;
+        TSheetWindows FSheetWindows;
         TReportWindows FReportWindows;
         TReportingWindows FReportingWindows;
         std::unique_ptr<TSystemPrinters> FPrinters;

@@ -1,0 +1,649 @@
+#include "sheets/frmStationPrint.h"
+
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include "platform/crashreport/FreezeWatchdog.h"
+#include "foundation/Exceptions.h"
+#include "foundation/TwRichText.h"
+#include "model/Candidate.h"
+#include "model/ClientDef.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "model/Printers.h"
+#include "model/SheetDef.h"
+#include "model/SheetIdRow.h"
+#include "sheets/SheetIdMarks.h"
+#include "sheets/StnPageSink.h"
+#include "sheets/StnPrintJob.h"
+#include "sheets/StnPrintModel.h"
+#include "sheets/frmOSCEStnPrint.h"
+
+namespace
+{
+    // The examination's border and score records, which the station's inherit from; the station's own when it was
+    // made without them.
+    const TOSCEBorderDetail& ExamBorders(const TOSCEStationDetail& detail)
+    {
+        const TOSCEBorderDetail& own = detail.BorderDetail();
+        return own.fParent ? *own.fParent : own;
+    }
+
+    const TOSCEScoreDetail& ExamScores(const TOSCEStationDetail& detail)
+    {
+        const TOSCEScoreDetail& own = detail.ScoreDetail();
+        return own.fParent ? *own.fParent : own;
+    }
+
+    QString ShortDate(const QDateTime& date)
+    {
+        return QLocale().toString(date.date(), QLocale::ShortFormat);
+    }
+} // namespace
+
+// The station's special responses of one person lent to the layout, which takes them as a list of their base
+// kind, and given back when the station is done, also after a failure.
+class TfrmStationPrint::TSpecialsLoan final
+{
+public:
+    TSpecialsLoan(TCustomItemList<TOSCEResponse>& owner, TfrmOSCEStnPrint& engine)
+        : FOwner(owner)
+        , FEngine(engine)
+    {
+        while (!FOwner.IsEmpty()) {
+            FLent.Add(FOwner.Extract(0));
+        }
+        FEngine.SetStationSpecials(&FLent);
+    }
+
+    ~TSpecialsLoan()
+    {
+        FEngine.SetStationSpecials(nullptr);
+        while (!FLent.IsEmpty()) {
+            FOwner.Add(std::unique_ptr<TOSCEResponse>(static_cast<TOSCEResponse*>(FLent.Extract(0).release())));
+        }
+    }
+
+    TSpecialsLoan(const TSpecialsLoan&) = delete;
+    TSpecialsLoan& operator=(const TSpecialsLoan&) = delete;
+
+private:
+    TCustomItemList<TOSCEResponse>& FOwner;
+    TfrmOSCEStnPrint& FEngine;
+    TCustomItemList<TCustomOSCEResponse> FLent;
+};
+
+TfrmStationPrint::TfrmStationPrint(TTwRichText& richEdit)
+    : FRichEdit(richEdit)
+    , FEngine(std::make_unique<TfrmOSCEStnPrint>(richEdit))
+{
+    // The form's own test text and mark captions; the rest of the geometry comes from the sheet definition.
+    FOverprintSheet.fOverpText = QStringLiteral("Overprinting Alignment");
+    FOverprintSheet.fTextAcross = 36;
+    FOverprintSheet.fTextDown = 200;
+    FOverprintSheet.fTextFont.Font = QFont(QStringLiteral("Arial"));
+    FOverprintSheet.fTextFont.Font.setPixelSize(18);
+    FOverprintSheet.fPrimaryText = QStringLiteral("Top Left");
+    FOverprintSheet.fSecondaryText = QStringLiteral("Top Right");
+    FOverprintSheet.fTertiaryText = QStringLiteral("Bottom Left");
+    FOverprintSheet.fUseLPitch = false;
+    FOverprintSheet.fSheetWidth = 827;
+    FOverprintSheet.fSheetLength = 1169;
+    FOverprint.OverprintSheet = &FOverprintSheet;
+
+    FEngine->Settings().PrintImage = FPrintImage;
+    TStnPrintHooks& hooks = FEngine->Hooks();
+    hooks.ScaleRect = [this](const TSheetRect& rect) { return ScaleRect(rect); };
+    hooks.UnscaleRect = [this](const TSheetRect& rect) { return UnscaleRect(rect); };
+    hooks.UnscalePoint = [this](const QPoint& point) { return UnscalePoint(point); };
+    hooks.PageHeader = [this](int pageNo) { PrintPageHeaderAreas(pageNo); };
+    hooks.PageFooter = [this](bool isLast, int pageNo) { PrintPageFooterAreas(isLast, pageNo); };
+    hooks.TextReplace = [this](TTwRichText& text) { ReplaceSubstitutionCodes(text); };
+}
+
+TfrmStationPrint::~TfrmStationPrint() = default;
+
+TOSCE* TfrmStationPrint::OSCE() const
+{
+    return FOSCE;
+}
+
+void TfrmStationPrint::SetOSCE(TOSCE* osce)
+{
+    FOSCE = osce;
+    FEngine->OSCE = osce;
+}
+
+QPainter* TfrmStationPrint::Canvas() const
+{
+    return FCanvas;
+}
+
+void TfrmStationPrint::SetCanvas(QPainter* canvas)
+{
+    FCanvas = canvas;
+    FEngine->SetCanvas(canvas);
+}
+
+void TfrmStationPrint::SetPageSink(IStnPageSink* sink)
+{
+    FPageSink = sink;
+    FEngine->SetPageSink(sink);
+}
+
+bool TfrmStationPrint::PrintImage() const
+{
+    return FPrintImage;
+}
+
+void TfrmStationPrint::SetPrintImage(bool value)
+{
+    FPrintImage = value;
+    FEngine->Settings().PrintImage = value;
+}
+
+TTwRichText& TfrmStationPrint::RichEdit() const
+{
+    return FRichEdit;
+}
+
+const TExamSettings& TfrmStationPrint::Session() const
+{
+    return Globals();
+}
+
+// --- the alignment -------------------------------------------------------------------------------------------------
+
+TOverprintPrint& TfrmStationPrint::Overprint()
+{
+    return FOverprint;
+}
+
+TOverprintSheet& TfrmStationPrint::OverprintSheet()
+{
+    return FOverprintSheet;
+}
+
+TOvpTrayAlignSet& TfrmStationPrint::AlignSet()
+{
+    return FAlignSet;
+}
+
+void TfrmStationPrint::TakeAlignSet(const QString& printer)
+{
+    FOverprint.CheckLoadAlignSet(printer);
+    FOverprint.SaveAlignSet(FAlignSet);
+}
+
+TSheetRect TfrmStationPrint::ScaleRect(const TSheetRect& rect) const
+{
+    return FAlignSet.ScaleRect(rect);
+}
+
+TSheetRect TfrmStationPrint::UnscaleRect(const TSheetRect& rect) const
+{
+    return FAlignSet.UnscaleRect(rect);
+}
+
+QPoint TfrmStationPrint::UnscalePoint(const QPoint& point) const
+{
+    return FAlignSet.UnscalePoint(point);
+}
+
+void TfrmStationPrint::FillOverprintSheet()
+{
+    if (!SheetDef) {
+        return;
+    }
+    CopyTrackGeometry();
+    const TOverprintRec& rec = SheetDef->fOverprint;
+    FOverprintSheet.fOverpText = SheetDef->fDescription;
+    FOverprintSheet.fPrimaryTop = rec.PrimaryTop;
+    FOverprintSheet.fSecondaryPos = rec.SecondaryPos;
+    FOverprintSheet.fTertiaryAcross = rec.TertiaryAcross;
+    FOverprintSheet.fTertiaryDown = rec.TertiaryDown;
+    switch (SheetDef->fSize) {
+    case twsA4:
+        FOverprintSheet.SetPaperSize(psA4);
+        break;
+    case twsA5:
+        FOverprintSheet.SetPaperSize(psA5);
+        break;
+    default: {
+        const QSizeF inches = PaperSizeInches(SheetDef->fSize);
+        FOverprintSheet.SetPaperSize(psCustom);
+        FOverprintSheet.fSheetWidth = qRound(inches.width() * 100);
+        FOverprintSheet.fSheetLength = qRound(inches.height() * 100);
+        break;
+    }
+    }
+}
+
+void TfrmStationPrint::CopyTrackGeometry()
+{
+    const TOverprintRec& rec = SheetDef->fOverprint;
+    FOverprintSheet.fPrimaryLeft = rec.PrimaryLeft;
+    FOverprintSheet.fPrimaryTrack = rec.PrimaryTrack;
+    FOverprintSheet.SetPrimaryAlignTrack(rec.PrimaryAlignTrack);
+    FOverprintSheet.fTracksPI = rec.TracksPI;
+    FOverprintSheet.fOMRMarkWidth = rec.MarkWidth;
+    FOverprintSheet.fOMRMarkHeight = rec.MarkHeight;
+    FOverprintSheet.fMarkStyle = rec.MarkStyle;
+    FOverprintSheet.fCTrackRight = rec.TrackRight;
+}
+
+std::optional<QString> TfrmStationPrint::SheetProblem() const
+{
+    if (!SheetDef) {
+        return std::nullopt;
+    }
+    return TSheetIdRow::RowProblem(SheetDef->fOMRPos, SheetDef->fOverprint.TracksPI, SheetDef->fDescription);
+}
+
+// --- printing ------------------------------------------------------------------------------------------------------
+
+void TfrmStationPrint::BeginJob(IStnPrintJob& job)
+{
+    QPainter& painter = job.Begin(FOSCE ? FOSCE->fName : QString());
+    FJob = &job;
+    FJobPrinter = job.PrinterName();
+    SetCanvas(&painter);
+    FRichEdit.SetPrinterMargins(job.Device(), SheetDef ? SheetDef->fPageRect.ToEdges() : QRect());
+    FRichEdit.SetNewPageProcedure([this](TTwRichText&) { FJob->Device().newPage(); });
+}
+
+void TfrmStationPrint::EndJob()
+{
+    if (!FJob) {
+        return;
+    }
+    IStnPrintJob* job = std::exchange(FJob, nullptr);
+    FRichEdit.SetNewPageProcedure(nullptr);
+    SetCanvas(nullptr);
+    job->End();
+}
+
+void TfrmStationPrint::PrepareEngine()
+{
+    const TExamSettings& session = Session();
+    TOSCEStationDetail& detail = Station->StationDetail();
+    TStnPrintSettings& s = FEngine->Settings();
+    s.LegacyDesigner = session.LegacyDesigner;
+    s.PrintImage = FPrintImage;
+    s.DrawRegionFrames = DrawRegionFrames;
+    s.PaperSize = PaperSize;
+    s.StationNo = Station->Header().fNumber;
+    FEngine->SetStationDetail(&detail);
+    FEngine->SetStationItems(&Station->fItems[Person]);
+    FEngine->StationText = Station->fText[Person];
+    FEngine->StationPosFeedback = Station->fFeedback;
+    FEngine->StationNegFeedback = Station->fNegFeedback;
+    s.ItemNumbering = Station->fItemNumbering;
+    s.ItemSeparator = Station->fItemSeparator;
+    s.Person = Person;
+    FEngine->Topics = FOSCE ? &FOSCE->fTopics : nullptr;
+    s.KeepTogether = session.KeepTogether;
+    s.StripSpaces = session.StripSpaces;
+    s.QuestionIndent = session.QuestionIndent;
+    s.ResponseIndent = session.ResponseIndent;
+    const bool mayEditQuestions = Globals().User().fPrivileges.fCanModifyQn;
+    s.Locked = (FOSCE && FOSCE->fStatus == esActive) || !mayEditQuestions || SheetDef->fPrePrinted || Locked;
+    s.Extended = FOSCE && FOSCE->fStyle == osExtended;
+    s.ShowScores = Choices.Scores;
+    s.EnhancedScoring = Globals().EnhancedScoring;
+    s.ShadingColor = QColor::fromRgb(static_cast<QRgb>(Globals().ShadingColor));
+    s.StationLabel = session.StationLabel;
+    s.QuestionLabel = session.QuestionLabel;
+    s.ItemLabel = session.ItemLabel;
+    s.TopicLabel = session.TopicsLabel;
+    const TOSCEBorderDetail& exam = ExamBorders(detail);
+    const TOSCEBorderDetail& own = detail.BorderDetail();
+    s.DefaultHeaderBorder = own.fHeaderBorder.Contains(bsDefault) ? exam.fHeaderBorder : own.fHeaderBorder;
+    s.DefaultQuestionBorder = own.fQuestionBorder.Contains(bsDefault) ? exam.fQuestionBorder : own.fQuestionBorder;
+    s.DefaultResponseBorderStyle = own.fResponseBorder == rbsDefault ? exam.fResponseBorder : own.fResponseBorder;
+    s.DefaultBorderLine = exam.fRespBorderLine;
+    s.DefaultBorderLineWidth = exam.fRespBorderWidth;
+    const TOSCEScoreDetail& scores = ExamScores(detail);
+    s.DefaultQnPassMark = scores.fQnPassMark;
+    s.DefaultQnWeightedScore = scores.fQnWeightedScore;
+    s.DefaultQnMaxScore = scores.fQnMaxScore;
+    FEngine->SetSheetDef(SheetDef);
+    FEngine->SetClientDef(ClientDef);
+    s.DefaultFont = session.Font.Font;
+    s.ReadAreaFont = session.ReadAreaFont.Font;
+    FEngine->SetCanvas(FCanvas);
+}
+
+void TfrmStationPrint::PrintToCanvas()
+{
+    if (!SheetDef || !Station || !FCanvas) {
+        return;
+    }
+    CopyTrackGeometry();
+    PrepareEngine();
+    const TSpecialsLoan specials(Station->fSpecials[Person], *FEngine);
+    if (FPrintImage) {
+        FEngine->PrintSheetImage();
+    }
+    if (ClientDef && ClientDef->fStationHeader && Choices.HeaderSheets && Person == ptCandidate) {
+        PrintStationHeaderSheet();
+        BreakPage();
+    }
+    FEngine->PrintToCanvas();
+}
+
+void TfrmStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
+{
+    if (!Station) {
+        return;
+    }
+    const TExamSettings& session = Session();
+    const int number = Station->Header().fNumber;
+    MainWindowPort().SetStatus(QStringLiteral("Printing ") + session.StationLabel + u' ' + QString::number(number));
+    {
+        const TFreezeWatchdogPause pause;
+        const bool ownJob = singleDoc && job && !FJob;
+        if (ownJob) {
+            BeginJob(*job);
+        }
+        const bool printImage = FPrintImage;
+        const auto restore = qScopeGuard([&] {
+            SetPrintImage(printImage);
+            if (ownJob) {
+                EndJob();
+            }
+        });
+        SetPrintImage(false);
+        PrintToCanvas();
+        if (Globals().AuditEnabled) {
+            const QString candidate =
+                Candidate ? QStringLiteral(" \"") + Candidate->WriteToString() + QStringLiteral("\", ") : QString();
+            const int examNo = FOSCE ? FOSCE->fExamNo : 0;
+            Globals().Audit(QStringLiteral(" ") + candidate + session.StationLabel + u' ' + QString::number(number)
+                                + QStringLiteral(" in ") + session.ExamLabel + u' ' + QString::number(examNo),
+                            examNo);
+        }
+    }
+    if (Choices.Documents) {
+        PrintDocuments();
+    }
+}
+
+void TfrmStationPrint::PrintFromPreview(IStnPrintJob& job)
+{
+    const TOvpTrayAlignSet alignment = FAlignSet;
+    QPainter* const canvas = FCanvas;
+    const QRect pageRect = FRichEdit.PageRect();
+    const QPoint offset = FRichEdit.Offset();
+    const int dpiX = FRichEdit.PixelsPerInchX();
+    const int dpiY = FRichEdit.PixelsPerInchY();
+    const TTwRichText::TNewPageProc newPage = FRichEdit.NewPageProcedure();
+    const auto restore = qScopeGuard([&] {
+        FAlignSet = alignment;
+        SetCanvas(canvas);
+        FRichEdit.SetPixelsPerInch(dpiX, dpiY);
+        FRichEdit.SetOffset(offset);
+        FRichEdit.SetPageRect(pageRect);
+        FRichEdit.SetNewPageProcedure(newPage);
+    });
+    TakeAlignSet(job.PrinterName());
+    PrintStation(true, &job);
+}
+
+void TfrmStationPrint::NewPage()
+{
+    FEngine->NewPage();
+}
+
+void TfrmStationPrint::BreakPage()
+{
+    if (const TTwRichText::TNewPageProc proc = FRichEdit.NewPageProcedure()) {
+        proc(FRichEdit);
+        return;
+    }
+    if (auto* paged = dynamic_cast<QPagedPaintDevice*>(FCanvas->device())) {
+        paged->newPage();
+        return;
+    }
+    // The preview keeps the page; the bitmap is cleared for the next one.
+    if (FPageSink) {
+        FPageSink->NewPage();
+    }
+    FCanvas->fillRect(QRect(QPoint(0, 0), FCanvas->device()->rect().size()), Qt::white);
+}
+
+// --- the hooks ------------------------------------------------------------------------------------------------------
+
+void TfrmStationPrint::PrintIdentificationRow(int pageNo)
+{
+    if (!SheetDef || !FCanvas || SheetDef->fOMRPos == 0) {
+        return;
+    }
+    const TSheetIdFields fields {
+        pageNo, static_cast<int>(Person), Station ? Station->Header().fNumber : 0, Candidate ? Candidate->fCandRef : 0};
+    TSheetIdMarks(FOverprint, FAlignSet, FRichEdit, *FCanvas)
+        .PrintRow(SheetDef->fOMRPos, SheetDef->fDocCode, fields, Candidate != nullptr);
+}
+
+TSheetRect TfrmStationPrint::PrintText(const TTwRichText& text, const TSheetRect& rect, bool aligned)
+{
+    const TSheetRect placed = aligned ? ScaleRect(rect) : rect;
+    FRichEdit.SetPageRect(FRichEdit.RectToPixels(placed.ToEdges()));
+    const bool noNewPage = FRichEdit.NoNewPage();
+    FRichEdit.SetNoNewPage(true);
+    const auto restore = qScopeGuard([&] { FRichEdit.SetNoNewPage(noNewPage); });
+    FRichEdit.PrintRTFText(*FCanvas, false, text);
+    const QRect rest = FRichEdit.PixelsToRect(FRichEdit.PageRect());
+    const TSheetRect left {rest.left(), rest.top(), rest.right(), rest.bottom()};
+    return aligned ? UnscaleRect(left) : left;
+}
+
+void TfrmStationPrint::DrawAreaFrame(const TSheetArea& area)
+{
+    if (area.fFrame <= 0) {
+        return;
+    }
+    FEngine->DrawBorder(FRichEdit.RectToPixels(ScaleRect(area.fRect).ToEdges()),
+                        TBorder {bsLeft, bsTop, bsRight, bsBottom},
+                        blContinuous,
+                        static_cast<TBorderLineWidth>(area.fFrame));
+}
+
+void TfrmStationPrint::PrintPageHeaderAreas(int pageNo)
+{
+    if (!FCanvas || !ClientDef) {
+        return;
+    }
+    PrintIdentificationRow(pageNo);
+    const TOSCEStnStyle style = Station ? StnPrintModel::StationStyle(Station->StationDetail()) : ossNone;
+    FEngine->Settings().DrawRegionFrames = DrawRegionFrames;
+    TTwRichText work;
+    work.SetStripSpaces(Session().StripSpaces);
+    const TSheetAreas& areas = ClientDef->fSheetAreas;
+    for (int i = 0; i < areas.Count(); ++i) {
+        const TSheetArea& area = *areas.Items(i);
+        const bool kind = area.fAreaKind == akHeader || (!area.fQuestion && area.fName != QLatin1String("End"));
+        const bool ofStyle = area.fStyle == style || area.fStyle == ossNone;
+        const bool ofPerson = area.fPerson == Person || area.fPerson == ptAll;
+        if (kind && ofStyle && ofPerson && area.fAreaKind != akFooter && area.fAreaKind != akGrade) {
+            work.Clear();
+            work.LoadRtf(area.fText);
+            ReplaceSubstitutionCodes(work);
+            PrintText(work, area.fRect, true);
+            DrawAreaFrame(area);
+        }
+        if (area.fAreaKind == akSpecial && pageNo > 1) {
+            FEngine->DrawRespRect(FRichEdit.RectToPixels(ScaleRect(area.fRespRect).ToEdges()));
+        }
+    }
+}
+
+void TfrmStationPrint::PrintPageFooterAreas(bool isLast, int pageNo)
+{
+    if (!FCanvas || !ClientDef) {
+        return;
+    }
+    const TOSCEStnStyle style = Station ? StnPrintModel::StationStyle(Station->StationDetail()) : ossNone;
+    TTwRichText work;
+    work.SetStripSpaces(Session().StripSpaces);
+    const TSheetAreas& areas = ClientDef->fSheetAreas;
+    for (int i = 0; i < areas.Count(); ++i) {
+        const TSheetArea& area = *areas.Items(i);
+        if (area.fAreaKind != akFooter && area.fQuestion) {
+            continue;
+        }
+        const bool onThisPage = area.fName == QLatin1String("Page No") || (area.fName == QLatin1String("End") && isLast)
+                                || (area.fName == QLatin1String("PTO") && !isLast);
+        if (!onThisPage || (area.fStyle != style && area.fStyle != ossNone)) {
+            continue;
+        }
+        work.Clear();
+        work.LoadRtf(area.fText);
+        work.ReplaceText(QStringLiteral("&PageNo"), QString::number(pageNo));
+        PrintText(work, area.fRect, true);
+        DrawAreaFrame(area);
+    }
+}
+
+QString TfrmStationPrint::MarksText()
+{
+    if (!Station) {
+        return QString();
+    }
+    Station->fPerson = Person;
+    return TfrmOSCEStnPrint::MarkStr(Station->MaxScore(), Station->BonusMarks()).toUpper();
+}
+
+QList<std::pair<QString, QString>> TfrmStationPrint::SubstitutionCodes()
+{
+    const TExamSettings& session = Session();
+    QList<std::pair<QString, QString>> codes {
+        {QStringLiteral("&ClientName"), Globals().ClientName()},
+        {QStringLiteral("&DeptName"), Globals().DeptName()},
+    };
+    if (FOSCE) {
+        codes.append({QStringLiteral("&ExamTitle"), FOSCE->fName});
+        codes.append({QStringLiteral("&ExamDate"), ShortDate(FOSCE->fExamDate)});
+    }
+    QString number;
+    QString title;
+    QString category;
+    if (Station) {
+        const QString shortTitle = Station->StationDetail().fShortTitle;
+        number = shortTitle.isEmpty() ? QString::number(Station->Header().fNumber) : shortTitle;
+        title = Station->Header().fTitle;
+        category = Station->CategoryName();
+    }
+    codes.append({QStringLiteral("&StationLabel"), session.StationLabel});
+    codes.append({QStringLiteral("&StationNumber"), number});
+    codes.append({QStringLiteral("&StationName"), title});
+    codes.append({QStringLiteral("&Category"), category});
+    codes.append({QStringLiteral("&SessionLabel"), session.SessionLabel});
+    codes.append({QStringLiteral("&CircuitLabel"), session.CircuitLabel});
+    codes.append({QStringLiteral("&CandLabel"), session.CandLabel});
+    codes.append({QStringLiteral("&Marks"), MarksText()});
+    if (Candidate) {
+        codes.append({QStringLiteral("&CandNo"), Candidate->fCandNo});
+        codes.append({QStringLiteral("&CandName"), Candidate->fCandName});
+        codes.append({QStringLiteral("&Centre"), Candidate->fCentre});
+        codes.append({QStringLiteral("&Circuit"), Candidate->fCircuit});
+        codes.append({QStringLiteral("&Session"), Candidate->fSession});
+        codes.append({QStringLiteral("&Date"), Candidate->fDate});
+        codes.append({QStringLiteral("&StartStation"), QString::number(Candidate->fStartStn)});
+        const TExtraFields& fields = Candidate->fExtraFields;
+        for (int i = 0; i < fields.Count(); ++i) {
+            codes.append({u'&' + fields.Items(i)->fName, fields.Items(i)->fValue});
+        }
+    }
+    return codes;
+}
+
+void TfrmStationPrint::ReplaceSubstitutionCodes(TTwRichText& text)
+{
+    for (const auto& [code, value] : SubstitutionCodes()) {
+        text.ReplaceText(code, value);
+    }
+}
+
+QStringList TfrmStationPrint::CodeLines()
+{
+    const TExamSettings& session = Session();
+    const QString tab = QStringLiteral("\t");
+    const QString rule(68, u'-');
+    QStringList lines;
+    const auto group = [&](const QString& heading) { lines << QString() << heading << rule; };
+    const auto candidateValue = [&](const QString& value) {
+        return Candidate ? QStringLiteral(" \t") + value : QString();
+    };
+    group(QStringLiteral("General codes:"));
+    lines << QStringLiteral("&ClientName") + tab + QStringLiteral("Name of client ") + tab + Globals().ClientName();
+    lines << QStringLiteral("&DeptName") + tab + QStringLiteral("Name of department ") + tab + Globals().DeptName();
+    group(QStringLiteral("Labels:"));
+    lines << QStringLiteral("&StationLabel") + tab + session.StationLabel;
+    lines << QStringLiteral("&SessionLabel") + tab + session.SessionLabel;
+    lines << QStringLiteral("&CircuitLabel") + tab + session.CircuitLabel;
+    lines << QStringLiteral("&CandLabel") + tab + session.CandLabel;
+    group(session.ExamLabel + QStringLiteral(" codes:"));
+    lines << QStringLiteral("&ExamTitle") + tab + session.ExamLabel + QStringLiteral(" title ") + tab
+                 + (FOSCE ? FOSCE->fName : QString());
+    lines << QStringLiteral("&ExamDate") + tab + session.ExamLabel + QStringLiteral(" date ") + tab
+                 + (FOSCE ? ShortDate(FOSCE->fExamDate) : QString());
+    group(session.StationLabel + QStringLiteral(" codes:"));
+    const QString shortTitle = Station ? Station->StationDetail().fShortTitle : QString();
+    if (shortTitle.isEmpty()) {
+        lines << QStringLiteral("&StationNumber") + tab + QStringLiteral("Number ") + tab
+                     + (Station ? QString::number(Station->Header().fNumber) : QString());
+    } else {
+        lines << QStringLiteral("&StationNumber") + tab + QStringLiteral("Short title ") + tab + shortTitle;
+    }
+    lines << QStringLiteral("&StationName") + tab + QStringLiteral("Title ") + tab
+                 + (Station ? Station->Header().fTitle : QString());
+    lines << QStringLiteral("&Category") + tab + QStringLiteral("Category ") + tab
+                 + (Station ? Station->CategoryName() : QString());
+    lines << QStringLiteral("&Marks") + tab + QStringLiteral("Marks ") + tab + MarksText();
+    group(session.CandLabel + QStringLiteral(" codes:"));
+    const TCandidate* c = Candidate;
+    lines << QStringLiteral("&CandNo\tNumber") + candidateValue(c ? c->fCandNo : QString());
+    lines << QStringLiteral("&CandName\tName") + candidateValue(c ? c->fCandName : QString());
+    lines << QStringLiteral("&Centre\tCentre") + candidateValue(c ? c->fCentre : QString());
+    lines << QStringLiteral("&Circuit\tCircuit") + candidateValue(c ? c->fCircuit : QString());
+    lines << QStringLiteral("&Session\tSession") + candidateValue(c ? c->fSession : QString());
+    lines << QStringLiteral("&Date\tDate") + candidateValue(c ? c->fDate : QString());
+    lines << QStringLiteral("&StartStation\tStart ") + session.StationLabel
+                 + candidateValue(c ? QString::number(c->fStartStn) : QString());
+    const TExtraFields* fields = SheetDef ? &SheetDef->ExtraFields() : nullptr;
+    if (fields && fields->Count() > 0) {
+        group(session.CandLabel + QStringLiteral(" extra fields:"));
+        for (int i = 0; i < fields->Count(); ++i) {
+            const QString value =
+                c && i < c->fExtraFields.Count() ? QStringLiteral(" \t") + c->fExtraFields.Items(i)->fValue : QString();
+            lines << u'&' + fields->Items(i)->fName + tab + QStringLiteral("Extra ") + session.CandLabel
+                         + QStringLiteral(" field") + value;
+        }
+    }
+    return lines;
+}
+
+void TfrmStationPrint::PrintDocuments()
+{
+    const QStringList files =
+        Station->Header().fDocuments.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    if (files.isEmpty()) {
+        return;
+    }
+    if (!PrintDocument) {
+        throw ETwError(QStringLiteral("Associated documents cannot be printed here."));
+    }
+    const QString printer = FJobPrinter.isEmpty() ? Printers().CurrentPrinter() : FJobPrinter;
+    for (const QString& file : files) {
+        if (!file.trimmed().isEmpty()) {
+            PrintDocument(file.trimmed(), printer);
+        }
+    }
+}

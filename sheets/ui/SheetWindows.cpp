@@ -1,0 +1,135 @@
+#include "sheets/ui/SheetWindows.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+
+#include "foundation/Exceptions.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/TwRichText.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmViewFile.h"
+#include "model/OSCE.h"
+#include "sheets/frmStationPrint.h"
+#include "sheets/ui/PrinterPrintJob.h"
+#include "sheets/ui/StationDocuments.h"
+#include "sheets/ui/frmPrintPreview.h"
+#include "sheets/ui/frmStationPrintDialog.h"
+
+namespace
+{
+    // The examination's station, definitions and paper, and the printing of associated documents.
+    void SetUp(TfrmStationPrint& printer, TOSCE& osce, TOSCEStation& station)
+    {
+        printer.SetOSCE(&osce);
+        printer.Station = &station;
+        printer.ClientDef = osce.fClientDef.get();
+        printer.SheetDef = osce.fSheetDef.get();
+        printer.PaperSize = osce.fSheetDef ? osce.fSheetDef->fSize : twsA4;
+        printer.PrintDocument = PrintAssociatedDocument;
+    }
+
+    // The preview's Print: the printer chosen in the print dialog, with its own alignment.
+    void PrintPreviewed(TfrmStationPrint& printer, QWidget* parent)
+    {
+        QPrinter device(QPrinter::HighResolution);
+        QPrintDialog dialog(&device, parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        TPrinterPrintJob job(device, printer.PaperSize);
+        job.SetPrinterName(device.printerName());
+        try {
+            printer.Overprint().AlignIniFile = GetCommonAppDataSharedDir() + QStringLiteral("tarnomr.ini");
+            printer.Overprint().GetOvpPrinters();
+            printer.PrintFromPreview(job);
+        } catch (const ETwError& error) {
+            TMessageBox::Error(parent, error.Message());
+        }
+    }
+
+    // The dialog, the station printer and the printer of one run; the printer prints at its own resolution on the
+    // whole paper.
+    class TStationPrintRun final : public IStationPrintRun
+    {
+    public:
+        TStationPrintRun(TOSCE& osce, TOSCEStation& station, QWidget* parent)
+            : FPrinter(QPrinter::HighResolution)
+            , FStation(FRichEdit)
+            , FJob(FPrinter, osce.fSheetDef ? osce.fSheetDef->fSize : twsA4)
+        {
+            SetUp(FStation, osce, station);
+            FDialog = std::make_unique<TfrmStationPrintDialog>(FStation, FPrinter, parent);
+        }
+
+        bool Execute() override
+        {
+            if (FDialog->exec() != QDialog::Accepted) {
+                return false;
+            }
+            FChoices = FDialog->Choices();
+            FStation.Person = FChoices.Person;
+            FJob.SetPrinterName(FDialog->ChosenPrinter());
+            return true;
+        }
+
+        const TPrintExamChoices& Choices() const override
+        {
+            return FChoices;
+        }
+
+        TfrmStationPrint& Printer() override
+        {
+            return FStation;
+        }
+
+        IStnPrintJob& Job() override
+        {
+            return FJob;
+        }
+
+    private:
+        QPrinter FPrinter;
+        TTwRichText FRichEdit;
+        TfrmStationPrint FStation;
+        TPrinterPrintJob FJob;
+        std::unique_ptr<TfrmStationPrintDialog> FDialog;
+        TPrintExamChoices FChoices;
+    };
+} // namespace
+
+std::unique_ptr<IStationPrintRun> TSheetWindows::CreateStationPrint(TOSCE& osce, TOSCEStation& station, QWidget* parent)
+{
+    return std::make_unique<TStationPrintRun>(osce, station, parent);
+}
+
+void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TPersonType person, QWidget* parent)
+{
+    TTwRichText richEdit;
+    TfrmStationPrint printer(richEdit);
+    SetUp(printer, osce, station);
+    printer.Person = person;
+    TfrmPrintPreview preview(parent);
+    preview.SetPaperSize(printer.PaperSize);
+    printer.SetPageSink(&preview);
+    try {
+        QPainter painter(&preview.Bitmap());
+        printer.SetCanvas(&painter);
+        const auto done = qScopeGuard([&] { printer.SetCanvas(nullptr); });
+        printer.PrintToCanvas();
+    } catch (const ETwError& error) {
+        TMessageBox::Error(parent, error.Message());
+        return;
+    }
+    preview.NewPage();
+    preview.SetCurrentPage(1);
+    preview.SetOnShowCodes([&printer] {
+        ViewStrings(printer.CodeLines(),
+                    QStringLiteral("Available Substitution Codes"),
+                    {150, 250, 200},
+                    QStringLiteral("SubstitutionCodes"));
+    });
+    preview.SetPrintHandler([&printer, &preview] { PrintPreviewed(printer, &preview); });
+    preview.exec();
+}

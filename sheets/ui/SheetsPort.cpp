@@ -1,0 +1,16 @@
+#include "sheets/ui/SheetsPort.h"
+
+namespace
+{
+    ISheetsPort* Registered = nullptr;
+} // namespace
+
+ISheetsPort* SheetsPort()
+{
+    return Registered;
+}
+
+void SetSheetsPort(ISheetsPort* port)
+{
+    Registered = port;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "model/ModelDefs.h"
+
+class IStnPrintJob;
+class QWidget;
+class TOSCE;
+class TOSCEStation;
+class TfrmStationPrint;
+
+// What the Print Exam dialog was left with when "Print" was confirmed: the choices the print run reads.
+struct TPrintExamChoices
+{
+    // "All Stations" rather than the current one.
+    bool AllStations = false;
+    // "Merge Candidate Data": one sheet per candidate with the candidate's data.
+    bool Merge = false;
+    // The candidate filter set with "Filter" (empty: the merging filters alone).
+    QString Filter;
+    // Whose sheets: the examiner's or role player's only when that sheet type was chosen.
+    TPersonType Person = ptCandidate;
+    // "Do not print Rest Stations" where it applies.
+    bool SkipRest = false;
+    // Spare sheets per station; 0 for none.
+    int SpareSheets = 0;
+};
+
+// One print run of Print Exam: the dialog, then the station printer on the chosen printer. The caller sets the
+// printer's candidate and station for every sheet and calls PrintStation, PrintPackHeader and
+// PrintExaminerCheckSheet between BeginJob(Job()) and EndJob().
+class IStationPrintRun
+{
+public:
+    virtual ~IStationPrintRun() = default;
+
+    // Shows the dialog modally; true when "Print" was confirmed in the print dialog too.
+    virtual bool Execute() = 0;
+    virtual const TPrintExamChoices& Choices() const = 0;
+    // The station printer: examination, station and definitions already set.
+    virtual TfrmStationPrint& Printer() = 0;
+    // The print job on the printer chosen.
+    virtual IStnPrintJob& Job() = 0;
+
+protected:
+    IStationPrintRun() = default;
+};
+
+// What the shell calls of the marking sheets. The sheet windows implement it and the start-up registers it; until
+// then the commands that need it stay disabled.
+class ISheetsPort
+{
+public:
+    virtual ~ISheetsPort() = default;
+
+    // Print Exam for the examination with the station as the current one; its sheet and client definitions are
+    // the examination's. Neither is owned; both outlive the run.
+    virtual std::unique_ptr<IStationPrintRun>
+    CreateStationPrint(TOSCE& osce, TOSCEStation& station, QWidget* parent) = 0;
+
+    // "Print Preview" of the station's sheet for the person, with the sheet definition's page images, the list of
+    // substitution codes, and Print on a printer chosen then, with that printer's alignment.
+    virtual void PreviewStation(TOSCE& osce, TOSCEStation& station, TPersonType person, QWidget* parent) = 0;
+
+protected:
+    ISheetsPort() = default;
+};
+
+// The registered sheet windows; nullptr until the start-up registers them.
+ISheetsPort* SheetsPort();
+// Registers the sheet windows (nullptr unregisters them); the caller keeps ownership.
+void SetSheetsPort(ISheetsPort* port);

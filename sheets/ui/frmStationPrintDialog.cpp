@@ -1,0 +1,260 @@
+#include "sheets/ui/frmStationPrintDialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSqlDatabase>
+
+#include "platform/reportcanvas/ReportSystem.h"
+#include "platform/sql/SqlExec.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Plurals.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "data/dmOSCEADOData.h"
+#include "model/ClientDef.h"
+#include "model/Globals.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "model/Printers.h"
+#include "model/ui/PrinterReportOutput.h"
+#include "sheets/OvpErr.h"
+#include "sheets/frmStationPrint.h"
+#include "sheets/ui/AlignOverprint.h"
+#include "ui_frmStationPrintDialog.h"
+
+namespace
+{
+    std::optional<QString> ShowPrintDialog(QPrinter& printer, QWidget* parent)
+    {
+        QPrintDialog dialog(&printer, parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return printer.printerName();
+    }
+
+    // The candidates of the examination, unfiltered; -1 when they cannot be counted.
+    int CountCandidates(int examNo)
+    {
+        try {
+            QSqlDatabase db = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
+            if (!db.isOpen()) {
+                return -1;
+            }
+            return SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = ?"), {examNo}).toInt();
+        } catch (const ETwError&) {
+            return -1;
+        }
+    }
+} // namespace
+
+TfrmStationPrintDialog::TfrmStationPrintDialog(TfrmStationPrint& station, QPrinter& printer, QWidget* parent)
+    : TfrmBaseDialog(parent)
+    , FUi(std::make_unique<Ui::frmStationPrintDialog>())
+    , FStation(station)
+    , FPrinter(printer)
+    , FChooser(ShowPrintDialog)
+    , FReportSystem(std::make_unique<TReportSystem>())
+    , FTestPageOutput(std::make_unique<TPrinterReportOutput>())
+    , FAlignIniFile(GetCommonAppDataSharedDir() + QStringLiteral("tarnomr.ini"))
+{
+    FUi->setupUi(this);
+    setObjectName(QStringLiteral("frmStationPrint"));
+    FUi->fraButtons->btnOK->setText(QStringLiteral("Print"));
+    FUi->btnDummy1->hide();
+    FUi->btnDummy2->hide();
+    // The alignment's test page prints through a report system of the dialog's own, on the current printer.
+    FReportSystem->Output = FTestPageOutput.get();
+    FStation.Overprint().ReportSystem = FReportSystem.get();
+    for (QRadioButton* button : {FUi->rbSingle, FUi->rbAll, FUi->rbCandidate, FUi->rbExaminer, FUi->rbRolePlayer}) {
+        connect(button, &QRadioButton::clicked, this, &TfrmStationPrintDialog::UpdateControls);
+    }
+    connect(FUi->chkMerge, &QCheckBox::clicked, this, &TfrmStationPrintDialog::chkMergeClick);
+    connect(FUi->btnFilter, &QPushButton::clicked, this, &TfrmStationPrintDialog::btnFilterClick);
+    connect(FUi->chkSpare, &QCheckBox::clicked, this, &TfrmStationPrintDialog::chkSpareClick);
+    connect(FUi->btnAlign, &QPushButton::clicked, this, &TfrmStationPrintDialog::btnAlignClick);
+}
+
+TfrmStationPrintDialog::~TfrmStationPrintDialog()
+{
+    FStation.Overprint().ReportSystem = nullptr;
+}
+
+void TfrmStationPrintDialog::SetPrintChooser(TPrintChooser chooser)
+{
+    FChooser = std::move(chooser);
+}
+
+void TfrmStationPrintDialog::SetAlignIniFile(const QString& fileName)
+{
+    FAlignIniFile = fileName;
+}
+
+QString TfrmStationPrintDialog::ChosenPrinter() const
+{
+    return FChosenPrinter;
+}
+
+TPrintExamChoices TfrmStationPrintDialog::Choices() const
+{
+    TPrintExamChoices choices;
+    choices.AllStations = FUi->rbAll->isChecked();
+    choices.Merge = FUi->chkMerge->isChecked();
+    choices.Filter = FFilter;
+    const TClientDef* client = FStation.ClientDef;
+    if (FUi->rbExaminer->isChecked() && client && client->fExaminerSheet) {
+        choices.Person = ptExaminer;
+    } else if (FUi->rbRolePlayer->isChecked() && client && client->fRolePlayerSheet) {
+        choices.Person = ptRolePlayer;
+    }
+    choices.SkipRest = FUi->cbSkipRestStations->isEnabled() && FUi->cbSkipRestStations->isChecked();
+    choices.SpareSheets = FUi->chkSpare->isChecked() ? FUi->speSpare->value() : 0;
+    return choices;
+}
+
+bool TfrmStationPrintDialog::RolePlayStation() const
+{
+    return FStation.Station && FStation.Station->StationDetail().fStnStyle == ossRolePlay;
+}
+
+bool TfrmStationPrintDialog::StationHeaders() const
+{
+    return FStation.ClientDef && FStation.ClientDef->fStationHeader;
+}
+
+void TfrmStationPrintDialog::showEvent(QShowEvent* event)
+{
+    TfrmBaseDialog::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TfrmStationPrintDialog::FormShow()
+{
+    TOverprintPrint& overprint = FStation.Overprint();
+    // Aligning writes the shared file: without the right to write it the stored sets still apply.
+    FUi->btnAlign->setEnabled(CanWriteFile(FAlignIniFile));
+    overprint.AlignIniFile = FAlignIniFile;
+    overprint.GetOvpPrinters();
+    const QString current = Printers().CurrentPrinter();
+    if (!current.isEmpty() && overprint.LoadOvpPrinter(current)) {
+        overprint.SaveAlignSet(FStation.AlignSet());
+    }
+    const TExamSettings& session = Globals();
+    setWindowTitle(QStringLiteral("Print ") + (FStation.OSCE() ? FStation.OSCE()->fName : QString()));
+    FUi->rbSingle->setText(QStringLiteral("Single ") + session.StationLabel);
+    FUi->cbSkipRestStations->setText(QStringLiteral("Skip Rest ") + Pluralise(session.StationLabel));
+    FUi->rbAll->setText(QStringLiteral("All ") + session.StationLabel + u's');
+    FUi->rbRolePlayer->setVisible(RolePlayStation());
+    FUi->chkHeader->setVisible(StationHeaders());
+    FUi->chkMerge->setEnabled(Globals().ExamRecords().Contains(erCands));
+    FStation.SetPrintImage(false);
+    UpdateControls();
+}
+
+void TfrmStationPrintDialog::UpdateControls()
+{
+    const bool all = FUi->rbAll->isChecked();
+    const bool merge = FUi->chkMerge->isChecked();
+    const bool candidates = FUi->rbCandidate->isChecked();
+    if (all) {
+        if (StationHeaders() && merge && candidates) {
+            FUi->chkHeader->setChecked(true);
+            FUi->chkDocuments->setChecked(true);
+        }
+        FUi->rbRolePlayer->setVisible(true);
+    } else {
+        FUi->rbRolePlayer->setVisible(RolePlayStation());
+    }
+    FUi->cbSkipRestStations->setEnabled(all);
+    FUi->chkCheckList->setEnabled(merge && !candidates);
+    FUi->chkHeader->setEnabled(candidates);
+}
+
+void TfrmStationPrintDialog::ShowRecordCount(int count, bool filtered)
+{
+    if (count < 0) {
+        FUi->lblStatus->clear();
+        return;
+    }
+    FUi->lblStatus->setText(QString::number(count)
+                            + (filtered ? QStringLiteral(" filtered records") : QStringLiteral(" records")));
+}
+
+void TfrmStationPrintDialog::chkMergeClick()
+{
+    const bool merge = FUi->chkMerge->isChecked();
+    // Filtering needs the candidate list window; without one the whole list is merged.
+    FUi->btnFilter->setEnabled(merge && false);
+    if (StationHeaders() && merge && FUi->rbAll->isChecked()) {
+        FUi->chkHeader->setChecked(true);
+        FUi->chkDocuments->setChecked(true);
+    }
+    if (merge) {
+        ShowRecordCount(CountCandidates(FStation.OSCE() ? FStation.OSCE()->fExamNo : 0), false);
+    }
+    FUi->chkScores->setEnabled(!merge);
+    FUi->chkCheckList->setEnabled(merge && !FUi->rbCandidate->isChecked());
+}
+
+void TfrmStationPrintDialog::btnFilterClick()
+{
+    FUi->lblStatus->clear();
+}
+
+void TfrmStationPrintDialog::chkSpareClick()
+{
+    const bool spare = FUi->chkSpare->isChecked();
+    FUi->speSpare->setEnabled(spare);
+    FUi->lblStatus->setEnabled(!spare);
+}
+
+void TfrmStationPrintDialog::btnAlignClick()
+{
+    TOverprintPrint& overprint = FStation.Overprint();
+    FStation.FillOverprintSheet();
+    FReportSystem->PrinterName = Printers().CurrentPrinter();
+    try {
+        if (!AlignOverprint(overprint, this)) {
+            return;
+        }
+    } catch (const ETwError& error) {
+        TMessageBox::Error(this, error.Message());
+        return;
+    }
+    overprint.PutOvpPrinters();
+    const QString current = Printers().CurrentPrinter();
+    if (overprint.LoadOvpPrinter(current)) {
+        overprint.SaveAlignSet(FStation.AlignSet());
+    }
+}
+
+void TfrmStationPrintDialog::accept()
+{
+    if (!FUi->chkCheckList->isEnabled()) {
+        FUi->chkCheckList->setChecked(false);
+    }
+    if (!FUi->chkScores->isEnabled()) {
+        FUi->chkScores->setChecked(false);
+    }
+    FStation.PrintCheckList = FUi->chkCheckList->isChecked();
+    FStation.Choices.HeaderSheets = StationHeaders() && FUi->chkHeader->isChecked();
+    FStation.Choices.Documents = FUi->chkDocuments->isChecked();
+    FStation.Choices.Scores = FUi->chkScores->isChecked();
+    // A form whose identification row cannot be placed would stop the run part-way: refuse it now.
+    if (const std::optional<QString> problem = FStation.SheetProblem()) {
+        TMessageBox::Error(this, *problem);
+        return;
+    }
+    const std::optional<QString> chosen = FChooser(FPrinter, this);
+    if (!chosen) {
+        return;
+    }
+    FChosenPrinter = *chosen;
+    FStation.TakeAlignSet(FChosenPrinter);
+    TfrmBaseDialog::accept();
+}

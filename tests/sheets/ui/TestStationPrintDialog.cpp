@@ -1,0 +1,254 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/RTSpinEdit.h"
+#include "foundation/ui/fraButtons.h"
+#include "sheets/OverprintPrint.h"
+#include "sheets/ui/frmOvpAlign.h"
+#include "sheets/ui/frmStationPrintDialog.h"
+#include "tests/model/StandInPrinters.h"
+#include "tests/sheets/StationPrintFixture.h"
+#include "tests/support/QtTestMain.h"
+
+namespace
+{
+    const QString StoredSet = QStringLiteral("[Printer Alignment HP LaserJet]\nPrinter=HP LaserJet\nLeft Offset=5\n"
+                                             "Top Offset=-3\nAcross Scale=1010\nDown Scale=990\n");
+
+    QList<int> Values(const TOvpTrayAlignSet& set)
+    {
+        return {set.Left, set.Top, set.Across, set.Down};
+    }
+} // namespace
+
+class TTestStationPrintDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void controlRules_data();
+    void controlRules();
+    void filterStaysDisabledWithoutACandidateList();
+    void cancelledPrintDialogKeepsTheDialogOpen();
+    void theChosenPrintersSetIsTaken_data();
+    void theChosenPrintersSetIsTaken();
+    void readOnlyFolderDisablesAligningButKeepsTheStoredSet();
+    void alignPrinterOkReachesTheRun();
+    void aFormWithoutTracksPerInchIsRefused();
+
+private:
+    TfrmStationPrintDialog* Open();
+    template <typename T> T* Child(const char* name) const;
+    void Click(const char* name);
+
+    std::unique_ptr<TStationPrintFixture> F;
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TStandInPrinters> FPrinters;
+    std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<TfrmStationPrintDialog> FDialog;
+    QString FStore;
+    QStringList FChooserCalls;
+    std::optional<QString> FChooserAnswer;
+};
+
+void TTestStationPrintDialog::init()
+{
+    F = std::make_unique<TStationPrintFixture>();
+    FDir = std::make_unique<QTemporaryDir>();
+    FStore = FDir->filePath(QStringLiteral("tarnomr.ini"));
+    QFile file(FStore);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(StoredSet.toUtf8());
+    file.close();
+    FPrinters = std::make_unique<TStandInPrinters>(
+        QStringList {QStringLiteral("HP LaserJet"), QStringLiteral("Brother")}, QStringLiteral("HP LaserJet"));
+    FPrinter = std::make_unique<QPrinter>();
+    FChooserCalls.clear();
+    FChooserAnswer = QStringLiteral("HP LaserJet");
+}
+
+void TTestStationPrintDialog::cleanup()
+{
+    FDialog.reset();
+    FPrinter.reset();
+    FPrinters.reset();
+    FDir.reset();
+    F.reset();
+}
+
+TfrmStationPrintDialog* TTestStationPrintDialog::Open()
+{
+    FDialog = std::make_unique<TfrmStationPrintDialog>(*F->Printer, *FPrinter);
+    FDialog->SetAlignIniFile(FStore);
+    FDialog->SetPrintChooser([this](QPrinter&, QWidget*) {
+        FChooserCalls << QStringLiteral("asked");
+        return FChooserAnswer;
+    });
+    FDialog->show();
+    return FDialog.get();
+}
+
+template <typename T> T* TTestStationPrintDialog::Child(const char* name) const
+{
+    return FDialog->findChild<T*>(QString::fromLatin1(name));
+}
+
+void TTestStationPrintDialog::Click(const char* name)
+{
+    QTest::mouseClick(Child<QAbstractButton>(name), Qt::LeftButton);
+}
+
+void TTestStationPrintDialog::controlRules_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<bool>("candidates");
+    QTest::addColumn<bool>("headerSheets");
+    // Expected: header and documents ticked, check list, scores and skipping rest stations enabled.
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("checkList");
+    QTest::addColumn<bool>("scores");
+    QTest::addColumn<bool>("skipRest");
+    QTest::addRow("current station, examiners") << false << false << false << true << false << false << true << false;
+    QTest::addRow("all stations, merged candidates with header sheets")
+        << true << true << true << true << true << false << false << true;
+    QTest::addRow("all stations, merged candidates without header sheets")
+        << true << true << true << false << false << false << false << true;
+    QTest::addRow("merged examiners") << false << true << false << true << false << true << false << false;
+    QTest::addRow("all stations, unmerged candidates")
+        << true << false << true << true << false << false << true << true;
+}
+
+void TTestStationPrintDialog::controlRules()
+{
+    QFETCH(bool, all);
+    QFETCH(bool, merge);
+    QFETCH(bool, candidates);
+    QFETCH(bool, headerSheets);
+    F->Client().fStationHeader = headerSheets;
+    Open();
+    QCOMPARE(FDialog->windowTitle(), QStringLiteral("Print Spring OSCE"));
+    QCOMPARE(Child<QRadioButton>("rbAll")->text(), QStringLiteral("All Stations"));
+    QCOMPARE(Child<QCheckBox>("cbSkipRestStations")->text(), QStringLiteral("Skip Rest Stations"));
+    QCOMPARE(Child<QCheckBox>("chkHeader")->isVisible(), headerSheets);
+    // The examination of the fixture has no candidate records; merging is tried all the same.
+    Child<QCheckBox>("chkMerge")->setEnabled(true);
+    Click(all ? "rbAll" : "rbSingle");
+    Click(candidates ? "rbCandidate" : "rbExaminer");
+    if (merge) {
+        Click("chkMerge");
+    }
+    QFETCH(bool, ticked);
+    QFETCH(bool, checkList);
+    QFETCH(bool, scores);
+    QFETCH(bool, skipRest);
+    QCOMPARE(Child<QCheckBox>("chkHeader")->isChecked(), ticked);
+    QCOMPARE(Child<QCheckBox>("chkDocuments")->isChecked(), ticked);
+    QCOMPARE(Child<QCheckBox>("chkCheckList")->isEnabled(), checkList);
+    QCOMPARE(Child<QCheckBox>("chkScores")->isEnabled(), scores);
+    QCOMPARE(Child<QCheckBox>("cbSkipRestStations")->isEnabled(), skipRest);
+    QCOMPARE(Child<QRadioButton>("rbRolePlayer")->isVisible(), all);
+}
+
+void TTestStationPrintDialog::filterStaysDisabledWithoutACandidateList()
+{
+    Open();
+    Child<QCheckBox>("chkMerge")->setEnabled(true);
+    Click("chkMerge");
+    QVERIFY(!Child<QPushButton>("btnFilter")->isEnabled());
+    Click("chkSpare");
+    QVERIFY(Child<QWidget>("speSpare")->isEnabled());
+    QVERIFY(!Child<QLabel>("lblStatus")->isEnabled());
+}
+
+void TTestStationPrintDialog::cancelledPrintDialogKeepsTheDialogOpen()
+{
+    FChooserAnswer.reset();
+    Open();
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QCOMPARE(FChooserCalls.size(), 1);
+    QVERIFY(FDialog->isVisible());
+    QCOMPARE(FDialog->result(), int(QDialog::Rejected));
+}
+
+void TTestStationPrintDialog::theChosenPrintersSetIsTaken_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addRow("aligned") << QStringLiteral("HP LaserJet") << QList<int> {5, -3, 1010, 990};
+    QTest::addRow("never aligned") << QStringLiteral("Brother") << QList<int> {0, 0, 1000, 1000};
+}
+
+void TTestStationPrintDialog::theChosenPrintersSetIsTaken()
+{
+    QFETCH(QString, printer);
+    QFETCH(QList<int>, values);
+    FPrinters->SelectPrinter(QStringLiteral("Brother"));
+    FChooserAnswer = printer;
+    Open();
+    QCOMPARE(Values(F->Printer->AlignSet()), (QList<int> {0, 0, 1000, 1000}));
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(FDialog->ChosenPrinter(), printer);
+    QCOMPARE(Values(F->Printer->AlignSet()), values);
+}
+
+void TTestStationPrintDialog::readOnlyFolderDisablesAligningButKeepsTheStoredSet()
+{
+    QFile::setPermissions(FStore, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(
+        FDir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    {
+        const TestSupport::TWithoutSuperuser user({});
+        Open();
+        QVERIFY(!Child<QPushButton>("btnAlign")->isEnabled());
+        QCOMPARE(Values(F->Printer->AlignSet()), (QList<int> {5, -3, 1010, 990}));
+        FDialog.reset();
+    }
+    QFile::setPermissions(FDir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TTestStationPrintDialog::alignPrinterOkReachesTheRun()
+{
+    Open();
+    QVERIFY(Child<QPushButton>("btnAlign")->isEnabled());
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* align = qobject_cast<TfrmOvpAlign*>(QApplication::activeModalWidget());
+        QVERIFY(align);
+        seen = true;
+        align->findChild<TRTSpinEdit*>(QStringLiteral("speXStart"))->setText(QStringLiteral("12"));
+        QTest::mouseClick(align->findChild<QPushButton*>(QStringLiteral("bDone")), Qt::LeftButton);
+    });
+    Click("btnAlign");
+    QVERIFY(seen);
+    QCOMPARE(F->Printer->AlignSet().Left, 12);
+    QFile file(FStore);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Left Offset=12")));
+}
+
+void TTestStationPrintDialog::aFormWithoutTracksPerInchIsRefused()
+{
+    F->Client().fOverprint.TracksPI = 0;
+    Open();
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QVERIFY(TMessageBox::LastText().contains(QStringLiteral("Fixture client")));
+    QVERIFY(FChooserCalls.isEmpty());
+    QVERIFY(FDialog->isVisible());
+}
+
+VT_QTEST_MAIN(TTestStationPrintDialog)
+#include "TestStationPrintDialog.moc"
