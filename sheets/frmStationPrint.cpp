@@ -27,20 +27,6 @@
 
 namespace
 {
-    // The examination's border and score records, which the station's inherit from; the station's own when it was
-    // made without them.
-    const TOSCEBorderDetail& ExamBorders(const TOSCEStationDetail& detail)
-    {
-        const TOSCEBorderDetail& own = detail.BorderDetail();
-        return own.fParent ? *own.fParent : own;
-    }
-
-    const TOSCEScoreDetail& ExamScores(const TOSCEStationDetail& detail)
-    {
-        const TOSCEScoreDetail& own = detail.ScoreDetail();
-        return own.fParent ? *own.fParent : own;
-    }
-
     QString ShortDate(const QDateTime& date)
     {
         return QLocale().toString(date.date(), QLocale::ShortFormat);
@@ -302,14 +288,15 @@ void TfrmStationPrint::PrepareEngine()
     s.QuestionLabel = session.QuestionLabel;
     s.ItemLabel = session.ItemLabel;
     s.TopicLabel = session.TopicsLabel;
-    const TOSCEBorderDetail& exam = ExamBorders(detail);
+    // What the station leaves to the examination comes from the examination's records.
+    const TOSCEBorderDetail& exam = FOSCE ? FOSCE->BorderDetail() : detail.BorderDetail();
     const TOSCEBorderDetail& own = detail.BorderDetail();
     s.DefaultHeaderBorder = own.fHeaderBorder.Contains(bsDefault) ? exam.fHeaderBorder : own.fHeaderBorder;
     s.DefaultQuestionBorder = own.fQuestionBorder.Contains(bsDefault) ? exam.fQuestionBorder : own.fQuestionBorder;
     s.DefaultResponseBorderStyle = own.fResponseBorder == rbsDefault ? exam.fResponseBorder : own.fResponseBorder;
     s.DefaultBorderLine = exam.fRespBorderLine;
     s.DefaultBorderLineWidth = exam.fRespBorderWidth;
-    const TOSCEScoreDetail& scores = ExamScores(detail);
+    const TOSCEScoreDetail& scores = FOSCE ? FOSCE->ScoreDetail() : detail.ScoreDetail();
     s.DefaultQnPassMark = scores.fQnPassMark;
     s.DefaultQnWeightedScore = scores.fQnWeightedScore;
     s.DefaultQnMaxScore = scores.fQnMaxScore;
@@ -325,7 +312,6 @@ void TfrmStationPrint::PrintToCanvas()
     if (!SheetDef || !Station || !FCanvas) {
         return;
     }
-    CopyTrackGeometry();
     PrepareEngine();
     const TSpecialsLoan specials(Station->fSpecials[Person], *FEngine);
     if (FPrintImage) {
@@ -415,7 +401,7 @@ void TfrmStationPrint::BreakPage()
     if (FPageSink) {
         FPageSink->NewPage();
     }
-    FCanvas->fillRect(QRect(QPoint(0, 0), FCanvas->device()->rect().size()), Qt::white);
+    FCanvas->fillRect(QRect(0, 0, FCanvas->device()->width(), FCanvas->device()->height()), Qt::white);
 }
 
 // --- the hooks ------------------------------------------------------------------------------------------------------
@@ -425,6 +411,7 @@ void TfrmStationPrint::PrintIdentificationRow(int pageNo)
     if (!SheetDef || !FCanvas || SheetDef->fOMRPos == 0) {
         return;
     }
+    CopyTrackGeometry();
     const TSheetIdFields fields {
         pageNo, static_cast<int>(Person), Station ? Station->Header().fNumber : 0, Candidate ? Candidate->fCandRef : 0};
     TSheetIdMarks(FOverprint, FAlignSet, FRichEdit, *FCanvas)

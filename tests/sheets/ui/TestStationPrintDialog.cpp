@@ -106,7 +106,7 @@ template <typename T> T* TTestStationPrintDialog::Child(const char* name) const
 
 void TTestStationPrintDialog::Click(const char* name)
 {
-    QTest::mouseClick(Child<QAbstractButton>(name), Qt::LeftButton);
+    Child<QAbstractButton>(name)->click();
 }
 
 void TTestStationPrintDialog::controlRules_data()
