@@ -14,6 +14,7 @@
 #include "data/dmOSCEADOData.h"
 #include "model/ClientDef.h"
 #include "model/Globals.h"
+#include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
@@ -189,21 +190,37 @@ void TfrmStationPrintDialog::chkMergeClick()
 {
     const bool merge = FUi->chkMerge->isChecked();
     // Filtering needs the candidate list window; without one the whole list is merged.
-    FUi->btnFilter->setEnabled(merge && false);
+    FUi->btnFilter->setEnabled(merge && MainWindowPort().CanPickCandidates());
     if (StationHeaders() && merge && FUi->rbAll->isChecked()) {
         FUi->chkHeader->setChecked(true);
         FUi->chkDocuments->setChecked(true);
     }
     if (merge) {
-        ShowRecordCount(CountCandidates(FStation.OSCE() ? FStation.OSCE()->fExamNo : 0), false);
+        ShowRecordCount(MergedCount(), !FFilter.isEmpty());
     }
     FUi->chkScores->setEnabled(!merge);
     FUi->chkCheckList->setEnabled(merge && !FUi->rbCandidate->isChecked());
 }
 
+int TfrmStationPrintDialog::MergedCount() const
+{
+    const int filtered = MainWindowPort().ApplyMergingFilters();
+    return filtered >= 0 ? filtered : CountCandidates(FStation.OSCE() ? FStation.OSCE()->fExamNo : 0);
+}
+
 void TfrmStationPrintDialog::btnFilterClick()
 {
-    FUi->lblStatus->clear();
+    TCandidatePick pick;
+    pick.Merging = true;
+    pick.Purpose = QStringLiteral("FilteringCandidateSheets");
+    pick.Filter = FFilter;
+    if (!MainWindowPort().PickCandidates(pick)) {
+        FUi->lblStatus->clear();
+        return;
+    }
+    // The filter stays on the candidate table for the print run.
+    FFilter = pick.Filter;
+    ShowRecordCount(MergedCount(), !FFilter.isEmpty());
 }
 
 void TfrmStationPrintDialog::chkSpareClick()

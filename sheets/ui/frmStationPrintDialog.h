@@ -60,6 +60,8 @@ private:
     void FormShow();
     bool RolePlayStation() const;
     bool StationHeaders() const;
+    // The candidates a merged run prints: through the candidate list with its filters, else all of them.
+    int MergedCount() const;
     void ShowRecordCount(int count, bool filtered);
 
     std::unique_ptr<Ui::frmStationPrintDialog> FUi;

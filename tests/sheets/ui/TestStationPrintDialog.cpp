@@ -12,6 +12,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/RTSpinEdit.h"
 #include "foundation/ui/fraButtons.h"
+#include "model/MainWindowPort.h"
 #include "sheets/OverprintPrint.h"
 #include "sheets/ui/frmOvpAlign.h"
 #include "sheets/ui/frmStationPrintDialog.h"
@@ -28,6 +29,72 @@ namespace
     {
         return {set.Left, set.Top, set.Across, set.Down};
     }
+
+    // A main window with a candidate list: the merging filters leave 12 candidates, 5 once the picker set a filter.
+    class TCandidateListWindow final : public IMainWindowPort
+    {
+    public:
+        TCandidateListWindow()
+        {
+            SetMainWindowPort(this);
+        }
+
+        ~TCandidateListWindow() override
+        {
+            SetMainWindowPort(nullptr);
+        }
+
+        TCandidateListWindow(const TCandidateListWindow&) = delete;
+        TCandidateListWindow& operator=(const TCandidateListWindow&) = delete;
+
+        void SetStatus(const QString& text) override
+        {
+            Status = text;
+        }
+
+        void SetEnabled(bool) override {}
+
+        bool IsEnabled() const override
+        {
+            return true;
+        }
+
+        void RefreshChildActions() override {}
+
+        void CloseChildForms() override {}
+
+        int CurrentExam() const override
+        {
+            return 7;
+        }
+
+        void ShowCandidateColumns() override {}
+
+        bool CanPickCandidates() const override
+        {
+            return true;
+        }
+
+        bool PickCandidates(TCandidatePick& pick) override
+        {
+            Picks << pick.Purpose + (pick.Merging ? QStringLiteral(" merging") : QString());
+            pick.Filter = QStringLiteral("session = 'AM'");
+            FFiltered = true;
+            return Confirm;
+        }
+
+        int ApplyMergingFilters() override
+        {
+            return FFiltered ? 5 : 12;
+        }
+
+        QString Status;
+        QStringList Picks;
+        bool Confirm = true;
+
+    private:
+        bool FFiltered = false;
+    };
 } // namespace
 
 class TTestStationPrintDialog : public QObject
@@ -40,6 +107,7 @@ private slots:
     void controlRules_data();
     void controlRules();
     void filterStaysDisabledWithoutACandidateList();
+    void mergeCountsTheFilteredCandidates();
     void cancelledPrintDialogKeepsTheDialogOpen();
     void theChosenPrintersSetIsTaken_data();
     void theChosenPrintersSetIsTaken();
@@ -170,6 +238,23 @@ void TTestStationPrintDialog::filterStaysDisabledWithoutACandidateList()
     Click("chkSpare");
     QVERIFY(Child<QWidget>("speSpare")->isEnabled());
     QVERIFY(!Child<QLabel>("lblStatus")->isEnabled());
+}
+
+void TTestStationPrintDialog::mergeCountsTheFilteredCandidates()
+{
+    TCandidateListWindow window;
+    Open();
+    Child<QCheckBox>("chkMerge")->setEnabled(true);
+    Click("chkMerge");
+    QVERIFY(Child<QPushButton>("btnFilter")->isEnabled());
+    QCOMPARE(Child<QLabel>("lblStatus")->text(), QStringLiteral("12 records"));
+    Click("btnFilter");
+    QCOMPARE(window.Picks, QStringList {QStringLiteral("FilteringCandidateSheets merging")});
+    QCOMPARE(Child<QLabel>("lblStatus")->text(), QStringLiteral("5 filtered records"));
+    QCOMPARE(FDialog->Choices().Filter, QStringLiteral("session = 'AM'"));
+    window.Confirm = false;
+    Click("btnFilter");
+    QVERIFY(Child<QLabel>("lblStatus")->text().isEmpty());
 }
 
 void TTestStationPrintDialog::cancelledPrintDialogKeepsTheDialogOpen()
