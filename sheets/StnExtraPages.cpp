@@ -20,6 +20,7 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/SheetDef.h"
+#include "model/StationScoreFigures.h"
 #include "sheets/StnPrintJob.h"
 #include "sheets/StnPrintModel.h"
 #include "sheets/StnTextPrinter.h"
@@ -166,7 +167,7 @@ void TfrmStationPrint::PrintStationHeaderSheet()
     PrintHeaderSheetRow(session.TimeLabel, QString::number(header.fQnTime / 60) + QStringLiteral(" minutes"), area);
     // The bonus marks do not depend on the person, so the station's person stays as it is.
     PrintHeaderSheetRow(
-        QStringLiteral("Raw score"), TfrmOSCEStnPrint::MarkStr(Station->HighestScore(), Station->BonusMarks()), area);
+        QStringLiteral("Raw score"), TfrmOSCEStnPrint::MarkStr(StationHighestScore(*Station), Station->BonusMarks()), area);
     const QRect line = FRichEdit.RectToPixels(area->fRect.ToEdges());
     FCanvas->fillRect(QRect(line.left(), line.top(), line.right() - line.left(), PenWidth()), Qt::black);
     if (header.fEquipment.isEmpty()) {
