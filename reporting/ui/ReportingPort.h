@@ -1,9 +1,31 @@
 #pragma once
 
+#include <memory>
+
 #include "reporting/ScoreDefs.h"
 
 class TOSCE;
+class TStationScores;
 class TtwDataset;
+
+// The grade statistics of an examination: scores and grades per station, for the borderline regression of a
+// station's pass mark.
+class IGradeStatistics
+{
+public:
+    virtual ~IGradeStatistics() = default;
+
+    // Limits the statistics to one station (its number).
+    virtual void SetChosenStation(int stationNo) = 0;
+    virtual void Execute() = 0;
+    // The statistics could be worked out (the examination has usable scores).
+    virtual bool IsValid() const = 0;
+    // The scores of the station of that number, nullptr when there are none; owned by the statistics.
+    virtual TStationScores* FindStationScores(int stationNo) const = 0;
+
+protected:
+    IGradeStatistics() = default;
+};
 
 // What the shell calls of the reports. The report windows implement it and the start-up registers it; until then
 // the commands that need it stay disabled.
@@ -15,6 +37,10 @@ public:
     // "Configure Scoring": the user's scoring style for the examination in the scoring-style dialog, offering the
     // axis choice with cardinal, weighted and histogram options; saved on OK only.
     virtual void ConfigureScoring(TOSCE& osce) = 0;
+    // Whether the reports offer grade statistics yet; without them "Calculate Pass Mark" stays disabled.
+    virtual bool OffersGradeStatistics() const;
+    // The grade statistics of the examination, run without a report system; nullptr while they are not offered.
+    virtual std::unique_ptr<IGradeStatistics> NewGradeStatistics(TOSCE& osce);
 
     // The candidate and examiner list's outputs. Each answers whether it can run; the list keeps a command whose
     // output cannot run disabled.
@@ -38,3 +64,5 @@ protected:
 IReportingPort* ReportingPort();
 // Registers the report windows (nullptr unregisters them); the caller keeps ownership.
 void SetReportingPort(IReportingPort* port);
+// A report port is registered and offers grade statistics.
+bool GradeStatisticsOffered();

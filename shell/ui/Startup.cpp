@@ -53,6 +53,7 @@
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmStationChild.h"
 
 namespace
 {
@@ -165,6 +166,17 @@ namespace
             child.SetQuestionLabel(session.StationLabel);
             child.SetUserEditOptions(TUserEditOptions(ueExam) | ueQuestion);
             child.SetDocked(true);
+        });
+    }
+
+    // The stations view: the window shows the stations of the main window's current examination in the station
+    // table and runs the main window's Stations commands.
+    void RegisterStationChild(TfrmOSCEMain& mainWindow, TfrmStationChild& child)
+    {
+        mainWindow.SetChild(TfrmOSCEMain::cvStations, &child, [&mainWindow, &child] {
+            child.SetMainWindow(&mainWindow);
+            child.SetStationTable(TdmOSCEData::Instance() != nullptr ? &TdmOSCEData::Instance()->dsStation() : nullptr);
+            child.SetExam(mainWindow.CurrentExamObject());
         });
     }
 
@@ -287,7 +299,9 @@ int RunVantrel(const TStartupOptions& options)
     mainWindow.SetDefinitionInstaller(InstallDefinitionArchives);
     QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
     // The child windows, hidden, in the order the program has always made them; those of the lists arrive with
-    // their windows: stations, styles, examinations.
+    // their windows: styles, examinations.
+    TfrmStationChild stationChild;
+    RegisterStationChild(mainWindow, stationChild);
     TfrmCandChild candChild;
     RegisterCandidateChild(mainWindow, candChild);
     const TfrmDummyChild richTextHost;

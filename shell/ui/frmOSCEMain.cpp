@@ -121,6 +121,12 @@ TfrmOSCEMain::TfrmOSCEMain(const TServiceLibrary* service, QWidget* parent)
 
 TfrmOSCEMain::~TfrmOSCEMain()
 {
+    // A child window hides itself through the menus and the status bar, which must still exist then.
+    for (const QPointer<TfrmBaseChild>& child : FChildren) {
+        if (child != nullptr) {
+            child->hide();
+        }
+    }
     if (TdmOSCECandData* cand = TdmOSCECandData::Instance()) {
         cand->SetExtraFieldSource(nullptr);
     }
@@ -165,6 +171,16 @@ QMenu* TfrmOSCEMain::UsersMenu() const
 QToolBar* TfrmOSCEMain::UsersToolBar() const
 {
     return FMenus->ToolBar(TMainMenus::tbUsers);
+}
+
+QMenu* TfrmOSCEMain::StationsMenu() const
+{
+    return FMenus->Menu(TMainMenus::mmStations);
+}
+
+QFrame* TfrmOSCEMain::StationsCoolBar() const
+{
+    return FMenus->CoolBar(TMainMenus::tbStations);
 }
 
 QMenu* TfrmOSCEMain::CandidatesMenu() const
@@ -879,6 +895,8 @@ void TfrmOSCEMain::FirstShow()
 void TfrmOSCEMain::OpenStartView()
 {
     if (OpenCurrentExam()) {
+        // The view commands follow the examination just opened; before, the Stations view may still be disabled.
+        SetActions();
         FMenus->Item(miReportsMenu)->setEnabled(Facts().HasResponses);
         FActions->Action(actViewStations)->trigger();
         SelectView(1, actViewStations);

@@ -64,6 +64,8 @@ public:
     TActionRegistry& Actions() const;
     QMenu* UsersMenu() const;
     QToolBar* UsersToolBar() const;
+    QMenu* StationsMenu() const;
+    QFrame* StationsCoolBar() const;
     QMenu* CandidatesMenu() const;
     QFrame* CandidatesCoolBar() const;
     QMenu* ReportsMenu() const;

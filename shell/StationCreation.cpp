@@ -1,0 +1,129 @@
+#include "shell/StationCreation.h"
+
+#include <algorithm>
+
+#include <QScopeGuard>
+
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
+#include "data/twDataset.h"
+#include "model/ClientDef.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "model/SheetDef.h"
+
+namespace
+{
+    // A response printed as the station's default response scale is.
+    TCustomOSCEResponse& NewResponse(TCustomOSCEItem& item, const TOSCEScoreDetail& scores, bool multiMark)
+    {
+        TCustomOSCEResponse& response = item.AddResponse();
+        response.CreateResponse(item.Responses().Count() - 1);
+        response.fPrintText = scores.PrintResponse();
+        response.fPrintScore = scores.PrintRespScore();
+        response.fPrintFirstOnly = scores.RespFirstOnly();
+        response.fMultiMark = multiMark;
+        return response;
+    }
+
+    TCustomOSCEItem& NewItem(TOSCEStation& station)
+    {
+        TCustomOSCEItem& item = station.AddItem(ptCandidate);
+        item.CreateItem(0);
+        return item;
+    }
+} // namespace
+
+void AddSheetResponses(TOSCEStation& station, const TOSCE& osce, int responses)
+{
+    const TSheetDef* sheet = osce.fSheetDef.get();
+    if (sheet == nullptr) {
+        return;
+    }
+    const TOSCEScoreDetail& scores = station.StationDetail().ScoreDetail();
+    const bool multiMark = osce.fStyle == osExtended;
+    if (sheet->fResponsesOnly) {
+        TCustomOSCEItem& item = NewItem(station);
+        for (int i = 0; i < std::max(1, responses); ++i) {
+            TCustomOSCEResponse& response = NewResponse(item, scores, multiMark);
+            response.fScoreList = scores.fResponseScore;
+            response.fTextList = scores.fResponseText;
+        }
+        return;
+    }
+    const TSheetAreas& areas = sheet->fSheetAreas;
+    if (sheet->fPrePrinted) {
+        TCustomOSCEItem& item = NewItem(station);
+        for (int i = 0; i < areas.Count(); ++i) {
+            const TSheetArea& area = *areas.Items(i);
+            if ((area.fAreaKind != akResponse && area.fAreaKind != akGrade) || IsZeroRect(area.fRespRect)) {
+                continue;
+            }
+            TCustomOSCEResponse& response = NewResponse(item, scores, multiMark);
+            response.fText = area.fText;
+            if (area.fAreaKind == akGrade) {
+                response.fKind = rtGrade;
+                response.fScoreList = scores.fStationScore;
+                response.fTextList = scores.fStationText;
+            } else {
+                response.fScoreList = scores.fResponseScore;
+                response.fTextList = scores.fResponseText;
+            }
+            response.fFirstResp = area.fResponseNo;
+            response.fLastResp = area.fResponseNo;
+            response.fPage = 1;
+        }
+        return;
+    }
+    if (sheet->AreaCount()[akGrade] <= 0) {
+        return;
+    }
+    const bool examinerSheet = osce.fClientDef != nullptr && osce.fClientDef->fExaminerSheet;
+    const TPersonType person = examinerSheet ? ptExaminer : ptCandidate;
+    for (int i = 0; i < areas.Count(); ++i) {
+        const TSheetArea& area = *areas.Items(i);
+        if (area.fAreaKind != akGrade) {
+            continue;
+        }
+        TOSCEResponse& response = station.AddSpecial(person);
+        response.fText = area.fText;
+        response.fPrintText = false;
+        response.fPrintScore = false;
+        response.fPrintFirstOnly = false;
+        response.fKind = rtGrade;
+        response.fScoreList = scores.fStationScore;
+        response.fTextList = scores.fStationText;
+        response.fMultiMark = multiMark;
+        response.fFirstResp = area.fResponseNo;
+        response.fLastResp = area.fResponseNo;
+        response.fPage = 1;
+        response.fPreDefined = true;
+    }
+}
+
+bool InsertNewStation(TtwDataset& table, TOSCEStation& station)
+{
+    QSqlDatabase db = table.Database();
+    // Shows what is stored, also when the insert failed.
+    const auto refresh = qScopeGuard([&table] { table.Refresh(); });
+    TSqlTransaction transaction(db);
+    // Another user may have added a station of this number since the list was read.
+    if (SqlScalar(db,
+                  QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = ? AND qnnumber = ?"),
+                  {station.fExamNo, station.Header().fNumber})
+            .toInt()
+        > 0) {
+        return false;
+    }
+    table.Append();
+    const auto cancel = qScopeGuard([&table] {
+        if (table.State() != dsBrowse) {
+            table.Cancel();
+        }
+    });
+    station.SaveToFile(&table);
+    table.Post();
+    transaction.Commit();
+    return true;
+}

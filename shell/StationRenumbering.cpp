@@ -1,0 +1,153 @@
+#include "shell/StationRenumbering.h"
+
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
+#include "data/Lock.h"
+#include "data/Locks.h"
+
+namespace
+{
+    // The index of the head of the group holding the row at index.
+    int GroupHead(const std::vector<TStationRow>& rows, int index)
+    {
+        while (index > 0 && rows[std::size_t(index)].Linked) {
+            --index;
+        }
+        return index;
+    }
+
+    // The index after the last row of the group whose head is at index.
+    int GroupEnd(const std::vector<TStationRow>& rows, int head)
+    {
+        int end = head + 1;
+        while (end < int(rows.size()) && rows[std::size_t(end)].Linked) {
+            ++end;
+        }
+        return end;
+    }
+
+    // The rows of the two ranges, in that order, numbered from the first range's own first number.
+    TStationMoves
+    Renumber(const std::vector<TStationRow>& rows, std::pair<int, int> first, std::pair<int, int> second, int from)
+    {
+        TStationMoves moves;
+        int number = from;
+        for (const auto& [begin, end] : {first, second}) {
+            for (int i = begin; i < end; ++i, ++number) {
+                const TStationRow& row = rows[std::size_t(i)];
+                if (row.Number != number) {
+                    moves.push_back({row.Version, row.Number, number});
+                }
+            }
+        }
+        return moves;
+    }
+} // namespace
+
+std::pair<bool, bool> StationGroupMoves(const std::vector<TStationRow>& rows, int index)
+{
+    if (index < 0 || index >= int(rows.size())) {
+        return {false, false};
+    }
+    const int head = GroupHead(rows, index);
+    return {head > 0, GroupEnd(rows, head) < int(rows.size())};
+}
+
+TStationMoves MoveStationGroup(const std::vector<TStationRow>& rows, int index, bool up)
+{
+    const auto [canUp, canDown] = StationGroupMoves(rows, index);
+    if (up ? !canUp : !canDown) {
+        return {};
+    }
+    const int head = GroupHead(rows, index);
+    const std::pair<int, int> own {head, GroupEnd(rows, head)};
+    if (up) {
+        const int before = GroupHead(rows, head - 1);
+        return Renumber(rows, own, {before, head}, rows[std::size_t(before)].Number);
+    }
+    const std::pair<int, int> next {own.second, GroupEnd(rows, own.second)};
+    return Renumber(rows, next, own, rows[std::size_t(head)].Number);
+}
+
+TStationMoves CloseStationGaps(const std::vector<TStationRow>& remaining)
+{
+    if (remaining.empty()) {
+        return {};
+    }
+    int number = remaining.front().Style == ossHeader ? 0 : 1;
+    TStationMoves moves;
+    for (const TStationRow& row : remaining) {
+        // A row below the first number (a number 0 that is not the header station) keeps its number.
+        if (row.Number < number) {
+            continue;
+        }
+        if (row.Number != number) {
+            moves.push_back({row.Version, row.Number, number});
+        }
+        ++number;
+    }
+    return moves;
+}
+
+TStationRenumbering::TStationRenumbering(const QSqlDatabase& connection,
+                                         int examNo,
+                                         const QString& label,
+                                         const QString& userName)
+    : FConnection(connection)
+    , FExamNo(examNo)
+    , FLocks(std::make_unique<TLocks>(connection, label, userName, QStringLiteral("osce")))
+{}
+
+TStationRenumbering::~TStationRenumbering()
+{
+    FLocks->ReleaseAll();
+}
+
+QString TStationRenumbering::LockObject(int examNo, int number)
+{
+    return QStringLiteral("%1_%2").arg(examNo).arg(number);
+}
+
+QString TStationRenumbering::Lock(const std::vector<int>& numbers)
+{
+    for (const int number : numbers) {
+        TLock* lock = FLocks->AddLock(LockObject(FExamNo, number));
+        if (!lock->Obtain()) {
+            return lock->Message();
+        }
+    }
+    return QString();
+}
+
+std::vector<int> TStationRenumbering::Numbers(const TStationMoves& moves)
+{
+    std::vector<int> numbers;
+    numbers.reserve(moves.size());
+    for (const TStationMove& move : moves) {
+        numbers.push_back(move.From);
+    }
+    return numbers;
+}
+
+void TStationRenumbering::Apply(const TStationMoves& moves)
+{
+    if (moves.empty()) {
+        return;
+    }
+    // Through numbers below every station's first, so that no new number meets an old one still in place.
+    const auto parked = [](int number) { return -2 - number; };
+    TSqlTransaction transaction(FConnection);
+    for (const bool park : {true, false}) {
+        for (const TStationMove& move : moves) {
+            const int from = park ? move.From : parked(move.To);
+            const int to = park ? parked(move.To) : move.To;
+            for (const char* table : {"osce", "osceit", "osceresp"}) {
+                ExecSql(FConnection,
+                        QStringLiteral("UPDATE %1 SET qnnumber = ? WHERE examno = ? AND qnnumber = ? AND version = ?")
+                            .arg(QLatin1String(table)),
+                        {to, FExamNo, from, move.Version});
+            }
+        }
+    }
+    transaction.Commit();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QPointer>
+
+#include "foundation/ui/frmBaseChild.h"
+#include "model/ModelDefs.h"
+#include "shell/ActionCatalogue.h"
+
+namespace Ui
+{
+    class frmStationChild;
+}
+
+class QMenu;
+class TDatasetTableModel;
+class TOSCE;
+class TOSCEStation;
+class TfrmOSCEMain;
+class TtwExamTable;
+struct TStationRow;
+
+// The stations of the current examination: a grid over the shared station table, docked in the main window as the
+// Stations view. It runs the main window's Stations commands: add, edit, delete and move stations (a station moves
+// with the stations linked to it), lock and unlock the examination; it enables them from the current row, the
+// examination's status and the user's privileges.
+class TfrmStationChild final : public TfrmBaseChild
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmStationChild)
+
+public:
+    explicit TfrmStationChild(QWidget* parent = nullptr);
+    ~TfrmStationChild() override;
+
+    // The main window whose commands, menus and tool bar the window uses (not owned).
+    void SetMainWindow(TfrmOSCEMain* mainWindow);
+    // The examination (not owned); a new one updates the view and the session's examination records.
+    TOSCE* Exam() const;
+    void SetExam(TOSCE* exam);
+    // The examination's station table (not owned).
+    TtwExamTable* StationTable() const;
+    void SetStationTable(TtwExamTable* table);
+
+    void RefreshData(QObject* sender) override;
+    void SetActions() override;
+    // False begins one level of the update lock, true ends one; then the commands are worked out again.
+    void UpdateStationActions(bool enable);
+    void UpdateView();
+    bool IsValidStationStyle(TPersonType person, TOSCEStnStyle style) const;
+
+    // The commands.
+    void AddStation();
+    void EditStationProperties();
+    void DeleteStation();
+    void MoveStationUp();
+    void MoveStationDown();
+    void LockExam();
+    void UnlockExam();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BindActions();
+    void ShowColumns();
+    void ShowMainWindowBars(bool show);
+    void SelectCurrentRow();
+    // The table's rows in order, and the index of the current one.
+    std::vector<TStationRow> Rows() const;
+    int CurrentIndex() const;
+    int CurrentNumber() const;
+    void RenumberStation(bool up);
+    void Audit(const QString& text) const;
+    // Locates the station's row after the table changed.
+    void LocateStation(int number);
+    // Loads the current row as a station of the examination.
+    std::unique_ptr<TOSCEStation> LoadCurrentStation() const;
+    void TriggerIfEnabled(TActionId id);
+
+    std::unique_ptr<Ui::frmStationChild> FUi;
+    TDatasetTableModel* FModel = nullptr;
+    QMenu* FPopup = nullptr;
+    QMenu* FPopupOpen = nullptr;
+    QAction* FPopupOpenCand = nullptr;
+    QPointer<TfrmOSCEMain> FMain;
+    TOSCE* fExam = nullptr;
+    QPointer<TtwExamTable> fTable;
+    int fStationNo = -1;
+    TPersonType fLastType = ptAll;
+};
