@@ -2,3 +2,6 @@
 vt_add_benchmark(CandidateList LIBS vt_shell vt_testsupport)
 # The ctest run only proves the benchmark works: a small list keeps it brief.
 set_property(TEST bench.CandidateList APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# Station list: closing the gap a deleted station leaves in an examination of 255 stations.
+vt_add_benchmark(StationRenumbering LIBS vt_shell vt_testsupport)
+set_property(TEST bench.StationRenumbering APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")

@@ -1,16 +1,5 @@
 #include "shell/CandidateActionRules.h"
 
-namespace
-{
-    // The hint of a command that waits for a service: the short part for the tool tip, the long one for the status
-    // bar.
-    QString MissingService(const QString& what)
-    {
-        return what + QStringLiteral(" not available|") + what
-               + QStringLiteral(" is not available in this version of the program.");
-    }
-} // namespace
-
 TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
 {
     TCandidateListState state;
@@ -47,19 +36,19 @@ TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
     a[actCandsScores].Enabled = f.ResponsesWindow && f.HasResponses && f.HasRows && f.Docked;
     a[actCandsImport].Enabled = f.Import && usable && f.CanModifyExam;
     if (!f.ListReport) {
-        a[actCandsList].Hint = MissingService(QStringLiteral("Printing the list"));
+        a[actCandsList].Hint = MissingServiceHint(QStringLiteral("Printing the list"));
     }
     if (!f.CheckListReport) {
-        a[actCandsCheckList].Hint = MissingService(QStringLiteral("Printing the check list"));
+        a[actCandsCheckList].Hint = MissingServiceHint(QStringLiteral("Printing the check list"));
     }
     if (!f.ListExport) {
-        a[actCandsExport].Hint = MissingService(QStringLiteral("Exporting the list"));
+        a[actCandsExport].Hint = MissingServiceHint(QStringLiteral("Exporting the list"));
     }
     if (!f.ResponsesWindow) {
-        a[actCandsScores].Hint = MissingService(QStringLiteral("Viewing the responses"));
+        a[actCandsScores].Hint = MissingServiceHint(QStringLiteral("Viewing the responses"));
     }
     if (!f.Import) {
-        a[actCandsImport].Hint = MissingService(QStringLiteral("Importing a list"));
+        a[actCandsImport].Hint = MissingServiceHint(QStringLiteral("Importing a list"));
     }
     return state;
 }

@@ -48,6 +48,12 @@ namespace
     }
 } // namespace
 
+QString MissingServiceHint(const QString& what)
+{
+    return what + QStringLiteral(" not available|") + what
+           + QStringLiteral(" is not available in this version of the program.");
+}
+
 TMainWindowState ActionsFor(const TMainWindowFacts& facts)
 {
     const bool examCurrent = facts.ExamNo != 0;

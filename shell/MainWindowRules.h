@@ -101,6 +101,9 @@ struct TMainWindowState
 
 // Labels, visibility and enabling of the window's own commands, menus and side bar.
 TMainWindowState ActionsFor(const TMainWindowFacts& facts);
+// The hint of a command that waits for a service not in this version: the short part for the tool tip ("<what> not
+// available"), the long one for the status bar.
+QString MissingServiceHint(const QString& what);
 // The report and export commands, by the records the current examination has.
 TMainWindowState ExamActionsFor(const TMainWindowFacts& facts);
 

@@ -4,14 +4,6 @@
 
 namespace
 {
-    // The hint of a command that waits for a service: the short part for the tool tip, the long one for the status
-    // bar.
-    QString MissingService(const QString& what)
-    {
-        return what + QStringLiteral(" not available|") + what
-               + QStringLiteral(" is not available in this version of the program.");
-    }
-
     bool AnyOf(TExamStatus status, std::initializer_list<TExamStatus> statuses)
     {
         return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
@@ -66,7 +58,7 @@ TStationListState StationActionsFor(const TStationListFacts& f)
         {actStationList, {f.StationList, QStringLiteral("Printing the station list")}}};
     for (const auto& [id, service] : services) {
         if (!service.first) {
-            a[id].Hint = MissingService(service.second);
+            a[id].Hint = MissingServiceHint(service.second);
         }
     }
     return state;

@@ -6,6 +6,7 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
+#include "data/SqlUtilities.h"
 #include "data/twDataset.h"
 #include "model/ClientDef.h"
 #include "model/OSCE.h"
@@ -108,7 +109,10 @@ bool InsertNewStation(TtwDataset& table, TOSCEStation& station)
     // Shows what is stored, also when the insert failed.
     const auto refresh = qScopeGuard([&table] { table.Refresh(); });
     TSqlTransaction transaction(db);
-    // Another user may have added a station of this number since the list was read.
+    // Another user may have added a station of this number since the list was read; two adding at once take
+    // turns, so that only one of them gets the number. Converted data may already repeat a number, so no unique
+    // index guards it.
+    LockNumberDraw(db, QStringLiteral("osce"), QString::number(station.fExamNo));
     if (SqlScalar(db,
                   QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = ? AND qnnumber = ?"),
                   {station.fExamNo, station.Header().fNumber})

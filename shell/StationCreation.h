@@ -13,6 +13,6 @@ class TtwDataset;
 void AddSheetResponses(TOSCEStation& station, const TOSCE& osce, int responses);
 
 // Inserts the new station as a row of the table with its items and responses, in one transaction that first makes
-// sure no station of the examination has its number: false, with nothing written, when one has. The table is
-// refreshed afterwards.
+// sure no station of the examination has its number: false, with nothing written, when one has. Two programs adding
+// at once take turns. The table is refreshed afterwards.
 bool InsertNewStation(TtwDataset& table, TOSCEStation& station);

@@ -70,6 +70,25 @@ void TActionRegistry::SetVisible(TActionId id, bool visible)
     Action(id)->setVisible(visible);
 }
 
+void TActionRegistry::Apply(const std::map<TActionId, TCommandState>& commands)
+{
+    for (const auto& [id, command] : commands) {
+        TAction* action = Action(id);
+        if (command.Caption) {
+            action->setText(*command.Caption);
+        }
+        if (command.Hint) {
+            action->SetHint(*command.Hint);
+        }
+        if (command.Visible) {
+            action->setVisible(*command.Visible);
+        }
+        if (command.Enabled) {
+            SetEnabled(id, *command.Enabled);
+        }
+    }
+}
+
 void TActionRegistry::SetChecked(TActionId id)
 {
     Action(id)->setChecked(true);

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 #include <QKeySequence>
 #include <QObject>
 
 #include "shell/ActionCatalogue.h"
+#include "shell/MainWindowRules.h"
 
 class QAction;
 class QActionGroup;
@@ -32,6 +34,8 @@ public:
     // Enables the command when it has a handler; one without stays disabled.
     void SetEnabled(TActionId id, bool enabled);
     void SetVisible(TActionId id, bool visible);
+    // Sets of each command what its state names: caption, hint, visibility, enabling (as SetEnabled).
+    void Apply(const std::map<TActionId, TCommandState>& commands);
     // Checks one of the View commands and unchecks the others.
     void SetChecked(TActionId id);
 

@@ -398,17 +398,7 @@ void TfrmCandChild::SetActions()
     }
     const TCandidateListState state = CandidateListActionsFor(facts);
     TActionRegistry& actions = FMain->Actions();
-    for (const auto& [id, command] : state.Actions) {
-        if (command.Hint) {
-            actions.Action(id)->SetHint(*command.Hint);
-        }
-        if (command.Visible) {
-            actions.SetVisible(id, *command.Visible);
-        }
-        if (command.Enabled) {
-            actions.SetEnabled(id, *command.Enabled);
-        }
-    }
+    actions.Apply(state.Actions);
     if (QMenu* sort = FMain->CandidatesMenu()->findChild<QMenu*>(QStringLiteral("mnuCandsSort"))) {
         sort->menuAction()->setEnabled(state.SortMenuEnabled);
     }

@@ -323,21 +323,7 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
 
 void TfrmOSCEMain::Apply(const TMainWindowState& state)
 {
-    for (const auto& [id, command] : state.Actions) {
-        TAction* action = FActions->Action(id);
-        if (command.Caption) {
-            action->setText(*command.Caption);
-        }
-        if (command.Hint) {
-            action->SetHint(*command.Hint);
-        }
-        if (command.Visible) {
-            action->setVisible(*command.Visible);
-        }
-        if (command.Enabled) {
-            FActions->SetEnabled(id, *command.Enabled);
-        }
-    }
+    FActions->Apply(state.Actions);
     for (const auto& [id, command] : state.MenuItems) {
         QAction* item = FMenus->Item(id);
         if (command.Caption) {

@@ -388,18 +388,7 @@ void TfrmStationChild::SetActions()
     facts.ScanCandidates = ExamHas(erCands) || (fExam != nullptr && fExam->fScanCandidates);
     facts.GradeStatistics = GradeStatisticsOffered();
     const TStationListState state = StationActionsFor(facts);
-    TActionRegistry& actions = FMain->Actions();
-    for (const auto& [id, command] : state.Actions) {
-        if (command.Hint) {
-            actions.Action(id)->SetHint(*command.Hint);
-        }
-        if (command.Visible) {
-            actions.SetVisible(id, *command.Visible);
-        }
-        if (command.Enabled) {
-            actions.SetEnabled(id, *command.Enabled);
-        }
-    }
+    FMain->Actions().Apply(state.Actions);
     if (FPopupOpen != nullptr) {
         FPopupOpen->menuAction()->setVisible(state.SheetSubmenu);
         FPopupOpenCand->setVisible(!state.SheetSubmenu);

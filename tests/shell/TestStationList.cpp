@@ -10,8 +10,12 @@
 
 #include "platform/sql/SqlExec.h"
 #include "data/Lock.h"
+#include "data/twExamTable.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
 #include "shell/NewStationOrder.h"
 #include "shell/StationActionRules.h"
+#include "shell/StationCreation.h"
 #include "shell/StationDocuments.h"
 #include "shell/StationEditorValues.h"
 #include "shell/StationRenumbering.h"
@@ -403,6 +407,30 @@ TEST_P(StationRenumbering, AStationLockedElsewhereStopsIt)
     EXPECT_TRUE(held.contains(QStringLiteral("Bob"))) << held.toStdString();
     // The locks taken before the refusal go with the object.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM locks WHERE type = 'osce'")).toInt(), 2);
+}
+
+TEST_P(StationRenumbering, ANumberTakenMeanwhileIsNotAddedTwice)
+{
+    TtwExamTable table(5);
+    table.SetTableName(QStringLiteral("osce"));
+    table.Open();
+    TOSCE exam;
+    exam.fExamNo = 5;
+    // Another program adds station 6 after this one read the list.
+    QSqlDatabase other = Database().OpenConnection();
+    ExecSql(other,
+            QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title) VALUES (5, 6, 1, 0, 'S6')"));
+    TOSCEStation station(&exam);
+    station.fExamNo = 5;
+    station.Header().fNumber = 6;
+    station.SetTitle(QStringLiteral("Mine"));
+    EXPECT_FALSE(InsertNewStation(table, station));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 5 AND qnnumber = 6")).toInt(), 1);
+    station.Header().fNumber = 7;
+    EXPECT_TRUE(InsertNewStation(table, station));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT title FROM osce WHERE examno = 5 AND qnnumber = 7")).toString(),
+              QStringLiteral("Mine"));
+    EXPECT_EQ(table.RecordCount(), 7);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(StationRenumbering);
