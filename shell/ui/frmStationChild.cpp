@@ -226,6 +226,7 @@ void TfrmStationChild::showEvent(QShowEvent* event)
         FPopupOpen->actions().constFirst()->setText(Terms().CandLabel + QStringLiteral("s' Sheet            "));
     }
     UpdateView();
+    SelectCurrentRow();
     FUi->dbgStations->setFocus();
 }
 
