@@ -137,15 +137,16 @@ void TStationRenumbering::Apply(const TStationMoves& moves)
     // Through numbers below every station's first, so that no new number meets an old one still in place.
     const auto parked = [](int number) { return -2 - number; };
     TSqlTransaction transaction(FConnection);
-    for (const bool park : {true, false}) {
-        for (const TStationMove& move : moves) {
-            const int from = park ? move.From : parked(move.To);
-            const int to = park ? parked(move.To) : move.To;
-            for (const char* table : {"osce", "osceit", "osceresp"}) {
-                ExecSql(FConnection,
-                        QStringLiteral("UPDATE %1 SET qnnumber = ? WHERE examno = ? AND qnnumber = ? AND version = ?")
-                            .arg(QLatin1String(table)),
-                        {to, FExamNo, from, move.Version});
+    for (const char* table : {"osce", "osceit", "osceresp"}) {
+        QSqlQuery update(FConnection);
+        PrepareSql(update,
+                   QStringLiteral("UPDATE %1 SET qnnumber = ? WHERE examno = ? AND qnnumber = ? AND version = ?")
+                       .arg(QLatin1String(table)));
+        for (const bool park : {true, false}) {
+            for (const TStationMove& move : moves) {
+                const int from = park ? move.From : parked(move.To);
+                const int to = park ? parked(move.To) : move.To;
+                RunPreparedSql(update, {to, FExamNo, from, move.Version});
             }
         }
     }
