@@ -345,6 +345,11 @@ void TScanner::SetBadCountInt(int count)
     SetBadCount(QString::number(count));
 }
 
+quint8 TScanner::MinDiff() const
+{
+    return fMinDiff;
+}
+
 int TScanner::GetGoodCount() const
 {
     return fGoodSheet != nullptr ? fGoodSheet->Text().toInt() : 0;

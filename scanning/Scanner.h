@@ -102,6 +102,8 @@ public:
     void SetGoodCountInt(int count);
     void SetBadCountInt(int count);
     int GetGoodCount() const;
+    // The least difference in darkness by which one mark beats another of the same response.
+    quint8 MinDiff() const;
     int GetBadCount() const;
     // Two read heads read both sides in one pass.
     void SetDoubleSided(int heads);

@@ -2,13 +2,16 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QPointer>
 
+#include "foundation/ui/frmViewFile.h"
 #include "data/Lock.h"
 #include "data/twDataset.h"
 #include "model/Candidate.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
+#include "scanning/OSCESheet.h"
 #include "scanning/ui/frmComConfig.h"
 #include "scanning/ui/frmOMRConfig.h"
 #include "scanning/ui/frmScanOptions.h"
@@ -68,6 +71,35 @@ namespace
         QPointer<TfrmScanOptions> FErrors;
     };
 } // namespace
+
+TScanningWindows::TScanningWindows()
+{
+    // The sheet being read is reviewed in the responses window; OK accepts it with the corrections.
+    TOSCESheet::SetReviewHandler([](const TSheetReview& review) {
+        TfrmViewResp form(QApplication::activeWindow());
+        form.SetScanning(true);
+        form.SetQuestionList(review.List);
+        form.SetCand(review.Cand);
+        form.SetOSCE(review.OSCE);
+        form.SetViewStationNo(review.StationNo);
+        form.SetViewSheetNo(review.SheetNo);
+        form.SetViewPerson(review.Person);
+        form.SetExaminerTable(review.ExaminerTable);
+        return form.exec() == QDialog::Accepted;
+    });
+    TOSCESheet::SetLogViewer([](const QString& fileName, const QString& caption) {
+        TfrmViewFile viewer(QApplication::activeWindow());
+        viewer.setWindowTitle(caption);
+        viewer.SetFileName(fileName);
+        viewer.exec();
+    });
+}
+
+TScanningWindows::~TScanningWindows()
+{
+    TOSCESheet::SetReviewHandler({});
+    TOSCESheet::SetLogViewer({});
+}
 
 std::unique_ptr<IScanOptionPages> TScanningWindows::CreateOptionPages(QWidget* portGroup,
                                                                       QWidget* scannerGroup,

@@ -6,6 +6,13 @@
 class TScanningWindows final : public IScanningPort
 {
 public:
+    // Installs the review of a sheet stopped while scanning and the viewer of the scan log; the destructor
+    // removes them.
+    TScanningWindows();
+    ~TScanningWindows() override;
+    TScanningWindows(const TScanningWindows&) = delete;
+    TScanningWindows& operator=(const TScanningWindows&) = delete;
+
     std::unique_ptr<IScanOptionPages> CreateOptionPages(QWidget* portGroup,
                                                         QWidget* scannerGroup,
                                                         QWidget* errorGroup,
