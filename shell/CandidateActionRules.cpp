@@ -35,20 +35,24 @@ TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
     a[actCandsScores].Visible = !f.Examiners;
     a[actCandsScores].Enabled = f.ResponsesWindow && f.HasResponses && f.HasRows && f.Docked;
     a[actCandsImport].Enabled = f.Import && usable && f.CanModifyExam;
-    if (!f.ListReport) {
-        a[actCandsList].Hint = MissingServiceHint(QStringLiteral("Printing the list"));
-    }
-    if (!f.CheckListReport) {
-        a[actCandsCheckList].Hint = MissingServiceHint(QStringLiteral("Printing the check list"));
-    }
-    if (!f.ListExport) {
-        a[actCandsExport].Hint = MissingServiceHint(QStringLiteral("Exporting the list"));
-    }
-    if (!f.ResponsesWindow) {
-        a[actCandsScores].Hint = MissingServiceHint(QStringLiteral("Viewing the responses"));
-    }
-    if (!f.Import) {
-        a[actCandsImport].Hint = MissingServiceHint(QStringLiteral("Importing a list"));
-    }
+    // A service that comes or goes changes the hint back and forth.
+    const auto serviceHint = [&a](TActionId id, bool available, const QString& what, const QString& hint) {
+        a[id].Hint = available ? hint : MissingServiceHint(what);
+    };
+    serviceHint(actCandsList,
+                f.ListReport,
+                QStringLiteral("Printing the list"),
+                QStringLiteral("Print ") + f.Label + QStringLiteral(" List"));
+    serviceHint(actCandsCheckList,
+                f.CheckListReport,
+                QStringLiteral("Printing the check list"),
+                ActionDef(actCandsCheckList).Hint);
+    serviceHint(actCandsExport, f.ListExport, QStringLiteral("Exporting the list"), ActionDef(actCandsExport).Hint);
+    serviceHint(
+        actCandsScores, f.ResponsesWindow, QStringLiteral("Viewing the responses"), ActionDef(actCandsScores).Hint);
+    serviceHint(actCandsImport,
+                f.Import,
+                QStringLiteral("Importing a list"),
+                QStringLiteral("Import ") + f.Label + QStringLiteral(" List"));
     return state;
 }

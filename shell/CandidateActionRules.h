@@ -17,6 +17,8 @@ struct TCandidateListFacts
     // Docked in the main window (not a floating picker).
     bool Docked = true;
     bool Examiners = false;
+    // The term of the people listed ("Candidate", "Examiner"), for the hints naming them.
+    QString Label;
     // What the examination's records hold.
     bool HasCands = false;
     bool HasResponses = false;

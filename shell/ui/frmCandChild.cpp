@@ -27,6 +27,7 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "reporting/ui/ReportingPort.h"
+#include "scanning/ui/ScanningPort.h"
 #include "shell/CandidateActionRules.h"
 #include "shell/CandidateColumns.h"
 #include "shell/CandidateDeletion.h"
@@ -356,6 +357,7 @@ void TfrmCandChild::BindActions()
         {actCandsSortByName, &TfrmCandChild::SortByName},
         {actCandsSortByNumber, &TfrmCandChild::SortByNumber},
         {actCandsSortByOrder, &TfrmCandChild::SortByOrder},
+        {actCandsScores, &TfrmCandChild::ViewResponses},
         {actCandsList, &TfrmCandChild::PrintList},
         {actCandsCheckList, &TfrmCandChild::PrintCheckList},
         {actCandsExport, &TfrmCandChild::ExportListToExcel},
@@ -388,9 +390,11 @@ void TfrmCandChild::SetActions()
     facts.Selected = int(SelectedRows().size());
     facts.Docked = !fFloatingMode;
     facts.Examiners = fExaminers;
+    facts.Label = Label();
     facts.HasCands = ExamHas(erCands);
     facts.HasResponses = ExamHas(erResps);
     facts.CanModifyExam = UserCanModifyExam();
+    facts.ResponsesWindow = ScanningPort() != nullptr;
     if (const IReportingPort* reporting = ReportingPort()) {
         facts.ListReport = reporting->CanPrintCandidateList();
         facts.CheckListReport = reporting->CanPrintCheckList();
@@ -781,6 +785,24 @@ void TfrmCandChild::DeleteCandidates()
         Audit(QStringLiteral("Deleted"), gone);
     }
     UpdateExamRecords();
+}
+
+void TfrmCandChild::ViewResponses()
+{
+    IScanningPort* scanning = ScanningPort();
+    if (scanning == nullptr || fExaminers || fExam == nullptr || fDataSet == nullptr || !fDataSet->Active()
+        || fDataSet->IsEmpty()) {
+        return;
+    }
+    // The window may move to other candidates and corrects their responses: the columns follow afterwards.
+    const auto layout = qScopeGuard([this] { ShowColumns(); });
+    TResponsesRequest request;
+    request.OSCE = fExam;
+    request.CandTable = fDataSet;
+    if (TdmOSCECandData* data = TdmOSCECandData::Instance(); data != nullptr && ExamHas(erExaminers)) {
+        request.ExaminerTable = &data->dsExaminer();
+    }
+    scanning->ViewResponses(this, request);
 }
 
 void TfrmCandChild::PrintList()

@@ -75,6 +75,8 @@ public:
     void SortByName();
     void SortByNumber();
     void SortByOrder();
+    // The responses window over the candidate on the current row.
+    void ViewResponses();
     // The list outputs of the reports: the printed list, the examiners' check list and the spreadsheet export.
     void PrintList();
     void PrintCheckList();

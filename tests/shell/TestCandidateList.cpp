@@ -357,7 +357,7 @@ TEST(CandidateListActions, FollowTheExaminationTheRowsAndTheServices)
     facts.HasCands = true;
     state = CandidateListActionsFor(facts);
     EXPECT_TRUE(*state.Actions[actCandsCheckList].Enabled);
-    EXPECT_FALSE(state.Actions[actCandsCheckList].Hint.has_value());
+    EXPECT_EQ(*state.Actions[actCandsCheckList].Hint, ActionDef(actCandsCheckList).Hint) << "the hint comes back";
     EXPECT_FALSE(*state.Actions[actCandsList].Enabled) << "each output answers for itself";
     facts.ListReport = true;
     facts.ListExport = true;

@@ -22,6 +22,7 @@
 #include "model/OSCE.h"
 #include "reporting/ui/ReportingPort.h"
 #include "reporting/ui/ReportingWindows.h"
+#include "scanning/ui/ScanningPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmCandChild.h"
@@ -74,6 +75,27 @@ namespace
 
         QStringList Calls;
     };
+
+    // Scanning windows that record the candidate whose responses were asked for.
+    class TRecordingResponses final : public IScanningPort
+    {
+    public:
+        std::unique_ptr<IScanOptionPages>
+        CreateOptionPages(QWidget*, QWidget*, QWidget*, const TScanOptionsStore&) override
+        {
+            return nullptr;
+        }
+
+        bool ViewResponses(QWidget*, const TResponsesRequest& request) override
+        {
+            Requests << request;
+            CandRefs << request.CandTable->FieldByName(QStringLiteral("candref")).AsInteger();
+            return true;
+        }
+
+        QList<TResponsesRequest> Requests;
+        QList<int> CandRefs;
+    };
 } // namespace
 
 // The candidate and examiner list over a database of examination 5, with a main window for its commands.
@@ -94,6 +116,7 @@ private slots:
     void sortCommandsOrderTheRows();
     void examinersHaveNoScoresAndServicesSayWhyTheyAreMissing();
     void listOutputsFollowWhatTheReportsCanRun();
+    void scoresOpenTheResponsesWindowOfTheCurrentRow();
     void floatingPickerFiltersOnlyAndLeavesTheFilter();
     void pickerThroughTheMainWindowPortHandsBackFilterAndOrder();
 
@@ -460,6 +483,29 @@ void TTestCandChild::listOutputsFollowWhatTheReportsCanRun()
              (QStringList {QStringLiteral("list 5 examiners=0"),
                            QStringLiteral("export 1 rows"),
                            QStringLiteral("check list 5 examiners=0 order=1")}));
+}
+
+void TTestCandChild::scoresOpenTheResponsesWindowOfTheCurrentRow()
+{
+    Show();
+    QVERIFY(!Command(actCandsScores)->isEnabled());
+    QVERIFY(Command(actCandsScores)->toolTip().endsWith(QStringLiteral("not available")));
+
+    TRecordingResponses responses;
+    SetScanningPort(&responses);
+    const auto unregister = qScopeGuard([] { SetScanningPort(nullptr); });
+    Show();
+    QVERIFY(!Command(actCandsScores)->toolTip().endsWith(QStringLiteral("not available")));
+    QVERIFY(FChild->DataSet()->Locate(QStringLiteral("candref"), 2));
+    FChild->ViewResponses();
+    QCOMPARE(responses.CandRefs, QList<int> {2});
+    QCOMPARE(responses.Requests.first().OSCE, FExam.get());
+    QCOMPARE(responses.Requests.first().CandTable, static_cast<TtwDataset*>(FChild->DataSet()));
+    QCOMPARE(responses.Requests.first().ExaminerTable, nullptr);
+    // Examiners have no responses of their own.
+    Show(true);
+    FChild->ViewResponses();
+    QCOMPARE(responses.Requests.size(), 1);
 }
 
 void TTestCandChild::floatingPickerFiltersOnlyAndLeavesTheFilter()
