@@ -1,0 +1,214 @@
+#include "shell/CandidateImport.h"
+
+#include <algorithm>
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "platform/spreadsheet/SpreadsheetReader.h"
+#include "model/ExamSettings.h"
+#include "model/TextChecks.h"
+
+namespace
+{
+    const QString NotUsed = QStringLiteral("(not used)");
+
+    QString WithoutApostrophe(const QString& text)
+    {
+        return text.startsWith(u'\'') ? text.mid(1) : text;
+    }
+} // namespace
+
+TCandidateImport::TCandidateImport(const TSpreadsheetReader& sheet,
+                                   const TImportColumns& columns,
+                                   const TExtraFields& extraFields,
+                                   bool examiners,
+                                   const TExamSettings& terms)
+    : FSheet(sheet)
+    , FColumns(columns)
+    , FExaminers(examiners)
+    , FLabel(examiners ? terms.ExaminerLabel : terms.CandLabel)
+    , FStationLabel(terms.StationLabel)
+    , FFormatDate([](const QDateTime& moment) {
+        return moment.time() == QTime(0, 0) ? QLocale::system().toString(moment.date(), QLocale::ShortFormat)
+                                            : QLocale::system().toString(moment, QLocale::ShortFormat);
+    })
+{
+    FExtraFields.Assign(extraFields);
+}
+
+void TCandidateImport::SetStations(const QList<TImportStation>& stations)
+{
+    FStations = stations;
+}
+
+void TCandidateImport::SetDateFormatter(std::function<QString(const QDateTime&)> formatter)
+{
+    FFormatDate = std::move(formatter);
+}
+
+const TCandidateList& TCandidateImport::People() const
+{
+    return FPeople;
+}
+
+const QStringList& TCandidateImport::Errors() const
+{
+    return FErrors;
+}
+
+int TCandidateImport::PadLength(int column) const
+{
+    return FPadLengths.value(column, 0);
+}
+
+QString TCandidateImport::Text(int row, int column) const
+{
+    return column < 0 ? QString() : FSheet.CellText(row, column).trimmed();
+}
+
+int TCandidateImport::PassColumn(int column) const
+{
+    int length = 0;
+    for (int row = FColumns.HeaderRow ? 1 : 0;; ++row) {
+        const QString text = Text(row, column);
+        if (text.isEmpty()) {
+            return length;
+        }
+        if (!IsIntegerText(text)) {
+            return -1;
+        }
+        length = std::max(length, int(text.size()));
+    }
+}
+
+void TCandidateImport::ComputePadLengths()
+{
+    FPadLengths.clear();
+    const std::pair<int, bool> passes[] = {{FColumns.CandNo, FColumns.PadNumber},
+                                           {FColumns.Centre, FColumns.PadCentre},
+                                           {FColumns.Session, FColumns.PadSession},
+                                           {FColumns.Circuit, FColumns.PadCircuit}};
+    for (const auto& [column, pad] : passes) {
+        if (column >= 0 && pad) {
+            FPadLengths.insert(column, PassColumn(column));
+        }
+    }
+    for (int i = 0; i < FExtraFields.Count(); ++i) {
+        TExtraField& field = *FExtraFields.Items(i);
+        field.fImportLength = field.fImportCol >= 0 ? PassColumn(field.fImportCol) : 0;
+    }
+}
+
+QString TCandidateImport::Padded(const QString& text, int column, bool pad) const
+{
+    const int length = PadLength(column);
+    QString value = text;
+    if (pad && value.size() < length) {
+        value = RepeatChar(u'0', int(length - value.size())) + value;
+    }
+    // The zeros go in first, so a text number written '0123 keeps its own zeros.
+    return WithoutApostrophe(value);
+}
+
+QString TCandidateImport::DateText(int row) const
+{
+    const QVariant value = FSheet.Cell(row, FColumns.Date);
+    if (value.typeId() == QMetaType::QDateTime) {
+        return FFormatDate(value.toDateTime()).trimmed();
+    }
+    const QString text = FSheet.CellText(row, FColumns.Date);
+    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        if (const QDateTime moment = QLocale::system().toDateTime(text.trimmed(), format); moment.isValid()) {
+            return FFormatDate(moment).trimmed();
+        }
+        if (const QDate date = QLocale::system().toDate(text.trimmed(), format); date.isValid()) {
+            return FFormatDate(QDateTime(date, QTime(0, 0))).trimmed();
+        }
+    }
+    return text.trimmed();
+}
+
+void TCandidateImport::AddError(const QString& number, const QString& text)
+{
+    FErrors << FLabel + u' ' + number + QStringLiteral(" - ") + text;
+}
+
+int TCandidateImport::StartStation(int row, const QString& number)
+{
+    const QString text = Text(row, FColumns.StartStn);
+    const QString invalid =
+        QStringLiteral("Invalid ") + FStationLabel + QStringLiteral(" '") + text + QStringLiteral("' - ");
+    if (!IsIntegerText(text)) {
+        AddError(number, invalid + QStringLiteral("Not a valid number."));
+        return 0;
+    }
+    const bool hasHeader =
+        std::any_of(FStations.cbegin(), FStations.cend(), [](const TImportStation& station) { return station.Header; });
+    const int station = text.toInt() + (hasHeader ? 1 : 0);
+    // 0 without a header station names no station at all.
+    if (station < 1 || station > FStations.size()) {
+        AddError(number, invalid + FStationLabel + QStringLiteral(" does not exist."));
+        return 0;
+    }
+    const TImportStation& facts = FStations.at(station - 1);
+    if (!FExaminers && facts.Linked) {
+        AddError(number,
+                 QStringLiteral("Invalid Start ") + FStationLabel + QStringLiteral(" '") + text + QStringLiteral("' - ")
+                     + FStationLabel + QStringLiteral(" is a Linked ") + FStationLabel + u'.');
+        return 0;
+    }
+    if (facts.Header) {
+        AddError(number, invalid + FStationLabel + QStringLiteral(" is a Header ") + FStationLabel + u'.');
+        return 0;
+    }
+    return station;
+}
+
+void TCandidateImport::ReadRows(int examNo,
+                                const std::function<bool(const QString& number)>& onFile,
+                                bool takeFileRow,
+                                const std::function<void(int row)>& status)
+{
+    FPeople.Clear();
+    FErrors.clear();
+    ComputePadLengths();
+    for (int row = FColumns.HeaderRow ? 1 : 0; !FSheet.CellText(row, FColumns.CandNo).isEmpty(); ++row) {
+        auto person = std::make_unique<TCandidate>(&FExtraFields);
+        person->fExamNo = examNo;
+        person->fCandNo = Padded(Text(row, FColumns.CandNo), FColumns.CandNo, FColumns.PadNumber);
+        const QString& number = person->fCandNo;
+        person->fCandName = FColumns.CandName >= 0 ? Text(row, FColumns.CandName) : NotUsed;
+        const auto optional = [this, row](int column, bool pad) {
+            return column >= 0 ? Padded(Text(row, column), column, pad) : NotUsed;
+        };
+        person->fCentre = optional(FColumns.Centre, FColumns.PadCentre);
+        person->fSession = optional(FColumns.Session, FColumns.PadSession);
+        person->fCircuit = optional(FColumns.Circuit, FColumns.PadCircuit);
+        person->fDate = FColumns.Date >= 0 ? DateText(row) : NotUsed;
+        person->fStartStn = FColumns.StartStn >= 0 ? StartStation(row, number) : -1;
+        for (int i = 0; i < FExtraFields.Count(); ++i) {
+            const TExtraField& field = *FExtraFields.Items(i);
+            TExtraField& value = *person->fExtraFields.Items(i);
+            if (field.fImportCol < 0) {
+                value.fValue = field.fImport ? NotUsed : QString();
+                continue;
+            }
+            value.fValue = Text(row, field.fImportCol);
+            if (field.fImportLength > 0 && value.fValue.size() < field.fImportLength) {
+                value.fValue = RepeatChar(u'0', int(field.fImportLength - value.fValue.size())) + value.fValue;
+            }
+        }
+        if (onFile && onFile(number) && !takeFileRow) {
+            AddError(number, FLabel + QStringLiteral(" already on file"));
+        }
+        if (FPeople.FindByNo(number) == nullptr) {
+            FPeople.AddObject(number, std::move(person));
+        } else {
+            AddError(number, QStringLiteral("Duplicate ") + FLabel + QStringLiteral(" Number"));
+        }
+        if (status) {
+            status(row + 1);
+        }
+    }
+}
