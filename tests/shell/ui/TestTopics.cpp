@@ -12,6 +12,7 @@
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
+using namespace Qt::StringLiterals;
 using TestSupport::WhenShown;
 
 namespace
@@ -128,15 +129,15 @@ void TTestTopics::importReadsOneNamePerLine_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<TNumbered>("expected");
     QTest::newRow("repeated name") << QByteArray("Cardiology\nAnatomy\nAnatomy\n")
-                                   << TNumbered {{1, "Anatomy"}, {2, "Cardiology"}};
-    QTest::newRow("commas kept, CR LF lines")
-        << QByteArray("Heart, lungs\r\nBones, joints\r\n") << TNumbered {{1, "Bones, joints"}, {2, "Heart, lungs"}};
+                                   << TNumbered {{1, u"Anatomy"_s}, {2, u"Cardiology"_s}};
+    QTest::newRow("commas kept, CR LF lines") << QByteArray("Heart, lungs\r\nBones, joints\r\n")
+                                              << TNumbered {{1, u"Bones, joints"_s}, {2, u"Heart, lungs"_s}};
     QTest::newRow("Windows-1252") << QByteArray("Ern\xE4hrung\nK\xF6rper \x96 Bau\n")
                                   << TNumbered {{1, QStringLiteral("Ernährung")}, {2, QStringLiteral("Körper – Bau")}};
     QTest::newRow("UTF-8 with its mark, blank lines skipped")
         << QByteArray("\xEF\xBB\xBF"
                       "Ern\xC3\xA4hrung\n\nAnatomy")
-        << TNumbered {{1, "Anatomy"}, {2, QStringLiteral("Ernährung")}};
+        << TNumbered {{1, u"Anatomy"_s}, {2, QStringLiteral("Ernährung")}};
 }
 
 void TTestTopics::importReadsOneNamePerLine()
@@ -174,10 +175,12 @@ void TTestTopics::importKeepsTheListWhenClearIsRefusedOrTheFileCannotBeRead()
 
     // An empty list is cleared without asking.
     FDialog->Topics().Clear();
+    FDialog->hide();
+    FDialog->show();
     TMessageBox::ResetCounters();
     QVERIFY(FDialog->ImportFile(WriteFile("Cardiology\n")));
     QCOMPARE(TMessageBox::ShownCount(), 0);
-    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, "Cardiology"}}));
+    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, u"Cardiology"_s}}));
 }
 
 void TTestTopics::importButtonOpensTheFileDialog()
@@ -188,11 +191,11 @@ void TTestTopics::importButtonOpensTheFileDialog()
     WhenShown<QFileDialog>([&title, path](QFileDialog& picker) {
         title = picker.windowTitle();
         picker.selectFile(path);
-        picker.accept();
+        QMetaObject::invokeMethod(&picker, "accept");
     });
     Button("btnImport")->click();
     QCOMPARE(title, QStringLiteral("Import Learning Objectives"));
-    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, "Heart, lungs"}}));
+    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, u"Heart, lungs"_s}}));
 }
 
 void TTestTopics::addTakesTheLowestFreeNumber()
@@ -207,7 +210,7 @@ void TTestTopics::addTakesTheLowestFreeNumber()
     Button("btnAdd")->click();
     QCOMPARE(shown, QStringLiteral("Learning Objective|"));
     QCOMPARE(Numbered(FDialog->Topics()),
-             (TNumbered {{1, "Anatomy"}, {3, "Biochemistry"}, {2, "Cardiology"}, {4, "Pharmacology"}}));
+             (TNumbered {{1, u"Anatomy"_s}, {3, u"Biochemistry"_s}, {2, u"Cardiology"_s}, {4, u"Pharmacology"_s}}));
 
     // A name already listed is not added again; Cancel adds nothing.
     AnswerInput(QStringLiteral("Anatomy"));
@@ -235,14 +238,14 @@ void TTestTopics::renameKeepsTheNumberAndSortsAgain()
     AnswerInput(QStringLiteral("Surgery"), &shown);
     Button("btnRename")->click();
     QCOMPARE(shown, QStringLiteral("Learning Objectives|Anatomy"));
-    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{2, "Cardiology"}, {5, "Surgery"}}));
+    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{2, u"Cardiology"_s}, {5, u"Surgery"_s}}));
     QCOMPARE(Entries(List()), (QStringList {QStringLiteral("Cardiology"), QStringLiteral("Surgery")}));
     QVERIFY(!Button("btnRename")->isEnabled());
 
     Select(QStringLiteral("Surgery"));
     AnswerInput(QString());
     Button("btnRename")->click();
-    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{2, "Cardiology"}, {5, "Surgery"}}));
+    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{2, u"Cardiology"_s}, {5, u"Surgery"_s}}));
 }
 
 void TTestTopics::clearAndDeleteAsk()
@@ -258,7 +261,7 @@ void TTestTopics::clearAndDeleteAsk()
     QCOMPARE(FDialog->Topics().Count(), 2);
     TMessageBox::SetNextAnswers({QMessageBox::Yes});
     Button("btnDelete")->click();
-    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{2, "Anatomy"}}));
+    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{2, u"Anatomy"_s}}));
     QVERIFY(!Button("btnDelete")->isEnabled());
 
     TMessageBox::SetNextAnswers({QMessageBox::No});
@@ -285,12 +288,12 @@ void TTestTopics::defaultsOnlyOutsideTheTemplate()
     QVERIFY(!Button("btnDefaults")->isHidden());
     TMessageBox::SetNextAnswers({QMessageBox::No});
     Button("btnDefaults")->click();
-    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, "Surgery"}}));
+    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, u"Surgery"_s}}));
     TMessageBox::SetNextAnswers({QMessageBox::Yes});
     Button("btnDefaults")->click();
     QCOMPARE(TMessageBox::LastText(),
              QStringLiteral("Are you sure you want to reset current settings to default settings from Exam Template?"));
-    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, "Anatomy"}, {4, "Ethics"}}));
+    QCOMPARE(Numbered(FDialog->Topics()), (TNumbered {{1, u"Anatomy"_s}, {4, u"Ethics"_s}}));
     QCOMPARE(Entries(List()), (QStringList {QStringLiteral("Anatomy"), QStringLiteral("Ethics")}));
     // The copy shares nothing with the template.
     FDialog->Topics().Objects(0)->fName = QStringLiteral("Changed");
