@@ -52,8 +52,10 @@
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmStationChild.h"
+#include "shell/ui/frmStyleChild.h"
 
 namespace
 {
@@ -190,6 +192,12 @@ namespace
         });
     }
 
+    // The examinations view: the window uses the main window's commands, menu and tool bar.
+    void RegisterExamChild(TfrmOSCEMain& mainWindow, TfrmExamChild& child)
+    {
+        mainWindow.SetChild(TfrmOSCEMain::cvExams, &child, [&mainWindow, &child] { child.SetMainWindow(&mainWindow); });
+    }
+
     // The definition archives that the common data folder holds and the database does not yet.
     QStringList InstallDefinitionArchives(const QString& folder)
     {
@@ -298,12 +306,15 @@ int RunVantrel(const TStartupOptions& options)
     hooks.RegisterMainWindow(mainWindow);
     mainWindow.SetDefinitionInstaller(InstallDefinitionArchives);
     QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
-    // The child windows, hidden, in the order the program has always made them; those of the lists arrive with
-    // their windows: styles, examinations.
+    // The child windows, hidden, in the order the program has always made them.
     TfrmStationChild stationChild;
     RegisterStationChild(mainWindow, stationChild);
     TfrmCandChild candChild;
     RegisterCandidateChild(mainWindow, candChild);
+    TfrmStyleChild styleChild;
+    mainWindow.SetChild(TfrmOSCEMain::cvStyles, &styleChild);
+    TfrmExamChild examChild;
+    RegisterExamChild(mainWindow, examChild);
     const TfrmDummyChild richTextHost;
     TfrmUserChild userChild;
     RegisterUserChild(mainWindow, userChild, session, modules.User);

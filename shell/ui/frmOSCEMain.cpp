@@ -163,6 +163,16 @@ TActionRegistry& TfrmOSCEMain::Actions() const
     return *FActions;
 }
 
+QMenu* TfrmOSCEMain::ExamsMenu() const
+{
+    return FMenus->Menu(TMainMenus::mmExams);
+}
+
+QFrame* TfrmOSCEMain::ExamsCoolBar() const
+{
+    return FMenus->CoolBar(TMainMenus::tbExams);
+}
+
 QMenu* TfrmOSCEMain::UsersMenu() const
 {
     return FMenus->Menu(TMainMenus::mmUsers);

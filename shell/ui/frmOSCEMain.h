@@ -62,6 +62,8 @@ public:
     ~TfrmOSCEMain() override;
 
     TActionRegistry& Actions() const;
+    QMenu* ExamsMenu() const;
+    QFrame* ExamsCoolBar() const;
     QMenu* UsersMenu() const;
     QToolBar* UsersToolBar() const;
     QMenu* StationsMenu() const;

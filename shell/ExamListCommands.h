@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "model/ModelDefs.h"
+
+class TOSCE;
+class TtwDataset;
+
+// The writes of the examination list's commands, without windows. Each runs in one transaction on the
+// examination table's connection and leaves the table's filter as it found it.
+
+// Saves an edited examination into the row of its old number (inserted when that row is gone). When both numbers
+// are above 0 and differ, the examination's rows in audit, osce, osceit, osceresp, cands, candresps and examiners
+// and its settings root follow it to the new number in the same transaction. The change date becomes today and the
+// changer the user; the audit lines are written when the audit log is on. True when it was renumbered.
+bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName);
+
+// Saves the template (number 0) into its row, inserted when there is none, keeping the sheet definition name the
+// object holds.
+void SaveExamTemplate(TOSCE& exam, const QString& userName);
+
+// Writes the status of the examination into its row whatever the table's filter hides, and puts the table back on
+// that row when it still shows it.
+void SetExamStatus(TtwDataset& examTable, int examNo, TExamStatus status);
+
+// Inserts a new examination's row, with the user as creator and changer and today as its dates. False, with nothing
+// written, when a row with its number exists by now (made meanwhile by another user).
+bool InsertNewExam(TOSCE& exam, const QString& userName);
+
+// Runs a definition's SQL text for the examination: "${examno}" replaced by its number, the statements in one
+// transaction, so a failing statement leaves none of them. Nothing for an empty text.
+void RunDefinitionSql(const QString& sql, int examNo);

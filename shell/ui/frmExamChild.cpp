@@ -1,0 +1,777 @@
+#include "shell/ui/frmExamChild.h"
+
+#include <functional>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/TwDBGrid.h"
+#include "data/DatasetTableModel.h"
+#include "data/User.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/twExamTable.h"
+#include "data/twTable.h"
+#include "model/Globals.h"
+#include "model/ModelNames.h"
+#include "model/OSCE.h"
+#include "shell/ExamListCommands.h"
+#include "shell/ExamListRules.h"
+#include "shell/FilterLifted.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmExamEdit.h"
+#include "shell/ui/frmExamNew.h"
+#include "shell/ui/frmOSCEMain.h"
+
+namespace
+{
+    bool HasSession()
+    {
+        return TGlobals::Instance() != nullptr;
+    }
+
+    QString ExamLabel()
+    {
+        return HasSession() ? Globals().ExamLabel : QStringLiteral("Exam");
+    }
+
+    QString UserName()
+    {
+        return HasSession() ? Globals().User().fUserName : QString();
+    }
+
+    void Audit(const QString& text, int examNo)
+    {
+        if (HasSession() && Globals().AuditEnabled) {
+            Globals().Audit(text, examNo);
+        }
+    }
+
+    // Runs what a command does at its end, also after the command failed: an error there is shown, never thrown
+    // out of the scope guard.
+    void AfterCommand(const std::function<void()>& body)
+    {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            ShowErrorDetails(ExamLabel() + QStringLiteral(" database table error."), &error);
+        }
+    }
+
+    // The session's date format ("dd/mm/yyyy"...) names the month "mm".
+    QString SessionDateFormat()
+    {
+        QString format = HasSession() ? Globals().DateFormat() : QString();
+        if (format.isEmpty()) {
+            format = TGlobals::DateFormatOf(QLocale());
+        }
+        return format.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+    }
+
+    int FieldIndexOf(TtwDataset& table, const QString& name)
+    {
+        for (int i = 0; i < table.FieldCount(); ++i) {
+            if (table.Fields(i).FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // The columns shown, in order: field, title (empty: the examination term's name column) and width in characters
+    // (0: the column's own; the name column takes what is left).
+    struct TExamColumn
+    {
+        const char* Field;
+        const char* Title;
+        int Width;
+    };
+
+    const TExamColumn ExamColumns[] = {{"examno", "Number", 0},
+                                       {"examdate", "Date", 10},
+                                       {"style", "Style", 20},
+                                       {"status", "Status", 9},
+                                       {"stncount", "Stations", 6},
+                                       {"candcount", "Candidates", 8},
+                                       {"examinercount", "Examiners", 8},
+                                       {"complete", "Complete", 8},
+                                       {"examname", nullptr, 0}};
+
+    // The popup menu's commands, in order; actCount: a separator.
+    const TActionId PopupItems[] = {actExamNew,
+                                    actExamEdit,
+                                    actExamOpen,
+                                    actExamDelete,
+                                    actExamMerge,
+                                    actExamUndelete,
+                                    actCount,
+                                    actExamLoadFromBN,
+                                    actExamSaveToBN,
+                                    actSaveStatsToBN,
+                                    actCount,
+                                    actExamImportFromFile,
+                                    actExamExportToFile,
+                                    actCount,
+                                    actExamLock,
+                                    actExamUnlock,
+                                    actExamViewAuditLog};
+} // namespace
+
+TfrmExamChild::TfrmExamChild(QWidget* parent)
+    : TfrmBaseChild(parent)
+    , dbgExams(new TTwDBGrid(this))
+    , FModel(new TDatasetTableModel(nullptr, this))
+{
+    setObjectName(QStringLiteral("frmExamChild"));
+    setWindowTitle(QStringLiteral("Examinations"));
+    dbgExams->setObjectName(QStringLiteral("dbgExams"));
+    dbgExams->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgExams->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgExams->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgExams->setContextMenuPolicy(Qt::CustomContextMenu);
+    dbgExams->setWordWrap(false);
+    dbgExams->SetSortFieldName(QStringLiteral("examno"));
+    dbgExams->setModel(FModel);
+    // A table read again (a filter, a refresh) resets the model, and the header forgets the order and widths.
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TfrmExamChild::ArrangeColumns);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dbgExams);
+    dbgExams->installEventFilter(this);
+
+    // Dates in the session's format, names for style and status, the complete share as a percentage; deleted
+    // examinations in red.
+    dbgExams->SetBeforeDrawCell([this](QStyleOptionViewItem& cell, int col, int row) {
+        TtwDataset* table = DataSet();
+        const int field = FModel->FieldIndex(col);
+        if (table == nullptr || field < 0) {
+            return;
+        }
+        const int statusField = FieldIndexOf(*table, QStringLiteral("status"));
+        if (statusField >= 0 && table->ValueAt(row, statusField).toInt() == esDeleted) {
+            cell.palette.setColor(QPalette::Text, Qt::red);
+            cell.palette.setColor(QPalette::HighlightedText, Qt::red);
+        }
+        const QString name = table->Fields(field).FieldName().toLower();
+        const QVariant value = table->ValueAt(row, field);
+        if (name == u"examdate") {
+            cell.text = value.isNull() ? QString() : value.toDateTime().date().toString(SessionDateFormat());
+        } else if (name == u"style") {
+            const int style = value.toInt();
+            cell.text =
+                value.isNull() || style < osNone || style > osWritten ? QString() : OSCEStyleNames[std::size_t(style)];
+        } else if (name == u"status") {
+            const int status = value.toInt();
+            cell.text = status < esNone || status > esImported ? QString() : ExamStatusNames[std::size_t(status)];
+        } else if (name == u"complete") {
+            cell.text = value.isNull() || value.toString().isEmpty()
+                            ? QString()
+                            : (HasSession() ? Globals().Print(value.toFloat(), ppPercent, {})
+                                            : QString::number(value.toDouble()))
+                                  + QLatin1Char('%');
+        }
+    });
+    connect(dbgExams, &TTwDBGrid::DoubleClick, this, [this] { OpenSelectedExam(); });
+    connect(dbgExams, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (FPopup != nullptr) {
+            FPopup->popup(dbgExams->viewport()->mapToGlobal(pos));
+        }
+    });
+}
+
+TfrmExamChild::~TfrmExamChild() = default;
+
+void TfrmExamChild::SetMainWindow(TfrmOSCEMain* mainWindow)
+{
+    FMain = mainWindow;
+    delete FPopup;
+    FPopup = nullptr;
+    if (FMain == nullptr) {
+        return;
+    }
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("mnuPopUp"));
+    for (const TActionId id : PopupItems) {
+        if (id == actCount) {
+            FPopup->addSeparator();
+        } else {
+            FPopup->addAction(FMain->Actions().NewItem(id, FPopup));
+        }
+    }
+}
+
+TtwDataset* TfrmExamChild::DataSet() const
+{
+    TdmOSCEData* data = TdmOSCEData::Instance();
+    return data != nullptr && !data->Connection().isEmpty() ? &data->dsExam() : nullptr;
+}
+
+TTwDBGrid* TfrmExamChild::Grid() const
+{
+    return dbgExams;
+}
+
+// --- show, hide, refresh -------------------------------------------------------------------------------------------
+
+void TfrmExamChild::showEvent(QShowEvent* event)
+{
+    TfrmBaseChild::showEvent(event);
+    RefreshData(this);
+    if (HasSession()) {
+        dbgExams->SetSortState(Globals().ExamSort);
+    }
+}
+
+void TfrmExamChild::hideEvent(QHideEvent* event)
+{
+    if (HasSession() && !isModal()) {
+        Globals().SetCurrentExam(SelectedExamNo());
+        Globals().ExamSort = dbgExams->SortState();
+        Globals().SetUserGlobals();
+    }
+    if (FMain != nullptr) {
+        ShowMainWindowBars(false);
+    }
+    FLastExamNo = -1;
+    TfrmBaseChild::hideEvent(event);
+}
+
+void TfrmExamChild::ShowMainWindowBars(bool show)
+{
+    FMain->ExamsMenu()->menuAction()->setVisible(show);
+    FMain->ExamsCoolBar()->setVisible(show);
+}
+
+void TfrmExamChild::RefreshData(QObject* sender)
+{
+    TfrmBaseChild::RefreshData(sender);
+    const QString sortState = dbgExams->SortState();
+    if (FMain != nullptr) {
+        ShowMainWindowBars(true);
+    }
+    TtwDataset* table = DataSet();
+    const auto finish = qScopeGuard([this, sortState] {
+        BindExamActions();
+        SetActions();
+        if (!sortState.isEmpty()) {
+            dbgExams->SetSortState(sortState);
+        }
+        FitNameColumn();
+        dbgExams->setFocus();
+    });
+    if (table == nullptr) {
+        return;
+    }
+    try {
+        table->Close();
+        table->SetFilter(ExamListFilter(HasSession() && Globals().DeletedVisible()));
+        table->SetFiltered(true);
+        table->Open();
+        SetColumns();
+    } catch (const std::exception& error) {
+        FModel->SetDataset(nullptr);
+        ShowErrorDetails(ExamLabel() + QStringLiteral(" database table error."), &error);
+        return;
+    }
+    if (FMain != nullptr && FMain->CurrentExamObject() != nullptr) {
+        FMain->CurrentExamObject()->SetExamTable(table);
+    }
+    if (HasSession()) {
+        const int current = Globals().CurrentExam();
+        if (current != 0 && table->Locate(QStringLiteral("examno;version"), QVariantList {current, -1})) {
+            PositionOn(current);
+        } else if (current == 0) {
+            SelectCurrentExam();
+        }
+    }
+    FLastExamNo = SelectedExamNo();
+}
+
+void TfrmExamChild::SetColumns()
+{
+    TtwDataset* table = DataSet();
+    for (const QString& name : table->FieldNames()) {
+        table->SetFieldVisible(name, false);
+    }
+    for (const TExamColumn& column : ExamColumns) {
+        if (TtwField* field = table->FindField(QString::fromLatin1(column.Field))) {
+            field->SetVisible(true);
+            field->SetDisplayLabel(column.Title != nullptr ? QString::fromLatin1(column.Title)
+                                                           : ExamLabel() + QStringLiteral(" Name"));
+        }
+    }
+    FModel->SetDataset(nullptr);
+    FModel->SetDataset(table);
+    if (dbgExams->selectionModel() != nullptr) {
+        connect(dbgExams->selectionModel(),
+                &QItemSelectionModel::currentRowChanged,
+                this,
+                &TfrmExamChild::RowChanged,
+                Qt::UniqueConnection);
+    }
+    ArrangeColumns();
+}
+
+void TfrmExamChild::ArrangeColumns()
+{
+    // The columns in the list's order, whatever the table's.
+    QHeaderView* header = dbgExams->horizontalHeader();
+    const int charWidth = dbgExams->fontMetrics().averageCharWidth();
+    int visual = 0;
+    for (const TExamColumn& column : ExamColumns) {
+        const int logical = FModel->ColumnOf(QString::fromLatin1(column.Field));
+        if (logical < 0) {
+            continue;
+        }
+        header->moveSection(header->visualIndex(logical), visual++);
+        if (column.Width > 0) {
+            const QString title = FModel->headerData(logical, Qt::Horizontal).toString();
+            dbgExams->setColumnWidth(
+                logical, std::max(column.Width * charWidth + 16, header->fontMetrics().horizontalAdvance(title) + 16));
+        }
+    }
+    FitNameColumn();
+}
+
+void TfrmExamChild::resizeEvent(QResizeEvent* event)
+{
+    TfrmBaseChild::resizeEvent(event);
+    FitNameColumn();
+}
+
+void TfrmExamChild::FitNameColumn()
+{
+    const int name = FModel->ColumnOf(QStringLiteral("examname"));
+    if (name < 0) {
+        return;
+    }
+    int others = 0;
+    for (int column = 0; column < FModel->columnCount(); ++column) {
+        if (column != name && !dbgExams->isColumnHidden(column)) {
+            others += dbgExams->columnWidth(column) + 1;
+        }
+    }
+    const int rest = dbgExams->viewport()->width() - others;
+    if (rest > 0) {
+        dbgExams->setColumnWidth(name, rest);
+    }
+}
+
+bool TfrmExamChild::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dbgExams && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            OpenSelectedExam();
+            return true;
+        }
+    }
+    return TfrmBaseChild::eventFilter(watched, event);
+}
+
+void TfrmExamChild::keyPressEvent(QKeyEvent* event)
+{
+    // Docked in the main window the list is no dialog that Escape closes.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    TfrmBaseChild::keyPressEvent(event);
+}
+
+void TfrmExamChild::OpenSelectedExam()
+{
+    if (FMain == nullptr) {
+        return;
+    }
+    TAction* open = FMain->Actions().Action(actExamOpen);
+    if (open->isEnabled() && open->isVisible()) {
+        open->trigger();
+    }
+}
+
+// --- the current examination ---------------------------------------------------------------------------------------
+
+int TfrmExamChild::SelectedExamNo() const
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || !table->Active() || table->IsEmpty()) {
+        return 0;
+    }
+    bool ok = false;
+    const int number = table->FieldByName(QStringLiteral("examno")).AsString().toInt(&ok);
+    return ok ? number : 0;
+}
+
+TExamStatus TfrmExamChild::SelectedStatus() const
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || !table->Active() || table->IsEmpty()) {
+        return esNone;
+    }
+    return static_cast<TExamStatus>(table->FieldByName(QStringLiteral("status")).AsInteger());
+}
+
+void TfrmExamChild::PositionOn(int examNo)
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || !table->Active()) {
+        return;
+    }
+    table->Locate(QStringLiteral("examno;version"), QVariantList {examNo, -1});
+    if (!table->IsEmpty()) {
+        const QSignalBlocker block(dbgExams->selectionModel());
+        dbgExams->selectRow(table->RecNo() - 1);
+    }
+}
+
+void TfrmExamChild::RowChanged()
+{
+    TtwDataset* table = DataSet();
+    const QModelIndex current = dbgExams->currentIndex();
+    if (table == nullptr || !table->Active() || !current.isValid() || table->State() != dsBrowse) {
+        return;
+    }
+    table->SetRecNo(current.row() + 1);
+    if (!isVisible() || SelectedExamNo() == FLastExamNo) {
+        SetActions();
+        return;
+    }
+    FLastExamNo = SelectedExamNo();
+    SelectCurrentExam();
+}
+
+void TfrmExamChild::SyncCurrentExam()
+{
+    FLastExamNo = SelectedExamNo();
+    SelectCurrentExam();
+}
+
+void TfrmExamChild::SelectCurrentExam()
+{
+    const int examNo = SelectedExamNo();
+    if (HasSession()) {
+        Globals().SetCurrentExam(examNo);
+        Globals().GetGlobals(true, false);
+    }
+    if (FMain != nullptr) {
+        if (examNo != 0 && FMain->CurrentExamObject() != nullptr) {
+            TOSCE* exam = FMain->CurrentExamObject();
+            exam->SetExamTable(DataSet());
+            exam->LoadFromFile();
+            FMain->OpenExamTables();
+        }
+        FMain->SetActions();
+    }
+    if (TdmOSCECandData* cand = TdmOSCECandData::Instance(); cand != nullptr && !cand->Connection().isEmpty()) {
+        cand->dsCand().SetFilter(QString());
+        cand->dsCand().SetFiltered(false);
+    }
+    if (FMain != nullptr) {
+        if (auto* cands = qobject_cast<TfrmCandChild*>(FMain->Child(TfrmOSCEMain::cvCandidates))) {
+            cands->ClearFilters();
+        }
+    }
+    SetActions();
+}
+
+// --- commands ------------------------------------------------------------------------------------------------------
+
+void TfrmExamChild::BindExamActions()
+{
+    if (FMain == nullptr) {
+        return;
+    }
+    TActionRegistry& actions = FMain->Actions();
+    const std::pair<TActionId, void (TfrmExamChild::*)()> commands[] = {
+        {actExamNew, &TfrmExamChild::NewExam},
+        {actExamEdit, &TfrmExamChild::EditExam},
+        {actExamDelete, &TfrmExamChild::DeleteExam},
+        {actExamTemplate, &TfrmExamChild::EditExamTemplate},
+        {actExamUndelete, &TfrmExamChild::UndeleteExam},
+        {actExamLock, &TfrmExamChild::LockSelectedExam},
+        {actExamUnlock, &TfrmExamChild::UnlockSelectedExam},
+        {actExamViewAuditLog, &TfrmExamChild::ViewExamAuditLog},
+    };
+    for (const auto& [id, command] : commands) {
+        BindCommand(*actions.Action(id), this, [this, command] { (this->*command)(); });
+    }
+    // Archives belong to the legacy database type only.
+    actions.SetVisible(actExamZip, false);
+    actions.SetVisible(actExamZipAndEmail, false);
+}
+
+void TfrmExamChild::SetActions()
+{
+    TtwDataset* table = DataSet();
+    if (FMain == nullptr || table == nullptr || !table->Active() || FLockSetActions) {
+        return;
+    }
+    FLockSetActions = true;
+    const auto unlock = qScopeGuard([this] { FLockSetActions = false; });
+    TExamListFacts facts;
+    facts.HasRows = !table->IsEmpty();
+    facts.Status = SelectedStatus();
+    if (HasSession()) {
+        const TUserPrivs& privileges = Globals().User().fPrivileges;
+        facts.CanCreateExam = privileges.fCanCreateExam;
+        facts.CanDeleteExam = privileges.fCanDeleteExam;
+        facts.CanModifyExam = privileges.fCanModifyExam;
+        facts.CanViewExam = privileges.fCanViewExam;
+        facts.Logon = Globals().Logon();
+        facts.Administrator = Globals().UserLevel() == ulAdministrator;
+        facts.AuditEnabled = Globals().AuditEnabled;
+    }
+    TActionRegistry& actions = FMain->Actions();
+    for (const auto& [id, command] : ExamListActionsFor(facts)) {
+        if (command.Hint) {
+            actions.Action(id)->SetHint(*command.Hint);
+        }
+        if (command.Visible) {
+            actions.SetVisible(id, *command.Visible);
+        }
+        if (command.Enabled) {
+            actions.SetEnabled(id, *command.Enabled);
+        }
+    }
+}
+
+void TfrmExamChild::NewExam()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr) {
+        return;
+    }
+    const auto finish = qScopeGuard([this] {
+        AfterCommand([this] {
+            RefreshData(this);
+            SyncCurrentExam();
+        });
+    });
+    TOSCE exam(table);
+    {
+        const TFilterLifted lifted(table);
+        if (exam.Find(0, false)) {
+            exam.LoadFromFile();
+        }
+    }
+    TfrmExamNew chooser(this);
+    chooser.SetExamTable(table);
+    chooser.SetNumber(exam.fExamNo);
+    chooser.SetTitle(exam.fName);
+    chooser.SetStyle(exam.fStyle);
+    chooser.SetClientName(exam.ClientDesc());
+    chooser.SetSheetName(exam.SheetDesc());
+    if (chooser.exec() != QDialog::Accepted) {
+        return;
+    }
+    const int examNo = chooser.Number();
+    bool existing = false;
+    {
+        const TFilterLifted lifted(table);
+        existing = exam.Find(examNo, false);
+        if (existing) {
+            exam.LoadFromFile();
+            exam.fStatus = esInactive;
+        }
+    }
+    if (!existing) {
+        exam.fExamNo = examNo;
+        exam.fName = chooser.Title();
+        exam.fExamDate = chooser.ExamDate();
+        exam.fStyle = chooser.Style();
+        exam.fSheetDef->Assign(chooser.SheetDef());
+        exam.fClientDef->Assign(chooser.ClientDef());
+        // The sheet type's scales, when it has them, are the examination's.
+        const TSheetDef& sheet = chooser.SheetDef();
+        TOSCEScoreDetail& scores = exam.ScoreDetail();
+        if (!sheet.fScoreList.isEmpty() || !sheet.fScoreText.isEmpty() || !sheet.fGradeList.isEmpty()
+            || !sheet.fGradeText.isEmpty()) {
+            scores.fResponseScore = sheet.fScoreList;
+            scores.fResponseText = sheet.fScoreText;
+            scores.fStationScore = sheet.fGradeList;
+            scores.fStationText = sheet.fGradeText;
+        }
+        exam.LoadDefaultCategories();
+        exam.SetDirectory(chooser.Folder());
+        exam.fFileName = QString::number(examNo);
+        if (HasSession()) {
+            Globals().GetExamGlobals(0, {}, false);
+        }
+    }
+
+    TfrmExamEdit editor(this);
+    editor.SetExam(&exam);
+    editor.SetNewExam(!existing);
+    for (;;) {
+        if (editor.exec() != QDialog::Accepted) {
+            return;
+        }
+        if (existing) {
+            SaveEditedExam(exam, examNo, UserName());
+            break;
+        }
+        if (InsertNewExam(exam, UserName())) {
+            break;
+        }
+        // Another user took the number meanwhile: the unique key keeps both examinations apart.
+        TMessageBox::Warning(this,
+                             ExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
+                                 + QStringLiteral(" already exists."));
+    }
+    if (HasSession()) {
+        Globals().SetCurrentExam(exam.fExamNo);
+        Globals().SetGlobals(true);
+    }
+    try {
+        RunDefinitionSql(exam.fSheetDef->fSQL.join(QLatin1Char('\n')), exam.fExamNo);
+        RunDefinitionSql(exam.fClientDef->fSQL.join(QLatin1Char('\n')), exam.fExamNo);
+    } catch (const std::exception& error) {
+        ShowErrorDetails(QStringLiteral("The SQL of the sheet or examination type could not run."), &error);
+    }
+}
+
+void TfrmExamChild::EditExam()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || table->IsEmpty()) {
+        return;
+    }
+    const int selected = SelectedExamNo();
+    const auto finish = qScopeGuard([this, selected] {
+        AfterCommand([this, selected] {
+            RefreshData(this);
+            PositionOn(HasSession() && Globals().CurrentExam() != selected && Globals().CurrentExam() != 0
+                           ? Globals().CurrentExam()
+                           : selected);
+            SyncCurrentExam();
+        });
+    });
+    TOSCE exam(table);
+    exam.LoadFromFile();
+    TOSCE before(table);
+    before.Assign(&exam);
+    TfrmExamEdit editor(this);
+    editor.SetExam(&exam);
+    editor.SetNewExam(false);
+    editor.SetFormReadOnly(exam.fStatus != esInactive);
+    if (editor.exec() != QDialog::Accepted || exam.Compare(&before)) {
+        return;
+    }
+    SaveEditedExam(exam, selected, UserName());
+}
+
+void TfrmExamChild::EditExamTemplate()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr) {
+        return;
+    }
+    const int current = HasSession() ? Globals().CurrentExam() : SelectedExamNo();
+    dbgExams->setEnabled(false);
+    const auto finish = qScopeGuard([this, current] {
+        dbgExams->setEnabled(true);
+        AfterCommand([this, current] {
+            RefreshData(this);
+            PositionOn(current);
+        });
+    });
+    TOSCE exam(table);
+    bool existing = false;
+    {
+        const TFilterLifted lifted(table);
+        existing = exam.Find(0, false);
+        if (existing) {
+            exam.LoadFromFile();
+        }
+    }
+    if (!existing) {
+        exam.fExamNo = 0;
+        exam.fCreateDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+        exam.fCreator = UserName();
+    }
+    TfrmExamEdit editor(this);
+    editor.SetExam(&exam);
+    editor.SetNewExam(!existing);
+    editor.SetExamTemplate(true);
+    if (editor.exec() != QDialog::Accepted) {
+        return;
+    }
+    SaveExamTemplate(exam, UserName());
+}
+
+void TfrmExamChild::ChangeStatus(TExamStatus status, const QString& verb)
+{
+    TtwDataset* table = DataSet();
+    const int examNo = SelectedExamNo();
+    if (table == nullptr || table->IsEmpty()
+        || !TMessageBox::Confirm(this,
+                                 verb + QLatin1Char(' ') + ExamLabel() + QStringLiteral(" number ")
+                                     + QString::number(examNo) + QLatin1Char('?'))) {
+        return;
+    }
+    SetExamStatus(*table, examNo, status);
+    PositionOn(examNo);
+    SyncCurrentExam();
+    Audit(ExamLabel() + QLatin1Char(' ') + QString::number(examNo) + QLatin1Char(' ') + verb + QStringLiteral("d"),
+          examNo);
+}
+
+void TfrmExamChild::DeleteExam()
+{
+    ChangeStatus(esDeleted, QStringLiteral("Delete"));
+}
+
+void TfrmExamChild::UndeleteExam()
+{
+    ChangeStatus(esInactive, QStringLiteral("Undelete"));
+}
+
+void TfrmExamChild::LockSelectedExam()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || table->IsEmpty()) {
+        return;
+    }
+    const int examNo = SelectedExamNo();
+    TOSCE::Lock(*table);
+    PositionOn(examNo);
+    SetActions();
+}
+
+void TfrmExamChild::UnlockSelectedExam()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || table->IsEmpty()) {
+        return;
+    }
+    if (HasSession() && Globals().ExamRecords().Contains(erResps)) {
+        const QString e = ExamLabel();
+        const QString question =
+            QStringLiteral("Are you sure you want to unlock the %1? Making changes to an %2 after scanning sheets may "
+                           "corrupt %3 scores.")
+                .arg(e, e, Globals().CandLabel);
+        if (!TMessageBox::Confirm(this, question)) {
+            return;
+        }
+    }
+    const int examNo = SelectedExamNo();
+    TOSCE::Unlock(*table);
+    PositionOn(examNo);
+    SetActions();
+}
+
+void TfrmExamChild::ViewExamAuditLog()
+{
+    if (HasSession()) {
+        Globals().ViewAuditLog(SelectedExamNo());
+    }
+}
