@@ -44,7 +44,7 @@ namespace
     {
         TRun()
         {
-            Session.AuditEnabled = false;
+            Session.Options().AuditEnabled = false;
             Exam.fName = QStringLiteral("Benchmark");
             Exam.fClientDef = std::make_unique<TClientDef>();
             TClientDef& form = *Exam.fClientDef;

@@ -6,9 +6,8 @@
 #include "model/Globals.h"
 #include "model/SessionInteraction.h"
 
-bool CheckDatabaseAtStartup(ISessionInteraction& interaction)
+bool CheckDatabaseAtStartup(TGlobals& session, ISessionInteraction& interaction)
 {
-    TGlobals& session = Globals();
     session.GetGlobals(false, false);
     if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier)) {
         session.SetDatabaseType(dtParadox);
@@ -19,9 +18,8 @@ bool CheckDatabaseAtStartup(ISessionInteraction& interaction)
     return interaction.RunDatabaseConversion(false);
 }
 
-bool FinishDatabaseConversion(bool converted, bool fromConnect, const QString& connectionString)
+bool FinishDatabaseConversion(TGlobals& session, bool converted, bool fromConnect, const QString& connectionString)
 {
-    TGlobals& session = Globals();
     if (converted) {
         WriteUdlFile(session.UDLFileName(), connectionString);
         session.SetDatabaseType(dtMSDE);

@@ -16,6 +16,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/AnsiCodec.h"
 #include "foundation/DatabaseIniFile.h"
+#include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
 #include "foundation/MemIniFile.h"
@@ -51,9 +52,18 @@ namespace
 
 } // namespace
 
-TDatabaseConversion::TDatabaseConversion()
-    : FFiles([this](const QString& line) { ShowProgress(line); })
+TDatabaseConversion::TDatabaseConversion(TGlobals* session)
+    : FSession(session)
+    , FFiles([this](const QString& line) { ShowProgress(line); })
 {}
+
+TGlobals& TDatabaseConversion::Session() const
+{
+    if (FSession == nullptr) {
+        throw ETwError(QStringLiteral("The session object has not been created."));
+    }
+    return *FSession;
+}
 
 TDatabaseConversion::~TDatabaseConversion()
 {
@@ -298,7 +308,7 @@ void TDatabaseConversion::CollectFiles()
 bool TDatabaseConversion::CheckServer()
 {
     if (Merge) {
-        return ConnectTarget(DataLinkConnection(Globals().UDLFileName()), DatabaseName, false);
+        return ConnectTarget(DataLinkConnection(Session().UDLFileName()), DatabaseName, false);
     }
     try {
         ExistingDatabase();
@@ -355,7 +365,7 @@ bool TDatabaseConversion::BindMainModule()
     if (module != nullptr && module->Connected()) {
         return true;
     }
-    return ConnectTarget(DataLinkConnection(Globals().UDLFileName()), DatabaseName, true);
+    return ConnectTarget(DataLinkConnection(Session().UDLFileName()), DatabaseName, true);
 }
 
 bool TDatabaseConversion::ConnectTarget(const QString& connection, const QString& database, bool bindMainModule)
@@ -397,9 +407,9 @@ void TDatabaseConversion::CopyAll(TLegacyUserTable& users)
         if (!FSucceeded) {
             // The definitions imported were rolled back with everything else: the session's lists follow the
             // database again instead of offering definitions it no longer holds.
-            if (TGlobals* session = TGlobals::Instance()) {
+            if (FSession != nullptr) {
                 try {
-                    session->LoadSheets();
+                    FSession->LoadSheets();
                 } catch (const std::exception& error) {
                     ShowProgress(QStringLiteral("*ERROR*: ") + ErrorText(error));
                 }
@@ -463,41 +473,46 @@ void TDatabaseConversion::ImportDefinitions()
                          + QStringLiteral(" definition ") + Quoted(file));
         }
     };
-    import(FFiles.SheetFiles(), QStringLiteral("sheet "), QStringLiteral("sheet"), &TDefinitionImport::ImportSheet);
-    import(FFiles.ClientFiles(), QStringLiteral("client "), QStringLiteral("client"), &TDefinitionImport::ImportClient);
-}
+    TDefinitionImport definitions(Session());
+    import(FFiles.SheetFiles(), QStringLiteral("sheet "), QStringLiteral("sheet"), [&](const QString& file, QStringList* log) {
+        return definitions.ImportSheet(file, log);
+});
+    import(FFiles.ClientFiles(), QStringLiteral("client "), QStringLiteral("client"), [&](const QString& file, QStringList* log) {
+        return definitions.ImportClient(file, log);
+    });
+    }
 
-void TDatabaseConversion::CloseOwnConnection()
-{
-    if (!FOwnConnection.isEmpty() && QSqlDatabase::contains(FOwnConnection)) {
-        CloseSqlConnection(FOwnConnection);
+    void TDatabaseConversion::CloseOwnConnection()
+    {
+        if (!FOwnConnection.isEmpty() && QSqlDatabase::contains(FOwnConnection)) {
+            CloseSqlConnection(FOwnConnection);
+        }
+        FOwnConnection.clear();
     }
-    FOwnConnection.clear();
-}
 
-void TDatabaseConversion::RestoreConnection()
-{
-    CloseOwnConnection();
-    if (!FRebound) {
-        return;
-    }
-    FRebound = false;
-    if (FCreatedModule) {
-        FCreatedModule->CloseDatabase();
-        FCreatedModule.reset();
-        return;
-    }
-    TdmOSCEADOData* module = TdmOSCEADOData::Instance();
-    if (module == nullptr) {
-        return;
-    }
-    module->CloseDatabase();
-    if (Reconnect) {
-        module->SetConnection(FPreviousConnection);
-        try {
-            module->Connect();
-        } catch (const std::exception& error) {
-            ShowProgress(QStringLiteral("*ERROR*: ") + ErrorText(error));
+    void TDatabaseConversion::RestoreConnection()
+    {
+        CloseOwnConnection();
+        if (!FRebound) {
+            return;
+        }
+        FRebound = false;
+        if (FCreatedModule) {
+            FCreatedModule->CloseDatabase();
+            FCreatedModule.reset();
+            return;
+        }
+        TdmOSCEADOData* module = TdmOSCEADOData::Instance();
+        if (module == nullptr) {
+            return;
+        }
+        module->CloseDatabase();
+        if (Reconnect) {
+            module->SetConnection(FPreviousConnection);
+            try {
+                module->Connect();
+            } catch (const std::exception& error) {
+                ShowProgress(QStringLiteral("*ERROR*: ") + ErrorText(error));
+            }
         }
     }
-}

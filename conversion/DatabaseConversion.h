@@ -12,6 +12,7 @@
 #include "conversion/LegacyFiles.h"
 #include "conversion/LegacyPasswordTable.h"
 
+class TGlobals;
 class QSqlDatabase;
 class TdmOSCEADOData;
 class TExamNumberMap;
@@ -50,7 +51,9 @@ public:
         TInputField Field = ifFolder;
     };
 
-    TDatabaseConversion();
+    // The session (not owned) names the program's data-link file and takes the imported definitions into its lists;
+    // a run that needs it without one raises ETwError.
+    explicit TDatabaseConversion(TGlobals* session);
     ~TDatabaseConversion();
     TDatabaseConversion(const TDatabaseConversion&) = delete;
     TDatabaseConversion& operator=(const TDatabaseConversion&) = delete;
@@ -113,6 +116,7 @@ public:
     static QString ConnectFailedText(const QString& database, const QString& server, const QString& reason);
 
 private:
+    TGlobals& Session() const;
     TUdlFile TargetDataLink(const QString& database) const;
     void CollectFiles();
     bool CheckServer();
@@ -130,6 +134,7 @@ private:
     void RestoreConnection();
     void CloseOwnConnection();
 
+    TGlobals* FSession;
     QString FParadoxFolder;
     TProgressHandler FProgress;
     TAdministratorLogOn FLogOn;

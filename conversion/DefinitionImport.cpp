@@ -36,8 +36,12 @@ namespace
 
     // Loads the definition's files, saves it (replacing a stored one on the user's word) and puts it into its list.
     template <class TDef, class TListOf, class TReplaced>
-    bool
-    ImportInto(const QString& name, QStringList* log, const TImportTexts& texts, TListOf listOf, TReplaced replaced)
+    bool ImportInto(const QString& name,
+                    const QString& areaLabel,
+                    QStringList* log,
+                    const TImportTexts& texts,
+                    TListOf listOf,
+                    TReplaced replaced)
     {
         TdmOSCEADOData* module = TdmOSCEADOData::Instance();
         if (module == nullptr) {
@@ -47,7 +51,7 @@ namespace
         const QString fileName = info.fileName();
         const QString folder = info.path() + u'/';
         try {
-            auto definition = std::make_unique<TDef>(TdmOSCEADOData::dbOSCEMain(), Globals().QuestionLabel);
+            auto definition = std::make_unique<TDef>(TdmOSCEADOData::dbOSCEMain(), areaLabel);
             definition->fFolderName = folder;
             // Archives made elsewhere may spell the ini's name in another case.
             QString ini = TParadoxTable::FindFile(folder, fileName + texts.Extension);
@@ -139,6 +143,10 @@ namespace
     }
 } // namespace
 
+TDefinitionImport::TDefinitionImport(TGlobals& session)
+    : FSession(session)
+{}
+
 bool TDefinitionImport::ImportDefinitions(const QString& folder, QStringList* log, QStringList* list)
 {
     TdmOSCEADOData* module = TdmOSCEADOData::Instance();
@@ -226,25 +234,27 @@ bool TDefinitionImport::ImportSheet(const QString& sheetName, QStringList* log)
         QStringLiteral(".sdi"), QStringLiteral("Sheet Definition "), QStringLiteral("Error loading sheet definition ")};
     return ImportInto<TSheetDef>(
         sheetName,
+        FSession.ExamSettings().QuestionLabel,
         log,
         texts,
-        [](const TSheetDef&) -> TSheetDefs& { return Globals().SheetList(); },
+        [this](const TSheetDef&) -> TSheetDefs& { return FSession.SheetList(); },
         [](const TSheetDef&) {});
 }
 
 bool TDefinitionImport::ImportClient(const QString& clientName, QStringList* log)
 {
-    const QString label = Globals().ExamLabel + QStringLiteral(" Definition ");
+    const QString label = FSession.ExamSettings().ExamLabel + QStringLiteral(" Definition ");
     const TImportTexts texts {QStringLiteral(".cdi"), label, QStringLiteral("Error loading ") + label};
     return ImportInto<TClientDef>(
         clientName,
+        FSession.ExamSettings().QuestionLabel,
         log,
         texts,
-        [](const TClientDef& client) -> TClientDefs& { return Globals().ClientList(ListStyleOf(client)); },
-        [](const TClientDef& client) {
+        [this](const TClientDef& client) -> TClientDefs& { return FSession.ClientList(ListStyleOf(client)); },
+        [this](const TClientDef& client) {
             // A replaced client definition that scores the enhanced way switches it on; nothing switches it off.
             if (client.fEnhancedScoring) {
-                Globals().EnhancedScoring = true;
+                FSession.Options().EnhancedScoring = true;
             }
         });
 }

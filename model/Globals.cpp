@@ -42,18 +42,18 @@ namespace
     const QString AdministratorName = QStringLiteral("Administrator");
 
     // The application's plain options, kept in its own settings store.
-    const TSettingKey<TGlobals> AppKeys[] {
-        Setting<&TGlobals::AllowGradeChange>("Config", "AllowGradeChange", false),
-        Setting<&TGlobals::AutoExamMaxScore>("Config", "AutoExamMaxScore", false),
-        Setting<&TGlobals::ShowStyles>("Config", "Show Styles", false),
-        Setting<&TGlobals::EditStatus>("Config", "Edit Status", false),
-        Setting<&TGlobals::AuditEnabled>("Config", "AuditEnabled", true),
-        Setting<&TGlobals::InheritStations>("Config", "InheritStations", true),
-        Setting<&TGlobals::EnhancedScoring>("Config", "EnhancedScoring", false),
-        Setting<&TGlobals::EssentialZero>("Config", "EssentialZero", true),
-        Setting<&TGlobals::ShadingColor>("Config", "ShadingColor", 0xC0C0C0),
-        Setting<&TGlobals::PointMeasure>("Config", "PointMeasure", true),
-        Setting<&TGlobals::PrintDate>("Config", "PrintDate", true),
+    const TSettingKey<TSessionOptions> AppKeys[] {
+        Setting<&TSessionOptions::AllowGradeChange>("Config", "AllowGradeChange", false),
+        Setting<&TSessionOptions::AutoExamMaxScore>("Config", "AutoExamMaxScore", false),
+        Setting<&TSessionOptions::ShowStyles>("Config", "Show Styles", false),
+        Setting<&TSessionOptions::EditStatus>("Config", "Edit Status", false),
+        Setting<&TSessionOptions::AuditEnabled>("Config", "AuditEnabled", true),
+        Setting<&TSessionOptions::InheritStations>("Config", "InheritStations", true),
+        Setting<&TSessionOptions::EnhancedScoring>("Config", "EnhancedScoring", false),
+        Setting<&TSessionOptions::EssentialZero>("Config", "EssentialZero", true),
+        Setting<&TSessionOptions::ShadingColor>("Config", "ShadingColor", 0xC0C0C0),
+        Setting<&TSessionOptions::PointMeasure>("Config", "PointMeasure", true),
+        Setting<&TSessionOptions::PrintDate>("Config", "PrintDate", true),
     };
 
     // A file beside the program named after the product, or the empty text when it does not exist.
@@ -365,6 +365,16 @@ int TGlobals::LogonKeyValue(bool logon)
 
 // --- options -------------------------------------------------------------------------------------------------------
 
+TSessionOptions& TGlobals::Options()
+{
+    return FOptions;
+}
+
+const TSessionOptions& TGlobals::Options() const
+{
+    return FOptions;
+}
+
 QString TGlobals::ImportDir() const
 {
     return FImportDir;
@@ -550,7 +560,7 @@ void TGlobals::CreateStores()
 void TGlobals::ReadAppSettings()
 {
     TDatabaseIniFile& ini = *FAppIni;
-    ReadSettings<TGlobals>(ini, AppKeys, *this);
+    ReadSettings<TSessionOptions>(ini, AppKeys, FOptions);
     FLogon = LogonFromKey(ini.ReadInteger(ConfigSection, QStringLiteral("Logon"), 0));
     PictureSizePolicy = ReadPictureSizePolicy(ini);
     // The seed of the key that hides the definitions' SQL text; an installation may choose its own.
@@ -563,7 +573,7 @@ void TGlobals::ReadMachineSettings()
     const QString documents = GetMyDocumentsDir(true);
     SetImportDir(ini.ReadString(ConfigSection, QStringLiteral("Import Folder"), documents));
     SetExportDir(ini.ReadString(ConfigSection, QStringLiteral("Export Folder"), documents));
-    ShowScanSummary = ini.ReadBool(ConfigSection, QStringLiteral("ShowScanSummary"), true);
+    FOptions.ShowScanSummary = ini.ReadBool(ConfigSection, QStringLiteral("ShowScanSummary"), true);
     if (FCurrentExam == 0) {
         FCurrentExam = ini.ReadInteger(ExamsSection, QStringLiteral("Current"), 0);
     }
@@ -625,7 +635,7 @@ void TGlobals::SetGlobals(bool connect)
         return;
     }
     TDatabaseIniFile& app = *FAppIni;
-    WriteSettings<TGlobals>(app, AppKeys, *this);
+    WriteSettings<TSessionOptions>(app, AppKeys, FOptions);
     app.WriteInteger(ConfigSection, QStringLiteral("Logon"), LogonKeyValue(FLogon));
     WritePictureSizePolicy(app, PictureSizePolicy);
     app.UpdateFile();
@@ -633,7 +643,7 @@ void TGlobals::SetGlobals(bool connect)
     machine.WriteString(ConfigSection, QStringLiteral("Import Folder"), FImportDir);
     machine.WriteString(ConfigSection, QStringLiteral("Export Folder"), FExportDir);
     machine.WriteString(ConfigSection, QStringLiteral("User"), FUser->fUserName);
-    machine.WriteBool(ConfigSection, QStringLiteral("ShowScanSummary"), ShowScanSummary);
+    machine.WriteBool(ConfigSection, QStringLiteral("ShowScanSummary"), FOptions.ShowScanSummary);
     machine.UpdateFile();
     SetUserGlobals();
     if (FFormPlacements) {
@@ -667,9 +677,9 @@ void TGlobals::GetUserGlobals(bool refresh)
     }
     FUserIni->ChangeRoot(FUser->fUserName, refresh);
     FCurrentExam = FUserIni->ReadInteger(ExamsSection, QStringLiteral("Current"), FCurrentExam);
-    ExamSort = FUserIni->ReadString(ExamsSection, QStringLiteral("Sort"), QStringLiteral("examno ASC"));
+    FOptions.ExamSort = FUserIni->ReadString(ExamsSection, QStringLiteral("Sort"), QStringLiteral("examno ASC"));
     FDeletedVisible = FUserIni->ReadBool(ConfigSection, QStringLiteral("DeletedVisible"), false);
-    DesignerColor = FUserIni->ReadInteger(ConfigSection, QStringLiteral("DesignerColor"), 0xE1FFFF);
+    FOptions.DesignerColor = FUserIni->ReadInteger(ConfigSection, QStringLiteral("DesignerColor"), 0xE1FFFF);
 }
 
 void TGlobals::SetUserGlobals()
@@ -679,9 +689,9 @@ void TGlobals::SetUserGlobals()
     }
     // The current examination is saved even when the other settings fail.
     const auto saveCurrent = qScopeGuard([this] { SaveCurrentExam(FCurrentExam); });
-    FUserIni->WriteString(ExamsSection, QStringLiteral("Sort"), ExamSort);
+    FUserIni->WriteString(ExamsSection, QStringLiteral("Sort"), FOptions.ExamSort);
     FUserIni->WriteBool(ConfigSection, QStringLiteral("DeletedVisible"), FDeletedVisible);
-    FUserIni->WriteInteger(ConfigSection, QStringLiteral("DesignerColor"), DesignerColor);
+    FUserIni->WriteInteger(ConfigSection, QStringLiteral("DesignerColor"), FOptions.DesignerColor);
 }
 
 void TGlobals::SaveCurrentExam(int examNo)
@@ -749,10 +759,20 @@ TExamAudit& TGlobals::AppAudit()
     return BoundAudit(FCurrentExam);
 }
 
+TExamSettings& TGlobals::ExamSettings()
+{
+    return FExamSettings;
+}
+
+const TExamSettings& TGlobals::ExamSettings() const
+{
+    return FExamSettings;
+}
+
 void TGlobals::GetExamGlobals(int examNo, TExamTemplateOptions defaults, bool refresh)
 {
     FExamIni->ChangeRoot(ExamRoot(examNo), refresh);
-    GetExamGlobals(*FExamIni, defaults);
+    FExamSettings.GetExamGlobals(*FExamIni, defaults);
 }
 
 void TGlobals::SetExamGlobals(int examNo)
@@ -764,7 +784,7 @@ void TGlobals::SetExamGlobals(int examNo)
             FTemplateIni->Refresh();
         }
     });
-    SetExamGlobals(*FExamIni);
+    FExamSettings.SetExamGlobals(*FExamIni);
 }
 
 void TGlobals::GetTopics(TTopicList& list, int examNo, const QString& section)
@@ -829,7 +849,7 @@ TClientDefs& TGlobals::ClientList(TOSCEStyle style) const
 
 void TGlobals::LoadSheets()
 {
-    FDefinitions->LoadSheets(TdmOSCEADOData::dbOSCEMain(), QuestionLabel);
+    FDefinitions->LoadSheets(TdmOSCEADOData::dbOSCEMain(), FExamSettings.QuestionLabel);
 }
 
 namespace

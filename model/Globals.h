@@ -24,12 +24,38 @@ class TSheetDef;
 class TSheetDefs;
 class TTopicList;
 
+// The options of the application, the machine and the user that are plain values: the session reads and writes
+// them with its stores, and the windows that edit them bind to these fields.
+struct TSessionOptions
+{
+    // Application options.
+    bool AllowGradeChange = false;
+    bool AutoExamMaxScore = false;
+    bool ShowStyles = false;
+    bool EditStatus = false;
+    bool AuditEnabled = true;
+    bool InheritStations = true;
+    bool EnhancedScoring = false;
+    bool EssentialZero = true;
+    bool PointMeasure = true;
+    bool PrintDate = true;
+    int ShadingColor = 0xC0C0C0;
+    // Machine options.
+    bool ShowScanSummary = true;
+    // User options.
+    int DesignerColor = 0xE1FFFF;
+    QString ExamSort = QStringLiteral("examno ASC");
+
+    bool operator==(const TSessionOptions&) const = default;
+};
+
 // The one session object of the examination manager: the machine configuration file, the connection at
 // start-up, the six settings stores on userconfig, the application, machine and user options, the logged-on
-// user, the current examination and its settings (labels, fonts, number printing: TExamSettings), the sheet and
-// client definitions, and the audit log. The program creates one after its application object and the data
-// modules, and frees it before them; Globals() reaches it from everywhere.
-class TGlobals final : public TExamSettings
+// user, the current examination and its settings (labels, fonts, number printing), the sheet and client
+// definitions, and the audit log. The program creates one after its application object and the data modules, and
+// frees it before them. The windows and the start-up reach it through Globals(); the reports, the conversion and
+// the definition import are handed it.
+class TGlobals final
 {
 public:
     TGlobals();
@@ -94,24 +120,12 @@ public:
     static int LogonKeyValue(bool logon);
 
     // --- options ----------------------------------------------------------------------------------------------------
+    TSessionOptions& Options();
+    const TSessionOptions& Options() const;
     QString ImportDir() const;
     void SetImportDir(const QString& value);
     QString ExportDir() const;
     void SetExportDir(const QString& value);
-    bool AllowGradeChange = false;
-    bool AutoExamMaxScore = false;
-    bool ShowStyles = false;
-    bool EditStatus = false;
-    bool AuditEnabled = true;
-    bool InheritStations = true;
-    bool EnhancedScoring = false;
-    bool EssentialZero = true;
-    bool PointMeasure = true;
-    bool PrintDate = true;
-    int ShadingColor = 0xC0C0C0;
-    int DesignerColor = 0xE1FFFF;
-    bool ShowScanSummary = true;
-    QString ExamSort = QStringLiteral("examno ASC");
     // The stored flag counts only for an administrator, and only an administrator may change it.
     bool DeletedVisible() const;
     void SetDeletedVisible(bool value);
@@ -154,8 +168,9 @@ public:
     TExamAudit& AppAudit();
 
     // --- examination settings -----------------------------------------------------------------------------------
-    using TExamSettings::GetExamGlobals;
-    using TExamSettings::SetExamGlobals;
+    // The current examination's settings: labels, fonts, layout, examiner and report options, number printing.
+    TExamSettings& ExamSettings();
+    const TExamSettings& ExamSettings() const;
     // Points ExamIni at the examination (loading it when the root changes or refresh is set) and reads its settings.
     void GetExamGlobals(int examNo, TExamTemplateOptions defaults, bool refresh);
     // Writes the settings as the examination's; for examination 0 the template is read again, so examination stores
@@ -187,6 +202,8 @@ private:
     void ReadAppSettings();
     void ReadMachineSettings();
 
+    TExamSettings FExamSettings;
+    TSessionOptions FOptions;
     std::unique_ptr<IFormPlacements> FFormPlacements;
     QString FDateFormat;
     QString FComputerName;

@@ -20,7 +20,7 @@ namespace
     QString QuestionLabelOfSession()
     {
         const TGlobals* globals = TGlobals::Instance();
-        return globals != nullptr ? globals->QuestionLabel : QString();
+        return globals != nullptr ? globals->ExamSettings().QuestionLabel : QString();
     }
 
     bool SameTopics(const TTopicList& a, const TTopicList& b)
@@ -59,7 +59,7 @@ namespace
         QString quoted = name;
         quoted.replace(u'\'', QStringLiteral("''"));
         return QStringLiteral("%1 %2 '%3'%4")
-            .arg(Globals().ExamLabel, QString::number(examNo), quoted, QString::fromLatin1(ending));
+            .arg(Globals().ExamSettings().ExamLabel, QString::number(examNo), quoted, QString::fromLatin1(ending));
     }
 
     void SetLockState(TtwDataset& dataset, TExamStatus status, bool frozen, const char* ending)
@@ -70,7 +70,7 @@ namespace
         dataset.FieldByName(QStringLiteral("changedate")).SetAsDateTime(TClock::Now().date().startOfDay());
         dataset.Post();
         TGlobals& globals = Globals();
-        if (globals.AuditEnabled) {
+        if (globals.Options().AuditEnabled) {
             const int examNo = dataset.FieldByName(QStringLiteral("examno")).AsInteger();
             globals.Audit(AuditText(examNo, dataset.FieldByName(QStringLiteral("examname")).AsString(), ending),
                           examNo);
@@ -398,7 +398,7 @@ void TOSCE::FreezeExam(int examNo, bool freeze)
     WriteFlag(table->FieldByName(QStringLiteral("frozen")), freeze);
     table->Post();
     TGlobals& globals = Globals();
-    if (globals.AuditEnabled) {
+    if (globals.Options().AuditEnabled) {
         globals.Audit(AuditText(examNo, fName, freeze ? " frozen" : " unfrozen"), examNo);
     }
     fFrozen = freeze;

@@ -58,7 +58,7 @@ void TOSCEStation::CreateQuestion(const TOSCE& osce, int language)
 {
     fLanguage = language;
     if (Header().fTitle.isEmpty()) {
-        SetTitle(QStringLiteral("New ") + Globals().StationLabel);
+        SetTitle(QStringLiteral("New ") + Globals().ExamSettings().StationLabel);
     }
     fItemNumbering = osce.fQnNumbering;
     fItemSeparator = osce.fQnSeparator;

@@ -35,8 +35,8 @@ namespace
     QString StyleInBank(int questionStyle)
     {
         const TGlobals& globals = Globals();
-        return globals.BankLabel + QLatin1Char(' ') + globals.StationLabel.toLower() + QStringLiteral(" style (")
-               + QuestionStyleText(questionStyle) + QLatin1Char(')');
+        return globals.ExamSettings().BankLabel + QLatin1Char(' ') + globals.ExamSettings().StationLabel.toLower()
+               + QStringLiteral(" style (") + QuestionStyleText(questionStyle) + QLatin1Char(')');
     }
 
     bool IsPersonType(int person)
@@ -208,7 +208,7 @@ bool LoadStationFromBank(TOSCEStation& station,
     const TOSCEStyle examStyle = station.OSCE()->fStyle;
     if (!SuitsExamStyle(style, examStyle)) {
         ShowRefusal(StyleInBank(style) + QStringLiteral(" not suitable for ") + ExamStyleText(examStyle)
-                    + QStringLiteral(" style ") + Globals().ExamLabel);
+                    + QStringLiteral(" style ") + Globals().ExamSettings().ExamLabel);
         return false;
     }
     TCustomQuestion header;
@@ -266,7 +266,7 @@ bool LoadStationFromBank(TOSCEStation& station,
         const TOSCEBorderDetail* examBorders = &station.OSCE()->BorderDetail();
         const TOSCEScoreDetail* examScores = &station.OSCE()->ScoreDetail();
         if (style == qsOSCE) {
-            const bool inherit = Globals().InheritStations;
+            const bool inherit = Globals().Options().InheritStations;
             detail.ScoreDetail().fNoInherit = TOSCEStation::OwnScores;
             detail.PartialLoadFromFile(&row,
                                        TCustomQuestion::LevelAll,

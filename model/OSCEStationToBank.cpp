@@ -48,19 +48,21 @@ namespace
         const TGlobals& globals = Globals();
         QString quoted = title;
         quoted.replace(u'\'', QStringLiteral("''"));
-        QString text = globals.StationLabel + QStringLiteral(" number ") + QString::number(bankNumber) + LineBreak
-                       + QLatin1Char('\'') + quoted + QLatin1Char('\'') + LineBreak
-                       + QStringLiteral("is already in the ") + globals.BankLabel;
+        QString text = globals.ExamSettings().StationLabel + QStringLiteral(" number ") + QString::number(bankNumber)
+                       + LineBreak + QLatin1Char('\'') + quoted + QLatin1Char('\'') + LineBreak
+                       + QStringLiteral("is already in the ") + globals.ExamSettings().BankLabel;
         QMap<TPromptButton, QString> captions;
         if (storedStyle == qsOSCE) {
             text += LineBreak + LineBreak + QStringLiteral("Do you want to overwrite it?");
             captions[pbYes] = QStringLiteral("  Yes, overwrite  ");
             captions[pbNo] = QStringLiteral("  No, create new  ");
         } else {
-            text += QStringLiteral(" as a ") + QuestionStyleText(storedStyle) + QLatin1Char(' ') + globals.StationLabel
-                    + QLatin1Char('.') + LineBreak + LineBreak + QStringLiteral("Do you want to save it as a new OSCE ")
-                    + globals.StationLabel + QStringLiteral(" to preserve the scoring?");
-            captions[pbYes] = QStringLiteral("  Yes, create OSCE ") + globals.StationLabel + QStringLiteral("  ");
+            text += QStringLiteral(" as a ") + QuestionStyleText(storedStyle) + QLatin1Char(' ')
+                    + globals.ExamSettings().StationLabel + QLatin1Char('.') + LineBreak + LineBreak
+                    + QStringLiteral("Do you want to save it as a new OSCE ") + globals.ExamSettings().StationLabel
+                    + QStringLiteral(" to preserve the scoring?");
+            captions[pbYes] =
+                QStringLiteral("  Yes, create OSCE ") + globals.ExamSettings().StationLabel + QStringLiteral("  ");
             captions[pbNo] = QStringLiteral("  No, overwrite  ");
         }
         captions[pbCancel] = QStringLiteral("    Cancel    ");
@@ -76,7 +78,8 @@ namespace
                        + QLatin1Char('\t') + FormatSessionDate(now.date()) + QLatin1Char('\t')
                        + QStringLiteral("Imported from Vantrel");
         if (examStyle != osOSCE) {
-            line += QStringLiteral(" as ") + ExamStyleText(examStyle) + QLatin1Char(' ') + globals.StationLabel;
+            line += QStringLiteral(" as ") + ExamStyleText(examStyle) + QLatin1Char(' ')
+                    + globals.ExamSettings().StationLabel;
         }
         return line + QLatin1Char('.') + LineBreak;
     }
@@ -112,7 +115,7 @@ namespace
         base.fItemNumbering = station.fItemNumbering;
         base.fItemSeparator = station.fItemSeparator;
         base.SaveToFile(rows.get());
-        const bool inherit = Globals().InheritStations;
+        const bool inherit = Globals().Options().InheritStations;
         station.StationDetail().SaveToFile(rows.get(),
                                            inherit ? &station.OSCE()->BorderDetail() : nullptr,
                                            inherit ? &station.OSCE()->ScoreDetail() : nullptr);
@@ -159,7 +162,8 @@ int SaveStationToBank(TOSCEStation& station, const QSqlDatabase& connection, con
     const TGlobals& globals = Globals();
     const TOSCEStyle examStyle = station.OSCE()->fStyle;
     if (!SavableExamStyle(examStyle)) {
-        ShowRefusal(QStringLiteral("Can only save OSCE style ") + globals.StationLabel + QStringLiteral("s."));
+        ShowRefusal(QStringLiteral("Can only save OSCE style ") + globals.ExamSettings().StationLabel
+                    + QStringLiteral("s."));
         return 0;
     }
     TCustomQuestion header;

@@ -52,7 +52,7 @@ bool TOSCE::StationHeader() const
 float TOSCE::GetStationsMaxScore() const
 {
     const TGlobals* globals = TGlobals::Instance();
-    if (globals == nullptr || !globals->AutoExamMaxScore) {
+    if (globals == nullptr || !globals->Options().AutoExamMaxScore) {
         return 0;
     }
     TtwQuery rows;

@@ -49,9 +49,11 @@ namespace
 
     // Every station of the examination's stations table that loads, with the status of building the station list;
     // false without an examination.
-    bool WalkExamStations(TOSCE* osce, const std::function<void(std::unique_ptr<TOSCEStation>)>& eachStation)
+    bool WalkExamStations(TOSCE* osce,
+                          const QString& stationLabel,
+                          const std::function<void(std::unique_ptr<TOSCEStation>)>& eachStation)
     {
-        MainWindowPort().SetStatus(QStringLiteral("Building ") + Globals().StationLabel
+        MainWindowPort().SetStatus(QStringLiteral("Building ") + stationLabel
                                    + QStringLiteral(" List. Please Wait..."));
         const auto clearStatus = qScopeGuard([] { MainWindowPort().SetStatus(QString()); });
         if (!osce) {
@@ -62,8 +64,9 @@ namespace
     }
 } // namespace
 
-TOSCEReport::TOSCEReport(TOSCE* osce, TReportSystem* reportSystem)
+TOSCEReport::TOSCEReport(TOSCE* osce, TReportSystem* reportSystem, TGlobals& session)
     : fOSCE(osce)
+    , fSession(session)
     , fOSCEMaxScore(osce != nullptr ? osce->MaxScore() : std::numeric_limits<float>::quiet_NaN())
 {
     SetReportSystem(reportSystem);
@@ -129,8 +132,8 @@ void TOSCEReport::SetSortOrder(TCandSortType value)
 
 void TOSCEReport::Execute()
 {
-    fScoreSelection.LoadFromFile();
-    fRespsExist = Globals().ExamRecords().Contains(erResps);
+    fScoreSelection.LoadFromUser(fSession);
+    fRespsExist = fSession.ExamRecords().Contains(erResps);
     DoExecute();
 }
 
@@ -157,7 +160,7 @@ bool TOSCEReport::SetupScoring()
         if (!fOSCE || !ReportInteraction().SelectScoringStyle(*fOSCE, fOptions, fScoreSelection)) {
             return false;
         }
-        fScoreSelection.SaveToFile();
+        fScoreSelection.SaveToUser(fSession);
         fScoreSetUp = true;
         return true;
     }
@@ -189,7 +192,7 @@ void TOSCEReport::PrintFooter(TReportCanvas& canvas)
     canvas.SetFont(ReportFont, 8);
     canvas.SetBold(false);
     canvas.GotoFooter();
-    if (Globals().PrintDate) {
+    if (fSession.Options().PrintDate) {
         const QDateTime now = TClock::Now();
         canvas.PrintLeft(QStringLiteral("Printed on %1 at %2")
                              .arg(QLocale().toString(now.date(), QStringLiteral("d MMMM yyyy")),
@@ -206,7 +209,7 @@ void TOSCEReport::PrintHeader(TReportCanvas& canvas)
     canvas.SetLineTop(canvas.TopMargin() + 0.1);
     canvas.SetXPos(canvas.LeftMargin());
     const double centre = canvas.PageWidth() / 2;
-    canvas.PrintCenter(Globals().ClientName() + QLatin1Char(' ') + Globals().DeptName(), centre);
+    canvas.PrintCenter(fSession.ClientName() + QLatin1Char(' ') + fSession.DeptName(), centre);
     canvas.NewLine();
     if (fOSCE) {
         canvas.PrintCenter(fOSCE->fName, centre);
@@ -219,13 +222,13 @@ void TOSCEReport::PrintHeader(TReportCanvas& canvas)
         canvas.NewLine();
     }
     if (fOptions.Contains(ssoShowScoreHeader) || fOptions.Contains(ssoShowExaminerHeader)) {
-        fScoring = ScoringHeaderLine(fOptions, fScoreSelection.fScoreAxis, Globals());
+        fScoring = ScoringHeaderLine(fOptions, fScoreSelection.fScoreAxis, fSession.ExamSettings());
         if (!fScoring.isEmpty()) {
             canvas.PrintCenter(fScoring, centre);
             canvas.NewLine();
         }
         if (fScoreSelection.fIncludeTest) {
-            canvas.PrintCenter(TestStationsHeaderLine(Globals()), centre);
+            canvas.PrintCenter(TestStationsHeaderLine(fSession.ExamSettings()), centre);
             canvas.NewLine();
         }
     }
@@ -247,8 +250,8 @@ void TOSCEReport::GetScoreOptions(TScoreSelectionOptions& options) const
 void TOSCEReport::LoadFieldOptions(const QString& section, bool examiners)
 {
     fFields = TFieldOptions();
-    if (const TDatabaseIniFile* ini = Globals().ExamIni()) {
-        fFields = ReadFieldOptions(*ini, section, examiners, fRespsExist, Globals());
+    if (const TDatabaseIniFile* ini = fSession.ExamIni()) {
+        fFields = ReadFieldOptions(*ini, section, examiners, fRespsExist, fSession.ExamSettings());
     }
 }
 
@@ -276,15 +279,14 @@ bool TOSCEReport::PrintReport(TReportPrintOptions options)
         fReportSystem = previous;
         fPrintCand = nullptr;
     });
-    TGlobals& session = Globals();
-    setup.OutputDevice = session.OutputDevice;
+    setup.OutputDevice = fSession.ExamSettings().OutputDevice;
     // A title holding "/" or ":" must not send the document elsewhere; a name the user types is kept.
-    setup.OutputFile = session.ExportDir() + RemoveInvalidChars(fTitle, icsFileName, false) + QStringLiteral(".pdf");
+    setup.OutputFile = fSession.ExportDir() + RemoveInvalidChars(fTitle, icsFileName, false) + QStringLiteral(".pdf");
     setup.AllowOrientationChange = options.AllowOrientationChange;
     if (options.PerCandidate) {
         setup.ShowSeparate = true;
-        setup.SeparateFiles = session.SeparateFiles;
-        setup.SeparateText = session.CandLabel;
+        setup.SeparateFiles = fSession.ExamSettings().SeparateFiles;
+        setup.SeparateText = fSession.ExamSettings().CandLabel;
     }
     if (!ReportInteraction().ShowPrintSetup(setup)) {
         return false;
@@ -309,10 +311,10 @@ bool TOSCEReport::PrintReport(TReportPrintOptions options)
     } else {
         system.Execute();
     }
-    session.OutputDevice = setup.OutputDevice;
-    session.SeparateFiles = separate;
+    fSession.ExamSettings().OutputDevice = setup.OutputDevice;
+    fSession.ExamSettings().SeparateFiles = separate;
     if (fOSCE) {
-        session.SetExamGlobals(fOSCE->fExamNo);
+        fSession.SetExamGlobals(fOSCE->fExamNo);
     }
     if (!separate) {
         setup.CheckAskOpen();
@@ -346,10 +348,10 @@ TtwDataset& TOSCEReport::PeopleTable(bool examiners)
     return examiners ? static_cast<TtwDataset&>(data->dsExaminer()) : static_cast<TtwDataset&>(data->dsCand());
 }
 
-QString TOSCEReport::PeopleListCaption(bool examiners)
+QString TOSCEReport::PeopleListCaption(bool examiners) const
 {
     return examiners ? QStringLiteral("Building Examiner List")
-                     : QStringLiteral("Building ") + Globals().CandLabel + QStringLiteral(" List");
+                     : QStringLiteral("Building ") + fSession.ExamSettings().CandLabel + QStringLiteral(" List");
 }
 
 bool TOSCEReport::LoadCandidateList(std::unique_ptr<TReportCandList>& list, bool examiners)
@@ -384,15 +386,16 @@ bool TOSCEReport::LoadExaminerList()
 bool TOSCEReport::LoadStationList()
 {
     fLocalStationList.clear();
-    return WalkExamStations(
-        fOSCE, [&](std::unique_ptr<TOSCEStation> station) { fLocalStationList.push_back(std::move(station)); });
+    return WalkExamStations(fOSCE, fSession.ExamSettings().StationLabel, [&](std::unique_ptr<TOSCEStation> station) {
+        fLocalStationList.push_back(std::move(station));
+    });
 }
 
 bool TOSCEReport::BuildSheetList()
 {
     fSheetList.clear();
     fMissingSheetList.clear();
-    return WalkExamStations(fOSCE, [&](std::unique_ptr<TOSCEStation> station) {
+    return WalkExamStations(fOSCE, fSession.ExamSettings().StationLabel, [&](std::unique_ptr<TOSCEStation> station) {
         if (fChosenStation == -1 || station->Header().fNumber == fChosenStation) {
             AddStationSheets(*station, station->Header().fNumber, fSheetList, fMissingSheetList);
         }
@@ -404,7 +407,8 @@ bool TOSCEReport::CalculateScores(TReportCandList* list, bool includeAllStyles)
     if (!fOSCE || !list) {
         return false;
     }
-    const QString caption = QStringLiteral("Calculating ") + Globals().StationLabel + QStringLiteral(" Scores");
+    const QString caption =
+        QStringLiteral("Calculating ") + fSession.ExamSettings().StationLabel + QStringLiteral(" Scores");
     std::unique_ptr<IReportProgress> progress = ReportInteraction().ShowProgress(caption);
     MainWindowPort().SetStatus(caption + QStringLiteral(". Please Wait..."));
     MainWindowPort().SetEnabled(false);
@@ -463,5 +467,5 @@ TNumberPrintPurpose TOSCEReport::ScorePrintPurpose() const
 
 TScoringSettings TOSCEReport::ScoringSettings() const
 {
-    return ReadScoringSettings(Globals(), fScoreSelection);
+    return ReadScoringSettings(fSession, fScoreSelection);
 }

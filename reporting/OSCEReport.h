@@ -13,6 +13,7 @@
 #include "reporting/ScoreDefs.h"
 #include "reporting/ScoreSelection.h"
 
+class TGlobals;
 class TOSCE;
 class TOSCEStation;
 class TReportCanvas;
@@ -54,8 +55,9 @@ struct TReportPrintOptions
 class TOSCEReport
 {
 public:
-    // The examination is not owned; a report system (not owned) may come now or later.
-    TOSCEReport(TOSCE* osce, TReportSystem* reportSystem);
+    // The examination and the session are not owned; a report system (not owned) may come now or later. The
+    // session gives the examination's settings and the user's scoring style and takes the chosen output back.
+    TOSCEReport(TOSCE* osce, TReportSystem* reportSystem, TGlobals& session);
     virtual ~TOSCEReport();
     TOSCEReport(const TOSCEReport&) = delete;
     TOSCEReport& operator=(const TOSCEReport&) = delete;
@@ -136,6 +138,7 @@ protected:
     TReportSheetList fMissingSheetList;
     TScoreSelectionOptions fOptions;
     TOSCE* fOSCE = nullptr;
+    TGlobals& fSession;
     float fOSCEMaxScore;
     TReportSystem* fReportSystem = nullptr;
     QString fReportTitle;
@@ -160,5 +163,5 @@ private:
     TScoringSettings ScoringSettings() const;
     // The examination's candidates or examiners table, and the caption of building its list.
     static TtwDataset& PeopleTable(bool examiners);
-    static QString PeopleListCaption(bool examiners);
+    QString PeopleListCaption(bool examiners) const;
 };

@@ -159,12 +159,12 @@ TScoreExamDef ReadScoreExamDef(const TOSCE& osce, float maxScore)
 TScoringSettings ReadScoringSettings(const TGlobals& globals, const TScoreSelection& selection)
 {
     TScoringSettings settings;
-    settings.ExaminerAction = globals.ExaminerAction;
-    settings.RolePlayerAction = globals.RolePlayerAction;
-    settings.ExaminerRolePlayerAction = globals.ExaminerRolePlayerAction;
-    settings.AllowGradeChange = globals.AllowGradeChange;
-    settings.EssentialZero = globals.EssentialZero;
-    settings.PointMeasure = globals.PointMeasure;
+    settings.ExaminerAction = globals.ExamSettings().ExaminerAction;
+    settings.RolePlayerAction = globals.ExamSettings().RolePlayerAction;
+    settings.ExaminerRolePlayerAction = globals.ExamSettings().ExaminerRolePlayerAction;
+    settings.AllowGradeChange = globals.Options().AllowGradeChange;
+    settings.EssentialZero = globals.Options().EssentialZero;
+    settings.PointMeasure = globals.Options().PointMeasure;
     settings.ScoreAxis = selection.fScoreAxis;
     settings.IncludeTest = selection.fIncludeTest;
     settings.OnlyPassed = selection.fOnlyPassed;

@@ -62,16 +62,16 @@ void TScoreSelection::SaveToFile(TMemIniFile& ini) const
     ini.UpdateFile();
 }
 
-void TScoreSelection::LoadFromFile()
+void TScoreSelection::LoadFromUser(const TGlobals& session)
 {
-    if (const TMemIniFile* ini = Globals().UserIni()) {
+    if (const TMemIniFile* ini = session.UserIni()) {
         LoadFromFile(*ini);
     }
 }
 
-void TScoreSelection::SaveToFile() const
+void TScoreSelection::SaveToUser(const TGlobals& session) const
 {
-    if (TMemIniFile* ini = Globals().UserIni()) {
+    if (TMemIniFile* ini = session.UserIni()) {
         SaveToFile(*ini);
     }
 }

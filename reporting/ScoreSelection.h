@@ -5,6 +5,7 @@
 #include "model/EnumSet.h"
 #include "reporting/ScoreDefs.h"
 
+class TGlobals;
 class TMemIniFile;
 
 // Whether the score calculation takes essential responses into account.
@@ -46,8 +47,8 @@ public:
     void SaveToFile(TMemIniFile& ini) const;
     // The same on the user's settings of the session; without a store the selection keeps its values and
     // nothing is written.
-    void LoadFromFile();
-    void SaveToFile() const;
+    void LoadFromUser(const TGlobals& session);
+    void SaveToUser(const TGlobals& session) const;
 
     // The histogram's x-axis shows whole numbers (else the actual values).
     bool fCardinal = false;

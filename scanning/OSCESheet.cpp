@@ -46,7 +46,7 @@ namespace
     const TExamSettings& Terms()
     {
         static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? static_cast<const TExamSettings&>(Globals()) : defaults;
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
     }
 
     constexpr const char* NotUsed = "(not used)";
@@ -303,14 +303,15 @@ bool TOSCESheet::Identify(TSheetState& s)
     if (examinerLength > 0) {
         s.E = QString::fromLatin1(fOSCEBuffer.ExaminerNo.Marks.left(examinerLength)).trimmed();
         TGlobals* session = TGlobals::Instance();
-        if (!s.E.isEmpty() && session != nullptr && !session->ReadExaminerNo && fYesNo[asRecordExaminer] != ynNoToAll) {
+        if (!s.E.isEmpty() && session != nullptr && !session->ExamSettings().ReadExaminerNo
+            && fYesNo[asRecordExaminer] != ynNoToAll) {
             fYesNo[asRecordExaminer] = ModelPrompt().AskYesNoToAll(
                 terms.ExaminerLabel
                     + QStringLiteral(" number marked on this sheet.\r\n"
                                      "Do you want to record this number and all subsequent numbers?"),
                 false);
             if (IsYes(fYesNo[asRecordExaminer])) {
-                session->ReadExaminerNo = true;
+                session->ExamSettings().ReadExaminerNo = true;
                 session->SetGlobals(true);
             }
         }
@@ -656,7 +657,8 @@ bool TOSCESheet::CheckOtherExaminer(TSheetState& s)
     TGlobals* session = TGlobals::Instance();
     const bool rolePlayer = s.T == ptRolePlayer;
     if (session == nullptr || !s.AlreadyRead || fSheetDef->fExaminerNoLength <= 0 || s.E.isEmpty()
-        || (rolePlayer ? session->MultipleRolePlayerAsked : session->MultipleExaminerAsked)) {
+        || (rolePlayer ? session->ExamSettings().MultipleRolePlayerAsked
+                       : session->ExamSettings().MultipleExaminerAsked)) {
         return true;
     }
     TCandidate examiner;
@@ -672,17 +674,19 @@ bool TOSCESheet::CheckOtherExaminer(TSheetState& s)
            + QStringLiteral(".\r\nDo you want to save scores from different ") + Pluralise(person)
            + QStringLiteral("?");
     const TYesNoToAll answer = CheckExecute(asOtherExaminer, s.D);
-    bool& multiple = rolePlayer ? session->MultipleRolePlayers : session->MultipleExaminers;
+    bool& multiple =
+        rolePlayer ? session->ExamSettings().MultipleRolePlayers : session->ExamSettings().MultipleExaminers;
     if (IsYes(answer)) {
         if (!multiple) {
             multiple = true;
-            (rolePlayer ? session->RolePlayerAction : session->ExaminerAction) = maAdd;
+            (rolePlayer ? session->ExamSettings().RolePlayerAction : session->ExamSettings().ExaminerAction) = maAdd;
         }
         s.AlreadyRead = false;
     } else if (IsNo(answer)) {
         multiple = false;
     }
-    (rolePlayer ? session->MultipleRolePlayerAsked : session->MultipleExaminerAsked) = true;
+    (rolePlayer ? session->ExamSettings().MultipleRolePlayerAsked : session->ExamSettings().MultipleExaminerAsked) =
+        true;
     session->SetGlobals(true);
     return true;
 }
@@ -851,7 +855,7 @@ void TOSCESheet::Report(TSheetState& s, bool valid)
         fScanLog->append(valid ? line + QStringLiteral(" - Sheet Accepted.")
                                : line + QStringLiteral(" - ") + s.P + QStringLiteral(" - Sheet Rejected."));
     }
-    if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->AuditEnabled) {
+    if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->Options().AuditEnabled) {
         const QString outcome = valid           ? QStringLiteral("Accepted")
                                 : s.AlreadyRead ? QStringLiteral("Skipped")
                                                 : QStringLiteral("Rejected");

@@ -141,7 +141,7 @@ TTwRichText& TfrmStationPrint::RichEdit() const
 
 const TExamSettings& TfrmStationPrint::Session() const
 {
-    return Globals();
+    return Globals().ExamSettings();
 }
 
 // --- the alignment -------------------------------------------------------------------------------------------------
@@ -282,8 +282,8 @@ void TfrmStationPrint::PrepareEngine()
     s.Locked = (FOSCE && FOSCE->fStatus == esActive) || !mayEditQuestions || SheetDef->fPrePrinted || Locked;
     s.Extended = FOSCE && FOSCE->fStyle == osExtended;
     s.ShowScores = Choices.Scores;
-    s.EnhancedScoring = Globals().EnhancedScoring;
-    s.ShadingColor = QColor::fromRgb(static_cast<QRgb>(Globals().ShadingColor));
+    s.EnhancedScoring = Globals().Options().EnhancedScoring;
+    s.ShadingColor = QColor::fromRgb(static_cast<QRgb>(Globals().Options().ShadingColor));
     s.StationLabel = session.StationLabel;
     s.QuestionLabel = session.QuestionLabel;
     s.ItemLabel = session.ItemLabel;
@@ -347,7 +347,7 @@ void TfrmStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
         });
         SetPrintImage(false);
         PrintToCanvas();
-        if (Globals().AuditEnabled) {
+        if (Globals().Options().AuditEnabled) {
             const QString candidate =
                 Candidate ? QStringLiteral(" \"") + Candidate->WriteToString() + QStringLiteral("\", ") : QString();
             const int examNo = FOSCE ? FOSCE->fExamNo : 0;

@@ -148,8 +148,7 @@ std::optional<QString> SheetChangeQuestion(const TOSCE& exam, const TExamEditSta
     };
     // The labels are the session's; the defaults stand in without one.
     const TExamSettings defaults;
-    const TExamSettings& terms =
-        TGlobals::Instance() != nullptr ? static_cast<const TExamSettings&>(Globals()) : defaults;
+    const TExamSettings& terms = TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
     QString lines;
     if (chosen->fExaminerSheet != current.fExaminerSheet) {
         lines += QStringLiteral("\r\n") + terms.ExaminerLabel + change(chosen->fExaminerSheet);

@@ -23,14 +23,14 @@ namespace
 
     void Audit(const QString& text, int examNo)
     {
-        if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->AuditEnabled) {
+        if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->Options().AuditEnabled) {
             session->Audit(text, examNo);
         }
     }
 
     QString ExamLabel()
     {
-        return TGlobals::Instance() != nullptr ? Globals().ExamLabel : QStringLiteral("Exam");
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings().ExamLabel : QStringLiteral("Exam");
     }
 
     // The table's rows follow the database again after a write that failed halfway.

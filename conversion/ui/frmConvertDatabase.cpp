@@ -28,7 +28,7 @@ void ListSQLServers(QStringList&) {}
 TfrmConvertDatabase::TfrmConvertDatabase(QWidget* parent)
     : TfrmBaseDialog(parent)
     , FUi(std::make_unique<Ui::frmConvertDatabase>())
-    , FConversion(std::make_unique<TDatabaseConversion>())
+    , FConversion(std::make_unique<TDatabaseConversion>(TGlobals::Instance()))
     , FFolderPicker([](QWidget* owner, const QString& caption, const QString& start) {
         return QFileDialog::getExistingDirectory(owner, caption, start);
     })
@@ -336,5 +336,5 @@ bool RunDatabaseConversion(bool fromConnect)
     dialog.SetReconnect(false);
     dialog.TakeLogInFrom(Globals().UDLFileName());
     const bool converted = dialog.exec() == QDialog::Accepted;
-    return FinishDatabaseConversion(converted, fromConnect, dialog.ConnectionString());
+    return FinishDatabaseConversion(Globals(), converted, fromConnect, dialog.ConnectionString());
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/base/TwError.h"
+#include "model/Globals.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/ui/frmScoreSelect.h"
 
@@ -21,13 +22,13 @@ TReportingWindows::TReportingWindows(QWidget* parent)
 void TReportingWindows::ConfigureScoring(TOSCE& osce)
 {
     TScoreSelection selection;
-    selection.LoadFromFile();
+    selection.LoadFromUser(Globals());
     TfrmScoreSelect dialog(FParent ? FParent : QApplication::activeWindow());
     dialog.SetOSCE(&osce);
     dialog.SetOptions(TScoreSelectionOptions {ssoShowCardinal, ssoShowWeighted, ssoHistogram});
     dialog.SetScoreSelection(&selection);
     if (dialog.exec() == QDialog::Accepted) {
-        selection.SaveToFile();
+        selection.SaveToUser(Globals());
     }
 }
 

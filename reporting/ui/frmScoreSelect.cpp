@@ -51,7 +51,7 @@ void TfrmScoreSelect::showEvent(QShowEvent* event)
 void TfrmScoreSelect::Prepare()
 {
     const TGlobals& session = Globals();
-    const bool enhanced = session.EnhancedScoring;
+    const bool enhanced = session.Options().EnhancedScoring;
     FUi->lbScoreAxis->setVisible(fOptions.Contains(ssoShowScore));
     FUi->rgHistogram->setVisible(fOptions.Contains(ssoShowCardinal) && fOptions.Contains(ssoHistogram));
     FUi->gbEssentials->setVisible(enhanced && fOptions.Contains(ssoShowEssentials));
@@ -59,14 +59,17 @@ void TfrmScoreSelect::Prepare()
     FUi->cbIndividualExaminer->setVisible(fOptions.Contains(ssoShowIndividualExaminer));
     FillAxisList(enhanced);
 
-    FUi->cbIncludeTest->setText(QStringLiteral("Include ") + session.MarkerLabel + QLatin1Char(' ')
-                                + session.StationLabel + QLatin1Char('s'));
-    FUi->cbIndividualExaminer->setText(QStringLiteral("Show scores for individual ") + session.ExaminerLabel
-                                       + QLatin1Char('s'));
-    FUi->cbOnlyPassed->setText(QStringLiteral("Only Score ") + session.QuestionLabel + QStringLiteral("s &Passed"));
-    FUi->rgHistogram->setTitle(session.StationLabel + QStringLiteral(" Analysis Histograms X-Axis"));
-    FUi->rgNegative->setTitle(QStringLiteral("Essential Negative ") + session.ItemLabel + QLatin1Char('s'));
-    FUi->rgPositive->setTitle(QStringLiteral("Essential Positive ") + session.ItemLabel + QLatin1Char('s'));
+    FUi->cbIncludeTest->setText(QStringLiteral("Include ") + session.ExamSettings().MarkerLabel + QLatin1Char(' ')
+                                + session.ExamSettings().StationLabel + QLatin1Char('s'));
+    FUi->cbIndividualExaminer->setText(QStringLiteral("Show scores for individual ")
+                                       + session.ExamSettings().ExaminerLabel + QLatin1Char('s'));
+    FUi->cbOnlyPassed->setText(QStringLiteral("Only Score ") + session.ExamSettings().QuestionLabel
+                               + QStringLiteral("s &Passed"));
+    FUi->rgHistogram->setTitle(session.ExamSettings().StationLabel + QStringLiteral(" Analysis Histograms X-Axis"));
+    FUi->rgNegative->setTitle(QStringLiteral("Essential Negative ") + session.ExamSettings().ItemLabel
+                              + QLatin1Char('s'));
+    FUi->rgPositive->setTitle(QStringLiteral("Essential Positive ") + session.ExamSettings().ItemLabel
+                              + QLatin1Char('s'));
     if (fScoreSelection) {
         FUi->cbIncludeTest->setChecked(fScoreSelection->fIncludeTest);
         FUi->cbIndividualExaminer->setChecked(fScoreSelection->fIndividualExaminer);
@@ -94,7 +97,9 @@ void TfrmScoreSelect::FillAxisList(bool enhanced)
         entries.append({QStringLiteral("Capped Percentage Score"), saCappedPercent});
     }
     if (enhanced && !onlyPercent && fOptions.Contains(ssoShowCountQuestionsPassed)) {
-        entries.append({QStringLiteral("Count of ") + Globals().QuestionLabel + QStringLiteral("s Passed"), saCount});
+        entries.append(
+            {QStringLiteral("Count of ") + Globals().ExamSettings().QuestionLabel + QStringLiteral("s Passed"),
+             saCount});
     }
 
     QListWidget* list = FUi->lbScoreAxis;

@@ -118,7 +118,7 @@ bool TScanningWindows::ViewResponses(QWidget* parent, const TResponsesRequest& r
     TOSCE& osce = *request.OSCE;
     TtwDataset& candTable = *request.CandTable;
     TGlobals* session = TGlobals::Instance();
-    const QString candLabel = session != nullptr ? session->CandLabel : QStringLiteral("Candidate");
+    const QString candLabel = session != nullptr ? session->ExamSettings().CandLabel : QStringLiteral("Candidate");
     const QString userName = session != nullptr ? session->User().fUserName : QString();
 
     TCandidate cand(osce.fClientDef ? &osce.fClientDef->ExtraFields() : nullptr);
@@ -148,11 +148,11 @@ bool TScanningWindows::ViewResponses(QWidget* parent, const TResponsesRequest& r
         });
     }
     const bool confirmed = form.exec() == QDialog::Accepted;
-    if (confirmed && !form.FormReadOnly() && session != nullptr && session->AuditEnabled) {
+    if (confirmed && !form.FormReadOnly() && session != nullptr && session->Options().AuditEnabled) {
         session->Audit(QStringLiteral("Edited responses of %1 %2 (reference %3) in %4 %5")
                            .arg(candLabel, cand.fCandNo)
                            .arg(cand.fCandRef)
-                           .arg(session->ExamLabel)
+                           .arg(session->ExamSettings().ExamLabel)
                            .arg(osce.fExamNo),
                        osce.fExamNo);
     }

@@ -41,12 +41,12 @@ namespace
     const TExamSettings& Terms()
     {
         static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? static_cast<const TExamSettings&>(Globals()) : defaults;
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
     }
 
     bool AllowGradeChange()
     {
-        return TGlobals::Instance() != nullptr && Globals().AllowGradeChange;
+        return TGlobals::Instance() != nullptr && Globals().Options().AllowGradeChange;
     }
 
     // A box score as the combo offers it.

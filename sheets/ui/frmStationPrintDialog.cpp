@@ -145,7 +145,7 @@ void TfrmStationPrintDialog::FormShow()
     if (!current.isEmpty() && overprint.LoadOvpPrinter(current)) {
         overprint.SaveAlignSet(FStation.AlignSet());
     }
-    const TExamSettings& session = Globals();
+    const TExamSettings& session = Globals().ExamSettings();
     setWindowTitle(QStringLiteral("Print ") + (FStation.OSCE() ? FStation.OSCE()->fName : QString()));
     FUi->rbSingle->setText(QStringLiteral("Single ") + session.StationLabel);
     FUi->cbSkipRestStations->setText(QStringLiteral("Skip Rest ") + Pluralise(session.StationLabel));

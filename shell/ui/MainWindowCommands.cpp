@@ -58,7 +58,7 @@ void TMainWindowCommands::AddDefinitionFiles()
         }
     };
     try {
-        TDefinitionImport::ImportDefinitions(files, &log, GetCommonAppDataDir(false));
+        TDefinitionImport(Globals()).ImportDefinitions(files, &log, GetCommonAppDataDir(false));
     } catch (...) {
         showLog();
         throw;

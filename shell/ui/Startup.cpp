@@ -156,7 +156,7 @@ namespace
             child.SetCurrentUser(&session.User());
             child.SetUserTable(&users.dsADOUser());
             // Changes to users are audited here as in the maintenance window, unless auditing is switched off.
-            child.SetAudit(session.AuditEnabled ? &session.AppAudit() : nullptr);
+            child.SetAudit(session.Options().AuditEnabled ? &session.AppAudit() : nullptr);
             child.SetNewUserAction(mainWindow.Actions().Action(actUserAdd));
             child.SetEditUserAction(mainWindow.Actions().Action(actUserEdit));
             child.SetDeleteUserAction(mainWindow.Actions().Action(actUserDelete));
@@ -164,8 +164,8 @@ namespace
             child.SetShowToolbar(true);
             child.SetUserMenu(mainWindow.UsersMenu());
             child.SetBankLabel(QString());
-            child.SetExamLabel(session.ExamLabel);
-            child.SetQuestionLabel(session.StationLabel);
+            child.SetExamLabel(session.ExamSettings().ExamLabel);
+            child.SetQuestionLabel(session.ExamSettings().StationLabel);
             child.SetUserEditOptions(TUserEditOptions(ueExam) | ueQuestion);
             child.SetDocked(true);
         });
@@ -202,7 +202,7 @@ namespace
     QStringList InstallDefinitionArchives(const QString& folder)
     {
         QStringList installed;
-        TDefinitionImport::ImportDefinitions(folder, nullptr, &installed);
+        TDefinitionImport(Globals()).ImportDefinitions(folder, nullptr, &installed);
         return installed;
     }
 
@@ -261,7 +261,7 @@ int RunVantrel(const TStartupOptions& options)
     service.ShowSplashAbout(0, TServiceLibrary::SplashFadeIn);
     SetHelpFile();
     // A legacy Paradox database configured on this machine (or Ctrl held) is converted first.
-    if (!CheckDatabaseAtStartup(SessionInteraction())) {
+    if (!CheckDatabaseAtStartup(Globals(), SessionInteraction())) {
         service.HideSplashAbout(TServiceLibrary::HideFadeOut);
         return EConnectionAbandoned::ExitCode;
     }

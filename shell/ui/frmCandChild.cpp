@@ -45,7 +45,7 @@ namespace
     const TExamSettings& Terms()
     {
         static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? static_cast<const TExamSettings&>(Globals()) : defaults;
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
     }
 
     QString CurrentUserName()
@@ -649,7 +649,7 @@ void TfrmCandChild::LocateCandRef(int ref)
 
 void TfrmCandChild::Audit(const QString& verb, const TCandidate& person) const
 {
-    if (TGlobals::Instance() == nullptr || !Globals().AuditEnabled || fExam == nullptr) {
+    if (TGlobals::Instance() == nullptr || !Globals().Options().AuditEnabled || fExam == nullptr) {
         return;
     }
     Globals().Audit(QStringLiteral("%1 %2 %3 (reference %4) in %5 %6")

@@ -40,7 +40,7 @@ namespace
 
     QString ExamLabel()
     {
-        return HasSession() ? Globals().ExamLabel : QStringLiteral("Exam");
+        return HasSession() ? Globals().ExamSettings().ExamLabel : QStringLiteral("Exam");
     }
 
     QString UserName()
@@ -50,7 +50,7 @@ namespace
 
     void Audit(const QString& text, int examNo)
     {
-        if (HasSession() && Globals().AuditEnabled) {
+        if (HasSession() && Globals().Options().AuditEnabled) {
             Globals().Audit(text, examNo);
         }
     }
@@ -174,7 +174,7 @@ TfrmExamChild::TfrmExamChild(QWidget* parent)
         } else if (name == u"complete") {
             cell.text = value.isNull() || value.toString().isEmpty()
                             ? QString()
-                            : (HasSession() ? Globals().Print(value.toFloat(), ppPercent, {})
+                            : (HasSession() ? Globals().ExamSettings().Print(value.toFloat(), ppPercent, {})
                                             : QString::number(value.toDouble()))
                                   + QLatin1Char('%');
         }
@@ -226,7 +226,7 @@ void TfrmExamChild::showEvent(QShowEvent* event)
     TfrmBaseChild::showEvent(event);
     RefreshData(this);
     if (HasSession()) {
-        dbgExams->SetSortState(Globals().ExamSort);
+        dbgExams->SetSortState(Globals().Options().ExamSort);
     }
 }
 
@@ -234,7 +234,7 @@ void TfrmExamChild::hideEvent(QHideEvent* event)
 {
     if (HasSession() && !isModal()) {
         Globals().SetCurrentExam(SelectedExamNo());
-        Globals().ExamSort = dbgExams->SortState();
+        Globals().Options().ExamSort = dbgExams->SortState();
         Globals().SetUserGlobals();
     }
     if (FMain != nullptr) {
@@ -528,7 +528,7 @@ void TfrmExamChild::SetActions()
         facts.CanViewExam = privileges.fCanViewExam;
         facts.Logon = Globals().Logon();
         facts.Administrator = Globals().UserLevel() == ulAdministrator;
-        facts.AuditEnabled = Globals().AuditEnabled;
+        facts.AuditEnabled = Globals().Options().AuditEnabled;
     }
     TActionRegistry& actions = FMain->Actions();
     for (const auto& [id, command] : ExamListActionsFor(facts)) {
@@ -758,7 +758,7 @@ void TfrmExamChild::UnlockSelectedExam()
         const QString question =
             QStringLiteral("Are you sure you want to unlock the %1? Making changes to an %2 after scanning sheets may "
                            "corrupt %3 scores.")
-                .arg(e, e, Globals().CandLabel);
+                .arg(e, e, Globals().ExamSettings().CandLabel);
         if (!TMessageBox::Confirm(this, question)) {
             return;
         }

@@ -56,7 +56,7 @@ namespace
     const TExamSettings& Terms()
     {
         static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? static_cast<const TExamSettings&>(Globals()) : defaults;
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
     }
 
     QString UserName()
@@ -206,7 +206,7 @@ void TfrmExamEdit::showEvent(QShowEvent* event)
     // Only an administrator changes a status by hand, when the option allows it or Shift is held on opening.
     const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     const bool administrator = TGlobals::Instance() != nullptr && Globals().UserLevel() == ulAdministrator;
-    const bool editStatus = TGlobals::Instance() != nullptr && Globals().EditStatus;
+    const bool editStatus = TGlobals::Instance() != nullptr && Globals().Options().EditStatus;
     cbxStatus->setEnabled(administrator && (editStatus || shift) && !FormReadOnly());
     cbxSheet->setEnabled(!FormReadOnly() && cbxSheet->count() > 1);
     cbxClient->setEnabled(!FormReadOnly() && cbxClient->count() > 1);
@@ -480,8 +480,8 @@ void TfrmExamEdit::StyleChanged()
         // Essay and critical-reading examinations ask questions made of items.
         const TOSCEStyle style = SelectedStyle();
         if ((style == osEssay || style == osCritical) && TGlobals::Instance() != nullptr) {
-            Globals().StationLabel = QStringLiteral("Question");
-            Globals().QuestionLabel = QStringLiteral("Item");
+            Globals().ExamSettings().StationLabel = QStringLiteral("Question");
+            Globals().ExamSettings().QuestionLabel = QStringLiteral("Item");
         }
     }
 }

@@ -32,7 +32,7 @@ namespace
 
     QString QuestionLabelOfSession()
     {
-        return TGlobals::Instance() != nullptr ? Globals().QuestionLabel : QString();
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings().QuestionLabel : QString();
     }
 
     template <class T> T* DefinitionOf(const QComboBox* list)
@@ -223,7 +223,7 @@ QString TfrmExamNew::DefaultScore() const
 
 QString TfrmExamNew::ExamLabel() const
 {
-    return TGlobals::Instance() != nullptr ? Globals().ExamLabel : QStringLiteral("Exam");
+    return TGlobals::Instance() != nullptr ? Globals().ExamSettings().ExamLabel : QStringLiteral("Exam");
 }
 
 void TfrmExamNew::showEvent(QShowEvent* event)

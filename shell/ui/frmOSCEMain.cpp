@@ -309,11 +309,11 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
     if (session == nullptr) {
         return facts;
     }
-    facts.ExamLabel = session->ExamLabel;
-    facts.StationLabel = session->StationLabel;
-    facts.CandLabel = session->CandLabel;
-    facts.ExaminerLabel = session->ExaminerLabel;
-    facts.TopicsLabel = session->TopicsLabel;
+    facts.ExamLabel = session->ExamSettings().ExamLabel;
+    facts.StationLabel = session->ExamSettings().StationLabel;
+    facts.CandLabel = session->ExamSettings().CandLabel;
+    facts.ExaminerLabel = session->ExamSettings().ExaminerLabel;
+    facts.TopicsLabel = session->ExamSettings().TopicsLabel;
     facts.Logon = session->Logon();
     facts.Administrator = session->UserLevel() == ulAdministrator;
     facts.CanBackup = session->User().fPrivileges.fCanBackup;
@@ -322,8 +322,8 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
     }
     facts.UserName = session->User().fUserName;
     facts.DatabaseName = session->DatabaseName();
-    facts.AuditEnabled = session->AuditEnabled;
-    facts.EnhancedScoring = session->EnhancedScoring;
+    facts.AuditEnabled = session->Options().AuditEnabled;
+    facts.EnhancedScoring = session->Options().EnhancedScoring;
     facts.HasResponses = session->ExamRecords().Contains(erResps);
     facts.HasExaminers = session->ExamRecords().Contains(erExaminers);
     facts.HasHelpFile = !session->HelpFile().isEmpty();
@@ -614,7 +614,8 @@ void TfrmOSCEMain::ViewExams()
         SelectView(0, actViewExams);
         FUi->pnlDockLeft->hide();
         FUi->pnlDock->hide();
-        const bool styles = TGlobals::Instance() != nullptr && Globals().ShowStyles && FChildren[cvStyles] != nullptr;
+        const bool styles =
+            TGlobals::Instance() != nullptr && Globals().Options().ShowStyles && FChildren[cvStyles] != nullptr;
         if (styles) {
             const int dockWidth = FUi->pnlDock->width();
             FUi->splDock->setSizes({dockWidth / 3, dockWidth - dockWidth / 3});
@@ -752,7 +753,7 @@ QString TfrmOSCEMain::ExamCaption() const
         return QCoreApplication::applicationName();
     }
     return QStringLiteral("%1 - %2 %3 - %4")
-        .arg(QCoreApplication::applicationName(), Globals().ExamLabel)
+        .arg(QCoreApplication::applicationName(), Globals().ExamSettings().ExamLabel)
         .arg(fCurrentExam->fExamNo)
         .arg(fCurrentExam->fName);
 }

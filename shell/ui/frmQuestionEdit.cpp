@@ -41,7 +41,7 @@ namespace
     const TExamSettings& Terms()
     {
         static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? static_cast<const TExamSettings&>(Globals()) : defaults;
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
     }
 
     // The examination's score record, the parent of the station's.

@@ -37,7 +37,7 @@ namespace
     const TExamSettings& Terms()
     {
         static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? static_cast<const TExamSettings&>(Globals()) : defaults;
+        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
     }
 
     QString CurrentUserName()
@@ -478,7 +478,7 @@ bool TfrmStationChild::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmStationChild::Audit(const QString& text) const
 {
-    if (TGlobals::Instance() != nullptr && Globals().AuditEnabled && fExam != nullptr) {
+    if (TGlobals::Instance() != nullptr && Globals().Options().AuditEnabled && fExam != nullptr) {
         Globals().Audit(text, fExam->fExamNo);
     }
 }

@@ -46,7 +46,7 @@ void TfrmStyleChild::SetStyles()
 {
     const QSignalBlocker block(tvStyles);
     tvStyles->clear();
-    const QString exam = TGlobals::Instance() != nullptr ? Globals().ExamLabel : QStringLiteral("Exam");
+    const QString exam = TGlobals::Instance() != nullptr ? Globals().ExamSettings().ExamLabel : QStringLiteral("Exam");
     auto* root = new QTreeWidgetItem(tvStyles, {QStringLiteral("All ") + exam + QStringLiteral("s")});
     for (int style = osNone; style <= osWritten; ++style) {
         if (TGlobals::Instance() != nullptr && Globals().ClientList(static_cast<TOSCEStyle>(style)).Count() > 0) {

@@ -121,16 +121,17 @@ namespace
             SetPasswordHashIterations(1000);
             ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
             FGlobals = std::make_unique<TGlobals>();
+            FConversion = std::make_unique<TDatabaseConversion>(FGlobals.get());
             FLegacy = QDir(FFolder.path()).filePath(QStringLiteral("Data"));
             QDir().mkpath(FLegacy);
-            FConversion.SetParadoxFolder(FLegacy);
-            FConversion.SetAdministratorLogOn(LogOnAsAnn);
+            FConversion->SetParadoxFolder(FLegacy);
+            FConversion->SetAdministratorLogOn(LogOnAsAnn);
             if (Kind() == TSqlDialectKind::skPostgreSQL) {
                 const auto server = TestSupport::PostgresServer();
-                FConversion.ServerName = QStringLiteral("%1:%2").arg(server->Host).arg(server->Port);
-                FConversion.UserId = server->User;
+                FConversion->ServerName = QStringLiteral("%1:%2").arg(server->Host).arg(server->Port);
+                FConversion->UserId = server->User;
             }
-            FConversion.DatabaseName =
+            FConversion->DatabaseName =
                 QStringLiteral("Converted_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
         }
 
@@ -143,8 +144,8 @@ namespace
                 FTarget = QSqlDatabase();
                 CloseSqlConnection(QStringLiteral("vtConvertedTarget"));
             }
-            if (Kind() == TSqlDialectKind::skPostgreSQL && !FConversion.DatabaseName.isEmpty()) {
-                const TSqlConnectionParams params = TargetParams(FConversion.DatabaseName);
+            if (Kind() == TSqlDialectKind::skPostgreSQL && !FConversion->DatabaseName.isEmpty()) {
+                const TSqlConnectionParams params = TargetParams(FConversion->DatabaseName);
                 SqlDialect(params.Kind).DropDatabase(params);
             }
             TDialectTest::TearDown();
@@ -152,8 +153,8 @@ namespace
 
         TSqlConnectionParams TargetParams(const QString& name) const
         {
-            TUdlFile udl = TUdlFile::CreateBlank(FConversion.ServerName, name);
-            udl.SetUserId(FConversion.UserId);
+            TUdlFile udl = TUdlFile::CreateBlank(FConversion->ServerName, name);
+            udl.SetUserId(FConversion->UserId);
             return udl.ConnectionParams();
         }
 
@@ -162,7 +163,7 @@ namespace
         {
             if (!FTargetOpen) {
                 FTarget =
-                    OpenSqlConnection(TargetParams(FConversion.DatabaseName), QStringLiteral("vtConvertedTarget"));
+                    OpenSqlConnection(TargetParams(FConversion->DatabaseName), QStringLiteral("vtConvertedTarget"));
                 FTargetOpen = true;
             }
             return FTarget;
@@ -202,7 +203,7 @@ namespace
         QString FLegacy;
         TScriptedPrompt FPrompt;
         TPromptScope FPromptScope {FPrompt};
-        TDatabaseConversion FConversion;
+        std::unique_ptr<TDatabaseConversion> FConversion;
         std::unique_ptr<TModules> FModules;
         std::unique_ptr<TGlobals> FGlobals;
         QSqlDatabase FTarget;
@@ -212,8 +213,8 @@ namespace
     TEST_P(TDatabaseConversionTest, AFolderBecomesANewDatabase)
     {
         LegacyFolder::Write(FLegacy);
-        FConversion.Convert();
-        ASSERT_TRUE(FConversion.Succeeded()) << FConversion.Log().join(u'\n').toStdString();
+        FConversion->Convert();
+        ASSERT_TRUE(FConversion->Succeeded()) << FConversion->Log().join(u'\n').toStdString();
         EXPECT_EQ(TdmOSCEADOData::Instance(), nullptr) << "the module made for the run is gone again";
 
         QSqlDatabase& db = Target();
@@ -254,7 +255,7 @@ namespace
             Count(db, QStringLiteral("SELECT COUNT(*) FROM sheets WHERE filename = ?"), {QStringLiteral("MYSHEET")}),
             1);
 
-        const QStringList& log = FConversion.Log();
+        const QStringList& log = FConversion->Log();
         EXPECT_TRUE(
             LogHas(log, QStringLiteral("Imported sheet definition ") + Quoted(FLegacy + QStringLiteral("/MYSHEET"))));
         EXPECT_TRUE(LogHas(log,
@@ -266,7 +267,7 @@ namespace
         EXPECT_TRUE(LogHas(log, QStringLiteral("Backing up ") + Quoted(FLegacy + QStringLiteral("/5osce.*")) + u'.'));
         EXPECT_TRUE(LogHas(log, QStringLiteral("Table '5candresps' converted")));
         EXPECT_TRUE(log.last().endsWith(QStringLiteral("\tDatabase conversion complete.")));
-        EXPECT_FALSE(FConversion.ConnectionString().contains(QStringLiteral("Password"), Qt::CaseInsensitive));
+        EXPECT_FALSE(FConversion->ConnectionString().contains(QStringLiteral("Password"), Qt::CaseInsensitive));
 
         // The legacy files are zipped beside themselves.
         const QStringList backups = QDir(FLegacy).entryList({QStringLiteral("oscebackup*.zip")});
@@ -284,36 +285,36 @@ namespace
                                QStringLiteral("MYSHEET.sdi")}));
 
         // The program then takes the new database.
-        ASSERT_TRUE(FinishDatabaseConversion(true, false, FConversion.ConnectionString()));
+        ASSERT_TRUE(FinishDatabaseConversion(Globals(), true, false, FConversion->ConnectionString()));
         EXPECT_EQ(FGlobals->DatabaseType(), dtMSDE);
         TUdlFile written;
         written.LoadFromFile(FGlobals->UDLFileName());
-        EXPECT_EQ(written.InitialCatalog(), FConversion.DatabaseName);
+        EXPECT_EQ(written.InitialCatalog(), FConversion->DatabaseName);
     }
 
     TEST_P(TDatabaseConversionTest, ANameTakenInAnotherCaseIsOverwrittenOnlyOnYes)
     {
         LegacyFolder::Write(FLegacy);
-        const TSqlConnectionParams upper = TargetParams(FConversion.DatabaseName.toUpper());
+        const TSqlConnectionParams upper = TargetParams(FConversion->DatabaseName.toUpper());
         SqlDialect(upper.Kind).CreateDatabase(upper);
-        const QString question = QStringLiteral("Database ") + Quoted(FConversion.DatabaseName)
-                                 + QStringLiteral(" already exists on server ") + Quoted(FConversion.ServerName)
+        const QString question = QStringLiteral("Database ") + Quoted(FConversion->DatabaseName)
+                                 + QStringLiteral(" already exists on server ") + Quoted(FConversion->ServerName)
                                  + QStringLiteral(".\r\nDo you want to overwrite it?");
 
-        EXPECT_EQ(FConversion.CheckDatabaseName(),
-                  QStringLiteral("Database ") + Quoted(FConversion.DatabaseName)
-                      + QStringLiteral(" already exists on server ") + Quoted(FConversion.ServerName) + u'.');
+        EXPECT_EQ(FConversion->CheckDatabaseName(),
+                  QStringLiteral("Database ") + Quoted(FConversion->DatabaseName)
+                      + QStringLiteral(" already exists on server ") + Quoted(FConversion->ServerName) + u'.');
         FPrompt.AddAnswers({pbNo});
-        FConversion.Convert();
-        EXPECT_FALSE(FConversion.Succeeded());
+        FConversion->Convert();
+        EXPECT_FALSE(FConversion->Succeeded());
         EXPECT_EQ(FPrompt.LastText(), question);
-        EXPECT_TRUE(FConversion.Log().last().endsWith(QStringLiteral("\tDatabase conversion cancelled.")));
+        EXPECT_TRUE(FConversion->Log().last().endsWith(QStringLiteral("\tDatabase conversion cancelled.")));
         EXPECT_TRUE(SqlDialect(upper.Kind).DatabaseExists(upper));
 
         FPrompt.AddAnswers({pbYes});
-        FConversion.Convert();
-        ASSERT_TRUE(FConversion.Succeeded()) << FConversion.Log().join(u'\n').toStdString();
-        EXPECT_TRUE(LogHas(FConversion.Log(), QStringLiteral("Deleting old database.")));
+        FConversion->Convert();
+        ASSERT_TRUE(FConversion->Succeeded()) << FConversion->Log().join(u'\n').toStdString();
+        EXPECT_TRUE(LogHas(FConversion->Log(), QStringLiteral("Deleting old database.")));
         EXPECT_FALSE(SqlDialect(upper.Kind).DatabaseExists(upper)) << "the database of the other spelling went";
         EXPECT_EQ(Count(Target(), QStringLiteral("SELECT COUNT(*) FROM exams")), 1);
     }
@@ -321,7 +322,7 @@ namespace
     TEST_P(TDatabaseConversionTest, AWrongAdministratorStopsBeforeAnythingIsWritten)
     {
         LegacyFolder::Write(FLegacy);
-        FConversion.SetAdministratorLogOn([](TtwDataset& users, TUser& user) {
+        FConversion->SetAdministratorLogOn([](TtwDataset& users, TUser& user) {
             TLogOn logOn(users, user);
             logOn.SetUserTableReadOnly(true);
             // Anna knows her password, but she is no administrator; the scrambled text is no password.
@@ -330,11 +331,11 @@ namespace
                    || logOn.Check(QStringLiteral("Ann"), TLegacyPasswordTable().Scramble(QStringLiteral("secret1")))
                           == TLogOn::lcAccepted;
         });
-        FConversion.Convert();
-        EXPECT_FALSE(FConversion.Succeeded());
-        EXPECT_TRUE(FConversion.Log().isEmpty());
+        FConversion->Convert();
+        EXPECT_FALSE(FConversion->Succeeded());
+        EXPECT_TRUE(FConversion->Log().isEmpty());
         EXPECT_TRUE(QDir(FLegacy).entryList({QStringLiteral("*.zip")}).isEmpty());
-        const TSqlConnectionParams params = TargetParams(FConversion.DatabaseName);
+        const TSqlConnectionParams params = TargetParams(FConversion->DatabaseName);
         EXPECT_FALSE(SqlDialect(params.Kind).DatabaseExists(params));
     }
 
@@ -344,10 +345,10 @@ namespace
         ExecSql(Db(), QStringLiteral("INSERT INTO exams (examno, version, examname) VALUES (5, 0, 'Mock')"));
         ExecSql(Db(), QStringLiteral("INSERT INTO admin (username, level) VALUES ('ANNA', 2)"));
         LegacyFolder::Write(FLegacy);
-        FConversion.Merge = true;
+        FConversion->Merge = true;
         FPrompt.AddYesNoToAllAnswers({ynYes});
-        FConversion.Convert();
-        ASSERT_TRUE(FConversion.Succeeded()) << FConversion.Log().join(u'\n').toStdString();
+        FConversion->Convert();
+        ASSERT_TRUE(FConversion->Succeeded()) << FConversion->Log().join(u'\n').toStdString();
         EXPECT_EQ(FPrompt.LastText(),
                   QStringLiteral("Exam 5 already exists in the database. Would you like to merge using a new number?"));
         EXPECT_EQ(FPrompt.Count(), 1) << "the examination's tables follow the number without asking again";
@@ -377,13 +378,13 @@ namespace
         ConnectSession();
         ExecSql(Db(), QStringLiteral("INSERT INTO exams (examno, version, examname) VALUES (5, 0, 'Mock')"));
         LegacyFolder::Write(FLegacy);
-        FConversion.Merge = true;
+        FConversion->Merge = true;
         FPrompt.AddYesNoToAllAnswers({ynSkip});
-        FConversion.Convert();
-        ASSERT_TRUE(FConversion.Succeeded());
+        FConversion->Convert();
+        ASSERT_TRUE(FConversion->Succeeded());
         EXPECT_EQ(Count(Db(), QStringLiteral("SELECT COUNT(*) FROM exams")), 1);
         EXPECT_EQ(Count(Db(), QStringLiteral("SELECT COUNT(*) FROM candresps")), 0);
-        EXPECT_TRUE(LogHas(FConversion.Log(),
+        EXPECT_TRUE(LogHas(FConversion->Log(),
                            QStringLiteral("Table ") + Quoted(FLegacy + QStringLiteral("/5osce"))
                                + QStringLiteral(" was not processed - skipped.")));
     }
@@ -393,10 +394,10 @@ namespace
     {
         ConnectSession();
         LegacyFolder::Write(FLegacy, 1);
-        FConversion.Merge = true;
+        FConversion->Merge = true;
         FPrompt.AddAnswers({pbYes});
-        FConversion.Convert();
-        ASSERT_TRUE(FConversion.Succeeded());
+        FConversion->Convert();
+        ASSERT_TRUE(FConversion->Succeeded());
         EXPECT_TRUE(FPrompt.LastText().startsWith(QStringLiteral("Error occured while saving table 5candresps (")));
         EXPECT_TRUE(FPrompt.LastText().endsWith(QStringLiteral("\r\nDo you wish to continue?")));
         EXPECT_TRUE(FPrompt.LastText().contains(QStringLiteral("\r\nFields:\r\ncandref: \r\nqnnumber: 1\r\n")));
@@ -417,13 +418,13 @@ namespace
         }
         FPrompt.AddYesNoToAllAnswers({ynYes});
         FPrompt.AddAnswers({pbNo});
-        FConversion.Convert();
-        EXPECT_FALSE(FConversion.Succeeded());
+        FConversion->Convert();
+        EXPECT_FALSE(FConversion->Succeeded());
         for (int i = 0; i < tables.size(); ++i) {
             EXPECT_EQ(Count(Db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tables.at(i))), before.at(i))
                 << tables.at(i).toStdString();
         }
-        const QStringList& log = FConversion.Log();
+        const QStringList& log = FConversion->Log();
         EXPECT_TRUE(log.at(log.size() - 2)
                         .contains(QStringLiteral("\t*ERROR*: Error occured while saving table 5candresps (")));
         EXPECT_TRUE(log.last().endsWith(QStringLiteral("\tDatabase conversion aborted.")));
@@ -433,11 +434,11 @@ namespace
     {
         ConnectSession();
         LegacyFolder::Write(FLegacy, 1);
-        FConversion.Merge = true;
+        FConversion->Merge = true;
         const int sheetsBefore = Globals().SheetList().Count();
         FPrompt.AddAnswers({pbNo});
-        FConversion.Convert();
-        ASSERT_FALSE(FConversion.Succeeded());
+        FConversion->Convert();
+        ASSERT_FALSE(FConversion->Succeeded());
         EXPECT_EQ(Count(Db(), QStringLiteral("SELECT COUNT(*) FROM sheets")), sheetsBefore);
         EXPECT_EQ(Globals().SheetList().Count(), sheetsBefore);
         EXPECT_EQ(Globals().SheetList().Find(QStringLiteral("MYSHEET")), nullptr);
@@ -465,7 +466,7 @@ namespace
         if (row.HasAdmin) {
             LegacyFolder::Write(folder.path());
         }
-        TDatabaseConversion conversion;
+        TDatabaseConversion conversion(TGlobals::Instance());
         conversion.Merge = row.Merge;
         conversion.DatabaseName = QString::fromUtf8(row.Database);
         conversion.DisallowDatabase = QStringLiteral(" vantrel ");
@@ -493,7 +494,7 @@ namespace
 
     TEST(ConversionInput, AFolderThatDoesNotExistIsNamed)
     {
-        TDatabaseConversion conversion;
+        TDatabaseConversion conversion(TGlobals::Instance());
         conversion.DatabaseName = QStringLiteral("Good");
         const auto problem = conversion.ValidateInput(QStringLiteral("/nonexistent/legacy"));
         ASSERT_TRUE(problem.has_value());
@@ -529,7 +530,7 @@ namespace
         QString configFile;
         {
             const TGlobals session;
-            EXPECT_TRUE(CheckDatabaseAtStartup(interaction)) << "no configuration: the server's database";
+            EXPECT_TRUE(CheckDatabaseAtStartup(Globals(), interaction)) << "no configuration: the server's database";
             EXPECT_TRUE(interaction.Calls.isEmpty());
             configFile = session.GlobalConfigFileName();
         }
@@ -539,12 +540,12 @@ namespace
 
         const TGlobals legacy;
         interaction.Answer = false;
-        EXPECT_FALSE(CheckDatabaseAtStartup(interaction));
+        EXPECT_FALSE(CheckDatabaseAtStartup(Globals(), interaction));
         EXPECT_EQ(interaction.Calls, QList<bool>({false}));
 
         // Cancel at start-up goes on with the server's database; from a failed connection it means: try again.
-        EXPECT_TRUE(FinishDatabaseConversion(false, false, QString()));
+        EXPECT_TRUE(FinishDatabaseConversion(Globals(), false, false, QString()));
         EXPECT_EQ(legacy.DatabaseType(), dtMSDE);
-        EXPECT_FALSE(FinishDatabaseConversion(false, true, QString()));
+        EXPECT_FALSE(FinishDatabaseConversion(Globals(), false, true, QString()));
     }
 } // namespace

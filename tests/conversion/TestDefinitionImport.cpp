@@ -99,7 +99,7 @@ namespace
     {
         WriteZip(Archive("a.sdf"), {{QStringLiteral("a.sdi"), SheetIni("a", "Sheet A")}});
         QStringList list;
-        ASSERT_TRUE(TDefinitionImport::ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
+        ASSERT_TRUE(TDefinitionImport(*FGlobals).ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
         EXPECT_EQ(list, QStringList({QStringLiteral("a")}));
         EXPECT_EQ(Stored("sheets"), 1);
         EXPECT_EQ(Stored("extrafields"), 1) << "the ini's fields are the definition's, not the database's";
@@ -111,11 +111,11 @@ namespace
         WriteZip(Archive("b.cdf"), {{QStringLiteral("B.CDI"), ClientIni("b", "Client B", "EMQ", false)}});
         WriteZip(Archive("notes.txt"), {{QStringLiteral("b.cdi"), ClientIni("n", "Not one", "EMQ", false)}});
         list.clear();
-        ASSERT_TRUE(TDefinitionImport::ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
+        ASSERT_TRUE(TDefinitionImport(*FGlobals).ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
         EXPECT_EQ(list, QStringList({QStringLiteral("b")}));
         EXPECT_EQ(Stored("sheets"), 2);
         EXPECT_NE(FGlobals->ClientList(osExtended).Find(QStringLiteral("b")), nullptr);
-        EXPECT_FALSE(TDefinitionImport::ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
+        EXPECT_FALSE(TDefinitionImport(*FGlobals).ImportDefinitions(FArchives.path() + u'/', nullptr, &list));
     }
 
     TEST_P(TDefinitionImportTest, PickedFilesAreCheckedLoggedAndCopied)
@@ -129,7 +129,7 @@ namespace
         QTemporaryDir shared;
 
         QStringList log;
-        const int installed = TDefinitionImport::ImportDefinitions(
+        const int installed = TDefinitionImport(*FGlobals).ImportDefinitions(
             {Archive("readme.txt"), Archive("x.sdf"), Archive("evil.sdf"), Archive("c.cdf")}, &log, shared.path());
         EXPECT_EQ(installed, 1);
         EXPECT_EQ(log,
@@ -150,7 +150,7 @@ namespace
         TScriptedPrompt prompt;
         TPromptScope scope(prompt);
         prompt.AddAnswers({pbYes});
-        EXPECT_EQ(TDefinitionImport::ImportDefinitions(
+        EXPECT_EQ(TDefinitionImport(*FGlobals).ImportDefinitions(
                       {QDir(shared.path()).filePath(QStringLiteral("c.cdf"))}, &log, shared.path()),
                   1);
         EXPECT_TRUE(QFile::exists(QDir(shared.path()).filePath(QStringLiteral("c.cdf"))));
@@ -158,25 +158,25 @@ namespace
 
     TEST_P(TDefinitionImportTest, AnExistingDefinitionIsReplacedOnlyOnYes)
     {
-        FGlobals->ExamLabel = QStringLiteral("OSCE");
+        FGlobals->ExamSettings().ExamLabel = QStringLiteral("OSCE");
         WriteZip(Archive("c.cdf"), {{QStringLiteral("c.cdi"), ClientIni("c", "Client C", "OSCE", false)}});
         QStringList log;
-        ASSERT_TRUE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), &log));
+        ASSERT_TRUE(TDefinitionImport(*FGlobals).ImportDefinition(Archive("c.cdf"), &log));
         const int firstId = SqlScalar(Db(), QStringLiteral("SELECT id FROM sheets")).toInt();
 
         // Without a log a stored definition is never touched.
-        EXPECT_FALSE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), nullptr));
+        EXPECT_FALSE(TDefinitionImport(*FGlobals).ImportDefinition(Archive("c.cdf"), nullptr));
 
         TScriptedPrompt prompt;
         TPromptScope scope(prompt);
         prompt.AddAnswers({pbNo, pbYes});
         WriteZip(Archive("c.cdf"), {{QStringLiteral("c.cdi"), ClientIni("c", "Client C", "OSCE", true)}});
         log.clear();
-        EXPECT_FALSE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), &log));
+        EXPECT_FALSE(TDefinitionImport(*FGlobals).ImportDefinition(Archive("c.cdf"), &log));
         EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT id FROM sheets")).toInt(), firstId);
-        EXPECT_FALSE(FGlobals->EnhancedScoring);
+        EXPECT_FALSE(FGlobals->Options().EnhancedScoring);
 
-        EXPECT_TRUE(TDefinitionImport::ImportDefinition(Archive("c.cdf"), &log));
+        EXPECT_TRUE(TDefinitionImport(*FGlobals).ImportDefinition(Archive("c.cdf"), &log));
         EXPECT_EQ(log,
                   QStringList({QStringLiteral("OSCE Definition 'c' not imported."),
                                QStringLiteral("OSCE Definition 'c' updated.")}));
@@ -186,7 +186,7 @@ namespace
         EXPECT_EQ(Stored("sheets"), 1);
         EXPECT_EQ(Stored("extrafields"), 1);
         EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT enhancedscoring FROM sheets")).toInt(), 1);
-        EXPECT_TRUE(FGlobals->EnhancedScoring);
+        EXPECT_TRUE(FGlobals->Options().EnhancedScoring);
         int listed = 0;
         for (int i = 0; i < FGlobals->ClientList(osOSCE).Count(); ++i) {
             listed += FGlobals->ClientList(osOSCE).Strings(i) == QStringLiteral("Client C") ? 1 : 0;

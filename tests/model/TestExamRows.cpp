@@ -239,7 +239,7 @@ TEST_P(ExamRows, LockUnlockReinstateAndFreezeWriteTheRowAndTheAuditLog)
     for (const bool auditing : {true, false}) {
         SCOPED_TRACE(auditing);
         ExecSql(Db(), QStringLiteral("DELETE FROM audit"));
-        FGlobals->AuditEnabled = auditing;
+        FGlobals->Options().AuditEnabled = auditing;
         const int entries = auditing ? 1 : 0;
         auto table = Exams();
         TOSCE exam(table.get());
@@ -419,7 +419,7 @@ TEST_P(ExamRows, LoadNeedsADatasetWithTheBaseColumnsAndSaveWithoutOneStillWrites
 
 TEST_P(ExamRows, MaxScoreWithoutAutomaticSumKeepsPositiveValuesOnly)
 {
-    FGlobals->AutoExamMaxScore = false;
+    FGlobals->Options().AutoExamMaxScore = false;
     TOSCE exam;
 
     const struct

@@ -123,11 +123,11 @@ TEST_P(TGlobalsTest, ConnectingOpensTheStoresAndReadsTheSettings)
     ASSERT_NE(FGlobals->ExamIni(), nullptr);
     EXPECT_EQ(FGlobals->ExamIni()->Template(), FGlobals->TemplateIni());
     EXPECT_EQ(FGlobals->TemplateIni()->Root(), QStringLiteral("exam0"));
-    EXPECT_TRUE(FGlobals->ShowStyles);
+    EXPECT_TRUE(FGlobals->Options().ShowStyles);
     EXPECT_FALSE(FGlobals->Logon());
-    EXPECT_TRUE(FGlobals->AuditEnabled);
+    EXPECT_TRUE(FGlobals->Options().AuditEnabled);
     EXPECT_EQ(FGlobals->User().fUserName, QStringLiteral("Administrator"));
-    EXPECT_EQ(FGlobals->ExamSort, QStringLiteral("examno ASC"));
+    EXPECT_EQ(FGlobals->Options().ExamSort, QStringLiteral("examno ASC"));
     EXPECT_EQ(FData->Connection(), TdmOSCEADOData::dbOSCEMain());
     EXPECT_EQ(FCand->Connection(), TdmOSCEADOData::dbOSCEMain());
 
@@ -276,21 +276,21 @@ TEST_P(TGlobalsTest, TheCurrentExaminationsSettingsComeWithTheSession)
     WriteSetting(QStringLiteral("exam5"), QStringLiteral("Labels"), QStringLiteral("Station"), QStringLiteral("Booth"));
     ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
     EXPECT_EQ(FGlobals->CurrentExam(), 5);
-    EXPECT_EQ(FGlobals->StationLabel, QStringLiteral("Booth"));
-    EXPECT_EQ(FGlobals->BankLabel, QStringLiteral("Library"));
+    EXPECT_EQ(FGlobals->ExamSettings().StationLabel, QStringLiteral("Booth"));
+    EXPECT_EQ(FGlobals->ExamSettings().BankLabel, QStringLiteral("Library"));
 
     // The template written for examination 0 is what an examination without its own value reads at once.
-    FGlobals->ExamLabel = QStringLiteral("Assessment");
+    FGlobals->ExamSettings().ExamLabel = QStringLiteral("Assessment");
     FGlobals->SetExamGlobals(0);
     EXPECT_EQ(ReadSetting(QStringLiteral("exam0"), QStringLiteral("Labels"), QStringLiteral("Exam")),
               QStringLiteral("Assessment"));
-    FGlobals->ExamLabel = QStringLiteral("Exam");
+    FGlobals->ExamSettings().ExamLabel = QStringLiteral("Exam");
     FGlobals->GetExamGlobals(7, {}, false);
-    EXPECT_EQ(FGlobals->ExamLabel, QStringLiteral("Assessment"));
-    EXPECT_EQ(FGlobals->StationLabel, QStringLiteral("Booth"));
+    EXPECT_EQ(FGlobals->ExamSettings().ExamLabel, QStringLiteral("Assessment"));
+    EXPECT_EQ(FGlobals->ExamSettings().StationLabel, QStringLiteral("Booth"));
 
     // The session writes the settings when its store has moved away from the current examination.
-    FGlobals->StationLabel = QStringLiteral("Room");
+    FGlobals->ExamSettings().StationLabel = QStringLiteral("Room");
     FGlobals->SetGlobals(true);
     EXPECT_EQ(ReadSetting(QStringLiteral("exam5"), QStringLiteral("Labels"), QStringLiteral("Station")),
               QStringLiteral("Room"));
@@ -324,7 +324,7 @@ TEST_P(TGlobalsTest, TopicsOfTheTemplateAndOfAnExamination)
 TEST_P(TGlobalsTest, DefinitionListsAndLookUps)
 {
     ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-    FGlobals->QuestionLabel = QStringLiteral("Task");
+    FGlobals->ExamSettings().QuestionLabel = QStringLiteral("Task");
     TtwTable sheets;
     sheets.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
     sheets.SetTableName(QStringLiteral("sheets"));

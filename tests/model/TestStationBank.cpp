@@ -522,9 +522,9 @@ TEST_P(StationBank, OsceSettingsInheritFromExaminationOrBankBySetting)
     FExam->ScoreDetail().fResponseScore = {QStringLiteral("0"), QStringLiteral("1")};
     AddQuestion(Bank, 6, 1, qsOSCE);
     AddQuestionRow(QStringLiteral("osce"), Bank, 6, 1, 0, QStringLiteral("Task"));
-    FGlobals->InheritStations = true;
+    FGlobals->Options().InheritStations = true;
     EXPECT_EQ(Load(6)->ScoreDetail().fResponseScore, Texts({"0", "1"}));
-    FGlobals->InheritStations = false;
+    FGlobals->Options().InheritStations = false;
     const auto fromBank = Load(6);
     EXPECT_EQ(fromBank->ScoreDetail().fResponseScore, Texts({"0", "5"}));
     // A station with no style of its own is a written one.

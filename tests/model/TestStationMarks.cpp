@@ -239,7 +239,7 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
     station.CreateQuestion(osce, 0);
     TClock::SetSource({});
 
-    EXPECT_EQ(station.Header().fTitle, QStringLiteral("New ") + Globals().StationLabel);
+    EXPECT_EQ(station.Header().fTitle, QStringLiteral("New ") + Globals().ExamSettings().StationLabel);
     EXPECT_EQ(station.fItemNumbering, nsRomanUpper);
     EXPECT_EQ(station.fItemSeparator, QStringLiteral(":"));
     EXPECT_EQ(station.Header().fQnTime, 480);

@@ -404,11 +404,11 @@ TEST_P(StationRows, ExaminationLoadsItsStationsAndSumsTheirMaxima)
 
     // Each station's maximum is what its candidate item gives: 2 + 2.
     TGlobals globals;
-    globals.AutoExamMaxScore = false;
+    globals.Options().AutoExamMaxScore = false;
     EXPECT_FLOAT_EQ(FOSCE.MaxScore(), 0);
     FOSCE.SetMaxScore(8);
     EXPECT_FLOAT_EQ(FOSCE.StoredMaxScore(), 8);
-    globals.AutoExamMaxScore = true;
+    globals.Options().AutoExamMaxScore = true;
     FOSCE.SetMaxScore(8);
     EXPECT_FLOAT_EQ(FOSCE.StoredMaxScore(), 0) << "the stations' sum is stored as automatic";
     EXPECT_FLOAT_EQ(FOSCE.MaxScore(), 4 + 4);

@@ -155,7 +155,7 @@ namespace
 
 TEST_F(OSCEReport, ScoringStyleIsAskedOncePerRunAndACancelStopsIt)
 {
-    TTestReport report(&FOSCE, nullptr);
+    TTestReport report(&FOSCE, nullptr, FGlobals);
     FInteraction.Answers = {false, true};
     EXPECT_FALSE(report.SetupScoring());
     EXPECT_EQ(FInteraction.Dialogs, 1);
@@ -176,7 +176,7 @@ TEST_F(OSCEReport, ScoringStyleIsAskedOncePerRunAndACancelStopsIt)
 
 TEST_F(OSCEReport, AReportWithoutScoringStyleAsksNothingButHasItsOptions)
 {
-    TTestReport report(&FOSCE, nullptr);
+    TTestReport report(&FOSCE, nullptr, FGlobals);
     report.HasScoringStyle = false;
     EXPECT_TRUE(report.SetupScoring());
     EXPECT_EQ(FInteraction.Dialogs, 0);
@@ -185,7 +185,7 @@ TEST_F(OSCEReport, AReportWithoutScoringStyleAsksNothingButHasItsOptions)
 
 TEST_F(OSCEReport, ACancelledRunPrintsNothing)
 {
-    TTestReport report(&FOSCE, &FSystem);
+    TTestReport report(&FOSCE, &FSystem, FGlobals);
     report.Execute();
     EXPECT_FALSE(report.Prepared);
     EXPECT_EQ(report.Prints, 0);
@@ -195,7 +195,7 @@ TEST_F(OSCEReport, PagesAreFramedWithTheHeaderAndFooter)
 {
     FInteraction.Answers = {true};
     FSystem.UnprintableMargins = QMarginsF(0.3, 0.2, 0.1, 0.5);
-    TTestReport report(&FOSCE, &FSystem);
+    TTestReport report(&FOSCE, &FSystem, FGlobals);
     report.fSubTitle = QStringLiteral("Second line");
     report.Execute();
     ASSERT_EQ(report.Prints, 1);
@@ -230,8 +230,8 @@ TEST_F(OSCEReport, PagesAreFramedWithTheHeaderAndFooter)
 
 TEST_F(OSCEReport, FooterLeavesTheDateOutWhenItIsNotToBePrinted)
 {
-    FGlobals.PrintDate = false;
-    TTestReport report(&FOSCE, &FSystem);
+    FGlobals.Options().PrintDate = false;
+    TTestReport report(&FOSCE, &FSystem, FGlobals);
     report.HasScoringStyle = false;
     report.Execute();
     EXPECT_EQ(Texts(report.Document.Pages.first()).last(), QStringLiteral("Page 1"));
@@ -243,14 +243,14 @@ TEST_F(OSCEReport, DebugLinesAreShownAfterPrintingOnlyWhenShiftWasHeldAtCreation
     for (const bool shift : {false, true}) {
         FInteraction.Shift = shift;
         FInteraction.Viewed.clear();
-        TTestReport report(&FOSCE, &FSystem);
+        TTestReport report(&FOSCE, &FSystem, FGlobals);
         report.HasScoringStyle = false;
         report.DebugLines = {QStringLiteral("line 1"), QStringLiteral("line 2")};
         report.Execute();
         EXPECT_EQ(FInteraction.Viewed, shift ? report.DebugLines : QStringList()) << shift;
     }
     FInteraction.Viewed.clear();
-    TTestReport quiet(&FOSCE, &FSystem);
+    TTestReport quiet(&FOSCE, &FSystem, FGlobals);
     quiet.HasScoringStyle = false;
     quiet.Execute();
     EXPECT_TRUE(FInteraction.Viewed.isEmpty()) << "an empty debug log shows no viewer";
@@ -259,14 +259,14 @@ TEST_F(OSCEReport, DebugLinesAreShownAfterPrintingOnlyWhenShiftWasHeldAtCreation
 TEST_F(OSCEReport, ReportSystemIsUnboundWhenTheReportGoes)
 {
     {
-        TTestReport report(&FOSCE, &FSystem);
+        TTestReport report(&FOSCE, &FSystem, FGlobals);
         EXPECT_TRUE(FSystem.OnPrint && FSystem.OnPrintHeader && FSystem.OnPrintFooter && FSystem.OnBeforePrint);
         EXPECT_EQ(report.FindStationScores(1), nullptr);
     }
     EXPECT_FALSE(FSystem.OnPrint || FSystem.OnPrintHeader || FSystem.OnPrintFooter || FSystem.OnBeforePrint);
 
     // A report without a report system (the grade statistics) binds nothing and still runs.
-    TTestReport alone(&FOSCE, nullptr);
+    TTestReport alone(&FOSCE, nullptr, FGlobals);
     alone.HasScoringStyle = false;
     alone.Execute();
     EXPECT_TRUE(alone.Prepared);
@@ -275,14 +275,14 @@ TEST_F(OSCEReport, ReportSystemIsUnboundWhenTheReportGoes)
 
 TEST_F(OSCEReport, HeaderNamesTheScoringAndTheTestStationsWhenTheReportAsks)
 {
-    FGlobals.MultipleExaminers = true;
-    FGlobals.ExaminerAction = maMean;
+    FGlobals.ExamSettings().MultipleExaminers = true;
+    FGlobals.ExamSettings().ExaminerAction = maMean;
     FInteraction.Answers = {true, true};
-    TTestReport plain(&FOSCE, &FSystem);
+    TTestReport plain(&FOSCE, &FSystem, FGlobals);
     plain.Execute();
     EXPECT_EQ(Texts(plain.Document.Pages.first()).at(3), QStringLiteral("body"));
 
-    TTestReport report(&FOSCE, &FSystem);
+    TTestReport report(&FOSCE, &FSystem, FGlobals);
     report.HeaderOptions = {ssoShowScoreHeader, ssoShowExaminerHeader};
     report.fScoreSelection.fIncludeTest = true;
     report.Execute();

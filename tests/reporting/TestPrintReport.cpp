@@ -144,7 +144,7 @@ namespace
 TEST_P(PrintReport, OneDocumentIsWrittenUnderTheProposedNameAndOfferedForOpening)
 {
     ChooseFile();
-    TCandidatesReport report(&FOSCE, nullptr);
+    TCandidatesReport report(&FOSCE, nullptr, *FGlobals);
     report.Title = QStringLiteral("Station 3/4: Results");
     report.Cands = {{QStringLiteral("0123")}};
     report.Execute();
@@ -163,7 +163,7 @@ TEST_P(PrintReport, OneDocumentIsWrittenUnderTheProposedNameAndOfferedForOpening
 TEST_P(PrintReport, SeparateDocumentsOnePerAttendedCandidateWithoutTheOpenQuestion)
 {
     ChooseFile(ftPDF, true);
-    TCandidatesReport report(&FOSCE, nullptr);
+    TCandidatesReport report(&FOSCE, nullptr, *FGlobals);
     report.PerCandidate = true;
     report.Cands = {
         {QStringLiteral("0123")}, {QStringLiteral("0124"), false}, {QStringLiteral("0125")}, {QStringLiteral("0126")}};
@@ -177,10 +177,10 @@ TEST_P(PrintReport, SeparateDocumentsOnePerAttendedCandidateWithoutTheOpenQuesti
     EXPECT_TRUE(FWindows.AskedToOpen.isEmpty());
     EXPECT_FALSE(QFile::exists(Snapshot));
     EXPECT_EQ(StoredSetting(QStringLiteral("Separate Files")), QStringLiteral("1"));
-    FGlobals->SeparateFiles = false;
+    FGlobals->ExamSettings().SeparateFiles = false;
     FGlobals->GetExamGlobals(ExamNo, {}, true);
-    EXPECT_TRUE(FGlobals->SeparateFiles);
-    EXPECT_EQ(FGlobals->OutputDevice, sodFile);
+    EXPECT_TRUE(FGlobals->ExamSettings().SeparateFiles);
+    EXPECT_EQ(FGlobals->ExamSettings().OutputDevice, sodFile);
 }
 
 TEST_P(PrintReport, SeparateChoiceCountsOnlyForDocuments)
@@ -191,7 +191,7 @@ TEST_P(PrintReport, SeparateChoiceCountsOnlyForDocuments)
         setup.Apply();
         return true;
     };
-    TCandidatesReport report(&FOSCE, nullptr);
+    TCandidatesReport report(&FOSCE, nullptr, *FGlobals);
     report.PerCandidate = true;
     report.Cands = {{QStringLiteral("1")}, {QStringLiteral("2")}};
     report.Execute();
@@ -205,12 +205,12 @@ TEST_P(PrintReport, SeparateChoiceCountsOnlyForDocuments)
 
 TEST_P(PrintReport, CancelRunsNothingAndStoresNothing)
 {
-    FGlobals->OutputDevice = sodPreview;
+    FGlobals->ExamSettings().OutputDevice = sodPreview;
     FWindows.PrintSetup = [](TPrintSetup& setup) {
         EXPECT_EQ(setup.OutputDevice, sodPreview) << "the set-up starts on the last device";
         return false;
     };
-    TCandidatesReport report(&FOSCE, nullptr);
+    TCandidatesReport report(&FOSCE, nullptr, *FGlobals);
     report.Cands = {{QStringLiteral("1")}};
     report.Execute();
 
@@ -230,7 +230,7 @@ TEST_P(PrintReport, AFailingWriterKeepsTheEarlierDocumentAndRemovesTheSnapshot)
     }
     // No writer takes comma-separated values: the run fails after the snapshot was written.
     ChooseFile(ftCSV, false, document);
-    TCandidatesReport report(&FOSCE, nullptr);
+    TCandidatesReport report(&FOSCE, nullptr, *FGlobals);
     report.Cands = {{QStringLiteral("1")}};
     EXPECT_ANY_THROW(report.Execute());
 
@@ -246,7 +246,7 @@ TEST_P(PrintReport, AFailingWriterKeepsTheEarlierDocumentAndRemovesTheSnapshot)
 TEST_P(PrintReport, AFailingBodyStillFreesTheCandidatesAndUnbindsTheSystem)
 {
     ChooseFile();
-    auto report = std::make_unique<TCandidatesReport>(&FOSCE, nullptr);
+    auto report = std::make_unique<TCandidatesReport>(&FOSCE, nullptr, *FGlobals);
     report->Cands = {{QStringLiteral("1")}};
     report->FailInPrint = true;
     EXPECT_THROW(report->Execute(), std::runtime_error);

@@ -67,7 +67,7 @@ namespace
 
 TEST_P(ReportPeople, CandidatesAndExaminersOfTheExaminationInTheTablesOrder)
 {
-    TPeopleReport report(&FOSCE, nullptr);
+    TPeopleReport report(&FOSCE, nullptr, *FGlobals);
     // The candidate window shows its table in its own order; the report reads the table's (by name).
     TtwExamTable& cands = FCandData->dsCand();
     cands.Open();
@@ -93,7 +93,7 @@ TEST_P(ReportPeople, CandidatesAndExaminersOfTheExaminationInTheTablesOrder)
 
 TEST_P(ReportPeople, AFailingTableLeavesNoHalfList)
 {
-    TPeopleReport report(&FOSCE, nullptr);
+    TPeopleReport report(&FOSCE, nullptr, *FGlobals);
     Exec(QStringLiteral("DROP TABLE examiners"));
     EXPECT_ANY_THROW(report.LoadExaminerList());
     EXPECT_EQ(report.fExaminerList.Count(), 0);

@@ -198,9 +198,9 @@ namespace
         {
             TModelDatabaseTest::SetUpDatabase();
             FGlobals = std::make_unique<TGlobals>();
-            FGlobals->ExaminerAction = maMean;
-            FGlobals->RolePlayerAction = maAdd;
-            FGlobals->ExaminerRolePlayerAction = maAdd;
+            FGlobals->ExamSettings().ExaminerAction = maMean;
+            FGlobals->ExamSettings().RolePlayerAction = maAdd;
+            FGlobals->ExamSettings().ExaminerRolePlayerAction = maAdd;
             FData = std::make_unique<TdmOSCEData>();
             FData->SetConnection(Db().connectionName());
             FData->SetExamNo(ExamNo);
@@ -530,7 +530,7 @@ TEST_P(ReportScores, TheTablesGiveTheScoresOfTheSameExaminationInMemory)
 
     for (const TCase c : {TCase {saCappedPercent, false, 3}, TCase {saRaw, true, 4}}) {
         SCOPED_TRACE(c.IncludeAllStyles ? "all styles" : "scored styles");
-        TScoresReport report(&FOSCE, nullptr);
+        TScoresReport report(&FOSCE, nullptr, *FGlobals);
         report.fScoreSelection.fScoreAxis = c.Axis;
         ASSERT_TRUE(report.LoadCandidateList(report.fCandList, false));
         ASSERT_TRUE(report.CalculateScores(report.fCandList.get(), c.IncludeAllStyles));
@@ -555,7 +555,7 @@ TEST_P(ReportScores, TheTablesGiveTheScoresOfTheSameExaminationInMemory)
 
 TEST_P(ReportScores, TheMainWindowIsDisabledWhileScoringAndTheProgressFollowsTheRows)
 {
-    TScoresReport report(&FOSCE, nullptr);
+    TScoresReport report(&FOSCE, nullptr, *FGlobals);
     ASSERT_TRUE(report.LoadCandidateList(report.fCandList, false));
     FMainWindow.Statuses.clear();
     FWindows.Progress.clear();
@@ -576,7 +576,7 @@ TEST_P(ReportScores, AFailingTableLeavesTheTablesAsTheyWereAndTheMainWindowEnabl
         stations.Open();
         stations.SetIndexFieldNames(QStringLiteral("title"));
         ASSERT_TRUE(stations.Locate(QStringLiteral("qnnumber"), 2));
-        TScoresReport report(&FOSCE, nullptr);
+        TScoresReport report(&FOSCE, nullptr, *FGlobals);
         ASSERT_TRUE(report.LoadCandidateList(report.fCandList, false));
         FMainWindow.EnabledStates.clear();
         Exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(QLatin1String(table)));
@@ -628,7 +628,7 @@ TEST_P(ReportScores, TheRunStopsAtTheFirstStepThatFails)
         } else if (c.Drop != nullptr) {
             Exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(QLatin1String(c.Drop)));
         }
-        TScoresReport report(c.Examination ? &FOSCE : nullptr, nullptr);
+        TScoresReport report(c.Examination ? &FOSCE : nullptr, nullptr, *FGlobals);
         report.HasScoringStyle = c.Examination;
         report.SetSortOrder(cstName);
 
@@ -669,7 +669,7 @@ TEST_P(ReportScores, StationListAndSheetListReadTheExaminationsStations)
     TtwExamTable& stations = FData->dsStation();
     stations.Open();
     ASSERT_TRUE(stations.Locate(QStringLiteral("qnnumber"), 3));
-    TScoresReport report(&FOSCE, nullptr);
+    TScoresReport report(&FOSCE, nullptr, *FGlobals);
 
     ASSERT_TRUE(report.LoadStationList());
     QList<int> numbers;

@@ -64,7 +64,7 @@ namespace
             main.open();
             FSession = std::make_unique<TGlobals>();
             FSession->User().fUserName = QStringLiteral("ann");
-            FSession->ReadExaminerNo = false;
+            FSession->ExamSettings().ReadExaminerNo = false;
             SetModelPrompt(&FPrompt);
             ExecSql(
                 Db(),

@@ -15,7 +15,7 @@ QByteArray Rtf(const QString& text)
 TStationPrintFixture::TStationPrintFixture()
     : Session(std::make_unique<TGlobals>())
 {
-    Session->AuditEnabled = false;
+    Session->Options().AuditEnabled = false;
     Session->User().fPrivileges.fCanModifyQn = true;
     Exam.fName = QStringLiteral("Spring OSCE");
     Exam.fExamNo = 7;

@@ -191,7 +191,7 @@ namespace
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
         file.close();
-        F.Session->LogoFile = logo;
+        F.Session->ExamSettings().LogoFile = logo;
         try {
             PrintStation(QStringLiteral("logo.pdf"));
             FAIL() << "a damaged logo was printed";
@@ -207,7 +207,7 @@ namespace
         picture.fill(Qt::red);
         const QString logo = FDir.filePath(QStringLiteral("logo.png"));
         ASSERT_TRUE(picture.save(logo));
-        F.Session->LogoFile = logo;
+        F.Session->ExamSettings().LogoFile = logo;
         F.Station->StationDetail().fStnStyle = ossRest;
         QImage page(827, 1169, QImage::Format_RGB32);
         page.setDotsPerMeterX(3937);

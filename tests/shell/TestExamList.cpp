@@ -89,7 +89,7 @@ namespace
 
 TEST_P(ExamList, RenumberingMovesTheSevenTablesAndTheSettingsRootWithTheRow)
 {
-    FGlobals->AuditEnabled = false;
+    FGlobals->Options().AuditEnabled = false;
     AddExam(12);
     AddExamRows(12);
     TOSCE exam(FExams.get());
@@ -109,7 +109,7 @@ TEST_P(ExamList, RenumberingMovesTheSevenTablesAndTheSettingsRootWithTheRow)
 
 TEST_P(ExamList, ChangesWithoutTwoNumbersAboveZeroRenumberNothing)
 {
-    FGlobals->AuditEnabled = false;
+    FGlobals->Options().AuditEnabled = false;
     AddExam(12);
     AddExamRows(12);
     TOSCE exam(FExams.get());
@@ -128,7 +128,7 @@ TEST_P(ExamList, ChangesWithoutTwoNumbersAboveZeroRenumberNothing)
 
 TEST_P(ExamList, AFailedRenumberChangesNothing)
 {
-    FGlobals->AuditEnabled = false;
+    FGlobals->Options().AuditEnabled = false;
     AddExam(12);
     AddExamRows(12);
     // The settings root moves last: a setting left under the new root refuses it, which must take the row and the
@@ -165,7 +165,7 @@ TEST_P(ExamList, DeleteAndUndeleteWriteOnlyTheStatusWhateverTheFilterHides)
 
 TEST_P(ExamList, ANewExaminationWhoseNumberWasTakenMeanwhileWritesNothing)
 {
-    FGlobals->AuditEnabled = true;
+    FGlobals->Options().AuditEnabled = true;
     TOSCE exam(FExams.get());
     exam.fExamNo = 7;
     exam.fName = QStringLiteral("Mine");

@@ -123,7 +123,7 @@ void TTestScoreSelect::offersWhatTheOptionsAndEnhancedScoringAllow()
     QFETCH(bool, enhanced);
     QFETCH(QList<bool>, visible);
     QFETCH(QStringList, axes);
-    FGlobals->EnhancedScoring = enhanced;
+    FGlobals->Options().EnhancedScoring = enhanced;
     Open(options);
     const QList<bool> shown {Child<QListWidget>("lbScoreAxis")->isVisible(),
                              Child<QGroupBox>("rgHistogram")->isVisible(),
@@ -136,12 +136,12 @@ void TTestScoreSelect::offersWhatTheOptionsAndEnhancedScoringAllow()
 
 void TTestScoreSelect::captionsFollowTheLabels()
 {
-    FGlobals->EnhancedScoring = true;
-    FGlobals->MarkerLabel = QStringLiteral("Pilot");
-    FGlobals->StationLabel = QStringLiteral("Bay");
-    FGlobals->ExaminerLabel = QStringLiteral("Assessor");
-    FGlobals->QuestionLabel = QStringLiteral("Task");
-    FGlobals->ItemLabel = QStringLiteral("Option");
+    FGlobals->Options().EnhancedScoring = true;
+    FGlobals->ExamSettings().MarkerLabel = QStringLiteral("Pilot");
+    FGlobals->ExamSettings().StationLabel = QStringLiteral("Bay");
+    FGlobals->ExamSettings().ExaminerLabel = QStringLiteral("Assessor");
+    FGlobals->ExamSettings().QuestionLabel = QStringLiteral("Task");
+    FGlobals->ExamSettings().ItemLabel = QStringLiteral("Option");
     Open({ssoShowScore, ssoShowCountQuestionsPassed, ssoShowEssentials});
     QCOMPARE(Child<QCheckBox>("cbIncludeTest")->text(), QStringLiteral("Include Pilot Bays"));
     QCOMPARE(Child<QCheckBox>("cbIndividualExaminer")->text(), QStringLiteral("Show scores for individual Assessors"));
@@ -154,7 +154,7 @@ void TTestScoreSelect::captionsFollowTheLabels()
 
 void TTestScoreSelect::okSavesTheChoiceAndHiddenChoicesAreCleared()
 {
-    FGlobals->EnhancedScoring = true;
+    FGlobals->Options().EnhancedScoring = true;
     FSelection.fScoreAxis = saCapped;
     FSelection.fCardinal = true;
     FSelection.fEssPositive = esConsider;
@@ -188,7 +188,7 @@ void TTestScoreSelect::okSavesTheChoiceAndHiddenChoicesAreCleared()
     QCOMPARE(FSelection.fEssPositive, esConsider);
 
     // Without enhanced scoring the essentials and the only-passed box are not offered: they are saved off.
-    FGlobals->EnhancedScoring = false;
+    FGlobals->Options().EnhancedScoring = false;
     Open({ssoShowScore, ssoShowEssentials, ssoShowScoreQuestionsPassed});
     Child<QDialogButtonBox>("btnButtons")->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(FSelection.fEssNegative, esIgnore);
@@ -226,10 +226,10 @@ void TTestScoreSelect::cancelLeavesTheSelectionAlone()
 void TTestScoreSelect::withoutEnhancedScoringTheDialogIsShorter()
 {
     const TScoreSelectionOptions options {ssoShowScore, ssoShowEssentials};
-    FGlobals->EnhancedScoring = true;
+    FGlobals->Options().EnhancedScoring = true;
     const int enhancedHeight = Open(options)->height();
     const int essentialsHeight = Child<QGroupBox>("gbEssentials")->height();
-    FGlobals->EnhancedScoring = false;
+    FGlobals->Options().EnhancedScoring = false;
     const int plainHeight = Open(options)->height();
     QVERIFY2(plainHeight <= enhancedHeight - essentialsHeight,
              qPrintable(QStringLiteral("%1 vs %2 - %3").arg(plainHeight).arg(enhancedHeight).arg(essentialsHeight)));

@@ -5,6 +5,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/ui/MessageBox.h"
+#include "model/Globals.h"
 #include "conversion/DatabaseConversion.h"
 #include "shell/ui/Application.h"
 #include "tests/support/QtTestMain.h"
@@ -32,7 +33,7 @@ namespace
     protected:
         void keyPressEvent(QKeyEvent*) override
         {
-            TDatabaseConversion conversion;
+            TDatabaseConversion conversion(TGlobals::Instance());
             conversion.SetParadoxFolder(FFolder);
             conversion.Convert();
         }

@@ -93,7 +93,7 @@ void TTestExamWindows::init()
     TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->SetUserLevel(ulAdministrator);
-    FGlobals->AuditEnabled = false;
+    FGlobals->Options().AuditEnabled = false;
     auto sheet = std::make_unique<TSheetDef>();
     sheet->fFileName = QStringLiteral("omr-a4");
     sheet->fDescription = QStringLiteral("OMR A4");
@@ -180,7 +180,7 @@ void TTestExamWindows::statusListOnlyForAdministrators()
     QFETCH(bool, editStatus);
     QFETCH(bool, enabled);
     FGlobals->SetUserLevel(static_cast<TUserLevel>(level));
-    FGlobals->EditStatus = editStatus;
+    FGlobals->Options().EditStatus = editStatus;
     const auto exam = LoadExam(7);
     TfrmExamEdit editor;
     editor.SetExam(exam.get());
@@ -243,12 +243,12 @@ void TTestExamWindows::essayStyleSwitchesTheTermsOfANewExamination()
     editor.SetExam(&exam);
     editor.SetNewExam(true);
     editor.show();
-    QCOMPARE(FGlobals->StationLabel, QStringLiteral("Station"));
+    QCOMPARE(FGlobals->ExamSettings().StationLabel, QStringLiteral("Station"));
     auto* style = editor.findChild<QComboBox*>(QStringLiteral("cbxStyle"));
     QCOMPARE(style->findText(QStringLiteral("Extended Matching")), -1);
     style->setCurrentIndex(style->findData(int(osEssay)));
-    QCOMPARE(FGlobals->StationLabel, QStringLiteral("Question"));
-    QCOMPARE(FGlobals->QuestionLabel, QStringLiteral("Item"));
+    QCOMPARE(FGlobals->ExamSettings().StationLabel, QStringLiteral("Question"));
+    QCOMPARE(FGlobals->ExamSettings().QuestionLabel, QStringLiteral("Item"));
     QCOMPARE(editor.SelectedStyle(), osEssay);
 }
 

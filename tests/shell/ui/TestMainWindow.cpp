@@ -154,8 +154,8 @@ private slots:
     void TheSessionsTermsNameTheViewsAndMenus()
     {
         TFixture fixture;
-        fixture.Session.ExamLabel = QStringLiteral("Assessment");
-        fixture.Session.StationLabel = QStringLiteral("Room");
+        fixture.Session.ExamSettings().ExamLabel = QStringLiteral("Assessment");
+        fixture.Session.ExamSettings().StationLabel = QStringLiteral("Room");
         fixture.ShowAndWait();
         QCOMPARE(fixture.Window.SideBar()->Item(0).Caption, QStringLiteral("Assessments"));
         QCOMPARE(fixture.Window.SideBar()->Item(1).Caption, QStringLiteral("Rooms"));
@@ -189,7 +189,7 @@ private slots:
         QFETCH(QString, besideIt);
         QFETCH(int, checked);
         TFixture fixture;
-        fixture.Session.ShowStyles = showStyles;
+        fixture.Session.Options().ShowStyles = showStyles;
         fixture.Window.SetDefinitionInstaller([](const QString&) { return QStringList(); });
         fixture.ShowAndWait();
         // Start from another view, then choose this one on the side bar.

@@ -116,7 +116,7 @@ namespace
     {
     public:
         TStubReport(TOSCE* osce, QStringList& log, bool fail)
-            : TOSCEReport(osce, nullptr)
+            : TOSCEReport(osce, nullptr, Globals())
             , FLog(log)
             , FFail(fail)
         {}
@@ -263,15 +263,15 @@ void TTestReportCommands::configureScoringStoresTheChoiceOnOkOnly()
     const bool initial = TScoreSelection().fCardinal;
     ConfigureScoring(!initial, false);
     TScoreSelection stored;
-    stored.LoadFromFile();
+    stored.LoadFromUser(*FGlobals);
     QCOMPARE(stored.fCardinal, initial);
 
     ConfigureScoring(!initial, true);
-    stored.LoadFromFile();
+    stored.LoadFromUser(*FGlobals);
     QCOMPARE(stored.fCardinal, !initial);
 
     ConfigureScoring(initial, false);
-    stored.LoadFromFile();
+    stored.LoadFromUser(*FGlobals);
     QCOMPARE(stored.fCardinal, !initial);
     QCOMPARE(FPort->Refreshes, refreshes); // nothing is refreshed
 }
