@@ -93,7 +93,8 @@ void TPrintSetup::Deliver(const TReportDocument& document, const TReportSystem& 
     case sodFile: {
         const auto removeSnapshot = qScopeGuard([this] { QFile::remove(fTempFile); });
         document.SaveToFile(fTempFile);
-        WriteReportDocument(fTempFile, OutputFileType, DocumentFile(), system.FirstPage, system.LastPage);
+        WriteReportDocument(
+            fTempFile, OutputFileType, DocumentFile(), system.FirstPage, system.LastPage, system.PrintingStatus());
         break;
     }
     default:

@@ -14,7 +14,8 @@ void WriteReportDocument(const QString& snapshotFile,
                          TTwOutputFileType type,
                          const QString& fileName,
                          int firstPage,
-                         int lastPage)
+                         int lastPage,
+                         const TReportPageEvent& onPage)
 {
     const auto removeSnapshot = qScopeGuard([&snapshotFile] { QFile::remove(snapshotFile); });
     const TReportDocument document = TReportDocument::LoadFromFile(snapshotFile);
@@ -24,19 +25,19 @@ void WriteReportDocument(const QString& snapshotFile,
     }
     switch (type) {
     case ftPDF:
-        WriteReportPdf(document, file, GetProductName(), GetCompanyName(), firstPage, lastPage);
+        WriteReportPdf(document, file, GetProductName(), GetCompanyName(), firstPage, lastPage, onPage);
         break;
     case ftHTML:
-        WriteReportHtml(document, file, firstPage, lastPage);
+        WriteReportHtml(document, file, firstPage, lastPage, onPage);
         break;
     case ftRTF:
-        WriteReportRtf(document, file, firstPage, lastPage);
+        WriteReportRtf(document, file, firstPage, lastPage, onPage);
         break;
     case ftText:
-        WriteReportText(document, file, firstPage, lastPage);
+        WriteReportText(document, file, firstPage, lastPage, onPage);
         break;
     case ftExcel:
-        WriteReportXlsx(document, file, firstPage, lastPage);
+        WriteReportXlsx(document, file, firstPage, lastPage, onPage);
         break;
     default:
         throw EInOutError(QStringLiteral("Reports cannot be written as documents of this type."));

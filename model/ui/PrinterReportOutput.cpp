@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 
 #include "platform/reportcanvas/ReportDocument.h"
 #include "platform/reportcanvas/ReportRenderer.h"
@@ -13,5 +14,7 @@ void TPrinterReportOutput::Deliver(const TReportDocument& document, const TRepor
     printer.setFullPage(true);
     printer.setDocName(document.Title);
     printer.setCopyCount(system.Copies);
-    RenderReport(document, printer, system.FirstPage, system.LastPage);
+    // The preview prints outside a run, whose end would clear the status.
+    const auto clearStatus = qScopeGuard([&system] { system.ClearStatus(); });
+    RenderReport(document, printer, system.FirstPage, system.LastPage, system.PrintingStatus());
 }

@@ -40,7 +40,8 @@ void WriteReportPdf(const TReportDocument& document,
                     const QString& creator,
                     const QString& producer,
                     int firstPage,
-                    int lastPage)
+                    int lastPage,
+                    const TReportPageEvent& onPage)
 {
     if (!device.isWritable()) {
         throw EReportCanvasError(QStringLiteral("The PDF document cannot be written."));
@@ -57,5 +58,5 @@ void WriteReportPdf(const TReportDocument& document,
         RenderReport(blank, writer);
         return;
     }
-    RenderReport(document, writer, firstPage, lastPage);
+    RenderReport(document, writer, firstPage, lastPage, onPage);
 }

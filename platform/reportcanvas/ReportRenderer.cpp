@@ -153,12 +153,19 @@ QImage ReportPageImage(const TReportPage& page, int dpi)
     return image;
 }
 
-void RenderReport(const TReportDocument& document, QPagedPaintDevice& device, int firstPage, int lastPage)
+void RenderReport(const TReportDocument& document,
+                  QPagedPaintDevice& device,
+                  int firstPage,
+                  int lastPage,
+                  const TReportPageEvent& onPage)
 {
     const int first = std::max(1, firstPage);
     const int last = std::min<int>(lastPage, document.Pages.size());
     QPainter painter;
     for (int number = first; number <= last; ++number) {
+        if (onPage) {
+            onPage(number);
+        }
         const TReportPage& page = document.Pages.at(number - 1);
         const QPageLayout layout(QPageSize(page.Paper, QPageSize::Inch, QString(), QPageSize::FuzzyMatch),
                                  page.Orientation == roLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/reportcanvas/ReportTypes.h"
+
 class QImage;
 class QPagedPaintDevice;
 class QPainter;
@@ -18,8 +20,10 @@ void RenderReportPage(const TReportPage& page, QPainter& painter, double dpiX, d
 // The page on white paper at a resolution: the preview picture.
 QImage ReportPageImage(const TReportPage& page, int dpi);
 // Pages first to last (counted from 1, cut to the pages there are) onto a paged device, each page with its
-// own paper and orientation. Raises EReportCanvasError when the device cannot be painted on.
+// own paper and orientation, each told to onPage first. Raises EReportCanvasError when the device cannot be
+// painted on.
 void RenderReport(const TReportDocument& document,
                   QPagedPaintDevice& device,
                   int firstPage = 1,
-                  int lastPage = INT_MAX);
+                  int lastPage = INT_MAX,
+                  const TReportPageEvent& onPage = {});

@@ -7,7 +7,7 @@
 
 TReportDocument TReportSystem::Execute()
 {
-    const auto clearStatus = qScopeGuard([this] { Status(QString()); });
+    const auto clearStatus = qScopeGuard([this] { ClearStatus(); });
     TReportCanvas canvas;
     canvas.SetPaper(Paper);
     canvas.SetOrientation(Orientation);
@@ -39,6 +39,16 @@ TReportDocument TReportSystem::Execute()
         OnAfterPrint();
     }
     return document;
+}
+
+TReportPageEvent TReportSystem::PrintingStatus() const
+{
+    return [this](int page) { Status(QStringLiteral("Printing page %1").arg(page)); };
+}
+
+void TReportSystem::ClearStatus() const
+{
+    Status(QString());
 }
 
 void TReportSystem::Status(const QString& text) const

@@ -27,7 +27,8 @@ public:
     TCanvasEvent OnPrintFooter;
     // After the output received the pages.
     std::function<void()> OnAfterPrint;
-    // The progress text of a run ("Generating page 3"; empty at the end) while ShowStatus is on.
+    // The progress text of a run and of its output ("Generating page 3", "Printing page 3"; empty at the end) while
+    // ShowStatus is on.
     std::function<void(const QString&)> OnStatus;
 
     bool ShowStatus = true;
@@ -48,6 +49,10 @@ public:
 
     // Runs the report. Exceptions of the events end the run and reach the caller; nothing is handed over then.
     TReportDocument Execute();
+
+    // The progress of an output taking the pages ("Printing page 2"), shown like the run's own until ClearStatus.
+    TReportPageEvent PrintingStatus() const;
+    void ClearStatus() const;
 
 private:
     void Status(const QString& text) const;

@@ -33,17 +33,30 @@ namespace
         return first > last ? QList<TReportPage>() : document.Pages.mid(first - 1, last - first + 1);
     }
 
+    // Tells the page event the number of the range's page at the index.
+    void Taking(const TReportPageEvent& onPage, int firstPage, qsizetype index)
+    {
+        if (onPage) {
+            onPage(std::max(1, firstPage) + static_cast<int>(index));
+        }
+    }
+
     QString Escaped(const QString& text)
     {
         return text.toHtmlEscaped();
     }
 } // namespace
 
-void WriteReportText(const TReportDocument& document, QIODevice& device, int firstPage, int lastPage)
+void WriteReportText(const TReportDocument& document,
+                     QIODevice& device,
+                     int firstPage,
+                     int lastPage,
+                     const TReportPageEvent& onPage)
 {
     QString out;
     const QList<TReportPage> pages = Range(document, firstPage, lastPage);
     for (qsizetype index = 0; index < pages.size(); ++index) {
+        Taking(onPage, firstPage, index);
         if (index > 0) {
             out += QStringLiteral("\f\n");
         }
@@ -65,7 +78,11 @@ void WriteReportText(const TReportDocument& document, QIODevice& device, int fir
     Write(device, out.toUtf8());
 }
 
-void WriteReportHtml(const TReportDocument& document, QIODevice& device, int firstPage, int lastPage)
+void WriteReportHtml(const TReportDocument& document,
+                     QIODevice& device,
+                     int firstPage,
+                     int lastPage,
+                     const TReportPageEvent& onPage)
 {
     const QList<TReportPage> pages = Range(document, firstPage, lastPage);
     const int number = std::max(1, firstPage);
@@ -79,6 +96,7 @@ void WriteReportHtml(const TReportDocument& document, QIODevice& device, int fir
     }
     out += QStringLiteral("</ul>\n");
     for (qsizetype index = 0; index < pages.size(); ++index) {
+        Taking(onPage, firstPage, index);
         out += QStringLiteral("<div class=\"page\" id=\"page%1\">\n<table>\n").arg(number + index);
         for (const TReportTextLine& line : ReportTextLines(pages[index])) {
             out += QStringLiteral("<tr>");
@@ -93,13 +111,20 @@ void WriteReportHtml(const TReportDocument& document, QIODevice& device, int fir
     Write(device, out.toUtf8());
 }
 
-void WriteReportRtf(const TReportDocument& document, QIODevice& device, int firstPage, int lastPage)
+void WriteReportRtf(const TReportDocument& document,
+                    QIODevice& device,
+                    int firstPage,
+                    int lastPage,
+                    const TReportPageEvent& onPage)
 {
     QTextDocument text;
     QTextCursor cursor(&text);
     bool firstBlock = true;
     bool newPage = false;
-    for (const TReportPage& page : Range(document, firstPage, lastPage)) {
+    const QList<TReportPage> pages = Range(document, firstPage, lastPage);
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        const TReportPage& page = pages[index];
+        Taking(onPage, firstPage, index);
         newPage = !firstBlock;
         for (const TReportTextLine& line : ReportTextLines(page)) {
             QTextBlockFormat format;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QString>
 
 // The drawing settings of the report canvas. Lengths are in inches, font sizes in points; colours are RGB.
+
+// Told the number of each page (counted from 1) as an output takes it.
+using TReportPageEvent = std::function<void(int page)>;
 
 enum TReportOrientation
 {

@@ -22,7 +22,11 @@ namespace
 
 // The library writes only to a named file: the workbook is made in a folder of its own and then copied onto the
 // device.
-void WriteReportXlsx(const TReportDocument& document, QIODevice& device, int firstPage, int lastPage)
+void WriteReportXlsx(const TReportDocument& document,
+                     QIODevice& device,
+                     int firstPage,
+                     int lastPage,
+                     const TReportPageEvent& onPage)
 {
     const QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -38,6 +42,9 @@ void WriteReportXlsx(const TReportDocument& document, QIODevice& device, int fir
     const int first = std::max(1, firstPage);
     const int last = std::min<int>(lastPage, document.Pages.size());
     for (int page = first; page <= last; ++page) {
+        if (onPage) {
+            onPage(page);
+        }
         for (const TReportTextLine& line : ReportTextLines(document.Pages.at(page - 1))) {
             lxw_col_t column = 0;
             for (const TReportTextRun& run : line.Runs) {

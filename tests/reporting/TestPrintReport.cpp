@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "platform/reportcanvas/ReportCanvas.h"
@@ -37,6 +38,7 @@ namespace
         bool PerCandidate = false;
         QString Skip;
         bool FailInPrint = false;
+        int ExtraPages = 0;
         bool Printed = false;
         QStringList Subtitles;
 
@@ -73,6 +75,9 @@ namespace
             Subtitles << fSubTitle;
             canvas.PrintLn(fPrintCand ? QStringLiteral("Body of ") + fPrintCand->fCand->fCandNo
                                       : QStringLiteral("Body of all"));
+            for (int page = 0; page < ExtraPages; ++page) {
+                canvas.NewPage();
+            }
         }
     };
 
@@ -158,6 +163,22 @@ TEST_P(PrintReport, OneDocumentIsWrittenUnderTheProposedNameAndOfferedForOpening
     EXPECT_EQ(FWindows.AskedToOpen, QStringList {document});
     EXPECT_FALSE(QFile::exists(Snapshot)) << "the page snapshot is read once and deleted";
     EXPECT_EQ(StoredSetting(QStringLiteral("Device")), QStringLiteral("3"));
+}
+
+TEST_P(PrintReport, TheStatusCountsThePagesRecordedAndThenThoseWrittenAndIsClearedAtTheEnd)
+{
+    TRecordingMainWindow window;
+    SetMainWindowPort(&window);
+    const auto unregister = qScopeGuard([] { SetMainWindowPort(nullptr); });
+    ChooseFile(ftText);
+    TCandidatesReport report(&FOSCE, nullptr, *FGlobals);
+    report.Cands = {{QStringLiteral("1")}};
+    report.ExtraPages = 1;
+    report.Execute();
+
+    ASSERT_TRUE(report.Printed);
+    EXPECT_EQ(window.Statuses.join(u','),
+              QStringLiteral("Generating page 1,Generating page 2,Printing page 1,Printing page 2,"));
 }
 
 TEST_P(PrintReport, SeparateDocumentsOnePerAttendedCandidateWithoutTheOpenQuestion)

@@ -16,13 +16,13 @@
 
 namespace
 {
-    using TWriter = void (*)(const TReportDocument&, QIODevice&, int, int);
+    using TWriter = void (*)(const TReportDocument&, QIODevice&, int, int, const TReportPageEvent&);
 
     QByteArray Written(TWriter writer, int firstPage = 1, int lastPage = INT_MAX)
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        writer(TSampleReport::Build().Document, buffer, firstPage, lastPage);
+        writer(TSampleReport::Build().Document, buffer, firstPage, lastPage, {});
         return buffer.data();
     }
 
@@ -155,6 +155,6 @@ TEST(ReportTextWriters, ADeviceThatCannotBeWrittenIsRefused)
 {
     for (const TWriter writer : {WriteReportText, WriteReportHtml, WriteReportRtf, WriteReportXlsx}) {
         QBuffer closed;
-        EXPECT_THROW(writer(TSampleReport::Build().Document, closed, 1, INT_MAX), EReportCanvasError);
+        EXPECT_THROW(writer(TSampleReport::Build().Document, closed, 1, INT_MAX, {}), EReportCanvasError);
     }
 }
