@@ -1,10 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include <QString>
 
 #include "reporting/ScoreDefs.h"
 
 class TOSCE;
+class TOSCEStation;
 class TStationScores;
 class TtwDataset;
 
@@ -22,6 +26,8 @@ public:
     virtual bool IsValid() const = 0;
     // The scores of the station of that number, nullptr when there are none; owned by the statistics.
     virtual TStationScores* FindStationScores(int stationNo) const = 0;
+    // The scores of each station worked out, in the order of the examination's stations; owned by the statistics.
+    virtual std::vector<TStationScores*> StationScores() const = 0;
 
 protected:
     IGradeStatistics() = default;
@@ -41,6 +47,16 @@ public:
     virtual bool OffersGradeStatistics() const;
     // The grade statistics of the examination, run without a report system; nullptr while they are not offered.
     virtual std::unique_ptr<IGradeStatistics> NewGradeStatistics(TOSCE& osce);
+
+    // The station picker, all stations or one: the caption, the purpose (the help context), the stations to choose
+    // from (only the written, interactive and role-play ones are offered) and in option the station preselected
+    // (-1: all). True on OK, option then -1 for all stations or the chosen station's number.
+    virtual bool SelectStation(const QString& title,
+                               const QString& purpose,
+                               const std::vector<TOSCEStation*>& stations,
+                               int& option) = 0;
+    // The station list report of the examination, through the print set-up; nothing after Cancel.
+    virtual void PrintStationList(TOSCE& osce) = 0;
 
     // The candidate and examiner list's outputs. Each answers whether it can run; the list keeps a command whose
     // output cannot run disabled.

@@ -4,8 +4,12 @@
 
 #include "platform/base/TwError.h"
 #include "model/Globals.h"
+#include "reporting/ReportGradeStats.h"
 #include "reporting/ScoreSelection.h"
+#include "reporting/StationListReport.h"
+#include "reporting/StationScores.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectStation.h"
 
 namespace
 {
@@ -13,23 +17,102 @@ namespace
     {
         throw ETwError(what + QStringLiteral(" is not available in this version of the program."));
     }
+
+    // The grade-statistics report behind the port's statistics.
+    class TGradeStatistics final : public IGradeStatistics
+    {
+    public:
+        explicit TGradeStatistics(TOSCE& osce)
+            : FReport(&osce, Globals())
+        {}
+
+        void SetChosenStation(int stationNo) override
+        {
+            FReport.SetChosenStation(stationNo);
+        }
+
+        void Execute() override
+        {
+            FReport.Execute();
+        }
+
+        bool IsValid() const override
+        {
+            return FReport.IsValid();
+        }
+
+        TStationScores* FindStationScores(int stationNo) const override
+        {
+            return FReport.FindStationScores(stationNo);
+        }
+
+        std::vector<TStationScores*> StationScores() const override
+        {
+            std::vector<TStationScores*> scores;
+            for (const auto& station : FReport.Stations()) {
+                scores.push_back(station.get());
+            }
+            return scores;
+        }
+
+    private:
+        TReportGradeStats FReport;
+    };
 } // namespace
 
 TReportingWindows::TReportingWindows(QWidget* parent)
     : FParent(parent)
 {}
 
+QWidget* TReportingWindows::Parent() const
+{
+    return FParent ? FParent : QApplication::activeWindow();
+}
+
 void TReportingWindows::ConfigureScoring(TOSCE& osce)
 {
     TScoreSelection selection;
     selection.LoadFromUser(Globals());
-    TfrmScoreSelect dialog(FParent ? FParent : QApplication::activeWindow());
+    TfrmScoreSelect dialog(Parent());
     dialog.SetOSCE(&osce);
     dialog.SetOptions(TScoreSelectionOptions {ssoShowCardinal, ssoShowWeighted, ssoHistogram});
     dialog.SetScoreSelection(&selection);
     if (dialog.exec() == QDialog::Accepted) {
         selection.SaveToUser(Globals());
     }
+}
+
+bool TReportingWindows::OffersGradeStatistics() const
+{
+    return true;
+}
+
+std::unique_ptr<IGradeStatistics> TReportingWindows::NewGradeStatistics(TOSCE& osce)
+{
+    return std::make_unique<TGradeStatistics>(osce);
+}
+
+bool TReportingWindows::SelectStation(const QString& title,
+                                      const QString& purpose,
+                                      const std::vector<TOSCEStation*>& stations,
+                                      int& option)
+{
+    TfrmSelectStation dialog(Parent());
+    dialog.SetPurpose(purpose);
+    dialog.fTitle = title;
+    dialog.fStationList = stations;
+    dialog.fOption = option;
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    option = dialog.fOption;
+    return true;
+}
+
+void TReportingWindows::PrintStationList(TOSCE& osce)
+{
+    TStationListReport report(&osce, nullptr, Globals());
+    report.Execute();
 }
 
 bool TReportingWindows::CanPrintCandidateList() const

@@ -12,6 +12,13 @@ public:
     explicit TReportingWindows(QWidget* parent = nullptr);
 
     void ConfigureScoring(TOSCE& osce) override;
+    bool OffersGradeStatistics() const override;
+    std::unique_ptr<IGradeStatistics> NewGradeStatistics(TOSCE& osce) override;
+    bool SelectStation(const QString& title,
+                       const QString& purpose,
+                       const std::vector<TOSCEStation*>& stations,
+                       int& option) override;
+    void PrintStationList(TOSCE& osce) override;
     // The list reports and the export are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;
@@ -21,5 +28,7 @@ public:
     void ExportDataSetWithDialog(TtwDataset& dataset) override;
 
 private:
+    QWidget* Parent() const;
+
     QWidget* FParent = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "model/OSCEStationDetail.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ReportCandList.h"
+#include "reporting/ReportGradeStats.h"
 #include "reporting/ReportInteraction.h"
 #include "RecordingReportWindows.h"
 #include "ScoreTestExam.h"
@@ -659,6 +660,48 @@ TEST_P(ReportScores, TheRunStopsAtTheFirstStepThatFails)
             EXPECT_EQ(report.fCandList->fCandidateStats.fNoOfCands, 2);
         }
     }
+}
+
+TEST_P(ReportScores, GradeStatisticsGiveTheBorderlinePassMarksOfTheScoredStations)
+{
+    FWindows.ConfirmScoring = true;
+    TReportGradeStats statistics(&FOSCE, *FGlobals);
+    statistics.Execute();
+    ASSERT_TRUE(statistics.IsValid());
+
+    TExtraFields extraFields;
+    const std::unique_ptr<TScoreTestExam> memory = MemoryRun(extraFields, saRaw, false);
+    ASSERT_TRUE(memory->Statistics());
+    const auto& expected = memory->Calculation->Stations();
+    ASSERT_EQ(statistics.Stations().size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        for (const float rating : {qQNaN(), 0.0F, 2.5F}) {
+            EXPECT_FLOAT_EQ(statistics.Stations()[index]->GetBorderlinePassMark(rating),
+                            expected[index]->GetBorderlinePassMark(rating));
+        }
+    }
+    ASSERT_NE(statistics.FindStationScores(1), nullptr);
+    EXPECT_NE(statistics.FindStationScores(1)->GetBorderlinePassMark(2.5F), 0) << "station 1 has a grade line";
+    ASSERT_NE(statistics.FindStationScores(4), nullptr);
+    EXPECT_EQ(statistics.FindStationScores(4)->GetBorderlinePassMark(2.5F), 0) << "no grade line";
+    EXPECT_EQ(statistics.FindStationScores(3), nullptr) << "rest stations are not scored";
+}
+
+TEST_P(ReportScores, GradeStatisticsAreInvalidAfterACancelOrAFailingTable)
+{
+    {
+        FWindows.ConfirmScoring = false;
+        TReportGradeStats statistics(&FOSCE, *FGlobals);
+        statistics.Execute();
+        EXPECT_FALSE(statistics.IsValid());
+        EXPECT_EQ(statistics.FindStationScores(1), nullptr);
+    }
+    FWindows.ConfirmScoring = true;
+    Exec(QStringLiteral("ALTER TABLE candresps RENAME TO gone"));
+    TReportGradeStats statistics(&FOSCE, *FGlobals);
+    EXPECT_ANY_THROW(statistics.Execute());
+    Exec(QStringLiteral("ALTER TABLE gone RENAME TO candresps"));
+    EXPECT_FALSE(statistics.IsValid());
 }
 
 TEST_P(ReportScores, StationListAndSheetListReadTheExaminationsStations)

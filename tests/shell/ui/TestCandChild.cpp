@@ -43,6 +43,13 @@ namespace
     public:
         void ConfigureScoring(TOSCE&) override {}
 
+        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
+        {
+            return false;
+        }
+
+        void PrintStationList(TOSCE&) override {}
+
         bool CanPrintCandidateList() const override
         {
             return true;

@@ -444,6 +444,11 @@ namespace
             return stationNo == FChosen ? FScores.get() : nullptr;
         }
 
+        std::vector<TStationScores*> StationScores() const override
+        {
+            return {FScores.get()};
+        }
+
     private:
         std::unique_ptr<TStationScores> FScores;
         bool FValid;
@@ -454,6 +459,13 @@ namespace
     {
     public:
         void ConfigureScoring(TOSCE&) override {}
+
+        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
+        {
+            return false;
+        }
+
+        void PrintStationList(TOSCE&) override {}
 
         bool CanPrintCandidateList() const override
         {
