@@ -110,6 +110,13 @@ void TStationListReport::DoExecute()
 void TStationListReport::PrintHeading(TReportCanvas& canvas) const
 {
     const TExamSettings& settings = fSession.ExamSettings();
+    // The page header of a new page sets tabs of its own.
+    canvas.ClearTabs();
+    double x = TableLeft;
+    for (const TColumn& column : Columns) {
+        canvas.SetTab(x, column.Justify, column.Width, CellMargin);
+        x += column.Width;
+    }
     canvas.SetTabShade(0);
     canvas.SetFont(QStringLiteral("Arial"), 12);
     canvas.SetBold(true);
@@ -147,12 +154,6 @@ void TStationListReport::Print(TReportCanvas& canvas)
 {
     const TExamSettings& settings = fSession.ExamSettings();
     const TClientDef* client = fOSCE != nullptr ? fOSCE->fClientDef.get() : nullptr;
-    canvas.ClearTabs();
-    double x = TableLeft;
-    for (const TColumn& column : Columns) {
-        canvas.SetTab(x, column.Justify, column.Width, CellMargin);
-        x += column.Width;
-    }
     PrintHeading(canvas);
     TScoredCounts totals;
     float totalLow = 0;

@@ -87,7 +87,7 @@ void TfrmSortOrder::Prepare()
     }
     QStringList offered {settings.CandLabel + QStringLiteral(" Number")};
     if (fOSCE != nullptr && TdmOSCEADOData::Instance() != nullptr) {
-        offered = TSortOrderOptions::OfferedDetails(*fOSCE, settings, TdmOSCEADOData::Instance()->Connection());
+        offered = TSortOrderOptions::OfferedDetails(*fOSCE, settings, TdmOSCEADOData::dbOSCEMain());
     }
     FOptions = TSortOrderOptions();
     if (const TMemIniFile* ini = session.ExamIni()) {

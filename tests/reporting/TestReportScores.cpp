@@ -669,19 +669,26 @@ TEST_P(ReportScores, GradeStatisticsGiveTheBorderlinePassMarksOfTheScoredStation
     statistics.Execute();
     ASSERT_TRUE(statistics.IsValid());
 
-    TExtraFields extraFields;
-    const std::unique_ptr<TScoreTestExam> memory = MemoryRun(extraFields, saRaw, false);
-    ASSERT_TRUE(memory->Statistics());
-    const auto& expected = memory->Calculation->Stations();
-    ASSERT_EQ(statistics.Stations().size(), expected.size());
-    for (std::size_t index = 0; index < expected.size(); ++index) {
-        for (const float rating : {qQNaN(), 0.0F, 2.5F}) {
-            EXPECT_FLOAT_EQ(statistics.Stations()[index]->GetBorderlinePassMark(rating),
-                            expected[index]->GetBorderlinePassMark(rating));
-        }
+    // The same run through the report base: the same stations and grade lines.
+    TScoresReport report(&FOSCE, nullptr, *FGlobals);
+    report.HasScoringStyle = true;
+    ASSERT_TRUE(report.PrepareRun({true, false}));
+    ASSERT_EQ(statistics.Stations().size(), report.fStationList.size());
+    for (std::size_t index = 0; index < report.fStationList.size(); ++index) {
+        EXPECT_EQ(statistics.Stations()[index]->fStationNo, report.fStationList[index]->fStationNo);
+        EXPECT_FLOAT_EQ(statistics.Stations()[index]->GetBorderlinePassMark(2.5F),
+                        report.fStationList[index]->GetBorderlinePassMark(2.5F));
     }
-    ASSERT_NE(statistics.FindStationScores(1), nullptr);
-    EXPECT_NE(statistics.FindStationScores(1)->GetBorderlinePassMark(2.5F), 0) << "station 1 has a grade line";
+
+    // Station 1's grade line over the grades 1 to 3: a rating of 2.5 as given, a missing or zero rating as half
+    // the grades' range.
+    const TStationScores* station = statistics.FindStationScores(1);
+    ASSERT_NE(station, nullptr);
+    ASSERT_EQ(station->fGrades.Count(), 1);
+    const TGrade& line = *station->fGrades.Items(0);
+    EXPECT_FLOAT_EQ(station->GetBorderlinePassMark(2.5F), line.fBeta * 2.5F + line.fAlpha);
+    EXPECT_FLOAT_EQ(station->GetBorderlinePassMark(qQNaN()), line.fBeta * 1 + line.fAlpha);
+    EXPECT_FLOAT_EQ(station->GetBorderlinePassMark(0), line.fBeta * 1 + line.fAlpha);
     ASSERT_NE(statistics.FindStationScores(4), nullptr);
     EXPECT_EQ(statistics.FindStationScores(4)->GetBorderlinePassMark(2.5F), 0) << "no grade line";
     EXPECT_EQ(statistics.FindStationScores(3), nullptr) << "rest stations are not scored";

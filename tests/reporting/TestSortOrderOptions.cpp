@@ -41,8 +41,7 @@ namespace
 
         QStringList Offered() const
         {
-            return TSortOrderOptions::OfferedDetails(
-                FOSCE, FGlobals->ExamSettings(), TdmOSCEADOData::Instance()->Connection());
+            return TSortOrderOptions::OfferedDetails(FOSCE, FGlobals->ExamSettings(), TdmOSCEADOData::dbOSCEMain());
         }
 
         TOSCE FOSCE;

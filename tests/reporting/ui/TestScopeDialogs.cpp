@@ -183,7 +183,7 @@ void TTestScopeDialogs::examinerChoiceCaptionsAndAnswer()
         QCOMPARE(Child<QRadioButton>(dialog, "rbCurrent")->isChecked(), current);
         (current ? Child<QRadioButton>(dialog, "rbAll") : Child<QRadioButton>(dialog, "rbCurrent"))->setChecked(true);
         dialog.reject();
-        QCOMPARE(dialog.fCurrent, current) << "Cancel keeps the choice";
+        QCOMPARE(dialog.fCurrent, current); // Cancel keeps the choice
         dialog.show();
         (current ? Child<QRadioButton>(dialog, "rbAll") : Child<QRadioButton>(dialog, "rbCurrent"))->setChecked(true);
         dialog.accept();
