@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Plurals.h"
 #include "data/SqlUtilities.h"
 #include "data/twQuery.h"
@@ -201,8 +204,10 @@ void TOSCESheet::OpenDataFile(const QString& fileName, TDataFileMode openMode)
 void TOSCESheet::CloseDataFile()
 {
     if (fScanLog && fScanOptions.Contains(soLogErrors) && !fScanLog->isEmpty()) {
+        // A new user's folder may not exist yet. The log names candidates: only its owner may read it.
+        QDir().mkpath(QFileInfo(fScanLogFile).absolutePath());
         QFile file(fScanLogFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) && MakeOwnerOnly(fScanLogFile)) {
             file.write(fScanLog->join(QLatin1Char('\n')).toUtf8());
             file.write("\n");
             file.close();

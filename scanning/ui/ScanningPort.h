@@ -1,12 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QSqlDatabase>
 #include <QString>
 
+#include "scanning/ScanResult.h"
+
 class QWidget;
+class TComParams;
 class TOSCE;
+class TOSCESheet;
 class TtwDataset;
 
 // The reader, port and scan-error settings as pages of the options dialog: each page sits in a group box of the
@@ -53,6 +58,32 @@ struct TResponsesRequest
     TtwDataset* ExaminerTable = nullptr;
 };
 
+// The "Scanning" window of one scan run. The caller sets up the sheet reader, runs Execute, then reads what the
+// reader detected, and frees the sheet before the window.
+class IScanWindow
+{
+public:
+    virtual ~IScanWindow() = default;
+
+    // The sheet reader the run reads into (not owned; it takes the driver Execute creates, and the driver's serial
+    // link with it).
+    virtual void SetSheet(TOSCESheet* sheet) = 0;
+    // Reads the reader and port settings, creates the driver of the configured reader, and shows the window
+    // modally while sheets are read until the operator presses Done; the run's result. With the sheet's ShowBuffer
+    // set, the dump of every sheet is shown. seNoScanner (after a message) when the reader model has no driver.
+    virtual TScanErrorCode Execute() = 0;
+    // The driver replaced the decode definition during the run: the sheet definition is to be saved.
+    virtual bool DecodeChanged() const = 0;
+    // The port and speed the driver found when it searched for its reader; none when it did not search or found
+    // nothing. Read before the sheet is freed.
+    virtual std::optional<TDetectedPort> DetectedPort() const = 0;
+    // The serial-port settings the run read, to store a detected port and speed in (SetParams).
+    virtual TComParams& ComParams() = 0;
+
+protected:
+    IScanWindow() = default;
+};
+
 // What the shell calls of scanning. The scanning windows implement it and the start-up registers it; until then
 // the commands that need it stay disabled.
 class IScanningPort
@@ -73,6 +104,15 @@ public:
     // released at the end. Corrections are saved before every change of tab or candidate and on OK, which writes
     // the audit entry. True when the window was confirmed.
     virtual bool ViewResponses(QWidget* parent, const TResponsesRequest& request) = 0;
+
+    // The examination's reader of scanned sheets, with the scan-error options of the store; no decode file.
+    virtual std::unique_ptr<TOSCESheet> NewSheet(const TScanOptionsStore& store) = 0;
+    // The scanning window of one run.
+    virtual std::unique_ptr<IScanWindow> NewScanWindow(QWidget* parent) = 0;
+    // "Scanning Options Summary" with the scan-error options of the store: true when confirmed with OK. showSummary
+    // in: the current setting; out: false when "Do not show this window before scanning" was ticked. It saves
+    // nothing itself.
+    virtual bool ShowScanSummary(QWidget* parent, const TScanOptionsStore& store, bool& showSummary) = 0;
 
 protected:
     IScanningPort() = default;

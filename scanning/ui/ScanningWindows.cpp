@@ -14,7 +14,9 @@
 #include "scanning/OSCESheet.h"
 #include "scanning/ui/frmComConfig.h"
 #include "scanning/ui/frmOMRConfig.h"
+#include "scanning/ui/frmScanForm.h"
 #include "scanning/ui/frmScanOptions.h"
+#include "scanning/ui/frmScanSummary.h"
 #include "scanning/ui/frmViewResp.h"
 
 namespace
@@ -69,6 +71,51 @@ namespace
         QPointer<TfrmComConfig> FPort;
         QPointer<TfrmOMRConfig> FScanner;
         QPointer<TfrmScanOptions> FErrors;
+    };
+
+    // The scanning window behind the port; it belongs to the caller.
+    class TScanWindow final : public IScanWindow
+    {
+    public:
+        explicit TScanWindow(QWidget* parent)
+            : FForm(new TfrmScanForm(parent))
+        {}
+
+        ~TScanWindow() override
+        {
+            delete FForm.data();
+        }
+
+        TScanWindow(const TScanWindow&) = delete;
+        TScanWindow& operator=(const TScanWindow&) = delete;
+
+        void SetSheet(TOSCESheet* sheet) override
+        {
+            FForm->SetSheet(sheet);
+        }
+
+        TScanErrorCode Execute() override
+        {
+            return FForm->Execute();
+        }
+
+        bool DecodeChanged() const override
+        {
+            return FForm->DecodeChanged();
+        }
+
+        std::optional<TDetectedPort> DetectedPort() const override
+        {
+            return FForm->DetectedPort();
+        }
+
+        TComParams& ComParams() override
+        {
+            return FForm->COMParams();
+        }
+
+    private:
+        QPointer<TfrmScanForm> FForm;
     };
 } // namespace
 
@@ -157,4 +204,30 @@ bool TScanningWindows::ViewResponses(QWidget* parent, const TResponsesRequest& r
                        osce.fExamNo);
     }
     return confirmed;
+}
+
+std::unique_ptr<TOSCESheet> TScanningWindows::NewSheet(const TScanOptionsStore& store)
+{
+    TScanErrorOptions options;
+    options.Connection = store.Connection;
+    options.Root = store.Root;
+    return std::make_unique<TOSCESheet>(options);
+}
+
+std::unique_ptr<IScanWindow> TScanningWindows::NewScanWindow(QWidget* parent)
+{
+    return std::make_unique<TScanWindow>(parent);
+}
+
+bool TScanningWindows::ShowScanSummary(QWidget* parent, const TScanOptionsStore& store, bool& showSummary)
+{
+    TfrmScanSummary summary(parent);
+    summary.SetConnection(store.Connection);
+    summary.SetRoot(store.Root);
+    summary.SetShowSummary(showSummary);
+    if (summary.exec() != QDialog::Accepted) {
+        return false;
+    }
+    showSummary = summary.ShowSummary();
+    return true;
 }

@@ -18,4 +18,7 @@ public:
                                                         QWidget* errorGroup,
                                                         const TScanOptionsStore& store) override;
     bool ViewResponses(QWidget* parent, const TResponsesRequest& request) override;
+    std::unique_ptr<TOSCESheet> NewSheet(const TScanOptionsStore& store) override;
+    std::unique_ptr<IScanWindow> NewScanWindow(QWidget* parent) override;
+    bool ShowScanSummary(QWidget* parent, const TScanOptionsStore& store, bool& showSummary) override;
 };

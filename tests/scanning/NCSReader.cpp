@@ -128,6 +128,10 @@ void TNCSReader::OnCommand(const QByteArray& command)
     } else if (command == QByteArray(1, TNCSScanner::ConfigEntry(FConfig, 5).front()) && !FSheets.isEmpty()) {
         const QByteArray sheet = FSheets.takeFirst();
         guard.unlock();
-        Send(sheet);
+        if (const int cut = CutNextSheetAfter.exchange(-1); cut >= 0) {
+            SendAndCut(sheet, cut);
+        } else {
+            Send(sheet);
+        }
     }
 }

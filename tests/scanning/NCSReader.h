@@ -42,6 +42,8 @@ public:
     // The acknowledgement of the initialise command waits this long.
     std::atomic<int> AckDelayMs {0};
     std::atomic<bool> Silent {false};
+    // The next sheet sent breaks off after this many bytes with the cable pulled; below 0 it goes whole.
+    std::atomic<int> CutNextSheetAfter {-1};
 
 protected:
     void OnByte(char byte) override;

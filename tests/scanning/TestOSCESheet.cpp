@@ -3,54 +3,25 @@
 #include <QSqlDatabase>
 
 #include "platform/sql/SqlExec.h"
-#include "data/DatasetRoutines.h"
-#include "data/SqlUtilities.h"
-#include "data/dmOSCEADOData.h"
-#include "data/twTable.h"
-#include "model/Globals.h"
-#include "model/OSCE.h"
-#include "model/OSCEStation.h"
+#include "foundation/Exceptions.h"
+#include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
-#include "model/SheetDef.h"
-#include "model/SheetIdRow.h"
 #include "scanning/OSCESheet.h"
 #include "scanning/RespList.h"
+#include "tests/scanning/AcceptanceExam.h"
 #include "tests/support/DialectTest.h"
-#include "tests/support/TestEnvironment.h"
 
 namespace
 {
-    constexpr int ExamNo = 5;
-
-    // The reader's characters of an identification row.
     QByteArray IdRow(int page, int person, int station, int candRef)
     {
-        QByteArray row(32, '0');
-        const auto mark = [&row](int track) { row[32 - track] = '1'; };
-        TSheetIdRow::PrintSheetIdValue(page, TSheetIdRow::PageTrack, mark);
-        TSheetIdRow::PrintSheetIdValue(person, TSheetIdRow::PersonTrack, mark);
-        TSheetIdRow::PrintSheetIdValue(station, TSheetIdRow::StationTrack, mark);
-        TSheetIdRow::PrintSheetIdValue(candRef, TSheetIdRow::CandidateTrack, mark);
-        return row;
+        return TAcceptanceExam::IdRow(page, person, station, candRef);
     }
 
-    // A document: identification row, candidate number (4), station number (2), specials (2), grid of 4 rows of 3.
     QByteArray
     Document(const QByteArray& id, const char* candNo, const char* station, const char* specials, const char* grid)
     {
-        return id + QByteArray(candNo) + QByteArray(station) + QByteArray(specials) + QByteArray(grid);
-    }
-
-    TCustomOSCEResponse&
-    AddResponse(TCustomOSCEItem& item, const QStringList& scores, const QStringList& texts, int firstResp)
-    {
-        TCustomOSCEResponse& response = item.AddResponse();
-        response.CreateResponse(item.Responses().Count() - 1);
-        response.fScoreList = scores;
-        response.fTextList = texts;
-        response.fPage = 1;
-        response.fFirstResp = firstResp;
-        return response;
+        return TAcceptanceExam::Document(id, candNo, station, specials, grid);
     }
 
     class OSCESheetAcceptance : public TestSupport::TDialectTest
@@ -58,80 +29,22 @@ namespace
     protected:
         void SetUpDatabase() override
         {
-            ExecuteSQLResource(Db(), QStringLiteral("CREATETABLES"));
-            SetMainConnectionName(Db().connectionName());
-            QSqlDatabase main = QSqlDatabase::cloneDatabase(Db(), TdmOSCEADOData::dbOSCEMain());
-            main.open();
-            FSession = std::make_unique<TGlobals>();
-            FSession->User().fUserName = QStringLiteral("ann");
-            FSession->ExamSettings().ReadExaminerNo = false;
+            Exam = std::make_unique<TAcceptanceExam>(Db());
             SetModelPrompt(&FPrompt);
-            ExecSql(
-                Db(),
-                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, printed) VALUES (?, ?, ?, ?, 0)"),
-                {ExamNo, 1, QStringLiteral("0007"), QStringLiteral("Ada Lovelace")});
-            FOSCE.fExamNo = ExamNo;
-            FDef.fSheetIDLength = 32;
-            FDef.fCandNoLength = 4;
-            FDef.fStationNoLength = 2;
-            FDef.fNoOfSpecials = 2;
-            FDef.fNoOfQuestions = 4;
-            FDef.fNoOfColumns = 3;
-            FStation = std::make_unique<TOSCEStation>(&FOSCE);
-            FStation->Header().fNumber = 1;
-            TCustomOSCEItem& item = FStation->AddItem(ptCandidate);
-            item.CreateItem(0);
-            AddResponse(item,
-                        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
-                        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                        1);
-            AddResponse(item, {QStringLiteral("0"), QStringLiteral("2")}, {QStringLiteral("x"), QStringLiteral("y")}, 2)
-                .fMultiMark = true;
-            TOSCEResponse& grade = FStation->AddSpecial(ptCandidate);
-            grade.CreateResponse(0);
-            grade.fKind = rtGrade;
-            grade.fPage = 1;
-            grade.fFirstResp = 3;
-            grade.fScoreList = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-            grade.fTextList = {QStringLiteral("Fail"), QStringLiteral("Pass"), QStringLiteral("Good")};
-            TOSCEResponse& special = FStation->AddSpecial(ptCandidate);
-            special.CreateResponse(1);
-            special.fPage = 1;
-            special.fFirstResp = 4;
-            special.fScoreList = {QStringLiteral("1.5")};
-            special.fTextList = {QStringLiteral("S")};
-            FCands.SetDatabaseName(Db().connectionName());
-            FCands.SetTableName(QStringLiteral("cands"));
-            FCands.SetFilter(QStringLiteral("examno='5'"));
-            FCands.SetFiltered(true);
             NewSheet();
         }
 
         void TearDown() override
         {
             FSheet.reset();
-            FCands.Close();
             SetModelPrompt(nullptr);
-            TOSCESheet::SetReviewHandler({});
-            FSession.reset();
-            QSqlDatabase::removeDatabase(TdmOSCEADOData::dbOSCEMain());
-            SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+            Exam.reset();
             TDialectTest::TearDown();
         }
 
         void NewSheet()
         {
-            TScanErrorOptions store;
-            store.IniDir = Database().TempPath();
-            store.DataDir = Database().TempPath();
-            store.TempFolder = Database().TempPath();
-            FSheet = std::make_unique<TOSCESheet>(store);
-            FSheet->ScanOptions() = TScanOptions {};
-            FSheet->SetOSCE(&FOSCE);
-            FSheet->SetSheetDef(&FDef);
-            FSheet->SetStationList({FStation.get()});
-            FSheet->SetCandTable(&FCands);
-            FSheet->OpenDataFile(QString(), dfmNoFile);
+            FSheet = Exam->NewSheet(Database().TempPath());
         }
 
         bool Accept(const QByteArray& document)
@@ -142,33 +55,21 @@ namespace
 
         int Rows(const QString& condition = QStringLiteral("1 = 1"))
         {
-            return SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM candresps WHERE ") + condition).toInt();
+            return Exam->Rows(condition);
         }
 
         QVariant Value(const QString& column, int item, int response)
         {
-            return SqlScalar(
-                Db(),
-                QStringLiteral("SELECT %1 FROM candresps WHERE itemnumber = ? AND responseno = ?").arg(column),
-                {item, response});
+            return Exam->Value(column, item, response);
         }
 
         QStringList Audit()
         {
-            QStringList lines;
-            QSqlQuery query = ExecSql(Db(), QStringLiteral("SELECT comment FROM audit ORDER BY 1"));
-            while (query.next()) {
-                lines << query.value(0).toString();
-            }
-            return lines;
+            return Exam->Audit();
         }
 
-        std::unique_ptr<TGlobals> FSession;
         TScriptedPrompt FPrompt;
-        TOSCE FOSCE;
-        TSheetDef FDef;
-        std::unique_ptr<TOSCEStation> FStation;
-        TtwTable FCands;
+        std::unique_ptr<TAcceptanceExam> Exam;
         std::unique_ptr<TOSCESheet> FSheet;
     };
 
@@ -202,7 +103,7 @@ namespace
         EXPECT_FALSE(Accept(Document(IdRow(0, 0, 0, 0), "0042", "01", " S", " B AB  P    ")));
         EXPECT_EQ(Rows(), 0);
         EXPECT_TRUE(FSheet->ScanLog().first().contains(QStringLiteral("Candidate number 0042 not found on file. ")));
-        FOSCE.fScanCandidates = true;
+        Exam->OSCE.fScanCandidates = true;
         ASSERT_TRUE(Accept(Document(IdRow(0, 0, 0, 0), "0042", "01", " S", " B AB  P    ")));
         EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT candname FROM cands WHERE candref = 2")).toString(),
                   QStringLiteral("0042"));
@@ -263,7 +164,7 @@ namespace
 
     TEST_P(OSCESheetAcceptance, FailedWriteStoresNothingAndTheNextSheetGoesIn)
     {
-        FOSCE.fScanCandidates = true;
+        Exam->OSCE.fScanCandidates = true;
         FSheet->SetPage(1);
         if (Kind() == TSqlDialectKind::skSQLite) {
             ExecSql(Db(),
@@ -294,7 +195,7 @@ namespace
 
     TEST_P(OSCESheetAcceptance, IdentificationFieldOfAnotherLengthRaises)
     {
-        FDef.fSheetIDLength = 31;
+        Exam->Def.fSheetIDLength = 31;
         EXPECT_THROW(Accept(Document(IdRow(1, 0, 1, 1).left(31), "    ", "  ", " S", " B AB  P    ")), EConvertError);
         EXPECT_EQ(Rows(), 0);
     }

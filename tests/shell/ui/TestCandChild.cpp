@@ -22,6 +22,7 @@
 #include "model/OSCE.h"
 #include "reporting/ui/ReportingPort.h"
 #include "reporting/ui/ReportingWindows.h"
+#include "scanning/OSCESheet.h"
 #include "scanning/ui/ScanningPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
@@ -98,6 +99,21 @@ namespace
             Requests << request;
             CandRefs << request.CandTable->FieldByName(QStringLiteral("candref")).AsInteger();
             return true;
+        }
+
+        std::unique_ptr<TOSCESheet> NewSheet(const TScanOptionsStore&) override
+        {
+            return nullptr;
+        }
+
+        std::unique_ptr<IScanWindow> NewScanWindow(QWidget*) override
+        {
+            return nullptr;
+        }
+
+        bool ShowScanSummary(QWidget*, const TScanOptionsStore&, bool&) override
+        {
+            return false;
         }
 
         QList<TResponsesRequest> Requests;

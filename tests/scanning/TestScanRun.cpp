@@ -1,0 +1,304 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "platform/sql/SqlExec.h"
+#include "model/ModelPrompt.h"
+#include "model/ScriptedPrompt.h"
+#include "scanning/ComParams.h"
+#include "scanning/OMRParams.h"
+#include "scanning/OSCESheet.h"
+#include "scanning/ScanRun.h"
+#include "scanning/Scanner.h"
+#include "scanning/SerialLink.h"
+#include "scanning/Sheet.h"
+#include "tests/scanning/AcceptanceExam.h"
+#include "tests/scanning/DecodeLines.h"
+#include "tests/scanning/NCSReader.h"
+#include "tests/scanning/ScanEnvironment.h"
+#include "tests/scanning/ScanTextRecorder.h"
+#include "tests/scanning/ScanningFixture.h"
+#include "tests/support/DialectTest.h"
+
+namespace
+{
+    constexpr int ReaderPort = 3;
+    // Time-outs of 54 ticks pass in about a quarter of a second.
+    constexpr int TickMs = 5;
+
+    // A good sheet of candidate 0007 at station 1: response b, the multi-mark response x and y, grade Pass and the
+    // special.
+    QByteArray GoodDocument()
+    {
+        return TAcceptanceExam::Document(TAcceptanceExam::IdRow(1, 0, 1, 1), "    ", "  ", " S", " B AB  B    ");
+    }
+
+    // Two options of the first response marked alike.
+    QByteArray AmbiguousDocument()
+    {
+        return TAcceptanceExam::Document(TAcceptanceExam::IdRow(1, 0, 1, 1), "    ", "  ", " S", " BC    B    ");
+    }
+
+    // A scan run over an NCS reader on a pseudo-terminal, into the acceptance examination on each dialect.
+    class ScanRunTest : public TestSupport::TDialectTest, public TScanEnvironment
+    {
+    protected:
+        void SetUpDatabase() override
+        {
+            ResetScannerTimerTrigger();
+            Exam = std::make_unique<TAcceptanceExam>(Db());
+            Reader = std::make_unique<TNCSReader>(ReaderPort, ncsStandard);
+            TOMRParams omr;
+            omr.Scanner = stNCSOpscan;
+            omr.Config = ncsStandard;
+            omr.SetParams();
+            SetPort(ReaderPort, false);
+            Sheet = Exam->NewSheet(Database().TempPath());
+            Sheet->SetDecodeList(TAcceptanceExam::DecodeLines());
+            Run.SetSheet(Sheet.get());
+        }
+
+        void TearDown() override
+        {
+            Sheet.reset();
+            Reader.reset();
+            Exam.reset();
+            TDialectTest::TearDown();
+        }
+
+        static void SetPort(int port, bool autoDetect)
+        {
+            TComParams com;
+            com.GetParams();
+            com.Port = port;
+            com.Baud = 38400;
+            com.AutoDetectPort = autoDetect;
+            com.SetParams();
+        }
+
+        void Prepare()
+        {
+            ASSERT_TRUE(Run.Prepare());
+            Run.Scanner()->findChild<ISerialLink*>()->SetTickMs(TickMs);
+        }
+
+        // Runs until the sheets are counted, then presses Done.
+        TScanErrorCode RunUntilCounted(int sheets)
+        {
+            const auto countDone = [this, sheets](const QString&) {
+                if (Good.Text().toInt() + Bad.Text().toInt() >= sheets) {
+                    Run.Cancel();
+                }
+            };
+            Good.OnText = countDone;
+            Bad.OnText = countDone;
+            // A run that hangs ends all the same.
+            QTimer::singleShot(20000, [this] { Run.Cancel(); });
+            return Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {});
+        }
+
+        bool Shown(const QString& text) const
+        {
+            return std::any_of(FPrompt.Messages().begin(), FPrompt.Messages().end(), [&](const TPromptMessage& m) {
+                return m.Text == text;
+            });
+        }
+
+        TScriptedPrompt FPrompt;
+        TPromptScope FPromptScope {FPrompt};
+        std::unique_ptr<TAcceptanceExam> Exam;
+        std::unique_ptr<TNCSReader> Reader;
+        std::unique_ptr<TOSCESheet> Sheet;
+        TScanRun Run;
+        TScanTextRecorder Action;
+        TScanTextRecorder Status;
+        TScanTextRecorder Message;
+        TScanTextRecorder Good;
+        TScanTextRecorder Bad;
+    };
+
+    TEST_P(ScanRunTest, AGoodSheetIsStoredALengthErrorAndAnAmbiguousSheetRejected)
+    {
+        Sheet->ScanOptions() = {soRejectMulti, soLogErrors};
+        Reader->QueueSheet(TNCSReader::Encode(ncsStandard, TAcceptanceExam::ReaderImage(GoodDocument())));
+        Reader->QueueSheet(TNCSReader::Encode(ncsStandard, TAcceptanceExam::ReaderImage(GoodDocument(), 39)));
+        Reader->QueueSheet(TNCSReader::Encode(ncsStandard, TAcceptanceExam::ReaderImage(AmbiguousDocument())));
+        Prepare();
+        EXPECT_EQ(RunUntilCounted(3), seNoError);
+        EXPECT_EQ(Good.Text(), QStringLiteral("1"));
+        EXPECT_EQ(Bad.Text(), QStringLiteral("2"));
+        EXPECT_EQ(Exam->Rows(QStringLiteral("examno = 5 AND candref = 1 AND qnnumber = 1 AND sheettype = 0")), 4);
+        EXPECT_EQ(Exam->Rows(), 4);
+        EXPECT_EQ(Exam->Value(QStringLiteral("text"), 1, 1).toString(), QStringLiteral("b"));
+        EXPECT_EQ(Exam->Value(QStringLiteral("text"), 1, 2).toString(), QStringLiteral("x,y"));
+        EXPECT_EQ(Exam->Value(QStringLiteral("text"), 0, 1).toString(), QStringLiteral("Pass"));
+        EXPECT_EQ(Exam->Value(QStringLiteral("score"), 0, 2).toDouble(), 1.5);
+        EXPECT_TRUE(Shown(
+            QStringLiteral("Sheet error\r\nIncorrect sheet fed\r\n\r\nFront Sheet length 39\r\nRear Sheet length 0")));
+
+        // The scan log: one line per document accepted or rejected, readable by its owner only.
+        QFile log(Sheet->ScanLogFile());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("Station No. 1, Sheet No. 1 - Sheet Accepted.")));
+        EXPECT_TRUE(lines.at(1).contains(QStringLiteral("Multiple marks on sheet. ")));
+        EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("Sheet Rejected.")));
+        EXPECT_EQ(QFileInfo(log).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions());
+        EXPECT_TRUE(Shown(QStringLiteral("View Scan Log?")));
+        // The port is closed afterwards.
+        EXPECT_FALSE(Run.Scanner()->findChild<ISerialLink*>()->IsOpen());
+    }
+
+    TEST_P(ScanRunTest, ACableCutMidSheetStoresNothingOfItAndKeepsTheSheetsBefore)
+    {
+        Reader->QueueSheet(TNCSReader::Encode(ncsStandard, TAcceptanceExam::ReaderImage(GoodDocument())));
+        const QByteArray other =
+            TAcceptanceExam::Document(TAcceptanceExam::IdRow(1, 0, 1, 0), "0042", "  ", " S", "A  A    C   ");
+        Reader->QueueSheet(TNCSReader::Encode(ncsStandard, TAcceptanceExam::ReaderImage(other)));
+        Exam->OSCE.fScanCandidates = true;
+        Good.OnText = [this](const QString& count) {
+            if (count == QStringLiteral("1")) {
+                Reader->CutNextSheetAfter = 20;
+            }
+        };
+        // The reader stops answering: Cancel ends the run.
+        FPrompt.AddAnswers({pbCancel});
+        Prepare();
+        // A line failure that never arrives fails the test rather than hanging it.
+        QTimer::singleShot(20000, [this] { Run.Cancel(); });
+        EXPECT_EQ(Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {}), seNoError);
+        EXPECT_TRUE(Run.Cancelled());
+        EXPECT_TRUE(FPrompt.LastText().startsWith(QStringLiteral("The scanner is not responding")));
+        EXPECT_EQ(Good.Text(), QStringLiteral("1"));
+        EXPECT_EQ(Bad.Text(), QStringLiteral("0"));
+        EXPECT_EQ(Exam->Rows(), 4);
+        EXPECT_EQ(Exam->Rows(QStringLiteral("candref = 1")), 4);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 1);
+    }
+
+    TEST_P(ScanRunTest, DoneBeforeTheLoopOpensNothing)
+    {
+        Prepare();
+        Run.Cancel();
+        EXPECT_EQ(Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {}), seNoError);
+        EXPECT_FALSE(Run.Scanner()->findChild<ISerialLink*>()->IsOpen());
+        EXPECT_TRUE(Reader->Received().isEmpty());
+        EXPECT_EQ(FPrompt.Count(), 0);
+    }
+
+    TEST_P(ScanRunTest, ASearchedPortAndSpeedAreReadBack)
+    {
+        TNCSReader silent(2, ncsStandard);
+        silent.Silent = true;
+        SetPort(2, true);
+        Reader->QueueSheet(TNCSReader::Encode(ncsStandard, TAcceptanceExam::ReaderImage(GoodDocument())));
+        Prepare();
+        EXPECT_EQ(RunUntilCounted(1), seNoError);
+        EXPECT_EQ(Good.Text(), QStringLiteral("1"));
+        const std::optional<TDetectedPort> detected = Run.DetectedPort();
+        ASSERT_TRUE(detected.has_value());
+        // The simulator answers at any speed: the one the search had reached is read back.
+        EXPECT_EQ(detected->Port, ReaderPort);
+        EXPECT_TRUE(QList<int>({38400, 19200, 9600, 4800, 2400}).contains(detected->Baud)) << detected->Baud;
+        // Without the search nothing is read back.
+        SetPort(ReaderPort, false);
+    }
+
+    TEST_P(ScanRunTest, APortTheMachineLacksEndsTheRunWithItsMessage)
+    {
+        SetPort(9, false);
+        Prepare();
+        EXPECT_EQ(Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {}), seNoError);
+        EXPECT_TRUE(FPrompt.LastText().startsWith(
+            QStringLiteral("During the scanning process, the following error occurred: \r\n")))
+            << FPrompt.LastText().toStdString();
+        EXPECT_TRUE(Reader->Received().isEmpty());
+        TComParams stored;
+        stored.GetParams();
+        EXPECT_EQ(stored.Port, 0);
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(ScanRunTest);
+
+    // A document of two pages told apart by their lengths, each page one mark field.
+    QStringList TwoPageLines()
+    {
+        DecodeLines::TPage first;
+        first.Front = 40;
+        first.Length = 1;
+        DecodeLines::TPage second = first;
+        second.PageNo = 2;
+        second.Front = 41;
+        second.Start = 2;
+        return {DecodeLines::R(0, 0, 0, 0, 0, false),
+                DecodeLines::P(first),
+                DecodeLines::Field('H', QStringLiteral("1"), 1, 10, QStringLiteral("AB")),
+                DecodeLines::P(second),
+                DecodeLines::Field('H', QStringLiteral("+"), 1, 10, QStringLiteral("AB"))};
+    }
+
+    QByteArray PageImage(int rows)
+    {
+        TNCSReader::TImage image;
+        for (int row = 0; row < rows; ++row) {
+            image.Front.append(TNCSReader::Row());
+        }
+        image.Front[0][9] = 'F';
+        return TNCSReader::Encode(ncsStandard, image);
+    }
+
+    class ScanLoopTest : public TScanningFixture
+    {
+    };
+
+    TEST_F(ScanLoopTest, DoneInTheMiddleOfADocumentAsksAndNoGoesOn)
+    {
+        ResetScannerTimerTrigger();
+        TNCSReader reader(5, ncsStandard);
+        TOMRParams omr;
+        omr.SetParams();
+        TComParams com;
+        com.Port = 5;
+        com.AutoDetectPort = false;
+        com.SetParams();
+        TSheet sheet;
+        sheet.SetDecodeList(TwoPageLines());
+        sheet.OpenDataFile(QString(), dfmNoFile);
+        TScanRun run;
+        run.SetSheet(&sheet);
+        ASSERT_TRUE(run.Prepare());
+        run.Scanner()->findChild<ISerialLink*>()->SetTickMs(TickMs);
+        reader.QueueSheet(PageImage(40));
+        FPrompt.AddAnswers({pbNo});
+        TScanTextRecorder action, status, message, good, bad;
+        // Done once the first page is in; the second page follows the answer No, then Done again.
+        int stage = 0;
+        QTimer operatorActions;
+        QObject::connect(&operatorActions, &QTimer::timeout, [&] {
+            if (stage == 0 && sheet.SomeSheetsRead()) {
+                reader.QueueSheet(PageImage(41));
+                run.Cancel();
+                stage = 1;
+            } else if (stage == 1 && good.Text() == QStringLiteral("2")) {
+                run.Cancel();
+                stage = 2;
+            }
+        });
+        operatorActions.start(10);
+        QTimer::singleShot(20000, [&] { run.Cancel(); });
+        EXPECT_EQ(run.ScanLoop({&action, &status, &message, &good, &bad}, {}), seNoError);
+        EXPECT_EQ(stage, 2);
+        ASSERT_GE(FPrompt.Count(), 1);
+        EXPECT_EQ(FPrompt.Messages().first().Text,
+                  QStringLiteral("An incomplete document has been read.\r\nAre you sure?"));
+        EXPECT_EQ(good.Text(), QStringLiteral("2"));
+        EXPECT_EQ(bad.Text(), QStringLiteral("0"));
+        EXPECT_TRUE(action.History.contains(QStringLiteral("Please Feed Sheet 2")));
+    }
+} // namespace
