@@ -5,3 +5,8 @@ set_property(TEST bench.CandidateList APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUIC
 # Station list: closing the gap a deleted station leaves in an examination of 255 stations.
 vt_add_benchmark(StationRenumbering LIBS vt_shell vt_testsupport)
 set_property(TEST bench.StationRenumbering APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# Candidate import: 10,000 rows from a comma-separated file and from an .xlsx workbook, beside reading the same cells
+# and inserting the same rows with a bare statement.
+pkg_check_modules(VT_BENCH_IMPORT_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+vt_add_benchmark(CandidateImport LIBS vt_shell vt_testsupport PkgConfig::VT_BENCH_IMPORT_XLSXWRITER)
+set_property(TEST bench.CandidateImport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")

@@ -34,7 +34,8 @@ TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
     }
     a[actCandsScores].Visible = !f.Examiners;
     a[actCandsScores].Enabled = f.ResponsesWindow && f.HasResponses && f.HasRows && f.Docked;
-    a[actCandsImport].Enabled = f.Import && usable && f.CanModifyExam;
+    a[actCandsImport].Enabled = usable && f.CanModifyExam;
+    a[actCandsImport].Hint = QStringLiteral("Import ") + f.Label + QStringLiteral(" List");
     // A service that comes or goes changes the hint back and forth.
     const auto serviceHint = [&a](TActionId id, bool available, const QString& what, const QString& hint) {
         a[id].Hint = available ? hint : MissingServiceHint(what);
@@ -50,9 +51,5 @@ TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
     serviceHint(actCandsExport, f.ListExport, QStringLiteral("Exporting the list"), ActionDef(actCandsExport).Hint);
     serviceHint(
         actCandsScores, f.ResponsesWindow, QStringLiteral("Viewing the responses"), ActionDef(actCandsScores).Hint);
-    serviceHint(actCandsImport,
-                f.Import,
-                QStringLiteral("Importing a list"),
-                QStringLiteral("Import ") + f.Label + QStringLiteral(" List"));
     return state;
 }

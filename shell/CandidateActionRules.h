@@ -23,13 +23,11 @@ struct TCandidateListFacts
     bool HasCands = false;
     bool HasResponses = false;
     bool CanModifyExam = false;
-    // The services the commands call: the responses window, the printed list, the check list, the export, the
-    // import.
+    // The services the commands call: the responses window, the printed list, the check list, the export.
     bool ResponsesWindow = false;
     bool ListReport = false;
     bool CheckListReport = false;
     bool ListExport = false;
-    bool Import = false;
 };
 
 // The commands of the list and how each is shown; the Sort submenu follows the sort commands. A command whose

@@ -47,6 +47,11 @@ void TCandidateImport::SetDateFormatter(std::function<QString(const QDateTime&)>
     FFormatDate = std::move(formatter);
 }
 
+TCandidateList& TCandidateImport::People()
+{
+    return FPeople;
+}
+
 const TCandidateList& TCandidateImport::People() const
 {
     return FPeople;

@@ -64,6 +64,8 @@ public:
                   bool takeFileRow,
                   const std::function<void(int row)>& status = {});
 
+    // The people read, in row order; the save gives them their references.
+    TCandidateList& People();
     const TCandidateList& People() const;
     const QStringList& Errors() const;
     // The pad length of a column: the length of its longest all-digit cell, -1 when a cell is not all digits, 0

@@ -25,6 +25,7 @@
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
 #include "model/Globals.h"
+#include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "reporting/ui/ReportingPort.h"
 #include "scanning/ui/ScanningPort.h"
@@ -34,6 +35,7 @@
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/CandFilterHeader.h"
+#include "shell/ui/CandidateListImport.h"
 #include "shell/ui/frmCandEdit.h"
 #include "shell/ui/frmCustomFilter.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -354,6 +356,7 @@ void TfrmCandChild::BindActions()
         {actCandsAdd, &TfrmCandChild::AddCandidate},
         {actCandsEdit, &TfrmCandChild::EditCandidate},
         {actCandsDelete, &TfrmCandChild::DeleteCandidates},
+        {actCandsImport, &TfrmCandChild::ImportList},
         {actCandsSortByName, &TfrmCandChild::SortByName},
         {actCandsSortByNumber, &TfrmCandChild::SortByNumber},
         {actCandsSortByOrder, &TfrmCandChild::SortByOrder},
@@ -785,6 +788,31 @@ void TfrmCandChild::DeleteCandidates()
         Audit(QStringLiteral("Deleted"), gone);
     }
     UpdateExamRecords();
+}
+
+void TfrmCandChild::ImportList()
+{
+    if (fDataSet == nullptr || fExam == nullptr) {
+        return;
+    }
+    HideFilterList();
+    // The list shows what the import left, whichever way it ended.
+    const auto refresh = qScopeGuard([this] {
+        RefreshData(this);
+        ShowColumns();
+        UpdateExamRecords();
+        UpdateStatusText();
+        SetActions();
+    });
+    TCandidateListImport import;
+    import.Parent = this;
+    import.Exam = fExam;
+    import.Examiners = fExaminers;
+    import.Table = fDataSet;
+    import.Status = [](const QString& text) { MainWindowPort().SetStatus(text);
+};
+
+ImportCandidateList(import);
 }
 
 void TfrmCandChild::ViewResponses()

@@ -72,6 +72,8 @@ public:
     void AddCandidate();
     void EditCandidate();
     void DeleteCandidates();
+    // Imports a list from a workbook or a comma-separated file into the examination.
+    void ImportList();
     void SortByName();
     void SortByNumber();
     void SortByOrder();

@@ -471,10 +471,11 @@ void TTestCandChild::examinersHaveNoScoresAndServicesSayWhyTheyAreMissing()
     QCOMPARE(ColumnOf(QStringLiteral("candref")), -1);
     QCOMPARE(FMain->Status(), QStringLiteral("1 Examiner"));
     QCOMPARE(FMain->CandidatesMenu()->title(), QStringLiteral("Examiners"));
-    for (const TActionId id : {actCandsList, actCandsCheckList, actCandsExport, actCandsImport}) {
+    for (const TActionId id : {actCandsList, actCandsCheckList, actCandsExport}) {
         QVERIFY(!Command(id)->isEnabled());
         QVERIFY(Command(id)->toolTip().endsWith(QStringLiteral("not available")));
     }
+    QCOMPARE(Command(actCandsImport)->toolTip(), QStringLiteral("Import Examiner List"));
 }
 
 void TTestCandChild::listOutputsFollowWhatTheReportsCanRun()

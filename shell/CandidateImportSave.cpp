@@ -1,0 +1,135 @@
+#include "shell/CandidateImportSave.h"
+
+#include <algorithm>
+
+#include <QStringList>
+
+#include "platform/base/TwError.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
+#include "data/SqlUtilities.h"
+#include "data/twExamTable.h"
+#include "model/CandidateList.h"
+
+namespace
+{
+    QString NumberKey(const QString& number)
+    {
+        return number.toCaseFolded();
+    }
+} // namespace
+
+TCandidateImportSave::TCandidateImportSave(const QString& connection, const QString& table, int examNo)
+    : FRows(std::make_unique<TtwExamTable>(dtADO, examNo))
+    , FTable(table)
+    , FExamNo(examNo)
+{
+    FRows->SetDatabaseName(connection);
+    FRows->SetTableName(table);
+    FRows->Open();
+    ReadRows();
+}
+
+TCandidateImportSave::~TCandidateImportSave() = default;
+
+void TCandidateImportSave::ReadRows()
+{
+    FNumbers.clear();
+    FLargestRef = 0;
+    const int number = FRows->FieldByName(QStringLiteral("candno")).Index();
+    const int ref = FRows->FieldByName(QStringLiteral("candref")).Index();
+    const int printed = FRows->FieldByName(QStringLiteral("printed")).Index();
+    for (int row = 0; row < FRows->RecordCount(); ++row) {
+        // The first of repeated numbers is the one a search finds.
+        FNumbers.insert(NumberKey(FRows->ValueAt(row, number).toString()),
+                        TFileRow {row + 1, FRows->ValueAt(row, printed).toBool()});
+        FLargestRef = std::max(FLargestRef, FRows->ValueAt(row, ref).toInt());
+    }
+}
+
+bool TCandidateImportSave::HasRows() const
+{
+    return FRows->RecordCount() > 0;
+}
+
+bool TCandidateImportSave::OnFile(const QString& number) const
+{
+    return FNumbers.contains(NumberKey(number));
+}
+
+int TCandidateImportSave::CountPrinted() const
+{
+    return int(std::count_if(FNumbers.cbegin(), FNumbers.cend(), [](const TFileRow& row) { return row.Printed; }));
+}
+
+void TCandidateImportSave::ResetWrittenRows()
+{
+    QSqlDatabase db = FRows->Database();
+    const QString sql = QStringLiteral("UPDATE %1 SET centre = CASE WHEN centre = ? THEN centre ELSE ? END, "
+                                       "examday = CASE WHEN examday = ? THEN examday ELSE ? END, "
+                                       "session = CASE WHEN session = ? THEN session ELSE ? END, "
+                                       "circuit = CASE WHEN circuit = ? THEN circuit ELSE ? END, "
+                                       "startstn = CASE WHEN startstn = -1 THEN -1 ELSE 0 END WHERE examno = ?")
+                            .arg(FRows->Dialect().QuoteIdentifier(FTable));
+    const QString notUsed = QStringLiteral("(not used)");
+    const QString empty = QStringLiteral("");
+    ExecSql(db, sql, {notUsed, empty, notUsed, empty, notUsed, empty, notUsed, empty, FExamNo});
+}
+
+int TCandidateImportSave::Save(TCandidateList& people,
+                               const TImportSaveOptions& options,
+                               const std::function<void(const QString& number)>& status,
+                               const std::function<void(const QString& line)>& audit)
+{
+    const QString into = QStringLiteral(" list into %1 %2.").arg(options.ExamLabel).arg(FExamNo);
+    if (audit) {
+        audit(QStringLiteral("Start importing ") + options.Label + into);
+    }
+    QSqlDatabase db = FRows->Database();
+    TSqlTransaction transaction(db);
+    // Another user's addition waits for the import, and the rows are read again under that lock: what was on file
+    // when the list was checked may have changed since.
+    LockNumberDraw(db, FTable, QString::number(FExamNo));
+    FRows->Refresh();
+    ReadRows();
+    const bool takeFileRow = options.Merge || options.Written;
+    if (options.Merge && options.Written && CountPrinted() == 0) {
+        ResetWrittenRows();
+        FRows->Refresh();
+    }
+    int next = std::max(FLargestRef, options.LastCandRef) + 1;
+    QStringList lines;
+    for (int i = 0; i < people.Count(); ++i) {
+        TCandidate& person = *people.Objects(i);
+        if (status) {
+            status(person.fCandNo);
+        }
+        if (const auto found = FNumbers.constFind(NumberKey(person.fCandNo)); found != FNumbers.cend()) {
+            if (!takeFileRow) {
+                throw ETwError(options.Label + u' ' + person.fCandNo + QStringLiteral(" - ") + options.Label
+                               + QStringLiteral(" already on file"));
+            }
+            FRows->SetRecNo(found->RecNo);
+            // The number keeps its spelling on file: sheets already printed may carry it.
+            person.fCandNo = FRows->FieldByName(QStringLiteral("candno")).AsString();
+            person.fCandRef = FRows->FieldByName(QStringLiteral("candref")).AsInteger();
+            person.fPrinted = found->Printed;
+            FRows->Edit();
+        } else {
+            person.fCandRef = next++;
+            person.fPrinted = false;
+            FRows->Append();
+        }
+        person.SaveToFile(FRows.get());
+        lines << QStringLiteral(" ") + person.WriteToString();
+    }
+    transaction.Commit();
+    if (audit) {
+        for (const QString& line : std::as_const(lines)) {
+            audit(line);
+        }
+        audit(QStringLiteral("Finished importing ") + options.Label + into);
+    }
+    return next - 1;
+}

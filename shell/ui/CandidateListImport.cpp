@@ -1,0 +1,216 @@
+#include "shell/ui/CandidateListImport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QScopeGuard>
+
+#include "platform/spreadsheet/SpreadsheetReader.h"
+#include "foundation/AnsiCodec.h"
+#include "foundation/DatabaseIniFile.h"
+#include "foundation/ui/DesktopHelpers.h"
+#include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmViewFile.h"
+#include "data/dmOSCEData.h"
+#include "data/twExamTable.h"
+#include "model/ClientDef.h"
+#include "model/Globals.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "shell/CandidateImport.h"
+#include "shell/CandidateImportSave.h"
+#include "shell/ui/frmFieldMap.h"
+
+namespace
+{
+    enum class TImportMode
+    {
+        Merge,
+        Append,
+        Cancel
+    };
+
+    TImportMode AskMode(const QString& label)
+    {
+        const QString message =
+            label + QStringLiteral(" list has already been imported. Please select one of the options below:")
+            + QStringLiteral("\r\n\r\n") + QStringLiteral("Merge - ") + label
+            + QStringLiteral(" and exam information will be updated, missing entries will be added")
+            + QStringLiteral("\r\n") + QStringLiteral("Append - imported ") + label
+            + QStringLiteral("s will be added at the end of the list") + QStringLiteral("\r\n")
+            + QStringLiteral("Cancel - no operation will be performed");
+        const auto answer = CustomMessageDlg(
+            message,
+            QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::Yes,
+            {QStringLiteral("   Merge   "), QStringLiteral("   Append   "), QStringLiteral("   Cancel   ")},
+            600);
+        switch (answer) {
+        case QMessageBox::Yes:
+            return TImportMode::Merge;
+        case QMessageBox::No:
+            return TImportMode::Append;
+        default:
+            return TImportMode::Cancel;
+        }
+    }
+
+    QString ChooseFile(QWidget* parent, const QString& label)
+    {
+        QFileDialog dialog(parent,
+                           QStringLiteral("Import ") + label + QStringLiteral(" List"),
+                           Globals().ImportDir(),
+                           QStringLiteral("Spreadsheets (*.xlsx *.xls *.csv);;Excel Workbooks (*.xlsx *.xls);;"
+                                          "Comma-separated Files (*.csv);;All Files (*)"));
+        dialog.setObjectName(QStringLiteral("dlgImport"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return ExecuteOpenDialog(&dialog) ? dialog.selectedFiles().constFirst() : QString();
+    }
+
+    QList<TImportStation> LoadStations(TOSCE& exam)
+    {
+        QList<TImportStation> stations;
+        if (TdmOSCEData::Instance() == nullptr) {
+            return stations;
+        }
+        exam.LoadStations(TdmOSCEData::Instance()->dsStation());
+        for (const auto& station : exam.Stations()) {
+            stations << TImportStation {station->fLinkedStn, station->StationDetail().fStnStyle == ossHeader};
+        }
+        return stations;
+    }
+
+    // Offers the error lines; they are kept in the temporary-files folder for viewing again.
+    void OfferErrors(QWidget* parent, const QStringList& errors, const QString& label)
+    {
+        const auto answer = TMessageBox::Show(parent,
+                                              QMessageBox::Question,
+                                              QString(),
+                                              QStringLiteral("Errors found in import file\r\nView them now?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return;
+        }
+        const QString fileName = QDir(Globals().TempFilesDir()).filePath(QStringLiteral("importerrors.txt"));
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write((errors.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0) {
+            TMessageBox::Error(
+                parent,
+                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+            return;
+        }
+        file.close();
+        TfrmViewFile viewer(parent);
+        viewer.setObjectName(QStringLiteral("frmViewImportErrors"));
+        viewer.SetFileName(fileName);
+        viewer.setWindowTitle(QStringLiteral("Errors Importing ") + label + QStringLiteral(" List"));
+        viewer.exec();
+    }
+} // namespace
+
+void ImportCandidateList(const TCandidateListImport& import)
+{
+    if (import.Exam == nullptr || import.Table == nullptr || TGlobals::Instance() == nullptr) {
+        return;
+    }
+    TOSCE& exam = *import.Exam;
+    TGlobals& session = Globals();
+    const TExamSettings& terms = session.ExamSettings();
+    const QString label = import.Examiners ? terms.ExaminerLabel : terms.CandLabel;
+    const auto status = [&import](const QString& text) {
+        if (import.Status) {
+            import.Status(text);
+        }
+    };
+    try {
+        TCandidateImportSave store(import.Table->DatabaseName(),
+                                   import.Examiners ? QStringLiteral("examiners") : QStringLiteral("cands"),
+                                   exam.fExamNo);
+        const TImportMode mode = store.HasRows() ? AskMode(label) : TImportMode::Merge;
+        if (mode == TImportMode::Cancel) {
+            return;
+        }
+        const QString fileName = ChooseFile(import.Parent, label);
+        if (fileName.isEmpty()) {
+            return;
+        }
+        TSpreadsheetReader sheet;
+        try {
+            sheet.Open(fileName, AnsiToString);
+        } catch (const ESpreadsheetError& error) {
+            TMessageBox::Error(import.Parent,
+                               QStringLiteral("Cannot read file ") + QDir::toNativeSeparators(fileName) + u'.'
+                                   + QStringLiteral("\r\n") + QStringLiteral("Check file format.")
+                                   + QStringLiteral("\r\n\r\n") + error.Message());
+            return;
+        }
+        // The examiner list shows no extra fields, so none are offered for it.
+        TExtraFields extraFields;
+        if (!import.Examiners && exam.fClientDef != nullptr) {
+            extraFields.Assign(exam.fClientDef->ExtraFields());
+        }
+        TfrmFieldMap map(import.Parent);
+        map.SetFileName(fileName);
+        map.SetWorksheet(&sheet);
+        map.SetExtraFields(&extraFields);
+        map.SetExaminers(import.Examiners);
+        map.SetUserSettings(session.UserIni());
+        if (map.exec() != QDialog::Accepted) {
+            return;
+        }
+        const TImportColumns columns = map.Columns();
+        QList<TImportStation> stations;
+        if (columns.StartStn >= 0) {
+            status(QStringLiteral("Reading ") + terms.StationLabel + QStringLiteral(" List. Please Wait..."));
+            stations = LoadStations(exam);
+            status(QString());
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        import.Table->DisableControls();
+        const auto end = qScopeGuard([&import, &status] {
+            import.Table->EnableControls();
+            status(QString());
+            QApplication::restoreOverrideCursor();
+        });
+        const bool merge = mode == TImportMode::Merge;
+        const bool written = exam.fStyle == osWritten;
+        TCandidateImport reader(sheet, columns, extraFields, import.Examiners, terms);
+        reader.SetStations(stations);
+        reader.ReadRows(
+            exam.fExamNo,
+            [&store](const QString& number) { return store.OnFile(number); },
+            merge || written,
+            [&status](int row) { status(QStringLiteral("Reading Row ") + QString::number(row)); });
+        if (!reader.Errors().isEmpty()) {
+            status(QStringLiteral("Errors in Import File"));
+            QApplication::restoreOverrideCursor();
+            const auto wait = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+            OfferErrors(import.Parent, reader.Errors(), label);
+            return;
+        }
+        TImportSaveOptions options;
+        options.Merge = merge;
+        options.Written = written;
+        options.LastCandRef = terms.LastCandRef;
+        options.Label = label;
+        options.ExamLabel = terms.ExamLabel;
+        std::function<void(const QString&)> audit;
+        if (session.Options().AuditEnabled) {
+            audit = [&session, &exam](const QString& line) { session.Audit(line, exam.fExamNo); };
+        }
+        session.ExamSettings().LastCandRef = store.Save(
+            reader.People(),
+            options,
+            [&status, &terms](const QString& number) {
+                status(QStringLiteral("Saving ") + terms.CandLabel + u' ' + number);
+            },
+            audit);
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}

@@ -1,0 +1,232 @@
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/spreadsheet/SpreadsheetReader.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlExec.h"
+#include "foundation/AnsiCodec.h"
+#include "data/DatasetRoutines.h"
+#include "data/twExamTable.h"
+#include "model/Candidate.h"
+#include "model/ExamSettings.h"
+#include "shell/CandidateImport.h"
+#include "shell/CandidateImportSave.h"
+#include "tests/model/ModelDatabaseFixture.h"
+
+namespace
+{
+    // Examination 5 holds A1 (reference 3, printed) and A2 (reference 7); examination 6 holds B1. Lists are read
+    // from comma-separated files as the import reads them, then saved.
+    class CandidateImportSave : public TModelDatabaseTest
+    {
+    protected:
+        void SetUpDatabase() override
+        {
+            TModelDatabaseTest::SetUpDatabase();
+            AddRow(5, 3, u"A1"_qs, u"Ann"_qs, true);
+            AddRow(5, 7, u"A2"_qs, u"Bob"_qs, false);
+            AddRow(6, 1, u"B1"_qs, u"Zed"_qs, false);
+        }
+
+        void AddRow(int examNo, int ref, const QString& number, const QString& name, bool printed)
+        {
+            Exec(u"INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, circuit, startstn, "
+                 "printed) VALUES (?, ?, ?, ?, 'North', 'Monday', 'AM', 'Blue', 2, ?)"_qs,
+                 {examNo, ref, number, name, printed ? 1 : 0});
+        }
+
+        // Reads the list (number, name, centre) against the examination's rows; the errors found.
+        QStringList Read(const QByteArray& csv, bool merge, bool written = false)
+        {
+            const QString path = QDir(FDir.path()).filePath(u"list.csv"_qs);
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(csv);
+            file.close();
+            FSheet.Open(path, AnsiToString);
+            FStore = std::make_unique<TCandidateImportSave>(Db().connectionName(), u"cands"_qs, 5);
+            TImportColumns columns;
+            columns.CandNo = 0;
+            columns.CandName = 1;
+            columns.Centre = 2;
+            columns.PadNumber = false;
+            FImport = std::make_unique<TCandidateImport>(FSheet, columns, TExtraFields(), false, TExamSettings());
+            FImport->ReadRows(
+                5, [this](const QString& number) { return FStore->OnFile(number); }, merge || written);
+            FOptions.Merge = merge;
+            FOptions.Written = written;
+            FOptions.Label = u"Candidate"_qs;
+            FOptions.ExamLabel = u"Exam"_qs;
+            return FImport->Errors();
+        }
+
+        int Save()
+        {
+            return FStore->Save(
+                FImport->People(),
+                FOptions,
+                [this](const QString& number) { FStatus << number; },
+                [this](const QString& line) { FAudit << line; });
+        }
+
+        // Examination 5's rows by reference: "ref number name centre printed".
+        QStringList Rows()
+        {
+            QStringList rows;
+            QSqlQuery query =
+                ExecSql(Db(),
+                        u"SELECT candref, candno, candname, centre, printed, examday, startstn FROM cands "
+                        "WHERE examno = 5 ORDER BY candref"_qs);
+            while (query.next()) {
+                rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                            .arg(query.value(0).toInt())
+                            .arg(query.value(1).toString(),
+                                 query.value(2).toString(),
+                                 query.value(3).toString(),
+                                 query.value(4).toBool() ? u"printed"_qs : u"-"_qs,
+                                 query.value(5).toString())
+                            .arg(query.value(6).toInt());
+            }
+            return rows;
+        }
+
+        QTemporaryDir FDir;
+        TSpreadsheetReader FSheet;
+        std::unique_ptr<TCandidateImportSave> FStore;
+        std::unique_ptr<TCandidateImport> FImport;
+        TImportSaveOptions FOptions;
+        QStringList FStatus;
+        QStringList FAudit;
+    };
+} // namespace
+
+TEST_P(CandidateImportSave, MergeUpdatesRowsInPlaceAndNewRowsTakeReferencesAboveBoth)
+{
+    EXPECT_TRUE(Read("No,Name,Centre\na1,Ann Lee,South\nA9,Cy,East\nA8,Di,West\n", true).isEmpty());
+    EXPECT_TRUE(FStore->HasRows());
+    EXPECT_EQ(FStore->CountPrinted(), 1);
+    EXPECT_FALSE(FStore->OnFile(u"B1"_qs)) << "another examination's number";
+    FOptions.LastCandRef = 10;
+    EXPECT_EQ(Save(), 12);
+    EXPECT_EQ(Rows(),
+              (QStringList {u"3 A1 Ann Lee South printed (not used) -1"_qs,
+                            u"7 A2 Bob North - Monday 2"_qs,
+                            u"11 A9 Cy East - (not used) -1"_qs,
+                            u"12 A8 Di West - (not used) -1"_qs}))
+        << "a number on file ignoring case keeps its spelling, reference and printed mark";
+    EXPECT_EQ(FStatus, (QStringList {u"a1"_qs, u"A9"_qs, u"A8"_qs}));
+    EXPECT_EQ(FAudit.at(1), u" 5,\"3\",\"A1\",\"Ann Lee\",\"South\",\"printed\""_qs);
+    ASSERT_EQ(FAudit.size(), 5);
+    EXPECT_EQ(FAudit.first(), u"Start importing Candidate list into Exam 5."_qs);
+    EXPECT_TRUE(FAudit.at(2).startsWith(u" 5,\"11\",\"A9\",\"Cy\",\"East\""_qs)) << FAudit.at(2).toStdString();
+    EXPECT_EQ(FAudit.last(), u"Finished importing Candidate list into Exam 5."_qs);
+
+    // Nobody new: the last reference given stays the larger of the stored and the session's.
+    EXPECT_TRUE(Read("No,Name,Centre\nA2,Bob,Down\n", true).isEmpty());
+    FOptions.LastCandRef = 4;
+    EXPECT_EQ(Save(), 12);
+}
+
+TEST_P(CandidateImportSave, AppendRefusesNumbersOnFileUnlessTheExaminationIsWritten)
+{
+    EXPECT_EQ(Read("No,Name,Centre\nA2,Bob,South\nA3,Cy,East\n", false),
+              QStringList {u"Candidate A2 - Candidate already on file"_qs});
+    EXPECT_TRUE(Read("No,Name,Centre\nA2,Bob,South\nA3,Cy,East\n", false, true).isEmpty());
+    Save();
+    EXPECT_EQ(Rows(),
+              (QStringList {u"3 A1 Ann North printed Monday 2"_qs,
+                            u"7 A2 Bob South - (not used) -1"_qs,
+                            u"8 A3 Cy East - (not used) -1"_qs}))
+        << "appending to a written examination updates the row on file and resets nothing";
+}
+
+TEST_P(CandidateImportSave, AWrittenMergeWithNothingPrintedEmptiesTheExamDetailsOfEveryRow)
+{
+    Exec(u"UPDATE cands SET printed = 0, circuit = '(not used)', startstn = -1 WHERE candno = 'A1'"_qs);
+    EXPECT_TRUE(Read("No,Name,Centre\nA2,Bob,South\n", true, true).isEmpty());
+    Save();
+    EXPECT_EQ(Rows(), (QStringList {u"3 A1 Ann  -  -1"_qs, u"7 A2 Bob South - (not used) -1"_qs}));
+    EXPECT_EQ(Scalar(u"SELECT circuit FROM cands WHERE candno = 'A1'"_qs).toString(), u"(not used)"_qs);
+    EXPECT_EQ(Scalar(u"SELECT session FROM cands WHERE candno = 'A1'"_qs).toString(), QString());
+    EXPECT_EQ(Scalar(u"SELECT examday FROM cands WHERE candno = 'B1'"_qs).toString(), u"Monday"_qs)
+        << "another examination's rows stay";
+
+    // A printed row keeps everyone's details.
+    Exec(u"UPDATE cands SET printed = 1, examday = 'Friday' WHERE candno = 'A1'"_qs);
+    EXPECT_TRUE(Read("No,Name,Centre\nA2,Bob,East\n", true, true).isEmpty());
+    Save();
+    EXPECT_EQ(Scalar(u"SELECT examday FROM cands WHERE candno = 'A1'"_qs).toString(), u"Friday"_qs);
+}
+
+TEST_P(CandidateImportSave, AFailureMidSaveLeavesTheTableAsItWasAndNoFinishingLine)
+{
+    Exec(u"UPDATE cands SET printed = 0"_qs);
+    const QStringList unprinted = Rows();
+    RefuseInserts(u"cands"_qs, u"NEW.candno = 'A8'"_qs);
+    EXPECT_TRUE(Read("No,Name,Centre\nA1,Ann,South\nA9,Cy,East\nA8,Di,West\n", true, true).isEmpty());
+    EXPECT_ANY_THROW(Save());
+    EXPECT_EQ(Rows(), unprinted) << "the written reset and the rows before the failure are undone";
+    EXPECT_EQ(FAudit.first(), u"Start importing Candidate list into Exam 5."_qs);
+    EXPECT_FALSE(FAudit.last().startsWith(u"Finished"_qs));
+}
+
+TEST_P(CandidateImportSave, ANumberAddedByAnotherUserSinceTheCheckStopsAnAppend)
+{
+    EXPECT_TRUE(Read("No,Name,Centre\nA5,Eve,South\nA6,Fay,East\n", false).isEmpty());
+    AddRow(5, 8, u"a6"_qs, u"Other"_qs, false);
+    try {
+        Save();
+        ADD_FAILURE() << "saved a number now on file";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Candidate A6 - Candidate already on file");
+    }
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM cands WHERE examno = 5"_qs).toInt(), 3);
+}
+
+TEST_P(CandidateImportSave, AnImportAndAnotherUsersAdditionsNeverShareAReference)
+{
+    QByteArray csv = "No,Name,Centre\n";
+    constexpr int Imported = 150;
+    for (int i = 0; i < Imported; ++i) {
+        csv += QStringLiteral("I%1,Name %1,North\n").arg(i).toUtf8();
+    }
+    EXPECT_TRUE(Read(csv, true).isEmpty());
+    const TSqlConnectionParams params = Database().Params();
+    std::atomic<bool> importing {true};
+    std::atomic<int> added {0};
+    std::thread other([&] {
+        const QString connection = QStringLiteral("otheruser");
+        try {
+            OpenSqlConnection(params, connection);
+            TtwExamTable table(dtADO, 5);
+            table.SetDatabaseName(connection);
+            table.SetTableName(u"cands"_qs);
+            table.Open();
+            for (int round = 0; importing || round < 5; ++round) {
+                TCandidate person;
+                person.CreateNew(&table, 5);
+                person.fExamNo = 5;
+                person.fCandNo = QStringLiteral("O%1").arg(round);
+                person.SaveToFile(&table);
+                ++added;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        CloseSqlConnection(connection);
+    });
+    Save();
+    importing = false;
+    other.join();
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM cands WHERE examno = 5"_qs).toInt(), 2 + Imported + added);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(DISTINCT candref) FROM cands WHERE examno = 5"_qs).toInt(), 2 + Imported + added);
+}
+
+VT_INSTANTIATE_DIALECT_TESTS(CandidateImportSave);

@@ -1,0 +1,364 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/spreadsheet/SpreadsheetReader.h"
+#include "foundation/AnsiCodec.h"
+#include "foundation/MemIniFile.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmViewFile.h"
+#include "data/User.h"
+#include "model/ExtraFields.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCE.h"
+#include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmFieldMap.h"
+#include "shell/ui/frmOSCEMain.h"
+#include "tests/shell/ui/CandidateWindowFixture.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/WhenShown.h"
+
+using namespace Qt::StringLiterals;
+using TestSupport::WhenShown;
+
+namespace
+{
+    // A main window that records the status texts it is given.
+    class TStatusRecorder final : public IMainWindowPort
+    {
+    public:
+        void SetStatus(const QString& text) override
+        {
+            Texts << text;
+        }
+
+        void SetEnabled(bool) override {}
+
+        bool IsEnabled() const override
+        {
+            return true;
+        }
+
+        void RefreshChildActions() override {}
+
+        void CloseChildForms() override {}
+
+        int CurrentExam() const override
+        {
+            return 0;
+        }
+
+        void ShowCandidateColumns() override {}
+
+        bool CanPickCandidates() const override
+        {
+            return false;
+        }
+
+        bool PickCandidates(TCandidatePick&) override
+        {
+            return false;
+        }
+
+        int ApplyMergingFilters() override
+        {
+            return -1;
+        }
+
+        QStringList Texts;
+    };
+
+    // Every field the default names did not find is not used; then OK.
+    void MapTheRestNotUsed(TfrmFieldMap& map)
+    {
+        for (QComboBox* combo :
+             {map.cboCandName, map.cboCentre, map.cboCircuit, map.cboSession, map.cboStartStn, map.cboDate}) {
+            if (combo->currentIndex() < 0) {
+                combo->setCurrentIndex(combo->count() - 1);
+            }
+        }
+        map.fraButtons->btnOK->click();
+    }
+} // namespace
+
+// The import of a candidate or examiner list from the Candidates view, and its field map.
+class TTestCandImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fieldMapMatchesDefaultNamesAndRemembersChoices();
+    void fieldMapChecksEveryChoiceAndShowsTheLastMessage();
+    void fieldMapRereadsWhenTheFirstRowIsData();
+    void importAsksMergeOrAppendAndReportsProgress();
+    void importWithAnErrorSavesNothingAndOffersTheLines();
+
+private:
+    QString WriteFile(const QString& name, const QByteArray& bytes);
+    // Opens the field map over the file; it is shown when the test looks at it.
+    void OpenMap(const QString& fileName, bool examiners = false);
+    void ShowList();
+    // Runs the import command choosing the file, the field map's defaults taken.
+    void Import(const QString& fileName);
+    QStringList Rows();
+
+    std::unique_ptr<TCandidateWindowFixture> FFixture;
+    std::unique_ptr<TGlobals> FSession;
+    std::unique_ptr<TfrmOSCEMain> FMain;
+    std::unique_ptr<TOSCE> FExam;
+    std::unique_ptr<TfrmCandChild> FChild;
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TMemIniFile> FSettings;
+    TSpreadsheetReader FSheet;
+    TExtraFields FExtraFields;
+    std::unique_ptr<TfrmFieldMap> FMap;
+    TStatusRecorder FStatus;
+};
+
+void TTestCandImport::init()
+{
+    TMessageBox::SetNextAnswers({});
+    TMessageBox::ResetCounters();
+    FFixture = std::make_unique<TCandidateWindowFixture>();
+    FDir = std::make_unique<QTemporaryDir>();
+    FSettings = std::make_unique<TMemIniFile>(FDir->filePath(QStringLiteral("user.ini")));
+    FSession = std::make_unique<TGlobals>();
+    FSession->User().fUserName = QStringLiteral("ann");
+    FSession->User().fPrivileges.fCanModifyExam = true;
+    FSession->SetTempFilesDir(FDir->path());
+    FSession->SetImportDir(FDir->path());
+    FMain = std::make_unique<TfrmOSCEMain>();
+    FExam = std::make_unique<TOSCE>();
+    FExam->fExamNo = TCandidateWindowFixture::ExamNo;
+    FExam->fStatus = esInactive;
+    FExtraFields.Clear();
+    SetMainWindowPort(&FStatus);
+    FStatus.Texts.clear();
+}
+
+void TTestCandImport::cleanup()
+{
+    SetMainWindowPort(nullptr);
+    FMap.reset();
+    FChild.reset();
+    FMain.reset();
+    FSession.reset();
+    FExam.reset();
+    FFixture.reset();
+    FSettings.reset();
+    FDir.reset();
+}
+
+QString TTestCandImport::WriteFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = FDir->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(bytes);
+    }
+    return path;
+}
+
+void TTestCandImport::OpenMap(const QString& fileName, bool examiners)
+{
+    FSheet.Open(fileName, AnsiToString);
+    FMap = std::make_unique<TfrmFieldMap>();
+    FMap->SetFileName(fileName);
+    FMap->SetWorksheet(&FSheet);
+    FMap->SetExtraFields(&FExtraFields);
+    FMap->SetExaminers(examiners);
+    FMap->SetUserSettings(FSettings.get());
+    FMap->show();
+}
+
+void TTestCandImport::ShowList()
+{
+    FChild = std::make_unique<TfrmCandChild>();
+    FMain->SetChild(TfrmOSCEMain::cvCandidates, FChild.get());
+    FChild->SetMainWindow(FMain.get());
+    FChild->SetExam(FExam.get());
+    FChild->SetExaminers(false);
+    FChild->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FChild.get()));
+}
+
+void TTestCandImport::Import(const QString& fileName)
+{
+    WhenShown<QFileDialog>([fileName](QFileDialog& picker) {
+        QCOMPARE(picker.windowTitle(), QStringLiteral("Import Candidate List"));
+        picker.selectFile(fileName);
+        QMetaObject::invokeMethod(&picker, "accept");
+    });
+    WhenShown<TfrmFieldMap>([](TfrmFieldMap& map) { MapTheRestNotUsed(map); });
+    FChild->ImportList();
+}
+
+QStringList TTestCandImport::Rows()
+{
+    QStringList rows;
+    QSqlQuery query(FFixture->Db());
+    query.exec(
+        QStringLiteral("SELECT candref, candno, candname, startstn FROM cands WHERE examno = 5 ORDER BY candref"));
+    while (query.next()) {
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString())
+                    .arg(query.value(3).toInt());
+    }
+    return rows;
+}
+
+void TTestCandImport::fieldMapMatchesDefaultNamesAndRemembersChoices()
+{
+    TExtraField& gender = FExtraFields.AddField(QStringLiteral("Gender"));
+    gender.fDescription = QStringLiteral("Gender");
+    gender.fImport = true;
+    gender.fImportField = QStringLiteral("Sex");
+    FExtraFields.AddField(QStringLiteral("Hidden"));
+    const QString file = WriteFile(QStringLiteral("list.csv"), "Cand No,Site,Name,Sex,Other\n1,North,Ann,F,x\n");
+    OpenMap(file);
+    QCOMPARE(FMap->cboCandNo->currentText(), QStringLiteral("Cand No"));
+    QCOMPARE(FMap->cboCandName->currentText(), QStringLiteral("Name"));
+    QCOMPARE(FMap->cboCentre->currentText(), QStringLiteral("Site"));
+    QCOMPARE(FMap->cboDate->currentIndex(), -1);
+    auto* extra = FMap->findChild<QComboBox*>(QStringLiteral("cboExtra0"));
+    QVERIFY(extra != nullptr);
+    QVERIFY(FMap->findChild<QComboBox*>(QStringLiteral("cboExtra1")) == nullptr);
+    QCOMPARE(extra->currentText(), QStringLiteral("Sex"));
+    QCOMPARE(FMap->cboCandNo->count(), 5);
+    QCOMPARE(FMap->cboCandName->itemText(5), QStringLiteral("(not used)"));
+
+    // The rest not used, the name from another column: OK, and the next run starts from these choices.
+    for (QComboBox* combo : {FMap->cboCircuit, FMap->cboSession, FMap->cboStartStn, FMap->cboDate}) {
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+    FMap->cboCandName->setCurrentText(QStringLiteral("Other"));
+    FMap->fraButtons->btnOK->click();
+    QCOMPARE(FMap->result(), int(QDialog::Accepted));
+    const TImportColumns columns = FMap->Columns();
+    QCOMPARE(columns.CandNo, 0);
+    QCOMPARE(columns.Centre, 1);
+    QCOMPARE(columns.CandName, 4);
+    QCOMPARE(columns.Date, -1);
+    QCOMPARE(FExtraFields.Items(0)->fImportCol, 3);
+    QCOMPARE(FExtraFields.Items(1)->fImportCol, -1);
+    QCOMPARE(FSettings->ReadString(QStringLiteral("Candidate Import"), QStringLiteral("Candidate Name"), QString()),
+             QStringLiteral("Other"));
+
+    OpenMap(file);
+    QCOMPARE(FMap->cboCandName->currentText(), QStringLiteral("Other"));
+    QCOMPARE(FMap->cboDate->currentText(), QStringLiteral("(not used)"));
+    // Examiners are remembered apart and labelled by their term.
+    OpenMap(file, true);
+    QCOMPARE(FMap->lblCandNo->text(), QStringLiteral("Examiner Number"));
+    QCOMPARE(FMap->lblStartStn->text(), QStringLiteral("Station"));
+    QCOMPARE(FMap->cboCandName->currentText(), QStringLiteral("Name"));
+}
+
+void TTestCandImport::fieldMapChecksEveryChoiceAndShowsTheLastMessage()
+{
+    OpenMap(WriteFile(QStringLiteral("list.csv"), "Id,Surname\n1,Lee\n"));
+    QCOMPARE(FMap->cboCandNo->currentIndex(), -1);
+    FMap->fraButtons->btnOK->click();
+    QVERIFY(FMap->isVisible());
+    QCOMPARE(FMap->lblStatus->text(), QStringLiteral("Candidate Number field must be chosen"));
+    FMap->cboCandNo->setCurrentIndex(0);
+    QCOMPARE(FMap->lblStatus->text(), QString());
+    FMap->fraButtons->btnOK->click();
+    QCOMPARE(FMap->lblStatus->text(), QStringLiteral("Candidate Name field must be chosen"));
+    FMap->cboCandName->setCurrentIndex(1);
+    FMap->fraButtons->btnOK->click();
+    QCOMPARE(FMap->lblStatus->text(), QStringLiteral("Centre field must be chosen"));
+    QVERIFY(FMap->isVisible());
+}
+
+void TTestCandImport::fieldMapRereadsWhenTheFirstRowIsData()
+{
+    OpenMap(WriteFile(QStringLiteral("list.csv"), "No,Name,,Later\n1,Ann\n"));
+    // The names end at the first empty one.
+    QCOMPARE(FMap->cboCandNo->count(), 2);
+    QCOMPARE(FMap->cboCandNo->currentIndex(), 0);
+    QTest::mouseClick(FMap->chkFirstRow, Qt::LeftButton);
+    QCOMPARE(FMap->cboCandNo->itemText(1), QStringLiteral("Column B"));
+    // The selection is kept by its position.
+    QCOMPARE(FMap->cboCandNo->currentIndex(), 0);
+    QCOMPARE(FMap->cboCandName->itemText(2), QStringLiteral("(not used)"));
+}
+
+void TTestCandImport::importAsksMergeOrAppendAndReportsProgress()
+{
+    FFixture->Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (5, 1, -1, 0)"));
+    FFixture->Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (5, 2, -1, 0)"));
+    const QString file = WriteFile(QStringLiteral("list.csv"), "No,Name,Start Station\n7,Ann,1\n12,Bob,2\n");
+    ShowList();
+    Import(file);
+    QCOMPARE(Rows(), (QStringList {u"1 07 Ann 1"_s, u"2 12 Bob 2"_s}));
+    QCOMPARE(FStatus.Texts,
+             (QStringList {u"Reading Station List. Please Wait..."_s,
+                           QString(),
+                           u"Reading Row 2"_s,
+                           u"Reading Row 3"_s,
+                           u"Saving Candidate 07"_s,
+                           u"Saving Candidate 12"_s,
+                           QString()}));
+    QCOMPARE(FSession->ExamSettings().LastCandRef, 2);
+
+    // With rows on file the question offers Merge, Append and Cancel; Append refuses the numbers on file.
+    QStringList captions;
+    QString errorQuestion;
+    WhenShown<QMessageBox>([&captions, &errorQuestion](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) {
+            captions << button->text();
+        }
+        QVERIFY(box.text().startsWith(u"Candidate list has already been imported."_s));
+        box.button(QMessageBox::No)->click();
+        WhenShown<QMessageBox>([&errorQuestion](QMessageBox& errors) {
+            errorQuestion = errors.text();
+            errors.button(QMessageBox::No)->click();
+        });
+    });
+    Import(file);
+    QCOMPARE(errorQuestion, u"Errors found in import file\r\nView them now?"_s);
+    captions.sort();
+    QCOMPARE(captions, (QStringList {u"   Append   "_s, u"   Cancel   "_s, u"   Merge   "_s}));
+    QCOMPARE(Rows().size(), 2);
+}
+
+void TTestCandImport::importWithAnErrorSavesNothingAndOffersTheLines()
+{
+    FFixture->Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (5, 1, -1, 0)"));
+    const QString file = WriteFile(QStringLiteral("list.csv"), "No,Name,Start Station\n1,Ann,1\n2,Bob,4\n2,Cy,x\n");
+    ShowList();
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    QString shown;
+    QString caption;
+    WhenShown<TfrmViewFile>([&shown, &caption](TfrmViewFile& viewer) {
+        shown = viewer.memFileView->toPlainText();
+        caption = viewer.windowTitle();
+        viewer.reject();
+    });
+    Import(file);
+    const QStringList lines {u"Candidate 2 - Invalid Station '4' - Station does not exist."_s,
+                             u"Candidate 2 - Invalid Station 'x' - Not a valid number."_s,
+                             u"Candidate 2 - Duplicate Candidate Number"_s};
+    QCOMPARE(caption, u"Errors Importing Candidate List"_s);
+    QCOMPARE(shown, lines.join(u'\n') + u'\n');
+    QFile errors(FDir->filePath(QStringLiteral("importerrors.txt")));
+    QVERIFY(errors.open(QIODevice::ReadOnly));
+    QCOMPARE(errors.readAll(), (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
+    QVERIFY(Rows().isEmpty());
+}
+
+VT_QTEST_MAIN(TTestCandImport)
+#include "TestCandImport.moc"
