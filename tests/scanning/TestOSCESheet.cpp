@@ -4,6 +4,10 @@
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
+#include "data/twTable.h"
+#include "model/ExtraField.h"
+#include "model/ExtraFields.h"
+#include "model/Globals.h"
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
 #include "scanning/OSCESheet.h"
@@ -37,6 +41,7 @@ namespace
         void TearDown() override
         {
             FSheet.reset();
+            FExaminers.Close();
             SetModelPrompt(nullptr);
             Exam.reset();
             TDialectTest::TearDown();
@@ -68,9 +73,53 @@ namespace
             return Exam->Audit();
         }
 
+        // Two-digit examiner numbers read between the candidate and station numbers, and three examiners: 01 at
+        // the candidate's centre and session, 02 at another centre and session, 03 at the candidate's but
+        // starting at station 2.
+        void UseExaminers()
+        {
+            Exam->Def.fExaminerNoLength = 2;
+            Exam->Session().ExamSettings().ReadExaminerNo = true;
+            ExecSql(Db(), QStringLiteral("UPDATE cands SET centre = 'North', session = 'AM' WHERE candref = 1"));
+            const QString insert = QStringLiteral(
+                "INSERT INTO examiners (examno, candref, candno, candname, centre, session, startstn, printed) "
+                "VALUES (5, ?, ?, ?, ?, ?, ?, 0)");
+            ExecSql(Db(),
+                    insert,
+                    {1, QStringLiteral("01"), QStringLiteral("Ann"), QStringLiteral("North"), QStringLiteral("AM"), 0});
+            ExecSql(Db(),
+                    insert,
+                    {2, QStringLiteral("02"), QStringLiteral("Bob"), QStringLiteral("South"), QStringLiteral("PM"), 0});
+            ExecSql(Db(),
+                    insert,
+                    {3, QStringLiteral("03"), QStringLiteral("Cy"), QStringLiteral("North"), QStringLiteral("AM"), 2});
+            FExaminers.SetDatabaseName(Db().connectionName());
+            FExaminers.SetTableName(QStringLiteral("examiners"));
+            FExaminers.SetFilter(QStringLiteral("examno='5'"));
+            FExaminers.SetFiltered(true);
+            FExaminers.Open();
+            // The candidates are read afresh with their centre and session.
+            Exam->Cands.Close();
+            NewSheet();
+            FSheet->SetExaminerTable(&FExaminers);
+        }
+
+        // A page of station 1 for candidate 0007 marked by the examiner of that number.
+        static QByteArray MarkedBy(const char* examiner, const char* grid = " B AB  P    ")
+        {
+            return IdRow(1, 0, 1, 1) + QByteArray("    ") + QByteArray(examiner) + QByteArray("  ") + QByteArray(" S")
+                   + QByteArray(grid);
+        }
+
+        QList<TPromptMessage> Questions() const
+        {
+            return FPrompt.Messages();
+        }
+
         TScriptedPrompt FPrompt;
         std::unique_ptr<TAcceptanceExam> Exam;
         std::unique_ptr<TOSCESheet> FSheet;
+        TtwTable FExaminers;
     };
 
     TEST_P(OSCESheetAcceptance, MarkedSheetStoresOneRowPerResponse)
@@ -198,6 +247,118 @@ namespace
         Exam->Def.fSheetIDLength = 31;
         EXPECT_THROW(Accept(Document(IdRow(1, 0, 1, 1).left(31), "    ", "  ", " S", " B AB  P    ")), EConvertError);
         EXPECT_EQ(Rows(), 0);
+    }
+
+    TEST_P(OSCESheetAcceptance, ExaminerAllocationIsCheckedUpToTheFirstCheckThatFails)
+    {
+        UseExaminers();
+        // One set of scores per station: a later sheet replaces the earlier without asking.
+        Exam->Session().ExamSettings().MultipleExaminerAsked = true;
+        FSheet->ScanOptions().Include(soAutoOverwrite);
+        // At the candidate's centre and session: no question, the rows carry the examiner's reference.
+        ASSERT_TRUE(Accept(MarkedBy("01")));
+        EXPECT_EQ(Rows(QStringLiteral("examinerno = 1")), 4);
+        EXPECT_EQ(FPrompt.Count(), 0);
+
+        // Another centre and another session: only the centre is asked about; No rejects the sheet.
+        FPrompt.AddYesNoToAllAnswers({ynNoToAll});
+        EXPECT_FALSE(Accept(MarkedBy("02")));
+        ASSERT_EQ(FPrompt.Count(), 1);
+        EXPECT_EQ(FPrompt.LastText(),
+                  QStringLiteral("Examiner number 02 is not allocated to this centre.\n\rAccept sheet anyway?"));
+        // The warning reaches the audit trail.
+        ASSERT_FALSE(Audit().isEmpty());
+        EXPECT_TRUE(Audit().last().contains(QStringLiteral("Examiner number 02 not allocated to this centre. ")))
+            << Audit().last().toStdString();
+        EXPECT_TRUE(FSheet->ScanLog().last().endsWith(QStringLiteral("Sheet Rejected.")));
+        EXPECT_EQ(Rows(QStringLiteral("examinerno = 2")), 0);
+        // The answer for all holds for the run: the next such sheet is rejected without a question.
+        EXPECT_FALSE(Accept(MarkedBy("02")));
+        EXPECT_EQ(FPrompt.Count(), 1);
+
+        // Starting at another station: asked about the station; Yes stores the sheet.
+        FPrompt.AddYesNoToAllAnswers({ynYes});
+        ASSERT_TRUE(Accept(MarkedBy("03")));
+        EXPECT_EQ(FPrompt.LastText(),
+                  QStringLiteral("Examiner number 03 is not allocated to this Station.\n\rAccept sheet anyway?"));
+        EXPECT_EQ(Rows(QStringLiteral("examinerno = 3")), 4);
+        EXPECT_EQ(Rows(), 4);
+
+        // A number the examiners lack rejects the sheet.
+        EXPECT_FALSE(Accept(MarkedBy("09")));
+        EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("Examiner number 09 not found on file. ")));
+    }
+
+    TEST_P(OSCESheetAcceptance, AnExaminerNumberMarkedIsRecordedOnceAsked)
+    {
+        UseExaminers();
+        Exam->Session().ExamSettings().ReadExaminerNo = false;
+        FPrompt.AddYesNoToAllAnswers({ynYes});
+        ASSERT_TRUE(Accept(MarkedBy("01")));
+        EXPECT_EQ(FPrompt.LastText(),
+                  QStringLiteral("Examiner number marked on this sheet.\r\nDo you want to record this number and all "
+                                 "subsequent numbers?"));
+        EXPECT_TRUE(Exam->Session().ExamSettings().ReadExaminerNo);
+        EXPECT_EQ(Rows(QStringLiteral("examinerno = 1")), 4);
+    }
+
+    TEST_P(OSCESheetAcceptance, AnotherExaminersSheetIsKeptAsASecondSetWhenTheOperatorSaysSo)
+    {
+        UseExaminers();
+        ASSERT_TRUE(Accept(MarkedBy("01")));
+        // The same station read again, marked by examiner 03 (who is asked about first for the station).
+        FPrompt.AddYesNoToAllAnswers({ynYesToAll, ynYes});
+        ASSERT_TRUE(Accept(MarkedBy("03", " BC AB  P   ")));
+        ASSERT_EQ(FPrompt.Count(), 2);
+        EXPECT_TRUE(FPrompt.LastText().endsWith(
+            QStringLiteral("\r\nalready scanned, but for a different Examiner.\r\nDo you want to save scores from "
+                           "different Examiners?")));
+        EXPECT_TRUE(Exam->Session().ExamSettings().MultipleExaminers);
+        EXPECT_TRUE(Exam->Session().ExamSettings().MultipleExaminerAsked);
+        // Both sets are kept, each under its examiner.
+        EXPECT_EQ(Rows(QStringLiteral("examinerno = 1")), 4);
+        EXPECT_EQ(Rows(QStringLiteral("examinerno = 3")), 4);
+    }
+
+    TEST_P(OSCESheetAcceptance, ExtraFieldsWithMissingOrMultipleMarksAreAskedFor)
+    {
+        TExtraField& room = Exam->Def.ExtraFields().AddField(QStringLiteral("room"));
+        room.fDescription = QStringLiteral("Room");
+        room.fBufferPos = 53;
+        room.fBufferLength = 2;
+        room.fMinLength = 2;
+        room.fValidation = fvMissing;
+        TExtraField& form = Exam->Def.ExtraFields().AddField(QStringLiteral("form"));
+        form.fDescription = QStringLiteral("Form");
+        form.fBufferPos = 55;
+        form.fBufferLength = 1;
+        form.fValidation = fvMulti;
+        NewSheet();
+        FSheet->ScanOptions().Include(soAutoOverwrite);
+        const QByteArray page = Document(IdRow(1, 0, 1, 1), "    ", "  ", " S", " B AB  P    ");
+        const auto stored = [this] {
+            return SqlScalar(Db(),
+                             QStringLiteral("SELECT extrafields FROM candresps WHERE itemnumber = 1 AND "
+                                            "responseno = 1"))
+                .toString();
+        };
+
+        // Both read whole: nothing asked.
+        ASSERT_TRUE(Accept(page + "12A"));
+        EXPECT_EQ(FPrompt.Count(), 0);
+        EXPECT_EQ(stored(), QStringLiteral("room=12\r\nform=A\r\n"));
+
+        // A room too short is asked for and the entry stored.
+        FPrompt.AddInputAnswers({QStringLiteral("13")});
+        ASSERT_TRUE(Accept(page + "1 A"));
+        EXPECT_EQ(FPrompt.Messages().last().Title, QStringLiteral("Error in Room"));
+        EXPECT_EQ(stored(), QStringLiteral("room=13\r\nform=A\r\n"));
+
+        // A form marked twice is asked for; Cancel rejects the sheet and keeps the rows stored.
+        FPrompt.AddInputAnswers({std::nullopt});
+        EXPECT_FALSE(Accept(page + "14>"));
+        EXPECT_EQ(FPrompt.Messages().last().Title, QStringLiteral("Error in Form"));
+        EXPECT_EQ(stored(), QStringLiteral("room=13\r\nform=A\r\n"));
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(OSCESheetAcceptance);
