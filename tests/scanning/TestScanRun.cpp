@@ -10,6 +10,7 @@
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
 #include "scanning/ComParams.h"
+#include "scanning/NCSScanner.h"
 #include "scanning/OMRParams.h"
 #include "scanning/OSCESheet.h"
 #include "scanning/ScanRun.h"
@@ -97,7 +98,7 @@ namespace
             Good.OnText = countDone;
             Bad.OnText = countDone;
             // A run that hangs ends all the same.
-            QTimer::singleShot(20000, [this] { Run.Cancel(); });
+            QTimer::singleShot(20000, &FTestScope, [this] { Run.Cancel(); });
             return Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {});
         }
 
@@ -119,6 +120,8 @@ namespace
         TScanTextRecorder Message;
         TScanTextRecorder Good;
         TScanTextRecorder Bad;
+        // The timers of a test end with it.
+        QObject FTestScope;
     };
 
     TEST_P(ScanRunTest, AGoodSheetIsStoredALengthErrorAndAnAmbiguousSheetRejected)
@@ -171,7 +174,7 @@ namespace
         FPrompt.AddAnswers({pbCancel});
         Prepare();
         // A line failure that never arrives fails the test rather than hanging it.
-        QTimer::singleShot(20000, [this] { Run.Cancel(); });
+        QTimer::singleShot(20000, &FTestScope, [this] { Run.Cancel(); });
         EXPECT_EQ(Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {}), seNoError);
         EXPECT_TRUE(Run.Cancelled());
         EXPECT_TRUE(FPrompt.LastText().startsWith(QStringLiteral("The scanner is not responding")));
@@ -271,6 +274,8 @@ namespace
         sheet.SetDecodeList(TwoPageLines());
         sheet.OpenDataFile(QString(), dfmNoFile);
         TScanRun run;
+        // The timers of the test end with it.
+        QObject testScope;
         run.SetSheet(&sheet);
         ASSERT_TRUE(run.Prepare());
         run.Scanner()->findChild<ISerialLink*>()->SetTickMs(TickMs);
@@ -291,7 +296,7 @@ namespace
             }
         });
         operatorActions.start(10);
-        QTimer::singleShot(20000, [&] { run.Cancel(); });
+        QTimer::singleShot(20000, &testScope, [&] { run.Cancel(); });
         EXPECT_EQ(run.ScanLoop({&action, &status, &message, &good, &bad}, {}), seNoError);
         EXPECT_EQ(stage, 2);
         ASSERT_GE(FPrompt.Count(), 1);
@@ -300,5 +305,53 @@ namespace
         EXPECT_EQ(good.Text(), QStringLiteral("2"));
         EXPECT_EQ(bad.Text(), QStringLiteral("0"));
         EXPECT_TRUE(action.History.contains(QStringLiteral("Please Feed Sheet 2")));
+    }
+
+    TEST_F(ScanLoopTest, AnErrorWhileTakingASheetRejectsThatSheetAndScanningGoesOn)
+    {
+        ResetScannerTimerTrigger();
+        TNCSReader reader(6, ncsStandard);
+        TOMRParams omr;
+        omr.SetParams();
+        TComParams com;
+        com.Port = 6;
+        com.AutoDetectPort = false;
+        com.SetParams();
+        // The page's document code is read from a mark field the definition lacks.
+        DecodeLines::TPage page;
+        page.Front = 40;
+        page.Length = 1;
+        page.DocCodeField = 9;
+        page.DocCodeCount = 1;
+        page.Code = QStringLiteral("1");
+        TSheet sheet;
+        sheet.SetDecodeList({DecodeLines::R(1, 0, 0, 0, 0, false),
+                             DecodeLines::P(page),
+                             DecodeLines::Field('H', QStringLiteral("1"), 1, 10, QStringLiteral("AB"))});
+        sheet.OpenDataFile(QString(), dfmNoFile);
+        TScanRun run;
+        // The timers of the test end with it.
+        QObject testScope;
+        run.SetSheet(&sheet);
+        ASSERT_TRUE(run.Prepare());
+        run.Scanner()->findChild<ISerialLink*>()->SetTickMs(TickMs);
+        reader.QueueSheet(PageImage(40));
+        TScanTextRecorder action, status, message, good, bad;
+        // The next sheet is asked for after the error; Done then ends the run.
+        bad.OnText = [&](const QString& count) {
+            if (count == QStringLiteral("1")) {
+                QTimer::singleShot(300, &testScope, [&] { run.Cancel(); });
+            }
+        };
+        QTimer::singleShot(20000, &testScope, [&] { run.Cancel(); });
+        EXPECT_EQ(run.ScanLoop({&action, &status, &message, &good, &bad}, {}), seNoError);
+        ASSERT_EQ(FPrompt.Count(), 1);
+        EXPECT_EQ(FPrompt.LastText(),
+                  QStringLiteral("An Error occurred during data transfer\r\n\r\nDo you want to see the details of this "
+                                 "problem ?"));
+        EXPECT_EQ(bad.Text(), QStringLiteral("1"));
+        EXPECT_EQ(good.Text(), QStringLiteral("0"));
+        // The reader was asked for another sheet after the rejected one.
+        EXPECT_GE(reader.Received().count(TNCSScanner::ConfigEntry(ncsStandard, 5)), 2);
     }
 } // namespace
