@@ -24,6 +24,11 @@ namespace
             return false;
         }
 
+        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
+        {
+            return false;
+        }
+
         bool ShowPrintSetup(TPrintSetup&) override
         {
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include "reporting/ScoreSelection.h"
 
 class TOSCE;
+class TOSCEStation;
 class TPrintSetup;
 class TReportDocument;
 class TReportSystem;
@@ -52,6 +54,12 @@ public:
     virtual void PrintPages(const TReportDocument& document, const TReportSystem& system) = 0;
     // Offers to open a document that a report has just written.
     virtual void AskToOpenExportedFile(const QString& fileName) = 0;
+    // The station picker: all stations or one of the written, interactive and role-play stations given, option
+    // preselecting (-1: all). True on OK, option then -1 or the chosen station's number.
+    virtual bool SelectStation(const QString& title,
+                               const QString& purpose,
+                               const std::vector<TOSCEStation*>& stations,
+                               int& option) = 0;
 
 protected:
     IReportInteraction() = default;

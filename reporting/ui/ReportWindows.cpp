@@ -12,6 +12,7 @@
 #include "reporting/ui/frmPrintSetup.h"
 #include "reporting/ui/frmReportPreview.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectStation.h"
 
 namespace
 {
@@ -106,4 +107,12 @@ void TReportWindows::PrintPages(const TReportDocument& document, const TReportSy
 void TReportWindows::AskToOpenExportedFile(const QString& fileName)
 {
     ::AskToOpenExportedFile(fileName);
+}
+
+bool TReportWindows::SelectStation(const QString& title,
+                                   const QString& purpose,
+                                   const std::vector<TOSCEStation*>& stations,
+                                   int& option)
+{
+    return PickStation(Parent(), title, purpose, stations, option);
 }

@@ -21,6 +21,10 @@ public:
     void ShowPreview(const TReportDocument& document, TPrintSetup& setup) override;
     void PrintPages(const TReportDocument& document, const TReportSystem& system) override;
     void AskToOpenExportedFile(const QString& fileName) override;
+    bool SelectStation(const QString& title,
+                       const QString& purpose,
+                       const std::vector<TOSCEStation*>& stations,
+                       int& option) override;
 
 private:
     QWidget* Parent() const;

@@ -8,6 +8,7 @@
 #include "reporting/ScoreDefs.h"
 
 class TOSCE;
+class TOSCEReport;
 class TOSCEStation;
 class TStationScores;
 class TtwDataset;
@@ -57,6 +58,9 @@ public:
                                int& option) = 0;
     // The station list report of the examination, through the print set-up; nothing after Cancel.
     virtual void PrintStationList(TOSCE& osce) = 0;
+    // "Station Scores": the report options for the examination, then the station scores report in the order and
+    // style chosen, to be run by the caller; none after Cancel.
+    virtual std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE& osce) = 0;
 
     // The candidate and examiner list's outputs. Each answers whether it can run; the list keeps a command whose
     // output cannot run disabled.

@@ -8,8 +8,10 @@
 #include "reporting/ScoreSelection.h"
 #include "reporting/StationListReport.h"
 #include "reporting/StationScores.h"
+#include "reporting/StationScoresReport.h"
 #include "reporting/ui/frmScoreSelect.h"
 #include "reporting/ui/frmSelectStation.h"
+#include "reporting/ui/frmSortOrder.h"
 
 namespace
 {
@@ -97,22 +99,27 @@ bool TReportingWindows::SelectStation(const QString& title,
                                       const std::vector<TOSCEStation*>& stations,
                                       int& option)
 {
-    TfrmSelectStation dialog(Parent());
-    dialog.SetPurpose(purpose);
-    dialog.fTitle = title;
-    dialog.fStationList = stations;
-    dialog.fOption = option;
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
-    }
-    option = dialog.fOption;
-    return true;
+    return PickStation(Parent(), title, purpose, stations, option);
 }
 
 void TReportingWindows::PrintStationList(TOSCE& osce)
 {
     TStationListReport report(&osce, nullptr, Globals());
     report.Execute();
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewStationScoresReport(TOSCE& osce)
+{
+    TfrmSortOrder dialog(Parent());
+    dialog.SetPurpose(QStringLiteral("TStationScoresReport"));
+    dialog.SetOSCE(&osce);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    auto report = std::make_unique<TStationScoresReport>(&osce, nullptr, Globals());
+    report->SetSortOrder(dialog.SortOrder());
+    report->SetReportStyle(dialog.ReportStyle());
+    return report;
 }
 
 bool TReportingWindows::CanPrintCandidateList() const

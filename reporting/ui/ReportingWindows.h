@@ -19,6 +19,7 @@ public:
                        const std::vector<TOSCEStation*>& stations,
                        int& option) override;
     void PrintStationList(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE& osce) override;
     // The list reports and the export are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;

@@ -64,6 +64,24 @@ void TfrmSelectStation::UpdateStationList()
     FUi->cbxStation->setEnabled(FUi->rbSingle->isChecked());
 }
 
+bool PickStation(QWidget* parent,
+                 const QString& title,
+                 const QString& purpose,
+                 const std::vector<TOSCEStation*>& stations,
+                 int& option)
+{
+    TfrmSelectStation dialog(parent);
+    dialog.SetPurpose(purpose);
+    dialog.fTitle = title;
+    dialog.fStationList = stations;
+    dialog.fOption = option;
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    option = dialog.fOption;
+    return true;
+}
+
 void TfrmSelectStation::accept()
 {
     fOption = FUi->rbSingle->isChecked() && FUi->cbxStation->currentIndex() >= 0

@@ -47,3 +47,10 @@ private:
 
     std::unique_ptr<Ui::frmSelectStation> FUi;
 };
+
+// Shows the station picker over the parent; true on OK, option then -1 for all stations or the chosen number.
+bool PickStation(QWidget* parent,
+                 const QString& title,
+                 const QString& purpose,
+                 const std::vector<TOSCEStation*>& stations,
+                 int& option);

@@ -17,6 +17,7 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
     if (ReportingPort() != nullptr) {
         BindCommand(*FWindow.Actions().Action(actScoringSetup), this, [this] { ConfigureScoring(); });
     }
+    BindReport(actPrintStationScores, [](TOSCE& osce) { return ReportingPort()->NewStationScoresReport(osce); });
 }
 
 void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)

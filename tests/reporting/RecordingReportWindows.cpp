@@ -69,6 +69,18 @@ void TRecordingReportWindows::AskToOpenExportedFile(const QString& fileName)
     AskedToOpen << fileName;
 }
 
+bool TRecordingReportWindows::SelectStation(const QString& title,
+                                            const QString&,
+                                            const std::vector<TOSCEStation*>&,
+                                            int& option)
+{
+    StationTitles << title;
+    if (StationChoice) {
+        option = *StationChoice;
+    }
+    return StationChoice.has_value();
+}
+
 void TRecordingMainWindow::SetStatus(const QString& text)
 {
     Statuses << text;

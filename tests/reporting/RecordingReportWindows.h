@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,11 @@ public:
     void ShowPreview(const TReportDocument& document, TPrintSetup& setup) override;
     void PrintPages(const TReportDocument& document, const TReportSystem& system) override;
     void AskToOpenExportedFile(const QString& fileName) override;
+    // Records the title; answers the station choice when one is set, else Cancel.
+    bool SelectStation(const QString& title,
+                       const QString& purpose,
+                       const std::vector<TOSCEStation*>& stations,
+                       int& option) override;
 
     bool ConfirmScoring = false;
     // Fills in the user's choice and answers true for Print.
@@ -32,6 +38,8 @@ public:
     QList<TReportDocument> Previewed;
     QList<TReportDocument> Printed;
     QStringList AskedToOpen;
+    std::optional<int> StationChoice;
+    QStringList StationTitles;
     TScoreAxis Axis = saRaw;
     QStringList Progress;
     int OpenProgress = 0;

@@ -56,6 +56,11 @@ namespace
 
         void AskToOpenExportedFile(const QString&) override {}
 
+        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
+        {
+            return false;
+        }
+
         QList<bool> Answers;
         int Dialogs = 0;
         TScoreSelectionOptions Offered;

@@ -20,6 +20,7 @@
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
+#include "reporting/OSCEReport.h"
 #include "reporting/ui/ReportingPort.h"
 #include "reporting/ui/ReportingWindows.h"
 #include "scanning/OSCESheet.h"
@@ -50,6 +51,11 @@ namespace
         }
 
         void PrintStationList(TOSCE&) override {}
+
+        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
+        {
+            return nullptr;
+        }
 
         bool CanPrintCandidateList() const override
         {

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
@@ -21,8 +22,10 @@
 #include "model/OSCE.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ScoreSelection.h"
+#include "reporting/ui/ReportWindows.h"
 #include "reporting/ui/ReportingWindows.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSortOrder.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/ReportCommands.h"
@@ -153,6 +156,7 @@ private slots:
     void aBoundReportRunsOverTheCurrentExaminationAndIsFreed();
     void aFailingReportIsFreedAndTheChildRefreshed();
     void unboundReportCommandsStayDisabled();
+    void stationScoresAsksForTheReportOptionsFirst();
 
 private:
     TAction* Action(TActionId id) const;
@@ -318,6 +322,38 @@ void TTestReportCommands::unboundReportCommandsStayDisabled()
         FWindow->Actions().SetEnabled(id, true);
         QVERIFY(!Action(id)->isEnabled());
     }
+}
+
+void TTestReportCommands::stationScoresAsksForTheReportOptionsFirst()
+{
+    QVERIFY(Action(actPrintStationScores)->HasHandler());
+    // Cancel in the options runs no report: no scoring style is asked for.
+    QString caption;
+    TestSupport::WhenShown<TfrmSortOrder>([&caption](TfrmSortOrder& dialog) {
+        caption = dialog.windowTitle();
+        dialog.reject();
+    });
+    Action(actPrintStationScores)->setEnabled(true);
+    Action(actPrintStationScores)->trigger();
+    QCOMPARE(caption, QStringLiteral("Report Options"));
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+
+    // OK makes the report, which asks for the scoring style next; its Cancel ends the run quietly.
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+    bool scoringAsked = false;
+    TestSupport::WhenShown<TfrmSortOrder>([](TfrmSortOrder& dialog) { dialog.accept(); });
+    TestSupport::WhenShown<TfrmScoreSelect>([&scoringAsked](TfrmScoreSelect& dialog) {
+        scoringAsked = true;
+        dialog.reject();
+    });
+    const int refreshes = FPort->Refreshes;
+    Action(actPrintStationScores)->setEnabled(true);
+    Action(actPrintStationScores)->trigger();
+    QTRY_VERIFY(scoringAsked);
+    QVERIFY(FPort->Refreshes > refreshes);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
 }
 
 VT_QTEST_MAIN(TTestReportCommands)

@@ -22,6 +22,7 @@
 #include "model/OSCEScoreDetail.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "reporting/OSCEReport.h"
 #include "reporting/StationScores.h"
 #include "reporting/ui/ReportingPort.h"
 #include "shell/ui/Action.h"
@@ -466,6 +467,11 @@ namespace
         }
 
         void PrintStationList(TOSCE&) override {}
+
+        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
+        {
+            return nullptr;
+        }
 
         bool CanPrintCandidateList() const override
         {
