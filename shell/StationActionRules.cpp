@@ -56,10 +56,9 @@ TStationListState StationActionsFor(const TStationListFacts& f)
         {actStationSave, {f.Banks, QStringLiteral("Saving to a bank")}},
         {actStationLoad, {f.Banks, QStringLiteral("Loading from a bank")}},
         {actStationList, {f.StationList, QStringLiteral("Printing the station list")}}};
+    // A command whose service came back gets its own hint back.
     for (const auto& [id, service] : services) {
-        if (!service.first) {
-            a[id].Hint = MissingServiceHint(service.second);
-        }
+        a[id].Hint = service.first ? ActionDef(id).Hint : MissingServiceHint(service.second);
     }
     return state;
 }

@@ -10,7 +10,9 @@
 #include "foundation/TwRichText.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmViewFile.h"
+#include "model/Globals.h"
 #include "model/OSCE.h"
+#include "model/OSCEStation.h"
 #include "sheets/frmStationPrint.h"
 #include "sheets/ui/PrinterPrintJob.h"
 #include "sheets/ui/StationDocuments.h"
@@ -104,14 +106,23 @@ std::unique_ptr<IStationPrintRun> TSheetWindows::CreateStationPrint(TOSCE& osce,
     return std::make_unique<TStationPrintRun>(osce, station, parent);
 }
 
-void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TPersonType person, QWidget* parent)
+void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationPreview& request, QWidget* parent)
 {
     TTwRichText richEdit;
     TfrmStationPrint printer(richEdit);
     SetUp(printer, osce, station);
-    printer.Person = person;
+    printer.Person = request.Person;
+    printer.Locked = request.Locked;
+    printer.DrawRegionFrames = request.DrawRegionFrames;
+    printer.ShadingColor = QColor::fromRgb(static_cast<QRgb>(Globals().Options().ShadingColor));
+    const auto answer = qScopeGuard([&] { request.Locked = printer.Locked; });
     TfrmPrintPreview preview(parent);
     preview.SetPaperSize(printer.PaperSize);
+    preview.setWindowTitle(Globals().ExamSettings().StationLabel + u' ' + QString::number(station.Header().fNumber)
+                           + QStringLiteral(" - ") + station.Header().fTitle);
+    preview.SetOsceStationInfoVisible(true);
+    preview.SetShowButtonText(false);
+    preview.SetBackgroundColor(QColor::fromRgb(static_cast<QRgb>(Globals().Options().DesignerColor)));
     printer.SetPageSink(&preview);
     try {
         QPainter painter(&preview.Bitmap());

@@ -29,6 +29,16 @@ struct TPrintExamChoices
     int SpareSheets = 0;
 };
 
+// How a station's sheet is previewed.
+struct TStationPreview
+{
+    TPersonType Person = ptCandidate;
+    // In: the layout may not be changed; out: whether the preview found it so.
+    bool Locked = true;
+    // Frames drawn round the sheet's areas.
+    bool DrawRegionFrames = false;
+};
+
 // One print run of Print Exam: the dialog, then the station printer on the chosen printer. The caller sets the
 // printer's candidate and station for every sheet and calls PrintStation, PrintPackHeader and
 // PrintExaminerCheckSheet between BeginJob(Job()) and EndJob().
@@ -62,8 +72,9 @@ public:
     CreateStationPrint(TOSCE& osce, TOSCEStation& station, QWidget* parent) = 0;
 
     // "Print Preview" of the station's sheet for the person, with the sheet definition's page images, the list of
-    // substitution codes, and Print on a printer chosen then, with that printer's alignment.
-    virtual void PreviewStation(TOSCE& osce, TOSCEStation& station, TPersonType person, QWidget* parent) = 0;
+    // substitution codes, and Print on a printer chosen then, with that printer's alignment. The station is laid
+    // out in place: afterwards it holds the layout as the preview left it.
+    virtual void PreviewStation(TOSCE& osce, TOSCEStation& station, TStationPreview& preview, QWidget* parent) = 0;
 
 protected:
     ISheetsPort() = default;

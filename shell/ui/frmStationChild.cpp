@@ -22,11 +22,13 @@
 #include "model/OSCEStationDetail.h"
 #include "model/SheetDef.h"
 #include "reporting/ui/ReportingPort.h"
+#include "sheets/ui/SheetsPort.h"
 #include "shell/StationActionRules.h"
 #include "shell/StationCreation.h"
 #include "shell/StationRenumbering.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmQuestionEdit.h"
 #include "shell/ui/frmQuestionNew.h"
@@ -34,22 +36,6 @@
 
 namespace
 {
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
-
-    QString CurrentUserName()
-    {
-        return TGlobals::Instance() != nullptr ? Globals().User().fUserName : QString();
-    }
-
-    TUserPrivs Privileges()
-    {
-        return TGlobals::Instance() != nullptr ? Globals().User().fPrivileges : TUserPrivs();
-    }
-
     bool ExamHas(TExamRecord record)
     {
         return TGlobals::Instance() != nullptr && Globals().ExamRecords().Contains(record);
@@ -212,18 +198,18 @@ void TfrmStationChild::showEvent(QShowEvent* event)
             }
         }
         actions.SetVisible(actComparative, analysisFields > 0);
-        const QString lock = QStringLiteral("Lock ") + Terms().ExamLabel;
-        const QString unlock = QStringLiteral("Unlock ") + Terms().ExamLabel;
+        const QString lock = QStringLiteral("Lock ") + SessionTerms().ExamLabel;
+        const QString unlock = QStringLiteral("Unlock ") + SessionTerms().ExamLabel;
         actions.Action(actStationExamLock)->setText(lock);
         actions.Action(actStationExamLock)->SetHint(lock);
         actions.Action(actStationExamUnlock)->setText(unlock);
         actions.Action(actStationExamUnlock)->SetHint(unlock);
     }
     RefreshData(this);
-    setWindowTitle(QStringLiteral("Close ") + Terms().StationLabel + QStringLiteral("s"));
+    setWindowTitle(QStringLiteral("Close ") + SessionTerms().StationLabel + QStringLiteral("s"));
     BindActions();
     if (FPopupOpen != nullptr) {
-        FPopupOpen->actions().constFirst()->setText(Terms().CandLabel + QStringLiteral("s' Sheet            "));
+        FPopupOpen->actions().constFirst()->setText(SessionTerms().CandLabel + QStringLiteral("s' Sheet            "));
     }
     UpdateView();
     SelectCurrentRow();
@@ -260,9 +246,15 @@ void TfrmStationChild::BindActions()
         {actStationDown, &TfrmStationChild::MoveStationDown},
         {actStationExamLock, &TfrmStationChild::LockExam},
         {actStationExamUnlock, &TfrmStationChild::UnlockExam},
+        {actStationPrint, &TfrmStationChild::PrintSheets},
     };
     for (const auto& [id, command] : commands) {
         BindCommand(*actions.Action(id), this, [this, command] { (this->*command)(); });
+    }
+    const std::pair<TActionId, TPersonType> sheets[] = {
+        {actStationOpen, ptCandidate}, {actStationExaminer, ptExaminer}, {actStationRolePlayer, ptRolePlayer}};
+    for (const auto& [id, person] : sheets) {
+        BindCommand(*actions.Action(id), this, [this, person] { OpenStationSheet(person); });
     }
 }
 
@@ -283,7 +275,7 @@ void TfrmStationChild::RefreshData(QObject* sender)
         ShowColumns();
         fTable->First();
     } catch (const std::exception& error) {
-        ShowErrorDetails(Terms().StationLabel + QStringLiteral(" database table error."), &error);
+        ShowErrorDetails(SessionTerms().StationLabel + QStringLiteral(" database table error."), &error);
     }
 }
 
@@ -295,7 +287,7 @@ void TfrmStationChild::ShowColumns()
                                {"number", QStringLiteral("Number"), 20},
                                {"stylename", QStringLiteral("Style"), 12},
                                {"modified", QStringLiteral("Modified"), 0},
-                               {"title", Terms().StationLabel + QStringLiteral(" Title"), 0}};
+                               {"title", SessionTerms().StationLabel + QStringLiteral(" Title"), 0}};
     for (int i = 0; i < fTable->FieldCount(); ++i) {
         fTable->Fields(i).SetVisible(false);
     }
@@ -364,7 +356,7 @@ void TfrmStationChild::SetActions()
         return;
     }
     FMain->SetExamActions();
-    const TUserPrivs privileges = Privileges();
+    const TUserPrivs privileges = SessionPrivileges();
     TStationListFacts facts;
     facts.Status = fExam != nullptr ? fExam->fStatus : esNone;
     facts.CanCreateQn = privileges.fCanCreateQn;
@@ -388,6 +380,7 @@ void TfrmStationChild::SetActions()
     }
     facts.ScanCandidates = ExamHas(erCands) || (fExam != nullptr && fExam->fScanCandidates);
     facts.GradeStatistics = GradeStatisticsOffered();
+    facts.Sheets = facts.Printing = SheetsPort() != nullptr;
     const TStationListState state = StationActionsFor(facts);
     FMain->Actions().Apply(state.Actions);
     if (FPopupOpen != nullptr) {
@@ -522,13 +515,13 @@ void TfrmStationChild::AddStation()
         }
         AddSheetResponses(station, *fExam, dialog.Responses());
         station.Header().fChangedDate = QDateTime(QDate::currentDate(), QTime());
-        station.Header().fChanger = CurrentUserName();
+        station.Header().fChanger = SessionUserName();
         station.fPrinting = sheet != nullptr && (sheet->fPrePrinted || sheet->AreaCount()[akGrade] > 0);
         if (InsertNewStation(*fTable, station)) {
             Audit(QStringLiteral("Created %1 %2 in %3 %4")
-                      .arg(Terms().StationLabel)
+                      .arg(SessionTerms().StationLabel)
                       .arg(station.Header().fNumber)
-                      .arg(Terms().ExamLabel)
+                      .arg(SessionTerms().ExamLabel)
                       .arg(fExam->fExamNo));
             LocateStation(station.Header().fNumber);
             return;
@@ -537,7 +530,7 @@ void TfrmStationChild::AddStation()
         const auto answer = TMessageBox::Show(this,
                                               QMessageBox::Critical,
                                               QString(),
-                                              Terms().StationLabel + QStringLiteral(" number ") + dialog.Number()
+                                              SessionTerms().StationLabel + QStringLiteral(" number ") + dialog.Number()
                                                   + QStringLiteral(" already on file."),
                                               QMessageBox::Cancel | QMessageBox::Retry);
         if (answer != QMessageBox::Retry) {
@@ -566,10 +559,10 @@ void TfrmStationChild::EditStationProperties()
     TLock lock(fTable->Database(),
                QStringLiteral("osce"),
                station->LockObject(),
-               CurrentUserName(),
+               SessionUserName(),
                QDateTime(),
-               Terms().StationLabel);
-    const bool mayModify = !(TGlobals::Instance() != nullptr && Globals().Logon() && !Privileges().fCanModifyQn);
+               SessionTerms().StationLabel);
+    const bool mayModify = SessionMayModifyStations();
     editor.SetFormReadOnly(!mayModify || fExam->fStatus != esInactive);
     if (!lock.Obtain()) {
         editor.SetFormReadOnly(true);
@@ -580,7 +573,7 @@ void TfrmStationChild::EditStationProperties()
     }
     station->ApplyImportanceChanges();
     station->Header().fChangedDate = QDateTime(QDate::currentDate(), QTime());
-    station->Header().fChanger = CurrentUserName();
+    station->Header().fChanger = SessionUserName();
     if (station->FindQuestion(fTable, station->Header().fNumber, station->Header().fVersion, station->fLanguage)) {
         fTable->Edit();
     } else {
@@ -597,9 +590,9 @@ void TfrmStationChild::EditStationProperties()
         fTable->Post();
     }
     Audit(QStringLiteral("Changed properties of %1 %2 in %3 %4")
-              .arg(Terms().StationLabel)
+              .arg(SessionTerms().StationLabel)
               .arg(station->Header().fNumber)
-              .arg(Terms().ExamLabel)
+              .arg(SessionTerms().ExamLabel)
               .arg(fExam->fExamNo));
 }
 
@@ -609,7 +602,7 @@ void TfrmStationChild::DeleteStation()
         return;
     }
     const int number = CurrentNumber();
-    const QString label = Terms().StationLabel;
+    const QString label = SessionTerms().StationLabel;
     if (TMessageBox::Show(this,
                           QMessageBox::Question,
                           QString(),
@@ -631,7 +624,7 @@ void TfrmStationChild::DeleteStation()
     std::vector<TStationRow> remaining = Rows();
     remaining.erase(remaining.begin() + CurrentIndex());
     const TStationMoves moves = CloseStationGaps(remaining);
-    TStationRenumbering renumbering(fTable->Database(), fExam->fExamNo, label, CurrentUserName());
+    TStationRenumbering renumbering(fTable->Database(), fExam->fExamNo, label, SessionUserName());
     std::vector<int> locked {number};
     for (const int moved : TStationRenumbering::Numbers(moves)) {
         locked.push_back(moved);
@@ -645,13 +638,17 @@ void TfrmStationChild::DeleteStation()
     station->Delete(fTable);
     renumbering.Apply(moves);
     transaction.Commit();
-    Audit(QStringLiteral("Deleted %1 %2 in %3 %4").arg(label).arg(number).arg(Terms().ExamLabel).arg(fExam->fExamNo));
+    Audit(QStringLiteral("Deleted %1 %2 in %3 %4")
+              .arg(label)
+              .arg(number)
+              .arg(SessionTerms().ExamLabel)
+              .arg(fExam->fExamNo));
     for (const TStationMove& move : moves) {
         Audit(QStringLiteral(" - renumbered %1 %2 (from %3) in %4 %5")
                   .arg(label)
                   .arg(move.To)
                   .arg(move.From)
-                  .arg(Terms().ExamLabel)
+                  .arg(SessionTerms().ExamLabel)
                   .arg(fExam->fExamNo));
     }
 }
@@ -689,8 +686,8 @@ void TfrmStationChild::RenumberStation(bool up)
         UpdateStationActions(true);
         LocateStation(located);
     });
-    const QString label = Terms().StationLabel;
-    TStationRenumbering renumbering(fTable->Database(), fExam->fExamNo, label, CurrentUserName());
+    const QString label = SessionTerms().StationLabel;
+    TStationRenumbering renumbering(fTable->Database(), fExam->fExamNo, label, SessionUserName());
     if (const QString held = renumbering.Lock(TStationRenumbering::Numbers(moves)); !held.isEmpty()) {
         TMessageBox::Warning(this, held);
         return;
@@ -701,7 +698,7 @@ void TfrmStationChild::RenumberStation(bool up)
                   .arg(label)
                   .arg(move.From)
                   .arg(move.To)
-                  .arg(Terms().ExamLabel)
+                  .arg(SessionTerms().ExamLabel)
                   .arg(fExam->fExamNo));
         if (move.From == number) {
             located = move.To;
@@ -725,13 +722,13 @@ void TfrmStationChild::UnlockExam()
         return;
     }
     if (ExamHas(erResps)) {
-        const QString exam = Terms().ExamLabel;
+        const QString exam = SessionTerms().ExamLabel;
         if (TMessageBox::Show(this,
                               QMessageBox::Question,
                               QString(),
                               QStringLiteral("Are you sure you want to unlock the %1? Making changes to an %2 after "
                                              "scanning sheets may corrupt %3 scores.")
-                                  .arg(exam, exam, Terms().CandLabel),
+                                  .arg(exam, exam, SessionTerms().CandLabel),
                               QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes) {
             return;

@@ -7,6 +7,7 @@
 
 #include "foundation/ui/frmBaseChild.h"
 #include "model/ModelDefs.h"
+#include "reporting/ScoreDefs.h"
 #include "shell/ActionCatalogue.h"
 
 namespace Ui
@@ -59,6 +60,10 @@ public:
     void MoveStationDown();
     void LockExam();
     void UnlockExam();
+    // The station's sheet for the person in the preview; a changed layout is saved and unfreezes the examination.
+    void OpenStationSheet(TPersonType person);
+    // Print Exam: the sheets the dialog asks for, in the order the candidates need them.
+    void PrintSheets();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +86,10 @@ private:
     // Loads the current row as a station of the examination.
     std::unique_ptr<TOSCEStation> LoadCurrentStation() const;
     void TriggerIfEnabled(TActionId id);
+    // The popup's default sheet follows the one opened last.
+    void ShowSheetDefault();
+    // The order of the docked candidate list (by name when there is none).
+    TCandSortType CandidateSortOrder() const;
 
     std::unique_ptr<Ui::frmStationChild> FUi;
     TDatasetTableModel* FModel = nullptr;

@@ -178,7 +178,8 @@ TEST(StationActions, CommandsWithoutTheirServiceStayDisabledAndSayWhy)
     EXPECT_TRUE(Enabled(facts, actStationPrint));
     EXPECT_TRUE(Enabled(facts, actStationSetPassMarks));
     EXPECT_TRUE(Enabled(facts, actStationLoad));
-    EXPECT_FALSE(StationActionsFor(facts).Actions.at(actStationPrint).Hint.has_value());
+    // A command whose service came back says again what it does.
+    EXPECT_EQ(StationActionsFor(facts).Actions.at(actStationPrint).Hint, ActionDef(actStationPrint).Hint);
 }
 
 TEST(StationActions, SheetCommandsFollowTheClientDefinitionAndTheStationStyle)

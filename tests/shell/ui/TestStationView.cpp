@@ -1,9 +1,22 @@
+#include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
+#include "foundation/Exceptions.h"
+#include "foundation/TwRichText.h"
 #include "foundation/ui/MessageBox.h"
+#include "data/Lock.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -11,9 +24,16 @@
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
 #include "data/twExamTable.h"
+#include "model/ClientDef.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/SheetArea.h"
+#include "sheets/StnPrintJob.h"
+#include "sheets/frmStationPrint.h"
+#include "sheets/ui/SheetWindows.h"
+#include "sheets/ui/frmStationPrintDialog.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -21,6 +41,170 @@
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
+
+namespace
+{
+    // A print job into a PDF file whose page breaks fail: the printer stops after the first sheet.
+    class TStoppingJob final : public IStnPrintJob
+    {
+    public:
+        TStoppingJob(const QString& fileName, int& ended)
+            : FWriter(fileName)
+            , FEnded(ended)
+        {}
+
+        bool Running() const override
+        {
+            return FPainter != nullptr;
+        }
+
+        QPainter& Begin(const QString&) override
+        {
+            FPainter = std::make_unique<QPainter>(&FWriter);
+            return *FPainter;
+        }
+
+        void End() override
+        {
+            FPainter.reset();
+            ++FEnded;
+        }
+
+        QPagedPaintDevice& Device() override
+        {
+            return FWriter;
+        }
+
+        QString PrinterName() const override
+        {
+            return QStringLiteral("Stopping");
+        }
+
+    private:
+        class TWriter final : public QPdfWriter
+        {
+        public:
+            using QPdfWriter::QPdfWriter;
+
+            bool newPage() override
+            {
+                throw ETwError(QStringLiteral("The printer stopped."));
+            }
+        };
+
+        TWriter FWriter;
+        int& FEnded;
+        std::unique_ptr<QPainter> FPainter;
+    };
+
+    // Print Exam confirmed at once for plain sheets of every station, on the stopping job.
+    class TStoppingRun final : public IStationPrintRun
+    {
+    public:
+        TStoppingRun(TOSCE& osce, TOSCEStation& station, const QString& fileName, int& ended)
+            : FPrinter(FRichEdit)
+            , FJob(fileName, ended)
+        {
+            FPrinter.SetOSCE(&osce);
+            FPrinter.Station = &station;
+            FChoices.AllStations = true;
+        }
+
+        bool Execute() override
+        {
+            return true;
+        }
+
+        const TPrintExamChoices& Choices() const override
+        {
+            return FChoices;
+        }
+
+        TfrmStationPrint& Printer() override
+        {
+            return FPrinter;
+        }
+
+        IStnPrintJob& Job() override
+        {
+            return FJob;
+        }
+
+    private:
+        TTwRichText FRichEdit;
+        TfrmStationPrint FPrinter;
+        TStoppingJob FJob;
+        TPrintExamChoices FChoices;
+    };
+
+    class TStoppingSheets final : public ISheetsPort
+    {
+    public:
+        explicit TStoppingSheets(QString fileName)
+            : FFileName(std::move(fileName))
+        {}
+
+        std::unique_ptr<IStationPrintRun> CreateStationPrint(TOSCE& osce, TOSCEStation& station, QWidget*) override
+        {
+            return std::make_unique<TStoppingRun>(osce, station, FFileName, EndedJobs);
+        }
+
+        void PreviewStation(TOSCE&, TOSCEStation&, TStationPreview&, QWidget*) override {}
+
+        int EndedJobs = 0;
+
+    private:
+        QString FFileName;
+    };
+
+    // Sheet layouts shown as they are asked for: the preview writes down the request and, when told to, edits the
+    // station's title as the layout window would edit its layout.
+    class TPreviewRecorder final : public ISheetsPort
+    {
+    public:
+        std::unique_ptr<IStationPrintRun> CreateStationPrint(TOSCE&, TOSCEStation&, QWidget*) override
+        {
+            return nullptr;
+        }
+
+        void PreviewStation(TOSCE&, TOSCEStation& station, TStationPreview& preview, QWidget*) override
+        {
+            Requests << QStringLiteral("%1 %2 %3")
+                            .arg(int(preview.Person))
+                            .arg(preview.Locked ? QStringLiteral("locked") : QStringLiteral("open"))
+                            .arg(station.Header().fNumber);
+            if (!NewTitle.isEmpty()) {
+                station.Header().fTitle = NewTitle;
+            }
+        }
+
+        QStringList Requests;
+        QString NewTitle;
+    };
+
+    QByteArray Rtf(const QString& text)
+    {
+        return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 " + text.toLatin1() + "\\par}";
+    }
+
+    // The PDF's text page by page; empty when poppler's tools are missing.
+    QStringList PdfPageTexts(const QString& pdf)
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty()) {
+            return {};
+        }
+        QProcess process;
+        process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        process.waitForFinished();
+        QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+        if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty()) {
+            pages.removeLast();
+        }
+        return pages;
+    }
+} // namespace
 
 // The Stations view as the program opens it: a session on a database holding examination 7 with two stations,
 // the main window with the station window registered as the start-up registers it, opened on the current
@@ -36,6 +220,12 @@ private slots:
     void lockAndUnlockTheExamination();
     void unlockAsksOnceResponsesExist();
     void closingHidesTheStationsMenu();
+    void printingFollowsTheSheetsService();
+    void mergedSheetsPrintIntoAPdfFromTheStationsWindow();
+    void aPrinterStoppingMidJobLeavesTheMainWindowEnabled();
+    void openingASheetSavesOnlyAChangedLayoutItMayChange_data();
+    void openingASheetSavesOnlyAChangedLayoutItMayChange();
+    void theExaminersSheetBecomesThePopupDefault();
 
 private:
     TAction* Command(TActionId id) const;
@@ -170,6 +360,172 @@ void TTestStationView::closingHidesTheStationsMenu()
     QVERIFY(!FStations->isVisible());
     QVERIFY(!FWindow->StationsMenu()->menuAction()->isVisible());
     QVERIFY(!FWindow->StationsCoolBar()->isVisible());
+}
+
+void TTestStationView::printingFollowsTheSheetsService()
+{
+    QVERIFY(!Command(actStationPrint)->isEnabled());
+    TSheetWindows sheets;
+    SetSheetsPort(&sheets);
+    const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    FStations->SetActions();
+    QVERIFY(Command(actStationPrint)->isEnabled());
+    QVERIFY(!Command(actStationPrint)->toolTip().contains(QStringLiteral("not available")));
+}
+
+void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
+{
+    // A form whose header prints the station and the candidate on every sheet.
+    TOSCE& exam = *FWindow->CurrentExamObject();
+    auto area = std::make_unique<TSheetArea>();
+    area->fPerson = ptAll;
+    area->fAreaKind = akHeader;
+    area->fRect = {60, 20, 780, 45};
+    area->fText = Rtf(QStringLiteral("Sheet &StationName for &CandNo"));
+    area->fRepeatCount = 1;
+    exam.fClientDef->AddArea(std::move(area));
+    for (int ref = 1; ref <= 2; ++ref) {
+        ExecSql(FDatabase->Db(),
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, startstn, printed) "
+                               "VALUES (7, ?, ?, ?, 2, 0)"),
+                {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Name %1").arg(ref)});
+    }
+    FGlobals->UpdateExamRecords();
+    TSheetWindows sheets;
+    SetSheetsPort(&sheets);
+    const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    FStations->SetActions();
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
+    TestSupport::WhenShown<TfrmStationPrintDialog>([pdf](TfrmStationPrintDialog& dialog) {
+        dialog.SetPrintChooser([pdf](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return std::optional<QString>(QString());
+        });
+        dialog.findChild<QRadioButton*>(QStringLiteral("rbAll"))->click();
+        dialog.findChild<QCheckBox*>(QStringLiteral("chkMerge"))->click();
+        dialog.accept();
+    });
+    Command(actStationPrint)->trigger();
+
+    QVERIFY2(QFile::exists(pdf), qPrintable(TMessageBox::LastText()));
+    const QStringList pages = PdfPageTexts(pdf);
+    if (!pages.isEmpty()) {
+        // Each pack starts at the candidate's start station and wraps round.
+        const QStringList expected {QStringLiteral("S2 for A1"),
+                                    QStringLiteral("S1 for A1"),
+                                    QStringLiteral("S2 for A2"),
+                                    QStringLiteral("S1 for A2")};
+        QCOMPARE(pages.size(), expected.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY2(pages[i].simplified().contains(expected[i]), qPrintable(pages[i]));
+        }
+    }
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("T"));
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE printed = 1")).toInt(), 2);
+    QCOMPARE(FWindow->Status(), QStringLiteral("Printing Complete"));
+    QVERIFY(FWindow->IsEnabled());
+    QVERIFY(Command(actStationPrint)->isEnabled());
+}
+
+void TTestStationView::aPrinterStoppingMidJobLeavesTheMainWindowEnabled()
+{
+    QTemporaryDir folder;
+    TStoppingSheets sheets(folder.filePath(QStringLiteral("stopped.pdf")));
+    SetSheetsPort(&sheets);
+    const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    FStations->SetActions();
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    Command(actStationPrint)->trigger();
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("The printer stopped."));
+    QCOMPARE(sheets.EndedJobs, 1);
+    QVERIFY(FWindow->IsEnabled());
+    QVERIFY(Command(actStationPrint)->isEnabled());
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString()
+                 == QStringLiteral("T"),
+             false);
+}
+
+void TTestStationView::openingASheetSavesOnlyAChangedLayoutItMayChange_data()
+{
+    QTest::addColumn<QString>("newTitle");
+    QTest::addColumn<bool>("examLocked");
+    QTest::addColumn<bool>("heldByOther");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("storedTitle");
+    QTest::addRow("changed") << "Changed" << false << false << "0 open 1"
+                             << "Saved."
+                             << "Changed";
+    QTest::addRow("unchanged") << "" << false << false << "0 open 1"
+                               << " No changes."
+                               << "S1";
+    QTest::addRow("examination locked") << "Changed" << true << false << "0 locked 1"
+                                        << " Exam is locked."
+                                        << "S1";
+    QTest::addRow("station held") << "Changed" << false << true << "0 locked 1"
+                                  << " Station is locked."
+                                  << "S1";
+}
+
+void TTestStationView::openingASheetSavesOnlyAChangedLayoutItMayChange()
+{
+    QFETCH(QString, newTitle);
+    QFETCH(bool, examLocked);
+    QFETCH(bool, heldByOther);
+    QFETCH(QString, request);
+    QFETCH(QString, status);
+    QFETCH(QString, storedTitle);
+    if (examLocked) {
+        Command(actStationExamLock)->trigger();
+    }
+    ExecSql(FDatabase->Db(), QStringLiteral("UPDATE exams SET frozen = 'T' WHERE examno = 7"));
+    TLock other(FDatabase->Db(),
+                QStringLiteral("osce"),
+                QStringLiteral("7_1"),
+                QStringLiteral("Other"),
+                QDateTime(),
+                QStringLiteral("Station"));
+    if (heldByOther) {
+        QVERIFY(other.Obtain());
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    }
+    TPreviewRecorder sheets;
+    sheets.NewTitle = newTitle;
+    SetSheetsPort(&sheets);
+    const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    FStations->SetActions();
+    QVERIFY(Command(actStationOpen)->isEnabled());
+    Command(actStationOpen)->trigger();
+    QCOMPARE(sheets.Requests, QStringList {request});
+    QCOMPARE(FWindow->Status(), status);
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT title FROM osce WHERE examno = 7 AND qnnumber = 1"))
+                 .toString(),
+             storedTitle);
+    // A saved layout no longer matches the printed sheets.
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString(),
+             status == QStringLiteral("Saved.") ? QStringLiteral("F") : QStringLiteral("T"));
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM locks WHERE lockedby <> 'Other'")).toInt(),
+             0);
+}
+
+void TTestStationView::theExaminersSheetBecomesThePopupDefault()
+{
+    TOSCE& exam = *FWindow->CurrentExamObject();
+    exam.fClientDef->fExaminerSheet = true;
+    TPreviewRecorder sheets;
+    SetSheetsPort(&sheets);
+    const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    FStations->SetActions();
+    QVERIFY(Command(actStationExaminer)->isEnabled());
+    Command(actStationExaminer)->trigger();
+    QCOMPARE(sheets.Requests, QStringList {QStringLiteral("1 open 1")});
+    auto* open = FStations->findChild<QMenu*>(QStringLiteral("pupStationOpen"));
+    QVERIFY(open != nullptr);
+    QCOMPARE(open->defaultAction(), open->actions().at(1));
 }
 
 VT_QTEST_MAIN(TTestStationView)

@@ -1,0 +1,24 @@
+#include "shell/ui/SessionFacts.h"
+
+#include "model/Globals.h"
+
+const TExamSettings& SessionTerms()
+{
+    static const TExamSettings defaults;
+    return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
+}
+
+QString SessionUserName()
+{
+    return TGlobals::Instance() != nullptr ? Globals().User().fUserName : QString();
+}
+
+TUserPrivs SessionPrivileges()
+{
+    return TGlobals::Instance() != nullptr ? Globals().User().fPrivileges : TUserPrivs();
+}
+
+bool SessionMayModifyStations()
+{
+    return !(TGlobals::Instance() != nullptr && Globals().Logon() && !SessionPrivileges().fCanModifyQn);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include "data/User.h"
+
+class TExamSettings;
+
+// What the windows read of the session, with the defaults a window shows when no session exists (in tests that
+// open a window on its own).
+const TExamSettings& SessionTerms();
+QString SessionUserName();
+TUserPrivs SessionPrivileges();
+// The logged-on user may change stations (always when no log-on is asked).
+bool SessionMayModifyStations();

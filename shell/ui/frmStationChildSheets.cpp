@@ -1,0 +1,207 @@
+// The station list's sheet commands: a station's sheet layout, and printing the examination's marking sheets.
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScopeGuard>
+
+#include "platform/crashreport/FreezeWatchdog.h"
+#include "foundation/ui/MessageBox.h"
+#include "data/Lock.h"
+#include "data/User.h"
+#include "data/dmOSCECandData.h"
+#include "data/twExamTable.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCE.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "model/SheetDef.h"
+#include "sheets/StnPrintJob.h"
+#include "sheets/frmStationPrint.h"
+#include "sheets/ui/SheetsPort.h"
+#include "shell/StationPrintPlan.h"
+#include "shell/ui/SessionFacts.h"
+#include "shell/ui/StationSheetPrinter.h"
+#include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmStationChild.h"
+
+namespace
+{
+    QString StationLabel()
+    {
+        return SessionTerms().StationLabel;
+    }
+
+    QString ExamLabel()
+    {
+        return SessionTerms().ExamLabel;
+    }
+
+    TStationPrintChoice PlanChoice(const TPrintExamChoices& choices, const TfrmStationPrint& printer)
+    {
+        TStationPrintChoice choice;
+        choice.AllStations = choices.AllStations;
+        choice.Merge = choices.Merge;
+        choice.Person = choices.Person;
+        choice.SkipRest = choices.SkipRest;
+        choice.SpareSheets = choices.SpareSheets;
+        choice.CheckList = printer.PrintCheckList;
+        return choice;
+    }
+} // namespace
+
+void TfrmStationChild::OpenStationSheet(TPersonType person)
+{
+    ISheetsPort* sheets = SheetsPort();
+    if (sheets == nullptr || fTable == nullptr || fExam == nullptr || CurrentIndex() < 0) {
+        return;
+    }
+    // The examination as stored now: another user may have locked it meanwhile.
+    if (fExam->ExamTable() == nullptr || !fExam->Find(fExam->fExamNo, false) || !fExam->LoadFromFile()) {
+        return;
+    }
+    fLastType = person;
+    const int number = CurrentNumber();
+    const auto end = qScopeGuard([this, number] {
+        LocateStation(number);
+        ShowSheetDefault();
+    });
+    const std::unique_ptr<TOSCEStation> station = LoadCurrentStation();
+    TOSCEStation original(fExam);
+    original.Assign(station.get());
+    MainWindowPort().SetStatus(QStringLiteral("Opening ") + StationLabel() + u' '
+                               + station->StationDetail().fShortTitle);
+    TLock lock(fTable->Database(),
+               QStringLiteral("osce"),
+               station->LockObject(),
+               SessionUserName(),
+               QDateTime(),
+               StationLabel());
+    const bool mayModify = SessionMayModifyStations();
+    const bool examLocked = fExam->fStatus != esInactive;
+    TStationPreview preview;
+    preview.Person = person;
+    preview.DrawRegionFrames = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    // Without the right to change stations the layout is shown read-only rather than edited for nothing.
+    preview.Locked = examLocked || !mayModify;
+    bool stationLocked = false;
+    if (!lock.Obtain()) {
+        preview.Locked = stationLocked = true;
+        TMessageBox::Warning(this, lock.MessageReadOnly());
+    }
+    const bool lockedBefore = preview.Locked;
+    sheets->PreviewStation(*fExam, *station, preview, this);
+    stationLocked = stationLocked || (preview.Locked && !lockedBefore);
+    const bool unchanged = station->Compare(&original);
+    if (stationLocked || !mayModify || examLocked || unchanged) {
+        QString status;
+        if (!mayModify) {
+            status += QStringLiteral(" No permissions to save.");
+        }
+        if (examLocked) {
+            status += u' ' + ExamLabel() + QStringLiteral(" is locked.");
+        }
+        if (stationLocked) {
+            status += u' ' + StationLabel() + QStringLiteral(" is locked.");
+        }
+        if (unchanged) {
+            status += QStringLiteral(" No changes.");
+        }
+        MainWindowPort().SetStatus(status);
+        return;
+    }
+    station->Header().fChangedDate = QDateTime(QDate::currentDate(), QTime());
+    station->Header().fChanger = SessionUserName();
+    station->fPrinting = fExam->fSheetDef != nullptr && fExam->fSheetDef->fPrePrinted;
+    if (station->FindQuestion(fTable, number, station->Header().fVersion, station->fLanguage)) {
+        fTable->Edit();
+    } else {
+        fTable->Append();
+    }
+    {
+        const auto cancel = qScopeGuard([this] {
+            if (fTable->State() != dsBrowse) {
+                fTable->Cancel();
+            }
+        });
+        station->SaveToFile(fTable);
+        fTable->Post();
+    }
+    // The printed sheets no longer match the layout.
+    fExam->FreezeExam(fExam->fExamNo, false);
+    MainWindowPort().SetStatus(QStringLiteral("Saved."));
+    Audit(QStringLiteral("Changed layout of %1 %2 in %3 %4")
+              .arg(StationLabel())
+              .arg(number)
+              .arg(ExamLabel())
+              .arg(fExam->fExamNo));
+    RefreshData(this);
+}
+
+void TfrmStationChild::ShowSheetDefault()
+{
+    if (FPopupOpen == nullptr) {
+        return;
+    }
+    const QList<QAction*> items = FPopupOpen->actions();
+    const int index = fLastType == ptExaminer ? 1 : fLastType == ptRolePlayer ? 2 : 0;
+    if (index < items.size()) {
+        FPopupOpen->setDefaultAction(items[index]);
+    }
+}
+
+TCandSortType TfrmStationChild::CandidateSortOrder() const
+{
+    const auto* candidates =
+        FMain != nullptr ? qobject_cast<TfrmCandChild*>(FMain->Child(TfrmOSCEMain::cvCandidates)) : nullptr;
+    return candidates != nullptr ? candidates->SortOrder() : cstName;
+}
+
+void TfrmStationChild::PrintSheets()
+{
+    ISheetsPort* sheets = SheetsPort();
+    if (sheets == nullptr || fTable == nullptr || fExam == nullptr || CurrentIndex() < 0) {
+        return;
+    }
+    const int number = CurrentNumber();
+    UpdateStationActions(false);
+    const auto end = qScopeGuard([this, number] {
+        UpdateStationActions(true);
+        RefreshData(this);
+        LocateStation(number);
+    });
+    const std::unique_ptr<TOSCEStation> station = LoadCurrentStation();
+    const std::unique_ptr<IStationPrintRun> run = sheets->CreateStationPrint(*fExam, *station, this);
+    if (!run->Execute()) {
+        return;
+    }
+    Audit(QStringLiteral("Printing %1 sheets in %2 %3").arg(StationLabel(), ExamLabel()).arg(fExam->fExamNo));
+    Audit(QStringLiteral("Using Printer '") + run->Job().PrinterName() + u'\'');
+    TfrmStationPrint& printer = run->Printer();
+    printer.Person = run->Choices().Person;
+
+    TStationPrintSource source;
+    source.OSCE = fExam;
+    source.StationTable = fTable;
+    source.CurrentNumber = number;
+    source.CandTable = &TdmOSCECandData::Instance()->dsCand();
+    source.SortOrder = CandidateSortOrder();
+
+    // A long job: the window stays disabled and the freeze watchdog quiet until the job has gone to the printer.
+    const TFreezeWatchdogPause pause;
+    fTable->DisableControls();
+    MainWindowPort().SetEnabled(false);
+    printer.BeginJob(run->Job());
+    {
+        const auto endJob = qScopeGuard([this, &printer] {
+            MainWindowPort().SetEnabled(true);
+            printer.EndJob();
+            fTable->EnableControls();
+        });
+        TStationSheetPrinter target(printer, run->Job());
+        TStationPrintPlan(source, target).Run(PlanChoice(run->Choices(), printer));
+    }
+    MainWindowPort().SetStatus(QStringLiteral("Printing Complete"));
+    Audit(QStringLiteral("Finish printing ") + StationLabel() + QStringLiteral(" sheets."));
+}
