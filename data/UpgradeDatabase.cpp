@@ -1,5 +1,6 @@
 #include "data/UpgradeDatabase.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSet>
 #include <QSqlQuery>
@@ -13,6 +14,7 @@
 #include "data/SchemaDefinition.h"
 #include "data/SchemaScript.h"
 #include "data/SqlUtilities.h"
+#include "data/StationNumberIndex.h"
 #include "data/UpgradeInteraction.h"
 
 namespace
@@ -390,6 +392,19 @@ bool TUpgradeDatabase::RunStep(const QString& resourceName, int step)
 {
     const QString script = LoadSQLResource(Dialect(), resourceName);
     TSqlTransaction transaction(FConnection);
+    if (step == StationNumberIndexStep) {
+        // Converted data may number two stations of an examination alike: they are kept and named, and the index
+        // follows at a later connection once they have been renumbered.
+        const QStringList duplicates = FindDuplicateStationNumbers(FConnection);
+        if (!duplicates.isEmpty()) {
+            const QString message = DuplicateStationNumbersMessage(duplicates);
+            qWarning().noquote() << message;
+            Warn(message);
+            const bool added = AddVersion(DbModule, step);
+            transaction.Commit();
+            return added;
+        }
+    }
     if (step == SchemaStep) {
         // The schema script creates what is missing; columns that tables created by earlier versions lack are
         // added first, so that the script's indexes find them.
@@ -417,6 +432,19 @@ void TUpgradeDatabase::RunMigration(int step, IUpgradeProgress* sender)
     }
     AddVersion(DbModule, step);
     transaction.Commit();
+}
+
+void TUpgradeDatabase::CompleteDeferredIndexes()
+{
+    if (!HasVersion(DbModule, StationNumberIndexStep)) {
+        return;
+    }
+    // A user who may not create indexes still works as before: the number checks of the station dialogs stay.
+    try {
+        CreateStationNumberIndex(FConnection);
+    } catch (const ETwError& error) {
+        qWarning().noquote() << "The station number index could not be created:" << error.Message();
+    }
 }
 
 void TUpgradeDatabase::ShrinkDatabase(IUpgradeProgress* sender)
@@ -541,7 +569,12 @@ bool UpgradeDatabaseIfNeeded(QSqlDatabase db,
         if (requested) {
             upgrade.ClearSilentUpgradeRequest();
         }
+        upgrade.CompleteDeferredIndexes();
         return true;
     }
-    return upgrade.RunUpgrade();
+    const bool ready = upgrade.RunUpgrade();
+    if (ready) {
+        upgrade.CompleteDeferredIndexes();
+    }
+    return ready;
 }

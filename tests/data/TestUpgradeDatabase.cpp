@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
@@ -11,12 +12,14 @@
 namespace
 {
     const QString Product = QString::fromUtf8(VersionTable::ProductName);
+    // The last step of the program's step scripts.
+    constexpr int LatestStep = 43;
 
     // The version rows a database holds once the current schema is installed.
     QList<QPair<QString, int>> InstalledRows()
     {
         QList<QPair<QString, int>> rows;
-        for (int step = 3; step <= 42; ++step) {
+        for (int step = 3; step <= LatestStep; ++step) {
             rows.append({QStringLiteral("DB"), step});
         }
         rows.append({Product, 1});
@@ -40,10 +43,10 @@ namespace
         EXPECT_TRUE(FInteraction.Warnings.isEmpty()) << qPrintable(FInteraction.Warnings.join(u'\n'));
 
         EXPECT_EQ(VersionRows(), InstalledRows());
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM version WHERE installed IS NOT NULL")), 42 - 21);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM version WHERE installed IS NOT NULL")), LatestStep - 21);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM version WHERE version > 21 AND installed = ?"),
                         {QStringLiteral("%1 (%2)").arg(Product, QLatin1String(VersionTable::FileVersion))}),
-                  42 - 21);
+                  LatestStep - 21);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin")), 1);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM admin WHERE username = 'Administrator' AND level = 4 "
                                        "AND backup = 1 AND edituser = 1 AND master = 1 AND expirycycle = 30")),
@@ -51,7 +54,7 @@ namespace
 
         EXPECT_EQ(FInteraction.Texts.first(), QStringLiteral("Creating tables..."));
         EXPECT_TRUE(FInteraction.Texts.contains(QStringLiteral("Upgrading database to version 7")));
-        EXPECT_TRUE(FInteraction.Texts.contains(QStringLiteral("Upgrading database to version 42")));
+        EXPECT_TRUE(FInteraction.Texts.contains(QStringLiteral("Upgrading database to version %1").arg(LatestStep)));
         // 36 missing steps: the bar still moves on with each of them.
         EXPECT_TRUE(std::is_sorted(FInteraction.Positions.begin(), FInteraction.Positions.end()));
         EXPECT_GT(FInteraction.Positions.at(FInteraction.Positions.size() - 2), 80);
@@ -85,7 +88,8 @@ namespace
             if (name == QLatin1String("NewerSchema") || name == QLatin1String("OtherProduct")) {
                 ASSERT_TRUE(UpgradeDatabaseIfNeeded(db, ufSilent, nullptr, {}, {}, &FInteraction));
                 if (name == QLatin1String("NewerSchema")) {
-                    ExecSql(db, QStringLiteral("INSERT INTO version (module, version) VALUES ('DB', 43)"));
+                    ExecSql(
+                        db, QStringLiteral("INSERT INTO version (module, version) VALUES ('DB', ?)"), {LatestStep + 1});
                     expected = QStringLiteral("Selected database is used by a more recent version of %1 than %2. "
                                               "Please upgrade before connecting to it.")
                                    .arg(Product, QLatin1String(VersionTable::FileVersion));
@@ -165,7 +169,7 @@ namespace
     TEST_P(TUpgradeDatabaseTest, SilentRequestUpgradesWithoutDialogAndIsRemoved)
     {
         Install();
-        DeleteVersionRows(30, 42);
+        DeleteVersionRows(30, LatestStep);
         AddVersionRow(QStringLiteral("DB"), 2);
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
         EXPECT_EQ(FInteraction.DialogCount, 0);
@@ -177,14 +181,14 @@ namespace
     TEST_P(TUpgradeDatabaseTest, ExistingDatabaseNeedsAnAdministrator)
     {
         Install();
-        DeleteVersionRows(40, 42);
+        DeleteVersionRows(LatestStep - 2, LatestStep);
         FInteraction.LoginAnswer = false;
         EXPECT_FALSE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
         EXPECT_EQ(FInteraction.DialogCount, 1);
         EXPECT_TRUE(FInteraction.Setup.UpgradeMode);
         EXPECT_FALSE(FInteraction.Setup.MajorUpgrade);
         EXPECT_EQ(FInteraction.LoginCount, 1);
-        EXPECT_FALSE(HasVersion(40));
+        EXPECT_FALSE(HasVersion(LatestStep - 2));
 
         FInteraction.LoginAnswer = true;
         FInteraction.Positions.clear();
@@ -198,20 +202,69 @@ namespace
     TEST_P(TUpgradeDatabaseTest, FailingStepKeepsEarlierStepsAndRunsAgain)
     {
         Install();
-        DeleteVersionRows(20, 42);
+        DeleteVersionRows(20, LatestStep);
         // Step 25 drops a table of that name; a view in its place makes it fail.
         Exec(QStringLiteral("CREATE VIEW examsubtest AS SELECT 1 AS examno"));
         EXPECT_ANY_THROW(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
         for (int step = 20; step <= 24; ++step) {
             EXPECT_TRUE(HasVersion(step)) << step;
         }
-        for (int step = 25; step <= 42; ++step) {
+        for (int step = 25; step <= LatestStep; ++step) {
             EXPECT_FALSE(HasVersion(step)) << step;
         }
 
         Exec(QStringLiteral("DROP VIEW examsubtest"));
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
         EXPECT_EQ(VersionRows(), InstalledRows());
+    }
+
+    // Two stations of one examination never share a number and language and version; bank questions (examno
+    // below 1) are keyed by their bank, so equal numbers there stay allowed.
+    TEST_P(TUpgradeDatabaseTest, StationNumbersAreUniqueWithinAnExamination)
+    {
+        Install();
+        const QString insert =
+            QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (?, ?, ?, ?)");
+        Exec(insert, {3, 5, 1, 0});
+        Exec(insert, {3, 5, 2, 0});
+        Exec(insert, {3, 5, 1, 1});
+        Exec(insert, {4, 5, 1, 0});
+        Exec(insert, {0, 5, 1, 0});
+        Exec(insert, {0, 5, 1, 0});
+        EXPECT_THROW(Exec(insert, {3, 5, 1, 0}), ETwError);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM osce")), 6);
+    }
+
+    // Converted data holding duplicates: the step names them and keeps every row; the index follows at the first
+    // connection after they have been renumbered.
+    TEST_P(TUpgradeDatabaseTest, DuplicateStationNumbersAreReportedKeptAndIndexedOnceResolved)
+    {
+        Install();
+        DeleteVersionRows(LatestStep, LatestStep);
+        Exec(QStringLiteral("DROP INDEX uq_osce_examcopy"));
+        const QString insert =
+            QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title) VALUES (?, ?, 1, 0, ?)");
+        Exec(insert, {3, 5, QStringLiteral("first")});
+        Exec(insert, {3, 5, QStringLiteral("second")});
+        Exec(insert, {3, 6, QStringLiteral("third")});
+
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        EXPECT_TRUE(HasVersion(LatestStep));
+        ASSERT_EQ(FInteraction.Warnings.size(), 1);
+        EXPECT_TRUE(FInteraction.Warnings.first().contains(
+            QStringLiteral("Examination 3, station 5 (language 0, version 1): 2 stations")))
+            << qPrintable(FInteraction.Warnings.first());
+        EXPECT_FALSE(FInteraction.Warnings.first().contains(QStringLiteral("station 6")));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 3")), 3);
+        const bool indexed = SqlDialectOf(Db()).IndexExists(Db(), QStringLiteral("uq_osce_examcopy"));
+        EXPECT_FALSE(indexed);
+
+        Exec(QStringLiteral("UPDATE osce SET qnnumber = 7 WHERE title = 'second'"));
+        FInteraction.Warnings.clear();
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        EXPECT_TRUE(FInteraction.Warnings.isEmpty());
+        EXPECT_TRUE(SqlDialectOf(Db()).IndexExists(Db(), QStringLiteral("uq_osce_examcopy")));
+        EXPECT_THROW(Exec(insert, {3, 6, QStringLiteral("again")}), ETwError);
     }
 
     TEST_P(TUpgradeDatabaseTest, ForcedRerunTurnsLegacyMissingValuesIntoNulls)
