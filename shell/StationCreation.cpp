@@ -110,8 +110,8 @@ bool InsertNewStation(TtwDataset& table, TOSCEStation& station)
     const auto refresh = qScopeGuard([&table] { table.Refresh(); });
     TSqlTransaction transaction(db);
     // Another user may have added a station of this number since the list was read; two adding at once take
-    // turns, so that only one of them gets the number. Converted data may already repeat a number, so no unique
-    // index guards it.
+    // turns, so that only one of them gets the number. The unique index on the number stands behind this check,
+    // which gives the dialog its message instead of a database error.
     LockNumberDraw(db, QStringLiteral("osce"), QString::number(station.fExamNo));
     if (SqlScalar(db,
                   QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = ? AND qnnumber = ?"),

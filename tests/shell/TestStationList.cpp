@@ -11,8 +11,12 @@
 #include "platform/sql/SqlExec.h"
 #include "data/Lock.h"
 #include "data/twExamTable.h"
+#include "model/ClientDef.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "model/SheetArea.h"
+#include "model/SheetDef.h"
 #include "shell/NewStationOrder.h"
 #include "shell/StationActionRules.h"
 #include "shell/StationCreation.h"
@@ -255,6 +259,136 @@ TEST(NewStation, OrderAndLabelNumber)
     EXPECT_TRUE(withHeader.HeaderPresent());
     EXPECT_FALSE(withHeader.ChooseStyle(ossHeader));
     EXPECT_EQ(withHeader.Order(), 3);
+}
+
+namespace
+{
+    // An area of a pre-printed or grade sheet: its kind, response number, text, and a response box unless empty.
+    std::unique_ptr<TSheetArea> Area(TAreaKind kind, int responseNo, const char* text, bool box = true)
+    {
+        auto area = std::make_unique<TSheetArea>();
+        area->fAreaKind = kind;
+        area->fResponseNo = responseNo;
+        area->fText = QByteArray(text);
+        area->fRect = {100, 100, 500, 200};
+        if (box) {
+            area->fRespRect = {400, 120, 480, 140};
+        }
+        return area;
+    }
+
+    // An examination of that style whose sheet definition the test fills, with a station whose default scales
+    // tell the response scale from the grade scale.
+    struct TSheetStation
+    {
+        explicit TSheetStation(TOSCEStyle style = osOSCE)
+        {
+            exam.fStyle = style;
+            exam.fSheetDef = std::make_unique<TSheetDef>();
+            exam.fClientDef = std::make_unique<TClientDef>();
+            TOSCEScoreDetail& scores = station.StationDetail().ScoreDetail();
+            scores.fResponseScore = L("0 1 2");
+            scores.fResponseText = L("No Partly Yes");
+            scores.fStationScore = L("0 5 10");
+            scores.fStationText = L("Fail Borderline Pass");
+        }
+
+        TSheetDef& Sheet()
+        {
+            return *exam.fSheetDef;
+        }
+
+        TOSCE exam;
+        TOSCEStation station {&exam};
+    };
+} // namespace
+
+// The first sheet rule that applies gives the new station its responses: a responses-only sheet one item of that
+// many responses on the response scale, at least one; a pre-printed sheet one item with a placed response for each
+// response or grade area that has a box; grade areas alone predefined grade responses of the examiner when the
+// client definition has examiner sheets, else of the candidate; several marks in an extended-matching examination.
+TEST(NewStation, SheetDefinitionGivesTheFirstResponses)
+{
+    for (const int count : {0, 4}) {
+        TSheetStation fixture(osExtended);
+        fixture.Sheet().fResponsesOnly = true;
+        // Later rules would apply too; the first one wins.
+        fixture.Sheet().fPrePrinted = true;
+        fixture.Sheet().AddArea(Area(akGrade, 1, "Overall"));
+        AddSheetResponses(fixture.station, fixture.exam, count);
+        const auto& items = fixture.station.fItems[ptCandidate];
+        ASSERT_EQ(items.Count(), 1);
+        ASSERT_EQ(items[0].Responses().Count(), std::max(1, count));
+        const TCustomOSCEResponse& response = *items[0].Responses().Items(0);
+        EXPECT_EQ(response.fScoreList, L("0 1 2"));
+        EXPECT_EQ(response.fTextList, L("No Partly Yes"));
+        EXPECT_TRUE(response.fMultiMark);
+        EXPECT_TRUE(fixture.station.fSpecials[ptCandidate].IsEmpty());
+    }
+
+    {
+        TSheetStation fixture;
+        fixture.Sheet().fPrePrinted = true;
+        fixture.Sheet().AddArea(Area(akResponse, 1, "History"));
+        fixture.Sheet().AddArea(Area(akResponse, 2, "No box", false));
+        fixture.Sheet().AddArea(Area(akGrade, -1, "Global"));
+        fixture.Sheet().AddArea(Area(akHeader, 3, "Heading"));
+        AddSheetResponses(fixture.station, fixture.exam, 9);
+        const auto& items = fixture.station.fItems[ptCandidate];
+        ASSERT_EQ(items.Count(), 1);
+        const auto& responses = items[0].Responses();
+        ASSERT_EQ(responses.Count(), 2);
+        const TCustomOSCEResponse& history = *responses.Items(0);
+        EXPECT_EQ(history.fText, QByteArray("History"));
+        EXPECT_EQ(history.fKind, rtNormal);
+        EXPECT_EQ(history.fScoreList, L("0 1 2"));
+        EXPECT_EQ(history.fFirstResp, 1);
+        EXPECT_EQ(history.fLastResp, 1);
+        EXPECT_EQ(history.fPage, 1);
+        EXPECT_FALSE(history.fMultiMark);
+        const TCustomOSCEResponse& global = *responses.Items(1);
+        EXPECT_EQ(global.fKind, rtGrade);
+        EXPECT_EQ(global.fScoreList, L("0 5 10"));
+        EXPECT_EQ(global.fTextList, L("Fail Borderline Pass"));
+        EXPECT_EQ(global.fFirstResp, -1);
+    }
+
+    for (const bool examinerSheet : {false, true}) {
+        SCOPED_TRACE(examinerSheet);
+        TSheetStation fixture;
+        fixture.exam.fClientDef->fExaminerSheet = examinerSheet;
+        fixture.Sheet().AddArea(Area(akResponse, 1, "Ignored"));
+        fixture.Sheet().AddArea(Area(akGrade, 1, "Overall"));
+        fixture.Sheet().AddArea(Area(akGrade, 2, "Communication"));
+        AddSheetResponses(fixture.station, fixture.exam, 3);
+        const TPersonType person = examinerSheet ? ptExaminer : ptCandidate;
+        const TPersonType other = examinerSheet ? ptCandidate : ptExaminer;
+        EXPECT_TRUE(fixture.station.fItems[person].IsEmpty());
+        EXPECT_TRUE(fixture.station.fSpecials[other].IsEmpty());
+        const auto& specials = fixture.station.fSpecials[person];
+        ASSERT_EQ(specials.Count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const TOSCEResponse& grade = specials[i];
+            EXPECT_EQ(grade.fKind, rtGrade);
+            EXPECT_TRUE(grade.fPreDefined);
+            EXPECT_FALSE(grade.fPrintText);
+            EXPECT_EQ(grade.fScoreList, L("0 5 10"));
+            EXPECT_EQ(grade.fFirstResp, i + 1);
+            EXPECT_EQ(grade.fPage, 1);
+        }
+        EXPECT_EQ(specials[1].fText, QByteArray("Communication"));
+    }
+
+    {
+        // A sheet with neither rule, and an examination without a sheet definition, add nothing.
+        TSheetStation fixture;
+        fixture.Sheet().AddArea(Area(akResponse, 1, "Plain"));
+        AddSheetResponses(fixture.station, fixture.exam, 3);
+        EXPECT_TRUE(fixture.station.fItems[ptCandidate].IsEmpty());
+        fixture.exam.fSheetDef.reset();
+        AddSheetResponses(fixture.station, fixture.exam, 3);
+        EXPECT_TRUE(fixture.station.fItems[ptCandidate].IsEmpty());
+    }
 }
 
 TEST(StationEditor, ItemDefaultsShownAndStoredAgainstTheExaminations)
