@@ -11,6 +11,7 @@
 #include "platform/base/TwError.h"
 #include "platform/paradox/ParadoxTable.h"
 #include "platform/sql/SqlTransaction.h"
+#include "platform/zip/ZipArchive.h"
 #include "foundation/TextUtils.h"
 #include "data/dmOSCEADOData.h"
 #include "data/twTable.h"
@@ -20,7 +21,6 @@
 #include "model/ModelPrompt.h"
 #include "model/SheetDefs.h"
 #include "conversion/ConversionText.h"
-#include "conversion/ZipExtract.h"
 
 namespace
 {
@@ -214,7 +214,12 @@ bool TDefinitionImport::ImportDefinition(const QString& fileName, QStringList* l
     };
     // A private folder, removed with everything in it afterwards.
     const QTemporaryDir work;
-    if (!work.isValid() || !ExtractZipArchive(fileName, work.path())) {
+    if (!work.isValid()) {
+        return damaged(1);
+    }
+    try {
+        ExtractZipArchive(fileName, work.path());
+    } catch (const EZipError&) {
         return damaged(1);
     }
     const QString folder = work.path() + u'/';

@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-serialport-dev qt6-multimedia-dev libgl-dev libegl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     zlib1g-dev libzip-dev libxlsxwriter-dev pxlib-dev libfreexl-dev libgcrypt20-dev libsqlite3-dev
-    postgresql sqlite3 xvfb xauth poppler-utils python3-openpyxl fonts-dejavu-core fonts-liberation2
+    postgresql sqlite3 xvfb xauth poppler-utils python3-openpyxl unzip fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

@@ -12,7 +12,6 @@
 #include "model/ScriptedPrompt.h"
 #include "model/SheetDefs.h"
 #include "conversion/DefinitionImport.h"
-#include "conversion/ZipExtract.h"
 #include "tests/model/ModelSessionFixture.h"
 #include "tests/support/DialectTest.h"
 
@@ -43,32 +42,6 @@ namespace
     {
         return SheetIni(file, description) + "[Definition]\r\nType=" + type
                + "\r\n[Printing]\r\nEnhancedScoring=" + (enhanced ? "1" : "0") + "\r\n";
-    }
-
-    TEST(ZipExtract, EntriesLeavingTheFolderAreRefusedBeforeAnythingIsWritten)
-    {
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("out"));
-        QDir().mkpath(target);
-        const QString archive = dir.filePath(QStringLiteral("a.zip"));
-        for (const char* bad : {"../evil.txt", "sub/../../evil.txt", "/tmp/evil.txt", "C:\\evil.txt"}) {
-            WriteZip(archive, {{QStringLiteral("good.txt"), "x"}, {QString::fromLatin1(bad), "y"}});
-            EXPECT_FALSE(ExtractZipArchive(archive, target)) << bad;
-            EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)) << bad;
-        }
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("evil.txt"))));
-
-        WriteZip(archive, {{QStringLiteral("sub/b.txt"), "bee"}});
-        ASSERT_TRUE(ExtractZipArchive(archive, target));
-        QFile extracted(QDir(target).filePath(QStringLiteral("sub/b.txt")));
-        ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
-        EXPECT_EQ(extracted.readAll(), QByteArray("bee"));
-
-        QFile text(dir.filePath(QStringLiteral("plain.txt")));
-        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-        text.write("not a zip");
-        text.close();
-        EXPECT_FALSE(ExtractZipArchive(text.fileName(), target));
     }
 
     // The session connected to a fresh database of each dialect, with a folder for archives.
