@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "foundation/Exceptions.h"
+#include "foundation/ui/ControlActions.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "data/DatasetTableModel.h"
@@ -297,6 +298,7 @@ void TfrmUserChild::SetActions()
             FPopupMenu->addAction(action);
         }
     }
+    AppendControlActions(*FPopupMenu, *FUi->dbgUsers);
     if (fRefreshAction != nullptr) {
         FOwnToolbar->addAction(fRefreshAction);
     }

@@ -25,6 +25,26 @@ std::unique_ptr<IGradeStatistics> IReportingPort::NewGradeStatistics(TOSCE&)
     return nullptr;
 }
 
+bool IReportingPort::AddExportMenu(QAbstractItemView*, const QString&)
+{
+    return false;
+}
+
+bool IReportingPort::OffersExamArchives() const
+{
+    return false;
+}
+
+bool IReportingPort::ExportExamArchive(const QString&, int)
+{
+    return false;
+}
+
+int IReportingPort::ImportExamArchive(const QString&)
+{
+    return 0;
+}
+
 bool GradeStatisticsOffered()
 {
     return Registered != nullptr && Registered->OffersGradeStatistics();

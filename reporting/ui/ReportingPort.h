@@ -7,6 +7,8 @@
 
 #include "reporting/ScoreDefs.h"
 
+class QAbstractItemView;
+class QString;
 class TOSCE;
 class TOSCEReport;
 class TOSCEStation;
@@ -75,6 +77,18 @@ public:
     virtual bool CanExportDataSet() const = 0;
     // The rows of the dataset written to a workbook or delimited file the user names.
     virtual void ExportDataSetWithDialog(TtwDataset& dataset) = 0;
+
+    // The grids' "Export to Excel": adds the item to the grid's pop-up menu; false when none was added.
+    virtual bool AddExportMenu(QAbstractItemView* grid, const QString& caption);
+
+    // Whether the examination archives can be written and read; their commands stay disabled otherwise.
+    virtual bool OffersExamArchives() const;
+    // Writes the examination into the archive (".vte") and marks it exported; false when nothing was written.
+    // Raises on a failure.
+    virtual bool ExportExamArchive(const QString& fileName, int examNo);
+    // Reads an archive back in one transaction; the number of the examination imported, 0 when none was (declined).
+    // Raises on a failure, the database unchanged.
+    virtual int ImportExamArchive(const QString& fileName);
 
 protected:
     IReportingPort() = default;

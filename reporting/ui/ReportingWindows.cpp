@@ -4,11 +4,13 @@
 
 #include "platform/base/TwError.h"
 #include "model/Globals.h"
+#include "reporting/ExamArchive.h"
 #include "reporting/ReportGradeStats.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/StationListReport.h"
 #include "reporting/StationScores.h"
 #include "reporting/StationScoresReport.h"
+#include "reporting/ui/GridExport.h"
 #include "reporting/ui/frmScoreSelect.h"
 #include "reporting/ui/frmSelectStation.h"
 #include "reporting/ui/frmSortOrder.h"
@@ -144,10 +146,30 @@ void TReportingWindows::PrintCheckList(TOSCE&, bool, TCandSortType)
 
 bool TReportingWindows::CanExportDataSet() const
 {
-    return false;
+    return true;
 }
 
-void TReportingWindows::ExportDataSetWithDialog(TtwDataset&)
+void TReportingWindows::ExportDataSetWithDialog(TtwDataset& dataset)
 {
-    NotAvailable(QStringLiteral("Exporting the list"));
+    ::ExportDataSetWithDialog(dataset, Parent());
+}
+
+bool TReportingWindows::AddExportMenu(QAbstractItemView* grid, const QString& caption)
+{
+    return ::AddExportMenu(grid, caption);
+}
+
+bool TReportingWindows::OffersExamArchives() const
+{
+    return true;
+}
+
+bool TReportingWindows::ExportExamArchive(const QString& fileName, int examNo)
+{
+    return ::ExportExamArchive(ArchiveSettings(Globals(), QCoreApplication::arguments()), fileName, examNo);
+}
+
+int TReportingWindows::ImportExamArchive(const QString& fileName)
+{
+    return ::ImportExamArchive(ArchiveSettings(Globals(), QCoreApplication::arguments()), fileName);
 }

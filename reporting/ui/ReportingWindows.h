@@ -20,13 +20,19 @@ public:
                        int& option) override;
     void PrintStationList(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE& osce) override;
-    // The list reports and the export are still to come: each answers that it cannot run.
+    // The list reports are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;
     bool CanPrintCheckList() const override;
     void PrintCheckList(TOSCE& osce, bool examiners, TCandSortType order) override;
     bool CanExportDataSet() const override;
     void ExportDataSetWithDialog(TtwDataset& dataset) override;
+
+    // The grids' export and the examination archives.
+    bool AddExportMenu(QAbstractItemView* grid, const QString& caption) override;
+    bool OffersExamArchives() const override;
+    bool ExportExamArchive(const QString& fileName, int examNo) override;
+    int ImportExamArchive(const QString& fileName) override;
 
 private:
     QWidget* Parent() const;

@@ -13,6 +13,7 @@
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmBase.h"
 #include "data/ConnectInteraction.h"
 #include "data/EmbeddedDatabase.h"
 #include "data/ExamAudit.h"
@@ -89,6 +90,12 @@ namespace
             SetDatabaseConversion(RunDatabaseConversion);
             SetReportInteraction(&FReportWindows);
             SetReportingPort(&FReportingWindows);
+            // The grids placed on the windows get their "Export to Excel" item from the reports.
+            TfrmBase::SetAddExportMenu([](QAbstractItemView* grid, const QString& caption) {
+                if (IReportingPort* reporting = ReportingPort()) {
+                    reporting->AddExportMenu(grid, caption);
+                }
+            });
             SetScanningPort(&FScanningWindows);
             SetSheetsPort(&FSheetWindows);
         }
@@ -99,6 +106,7 @@ namespace
             SetPrinters(nullptr);
             SetSheetsPort(nullptr);
             SetScanningPort(nullptr);
+            TfrmBase::SetAddExportMenu(nullptr);
             SetReportingPort(nullptr);
             SetReportInteraction(nullptr);
             SetDatabaseConversion({});
