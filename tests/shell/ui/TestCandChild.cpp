@@ -486,12 +486,13 @@ void TTestCandChild::examinersHaveNoScoresAndServicesSayWhyTheyAreMissing()
 
 void TTestCandChild::listOutputsFollowWhatTheReportsCanRun()
 {
-    // Registered report windows without the list reports say why, as no report windows do.
+    // Registered report windows without the list reports say why, as no report windows do; they export the list.
     TReportingWindows missing;
     SetReportingPort(&missing);
     auto unregister = qScopeGuard([] { SetReportingPort(nullptr); });
     Show();
-    for (const TActionId id : {actCandsList, actCandsCheckList, actCandsExport}) {
+    QVERIFY(Command(actCandsExport)->isEnabled());
+    for (const TActionId id : {actCandsList, actCandsCheckList}) {
         QVERIFY(!Command(id)->isEnabled());
         QVERIFY(Command(id)->toolTip().endsWith(QStringLiteral("not available")));
     }
