@@ -26,6 +26,7 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/SheetDef.h"
+#include "scanning/OSCESheet.h"
 #include "scanning/ui/ScanningPort.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
@@ -74,6 +75,21 @@ namespace
         }
 
         bool ViewResponses(QWidget*, const TResponsesRequest&) override
+        {
+            return false;
+        }
+
+        std::unique_ptr<TOSCESheet> NewSheet(const TScanOptionsStore&) override
+        {
+            return nullptr;
+        }
+
+        std::unique_ptr<IScanWindow> NewScanWindow(QWidget*) override
+        {
+            return nullptr;
+        }
+
+        bool ShowScanSummary(QWidget*, const TScanOptionsStore&, bool&) override
         {
             return false;
         }
