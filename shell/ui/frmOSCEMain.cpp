@@ -30,6 +30,7 @@
 #include "shell/ui/ReportCommands.h"
 #include "shell/ui/SideBar.h"
 #include "shell/ui/StatusPanels.h"
+#include "shell/ui/ToolsCommands.h"
 #include "shell/ui/frmCandChild.h"
 #include "ui_frmOSCEMain.h"
 
@@ -154,6 +155,7 @@ void TfrmOSCEMain::BindCommands()
     // The window owns them as their parent.
     new TMainWindowCommands(*this, FService);
     new TReportCommands(*this);
+    new TToolsCommands(*this);
 }
 
 // --- access --------------------------------------------------------------------------------------------------------

@@ -81,6 +81,9 @@ public:
     void SetDefinitionInstaller(TDefinitionInstaller installer);
     // The definition archives the user picks to install, starting in the session's import folder.
     QStringList PickDefinitionFiles();
+    // Installs the definition archives found in the common data folder (at the first show and after a change of
+    // database), naming those installed.
+    void InstallDefinitionFiles();
     void SetDefinitionFilesPicker(TFilesPicker picker);
 
     // Recomputes the label-dependent captions, the visible and enabled commands, then the exam commands and the
@@ -155,7 +158,6 @@ private:
     void ShowPanels(bool left, bool splitter, bool main);
     void SelectView(int sideBarItem, TActionId action);
     void SideBarItemClick(int index);
-    void InstallDefinitionFiles();
     // Loads the session's current examination into the examination object; false when none is current or it no
     // longer exists.
     bool OpenCurrentExam();

@@ -1,0 +1,278 @@
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseIniFile.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/ui/MessageBox.h"
+#include "data/ConnectInteraction.h"
+#include "data/DatasetRoutines.h"
+#include "data/UpgradeDatabase.h"
+#include "data/dmBNADOData.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmOptions.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
+
+// The Tools commands of the main window over a SQLite session whose current examination is 7, with log-on off.
+class TTestToolsCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void optionsOkWritesTheAuditEntryAndLeavesTheViewOpen();
+    void optionsCancelledKeepsTheSettings();
+    void templateOptionsEditTheTemplateAndRestoreTheExamination();
+    void configureReconnectsToTheChosenDatabase();
+    void failedReconnectionEndsTheProgramWithAnError();
+
+private:
+    QString Stored(QSqlDatabase& db, const QString& root, const QString& section, const QString& key);
+    void WriteStored(QSqlDatabase& db,
+                     const QString& root,
+                     const QString& section,
+                     const QString& key,
+                     const QString& value);
+    void Trigger(TActionId id);
+    // Runs the command of the action inside an event loop, as the program does, and gives the code the loop was
+    // told to end with (0 when the command ended normally).
+    int TriggerInLoop(TActionId id);
+
+    std::unique_ptr<TestSupport::TTempHome> FHome;
+    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
+    std::unique_ptr<TdmBNADOData> FBank;
+    std::unique_ptr<TdmUser> FUsers;
+    std::unique_ptr<TdmOSCEADOData> FMain;
+    std::unique_ptr<TdmOSCEData> FData;
+    std::unique_ptr<TdmOSCECandData> FCand;
+    std::unique_ptr<TGlobals> FGlobals;
+    std::unique_ptr<TfrmOSCEMain> FWindow;
+};
+
+void TTestToolsCommands::init()
+{
+    TMessageBox::SetNextAnswers({});
+    TMessageBox::ResetCounters();
+    FHome = std::make_unique<TestSupport::TTempHome>();
+    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
+    QSqlDatabase& db = FDatabase->Db();
+    QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
+    WriteStored(db, GetProductName(), QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
+    WriteStored(db, QStringLiteral("exam7"), QStringLiteral("Labels"), QStringLiteral("Exam"), QStringLiteral("OSCE"));
+    FBank = std::make_unique<TdmBNADOData>();
+    FUsers = std::make_unique<TdmUser>();
+    FMain = std::make_unique<TdmOSCEADOData>();
+    FData = std::make_unique<TdmOSCEData>();
+    FCand = std::make_unique<TdmOSCECandData>();
+    FGlobals = std::make_unique<TGlobals>();
+    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    QVERIFY(!FGlobals->ConnectAtStartup().has_value());
+    QVERIFY(FGlobals->LoginUser(false));
+    FWindow = std::make_unique<TfrmOSCEMain>();
+    SetMainWindowPort(FWindow.get());
+    FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
+    FWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    FGlobals->SetCurrentExam(7);
+    FGlobals->GetExamGlobals(7, {}, true);
+}
+
+void TTestToolsCommands::cleanup()
+{
+    SetMainWindowPort(nullptr);
+    FWindow.reset();
+    FGlobals.reset();
+    FCand.reset();
+    FData.reset();
+    FMain.reset();
+    FUsers.reset();
+    FBank.reset();
+    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    FDatabase.reset();
+    FHome.reset();
+}
+
+QString TTestToolsCommands::Stored(QSqlDatabase& db, const QString& root, const QString& section, const QString& key)
+{
+    TDatabaseIniFile ini(db);
+    ini.ChangeRoot(root, true);
+    return ini.ReadString(section, key, QString());
+}
+
+void TTestToolsCommands::WriteStored(QSqlDatabase& db,
+                                     const QString& root,
+                                     const QString& section,
+                                     const QString& key,
+                                     const QString& value)
+{
+    TDatabaseIniFile ini(db);
+    ini.ChangeRoot(root, true);
+    ini.WriteString(section, key, value);
+    ini.UpdateFile();
+}
+
+void TTestToolsCommands::Trigger(TActionId id)
+{
+    TAction* action = FWindow->Actions().Action(id);
+    QVERIFY(action->HasHandler());
+    action->setEnabled(true);
+    action->trigger();
+}
+
+int TTestToolsCommands::TriggerInLoop(TActionId id)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [this, &loop, id] {
+        Trigger(id);
+        // A command that told the program to end has stopped the loop already, with its own code.
+        if (loop.isRunning()) {
+            loop.exit(0);
+        }
+    });
+    return loop.exec();
+}
+
+void TTestToolsCommands::optionsOkWritesTheAuditEntryAndLeavesTheViewOpen()
+{
+    QSqlDatabase& db = FDatabase->Db();
+    QString storedDuringDialog;
+    QStringList roots;
+    TestSupport::WhenShown<TfrmOptions>([&](TfrmOptions& dialog) {
+        storedDuringDialog =
+            Stored(db, QStringLiteral("Administrator"), QStringLiteral("Exams"), QStringLiteral("Current"));
+        auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("tvOptions"));
+        for (int root = 0; root < tree->topLevelItemCount(); ++root) {
+            roots << tree->topLevelItem(root)->text(0);
+        }
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbAudit"))->setChecked(false);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edName1"))->setText(QStringLiteral("Booth"));
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Trigger(actToolsOptions);
+
+    QCOMPARE(storedDuringDialog, QStringLiteral("0"));
+    QCOMPARE(roots, QStringList({QStringLiteral("Application Options"), QStringLiteral("OSCE 7 Options")}));
+    QCOMPARE(SqlScalar(
+                 db, QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment = ?"), {QStringLiteral("Audit Disabled")})
+                 .toInt(),
+             1);
+    QVERIFY(!FGlobals->Options().AuditEnabled);
+    QCOMPARE(Stored(db, QStringLiteral("exam7"), QStringLiteral("Labels"), QStringLiteral("Station")),
+             QStringLiteral("Booth"));
+    QCOMPARE(FGlobals->CurrentExam(), 7);
+}
+
+void TTestToolsCommands::optionsCancelledKeepsTheSettings()
+{
+    QSqlDatabase& db = FDatabase->Db();
+    TestSupport::WhenShown<TfrmOptions>([](TfrmOptions& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbAudit"))->setChecked(false);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
+    Trigger(actToolsOptions);
+    QVERIFY(FGlobals->Options().AuditEnabled);
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Audit %abled'")).toInt(), 0);
+    // The stored current examination stays 0 until the settings are saved again; the session keeps its own.
+    QCOMPARE(Stored(db, QStringLiteral("Administrator"), QStringLiteral("Exams"), QStringLiteral("Current")),
+             QStringLiteral("0"));
+    QCOMPARE(FGlobals->CurrentExam(), 7);
+}
+
+void TTestToolsCommands::templateOptionsEditTheTemplateAndRestoreTheExamination()
+{
+    QSqlDatabase& db = FDatabase->Db();
+    QString shown;
+    QString caption;
+    TestSupport::WhenShown<TfrmOptions>([&](TfrmOptions& dialog) {
+        caption = dialog.windowTitle();
+        auto* exam = dialog.findChild<QLineEdit*>(QStringLiteral("edName0"));
+        shown = exam->text();
+        exam->setText(QStringLiteral("Assessment"));
+        dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
+    Trigger(actToolsExamTemplateOptions);
+    QCOMPARE(shown, QStringLiteral("Exam"));
+    QCOMPARE(caption, QStringLiteral("Exam Template Options"));
+    QCOMPARE(FGlobals->ExamSettings().ExamLabel, QStringLiteral("OSCE"));
+    QCOMPARE(Stored(db, QStringLiteral("exam0"), QStringLiteral("Labels"), QStringLiteral("Exam")), QString());
+
+    TestSupport::WhenShown<TfrmOptions>([](TfrmOptions& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edName0"))->setText(QStringLiteral("Assessment"));
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Trigger(actToolsExamTemplateOptions);
+    QCOMPARE(Stored(db, QStringLiteral("exam0"), QStringLiteral("Labels"), QStringLiteral("Exam")),
+             QStringLiteral("Assessment"));
+    // The current examination keeps its own term, in the store and in the session.
+    QCOMPARE(Stored(db, QStringLiteral("exam7"), QStringLiteral("Labels"), QStringLiteral("Exam")),
+             QStringLiteral("OSCE"));
+    QCOMPARE(FGlobals->ExamSettings().ExamLabel, QStringLiteral("OSCE"));
+}
+
+void TTestToolsCommands::configureReconnectsToTheChosenDatabase()
+{
+    TestSupport::TTestDatabase second(TSqlDialectKind::skSQLite);
+    QSqlDatabase& secondDb = second.Db();
+    QVERIFY(UpgradeDatabaseIfNeeded(secondDb, ufSilent));
+    WriteStored(secondDb, GetProductName(), QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
+    WriteStored(
+        secondDb, QStringLiteral("exam0"), QStringLiteral("Labels"), QStringLiteral("Exam"), QStringLiteral("Sitting"));
+    TestSupport::WhenShown<TfrmOptions>([&second](TfrmOptions& dialog) {
+        dialog.Pickers().DataLink = [&second](QWidget*, const QString& fileName) {
+            TestSupport::WriteDataLink(fileName, second.Params());
+        };
+        dialog.findChild<QPushButton*>(QStringLiteral("btnConfigureDatabase"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    QCOMPARE(TriggerInLoop(actToolsOptions), 0);
+
+    QCOMPARE(QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain()).databaseName(), second.Params().DataSource);
+    QCOMPARE(FCand->Connection(), TdmOSCEADOData::dbOSCEMain());
+    QCOMPARE(FGlobals->ExamSettings().ExamLabel, QStringLiteral("Sitting"));
+    QCOMPARE(FGlobals->UserLevel(), ulAdministrator);
+    QVERIFY(!FWindow->ShowingDatabaseConfiguration());
+}
+
+void TTestToolsCommands::failedReconnectionEndsTheProgramWithAnError()
+{
+    // A database below a plain file: no folder can be made for it, so the connection fails and nothing is created.
+    const QString blocker = FHome->Path() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TestSupport::WhenShown<TfrmOptions>([blocker](TfrmOptions& dialog) {
+        dialog.Pickers().DataLink = [blocker](QWidget*, const QString& fileName) {
+            TSqlConnectionParams nowhere;
+            nowhere.DataSource = blocker + QStringLiteral("/osce.db");
+            TestSupport::WriteDataLink(fileName, nowhere);
+        };
+        dialog.findChild<QPushButton*>(QStringLiteral("btnConfigureDatabase"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    QCOMPARE(TriggerInLoop(actToolsOptions), EConnectionAbandoned::ExitCode);
+    QVERIFY(!QSqlDatabase::contains(TdmOSCEADOData::dbOSCEMain())
+            || !QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false).isOpen());
+}
+
+VT_QTEST_MAIN(TTestToolsCommands)
+#include "TestToolsCommands.moc"
