@@ -161,6 +161,14 @@ void TCandidate::SaveToFile(TtwDataset* table)
     transaction.Commit();
 }
 
+void TCandidate::SaveDrawnToFile(TtwDataset* table)
+{
+    Bind(table);
+    if (fBinding.Table != nullptr) {
+        WriteCandidateRow(*this, *fBinding.Table);
+    }
+}
+
 int TCandidate::GetNextCandRef(TtwDataset* table)
 {
     Bind(table);

@@ -28,6 +28,9 @@ public:
     // Writes the current row (in edit or insert state, put there by the caller) and posts it; a reference of 0
     // first becomes GetNextCandRef. Nothing without a dataset.
     void SaveToFile(TtwDataset* table);
+    // Writes and posts the current row with the reference as it stands, for a caller that drew it inside its own
+    // transaction under the examination's number lock (LockNumberDraw); nothing without a dataset.
+    void SaveDrawnToFile(TtwDataset* table);
     // The next free reference of the candidate's examination (that of an examination table when the dataset is
     // one): the largest stored in the table plus 1, whatever the dataset's order or filter; for a dataset without
     // a table or a legacy Paradox table, the largest of its rows plus 1. 1 when there is none; 0 without a dataset.

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 
 #include "platform/spreadsheet/SpreadsheetReader.h"
 #include "model/ExamSettings.h"
@@ -178,6 +179,8 @@ void TCandidateImport::ReadRows(int examNo,
     FPeople.Clear();
     FErrors.clear();
     ComputePadLengths();
+    // The numbers read so far, ignoring case: a search of the list for every row would grow with its square.
+    QSet<QString> numbers;
     for (int row = FColumns.HeaderRow ? 1 : 0; !FSheet.CellText(row, FColumns.CandNo).isEmpty(); ++row) {
         auto person = std::make_unique<TCandidate>(&FExtraFields);
         person->fExamNo = examNo;
@@ -207,7 +210,8 @@ void TCandidateImport::ReadRows(int examNo,
         if (onFile && onFile(number) && !takeFileRow) {
             AddError(number, FLabel + QStringLiteral(" already on file"));
         }
-        if (FPeople.FindByNo(number) == nullptr) {
+        if (!numbers.contains(number.toCaseFolded())) {
+            numbers.insert(number.toCaseFolded());
             FPeople.AddObject(number, std::move(person));
         } else {
             AddError(number, QStringLiteral("Duplicate ") + FLabel + QStringLiteral(" Number"));

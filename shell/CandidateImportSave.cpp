@@ -121,7 +121,7 @@ int TCandidateImportSave::Save(TCandidateList& people,
             person.fPrinted = false;
             FRows->Append();
         }
-        person.SaveToFile(FRows.get());
+        person.SaveDrawnToFile(FRows.get());
         lines << QStringLiteral(" ") + person.WriteToString();
     }
     transaction.Commit();
