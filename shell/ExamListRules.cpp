@@ -32,10 +32,10 @@ std::map<TActionId, TCommandState> ExamListActionsFor(const TExamListFacts& fact
     actions[actExamMerge] = Service(facts.Merge, !deleted && !exported && facts.CanCreateExam && rows, noMerge);
     actions[actExamDelete] = Enabled(!deleted && !exported && facts.CanDeleteExam && rows);
     actions[actExamEdit] = Enabled(!deleted && !exported && facts.CanModifyExam && rows);
-    actions[actExamLoadFromBN] = Service(facts.BankTransfer, !exported && facts.CanCreateExam, noBank);
+    actions[actExamLoadFromBN] = Service(facts.BankImport, !exported && facts.CanCreateExam, noBank);
     actions[actExamNew] = Enabled(facts.CanCreateExam);
     actions[actExamOpen] = Enabled(!deleted && facts.CanViewExam && rows);
-    actions[actExamSaveToBN] = Service(facts.BankTransfer, !exported && !deleted && rows, noBank);
+    actions[actExamSaveToBN] = Service(facts.BankSave, !exported && !deleted && rows, noBank);
     actions[actExamUndelete] = Enabled(!exported && deleted && facts.CanDeleteExam && rows);
     actions[actExamLock] = Enabled(facts.Status == esInactive && facts.CanModifyExam && rows);
     actions[actExamUnlock] =

@@ -24,7 +24,8 @@ struct TExamListFacts
     bool AuditEnabled = false;
     // The commands the list runs; one that is missing stays disabled.
     bool Merge = false;
-    bool BankTransfer = false;
+    bool BankImport = false;
+    bool BankSave = false;
     bool Archives = false;
 };
 

@@ -12,6 +12,8 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/PageDef.h"
+#include "model/PageDefs.h"
 #include "model/SheetDef.h"
 
 namespace
@@ -36,7 +38,7 @@ namespace
     }
 } // namespace
 
-void AddSheetResponses(TOSCEStation& station, const TOSCE& osce, int responses)
+void AddSheetResponses(TOSCEStation& station, const TOSCE& osce, int responses, const TPageDef* page)
 {
     const TSheetDef* sheet = osce.fSheetDef.get();
     if (sheet == nullptr) {
@@ -63,13 +65,17 @@ void AddSheetResponses(TOSCEStation& station, const TOSCE& osce, int responses)
             }
             TCustomOSCEResponse& response = NewResponse(item, scores, multiMark);
             response.fText = area.fText;
-            if (area.fAreaKind == akGrade) {
+            const bool grade = area.fAreaKind == akGrade;
+            if (grade) {
                 response.fKind = rtGrade;
-                response.fScoreList = scores.fStationScore;
-                response.fTextList = scores.fStationText;
-            } else {
-                response.fScoreList = scores.fResponseScore;
-                response.fTextList = scores.fResponseText;
+            }
+            response.fScoreList = grade ? scores.fStationScore : scores.fResponseScore;
+            response.fTextList = grade ? scores.fStationText : scores.fResponseText;
+            // The page's own scale for this response, where it has one.
+            const QStringList* pageScores = page == nullptr ? nullptr : grade ? &page->fGradeList : &page->fScoreList;
+            if (pageScores != nullptr && TPageDef::HasScores(*pageScores, area.fResponseNo)) {
+                TPageDef::GetScores(*pageScores, &response.fScoreList, area.fResponseNo);
+                TPageDef::GetScores(grade ? page->fGradeText : page->fScoreText, &response.fTextList, area.fResponseNo);
             }
             response.fFirstResp = area.fResponseNo;
             response.fLastResp = area.fResponseNo;
@@ -130,4 +136,44 @@ bool InsertNewStation(TtwDataset& table, TOSCEStation& station)
     table.Post();
     transaction.Commit();
     return true;
+}
+
+QList<int>
+CreatePageStations(TtwDataset& table, const TOSCE& osce, const QString& stationLabel, const QString& userName)
+{
+    QList<int> created;
+    const TSheetDef* sheet = osce.fSheetDef.get();
+    if (sheet == nullptr || !sheet->fPrePrinted) {
+        return created;
+    }
+    const TPageDefs& pages = sheet->PageDefs();
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    for (int index = 1; index < pages.Count(); ++index) {
+        const TPageDef& page = *pages.Items(index);
+        TOSCEStation station(&osce);
+        station.CreateQuestion(osce, ptCandidate);
+        station.fExamNo = osce.fExamNo;
+        station.Header().fNumber = index;
+        station.StationDetail().fShortTitle = stationLabel + u' ' + QString::number(page.fNumber);
+        station.StationDetail().fStnStyle = page.fStyle;
+        station.SetTitle(page.fTitle);
+        TOSCEScoreDetail& scores = station.StationDetail().ScoreDetail();
+        if (TPageDef::HasScores(page.fScoreList, 0)) {
+            TPageDef::GetScores(page.fScoreList, &scores.fResponseScore, 0);
+            TPageDef::GetScores(page.fScoreText, &scores.fResponseText, 0);
+        }
+        if (TPageDef::HasScores(page.fGradeList, 0)) {
+            TPageDef::GetScores(page.fGradeList, &scores.fStationScore, 0);
+            TPageDef::GetScores(page.fGradeText, &scores.fStationText, 0);
+        }
+        AddSheetResponses(station, osce, 0, &page);
+        station.Header().fCreatedDate = today;
+        station.Header().fChangedDate = today;
+        station.Header().fChanger = userName;
+        station.fPrinting = sheet->fPrePrinted;
+        if (InsertNewStation(table, station)) {
+            created.append(index);
+        }
+    }
+    return created;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,27 +10,37 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "foundation/ui/ControlActions.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "data/DatasetTableModel.h"
 #include "data/User.h"
+#include "data/dmBNADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
 #include "data/twTable.h"
 #include "model/Globals.h"
+#include "model/MainWindowPort.h"
 #include "model/ModelNames.h"
 #include "model/OSCE.h"
+#include "model/SheetDef.h"
+#include "reporting/ui/ReportingPort.h"
+#include "shell/ExamBankSave.h"
 #include "shell/ExamListCommands.h"
 #include "shell/ExamListRules.h"
 #include "shell/FilterLifted.h"
+#include "shell/StationCreation.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/ExamArchiveCommands.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmExamEdit.h"
+#include "shell/ui/frmExamMerge.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmSelBank.h"
 
 namespace
 {
@@ -182,6 +193,7 @@ TfrmExamChild::TfrmExamChild(QWidget* parent)
     connect(dbgExams, &TTwDBGrid::DoubleClick, this, [this] { OpenSelectedExam(); });
     connect(dbgExams, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (FPopup != nullptr) {
+            AppendControlActions(*FPopup, *dbgExams);
             FPopup->popup(dbgExams->viewport()->mapToGlobal(pos));
         }
     });
@@ -500,6 +512,10 @@ void TfrmExamChild::BindExamActions()
         {actExamLock, &TfrmExamChild::LockSelectedExam},
         {actExamUnlock, &TfrmExamChild::UnlockSelectedExam},
         {actExamViewAuditLog, &TfrmExamChild::ViewExamAuditLog},
+        {actExamMerge, &TfrmExamChild::MergeExams},
+        {actExamSaveToBN, &TfrmExamChild::SaveExamToBank},
+        {actExamImportFromFile, &TfrmExamChild::ImportExamFromFile},
+        {actExamExportToFile, &TfrmExamChild::ExportExamToFile},
     };
     for (const auto& [id, command] : commands) {
         BindCommand(*actions.Action(id), this, [this, command] { (this->*command)(); });
@@ -530,6 +546,9 @@ void TfrmExamChild::SetActions()
         facts.Administrator = Globals().UserLevel() == ulAdministrator;
         facts.AuditEnabled = Globals().Options().AuditEnabled;
     }
+    facts.Archives = ReportingPort() != nullptr && ReportingPort()->OffersExamArchives();
+    facts.Merge = true;
+    facts.BankSave = true;
     TActionRegistry& actions = FMain->Actions();
     for (const auto& [id, command] : ExamListActionsFor(facts)) {
         if (command.Hint) {
@@ -627,6 +646,9 @@ void TfrmExamChild::NewExam()
                              ExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
                                  + QStringLiteral(" already exists."));
     }
+    if (!existing) {
+        CreatePageStations(exam);
+    }
     if (HasSession()) {
         Globals().SetCurrentExam(exam.fExamNo);
         Globals().SetGlobals(true);
@@ -636,6 +658,22 @@ void TfrmExamChild::NewExam()
         RunDefinitionSql(exam.fClientDef->fSQL.join(QLatin1Char('\n')), exam.fExamNo);
     } catch (const std::exception& error) {
         ShowErrorDetails(QStringLiteral("The SQL of the sheet or examination type could not run."), &error);
+    }
+}
+
+void TfrmExamChild::CreatePageStations(const TOSCE& exam)
+{
+    if (exam.fSheetDef == nullptr || !exam.fSheetDef->fPrePrinted) {
+        return;
+    }
+    TtwExamTable stations(exam.fExamNo);
+    stations.SetTableName(QStringLiteral("osce"));
+    stations.SetIndexFieldNames(QStringLiteral("qnnumber"));
+    stations.Open();
+    const QString stationLabel = HasSession() ? Globals().ExamSettings().StationLabel : QStringLiteral("Station");
+    for (const int number : ::CreatePageStations(stations, exam, stationLabel, UserName())) {
+        Audit(QStringLiteral("Created %1 %2 in %3 %4").arg(stationLabel).arg(number).arg(ExamLabel()).arg(exam.fExamNo),
+              exam.fExamNo);
     }
 }
 
@@ -773,5 +811,102 @@ void TfrmExamChild::ViewExamAuditLog()
 {
     if (HasSession()) {
         Globals().ViewAuditLog(SelectedExamNo());
+    }
+}
+
+void TfrmExamChild::MergeExams()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || table->IsEmpty()) {
+        return;
+    }
+    int merged = 0;
+    const auto finish = qScopeGuard([this, &merged] {
+        AfterCommand([this, &merged] {
+            SetActions();
+            RefreshData(this);
+            if (merged > 0) {
+                PositionOn(merged);
+            }
+        });
+    });
+    TfrmExamMerge merge(this);
+    merge.SetExam1(SelectedExamNo(), table->FieldByName(QStringLiteral("examname")).AsString());
+    if (merge.exec() == QDialog::Accepted) {
+        merged = merge.MergedNo();
+    }
+}
+
+void TfrmExamChild::SaveExamToBank()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || table->IsEmpty() || !HasSession()) {
+        return;
+    }
+    TOSCE exam(table);
+    exam.LoadFromFile();
+    const QString station = Globals().ExamSettings().StationLabel;
+    if (exam.fStyle == osNone) {
+        TMessageBox::Show(this,
+                          QMessageBox::Information,
+                          QString(),
+                          QStringLiteral("Can only save OSCE style ") + station + QStringLiteral("s at present."),
+                          QMessageBox::Cancel);
+        return;
+    }
+    if (!QFileInfo::exists(Globals().BNDataLinkFile())) {
+        TMessageBox::Show(this,
+                          QMessageBox::Warning,
+                          QString(),
+                          QStringLiteral("Brenholt database not found.\r\nSelect 'Options', then 'Configure', then "
+                                         "'Folders'"),
+                          QMessageBox::Cancel | QMessageBox::Help);
+        return;
+    }
+    TfrmSelBank picker(this);
+    // The bank module serves the examination database again afterwards, whatever happened.
+    const auto pointBack =
+        qScopeGuard([&picker] { AfterCommand([&picker] { picker.SetDatabase(Globals().UDLFileName(), QString()); }); });
+    try {
+        picker.SetDatabase(Globals().BNDataLinkFile(), QStringLiteral("Brenholt"));
+    } catch (const std::exception& error) {
+        ShowErrorDetails(QStringLiteral("Cannot connect to the Brenholt database."), &error);
+        return;
+    }
+    picker.SetPurpose(QStringLiteral("SavingAnExam"));
+    picker.SetBankLabel(Globals().ExamSettings().BankLabel);
+    if (picker.exec() != QDialog::Accepted) {
+        return;
+    }
+    SaveExamStationsToBank(exam, TdmBNADOData::Instance()->Database(), picker.BankFileName(), [&station](int number) {
+        MainWindowPort().SetStatus(QStringLiteral("Saving ") + station + QStringLiteral(" number ")
+                                   + QString::number(number));
+    });
+    MainWindowPort().SetStatus(ExamLabel() + QStringLiteral(" Saved"));
+}
+
+void TfrmExamChild::ExportExamToFile()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || table->IsEmpty() || !HasSession()) {
+        return;
+    }
+    const int examNo = SelectedExamNo();
+    if (::ExportExamToFile(this, examNo)) {
+        RefreshData(this);
+        PositionOn(examNo);
+        SyncCurrentExam();
+    }
+}
+
+void TfrmExamChild::ImportExamFromFile()
+{
+    if (DataSet() == nullptr || !HasSession()) {
+        return;
+    }
+    if (const int examNo = ::ImportExamFromFile(this); examNo > 0) {
+        RefreshData(this);
+        PositionOn(examNo);
+        SyncCurrentExam();
     }
 }

@@ -15,7 +15,7 @@ class TtwDataset;
 // The examinations of the database with their status and counts: the Examinations view, where work starts. The
 // selected row is the session's current examination; the window runs the main window's Exam commands: new
 // examination from the template, properties and renumbering, the template, delete and undelete, lock and unlock,
-// and the audit log.
+// the audit log, merging two into a third, saving to a bank, and export to and import from an examination archive.
 class TfrmExamChild final : public TfrmBaseChild
 {
     Q_OBJECT
@@ -46,6 +46,10 @@ public:
     void LockSelectedExam();
     void UnlockSelectedExam();
     void ViewExamAuditLog();
+    void MergeExams();
+    void SaveExamToBank();
+    void ExportExamToFile();
+    void ImportExamFromFile();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +74,8 @@ private:
     // an exception, and positioned on the examination.
     void ChangeStatus(TExamStatus status, const QString& verb);
     void OpenSelectedExam();
+    // A new examination on a pre-printed sheet gets a station per page of the sheet.
+    void CreatePageStations(const TOSCE& exam);
 
     TTwDBGrid* dbgExams;
     TDatasetTableModel* FModel;

@@ -1,15 +1,24 @@
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
+#include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmPleaseWait.h"
+#include "foundation/ui/frmViewFile.h"
 #include "data/DatasetRoutines.h"
+#include "data/SqlUtilities.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -24,14 +33,102 @@
 #include "model/OSCE.h"
 #include "model/SheetDef.h"
 #include "model/SheetDefs.h"
+#include "reporting/OSCEReport.h"
+#include "reporting/ui/ReportingPort.h"
+#include "shell/ui/ExamArchiveCommands.h"
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
+#include "shell/ui/frmExamMerge.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmStyleChild.h"
+#include "tests/reporting/RecordingReportWindows.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
+
+namespace
+{
+    // The reports as far as the examination list uses them: archives recorded, answered as told.
+    class TArchiveReports final : public IReportingPort
+    {
+    public:
+        void ConfigureScoring(TOSCE&) override {}
+
+        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
+        {
+            return false;
+        }
+
+        void PrintStationList(TOSCE&) override {}
+
+        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
+        {
+            return nullptr;
+        }
+
+        bool CanPrintCandidateList() const override
+        {
+            return false;
+        }
+
+        void PrintCandidateList(TOSCE&, bool) override {}
+
+        bool CanPrintCheckList() const override
+        {
+            return false;
+        }
+
+        void PrintCheckList(TOSCE&, bool, TCandSortType) override {}
+
+        bool CanExportDataSet() const override
+        {
+            return false;
+        }
+
+        void ExportDataSetWithDialog(TtwDataset&) override {}
+
+        bool OffersExamArchives() const override
+        {
+            return true;
+        }
+
+        bool ExportExamArchive(const QString& fileName, int examNo) override
+        {
+            Calls << QStringLiteral("export %1 %2").arg(fileName).arg(examNo);
+            return true;
+        }
+
+        int ImportExamArchive(const QString& fileName) override
+        {
+            Calls << QStringLiteral("import %1").arg(fileName);
+            if (!Failure.isEmpty()) {
+                throw ETwError(Failure);
+            }
+            return Imported;
+        }
+
+        QStringList Calls;
+        QString Failure;
+        int Imported = 0;
+    };
+
+    // Answers the next file dialog with the file, after noting the name it proposed and the folder it started in.
+    void WhenChoosing(const QString& path, QString* proposed = nullptr, QString* folder = nullptr)
+    {
+        TestSupport::WhenShown<QFileDialog>([path, proposed, folder](QFileDialog& dialog) {
+            if (proposed != nullptr) {
+                *proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            }
+            if (folder != nullptr) {
+                *folder = dialog.directory().absolutePath();
+            }
+            dialog.selectFile(path);
+            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+        });
+    }
+} // namespace
 
 // The examination dialogs and the examination list on a SQLite session with examination 7 (unlocked), 8 (locked)
 // and 9 (deleted), the template, one sheet type and one examination type of the OSCE style.
@@ -57,6 +154,12 @@ private slots:
     void newExamReinstatesADeletedExamination();
     void listHidesTheTemplateAndShowsDeletedRowsInRed();
     void styleTreeFiltersTheListByStyle();
+    void exportProposesTheArchiveNameAndAudits();
+    void importAuditsTheNumberOrShowsTheError();
+    void archiveCommandsNeedTheReports();
+    void mergeRefusesABadNumberOrName();
+    void mergeListsTheDifferences();
+    void mergeProgressGoesAfterAnError();
 
 private:
     void Exec(const QString& sql);
@@ -389,6 +492,162 @@ void TTestExamWindows::styleTreeFiltersTheListByStyle()
     tree->setCurrentItem(root);
     QCOMPARE(styles.Style(), osNone);
     QCOMPARE(table.RecordCount(), 3);
+}
+
+void TTestExamWindows::exportProposesTheArchiveNameAndAudits()
+{
+    QCOMPARE(
+        ProposedArchiveName(QStringLiteral("/home/ann/.local/share/Vantrel/vantrel.db"), QStringLiteral("Exam"), 7),
+        QStringLiteral("vantrel Exam 7.vte"));
+    QCOMPARE(ProposedArchiveName(QStringLiteral("finals:2026"), QStringLiteral("Test"), 12),
+             QStringLiteral("finals2026 Test 12.vte"));
+    TArchiveReports reports;
+    SetReportingPort(&reports);
+    const auto unregister = qScopeGuard([] { SetReportingPort(nullptr); });
+    QTemporaryDir folder;
+    TfrmExamChild list;
+    list.show();
+    // Showing the list reads the settings again.
+    FGlobals->SetExportDir(folder.path());
+    FGlobals->Options().AuditEnabled = true;
+    QCOMPARE(list.DataSet()->FieldByName(QStringLiteral("examno")).AsInteger(), 7);
+    const QString chosen = QDir(folder.path()).filePath(QStringLiteral("finals.vte"));
+    QString proposed;
+    QString started;
+    WhenChoosing(chosen, &proposed, &started);
+    list.ExportExamToFile();
+    QCOMPARE(started, QDir(folder.path()).absolutePath());
+    QCOMPARE(proposed, ProposedArchiveName(GetCurrentDatabase(FDatabase->Db()), QStringLiteral("Exam"), 7));
+    QCOMPARE(reports.Calls, QStringList {QStringLiteral("export %1 7").arg(chosen)});
+    QCOMPARE(SqlScalar(FDatabase->Db(),
+                       QStringLiteral("SELECT COUNT(*) FROM audit WHERE examno = 7 AND comment = ?"),
+                       {QStringLiteral("Exported Exam 7 to file %1").arg(chosen)})
+                 .toInt(),
+             1);
+}
+
+void TTestExamWindows::importAuditsTheNumberOrShowsTheError()
+{
+    TArchiveReports reports;
+    SetReportingPort(&reports);
+    const auto unregister = qScopeGuard([] { SetReportingPort(nullptr); });
+    QTemporaryDir folder;
+    FGlobals->Options().AuditEnabled = true;
+    const QString archive = QDir(folder.path()).filePath(QStringLiteral("in.vte"));
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TfrmExamChild list;
+    list.show();
+
+    reports.Imported = 7;
+    WhenChoosing(archive);
+    list.ImportExamFromFile();
+    QCOMPARE(SqlScalar(FDatabase->Db(),
+                       QStringLiteral("SELECT COUNT(*) FROM audit WHERE examno = 7 AND comment = ?"),
+                       {QStringLiteral("Imported Exam 7 from file %1").arg(archive)})
+                 .toInt(),
+             1);
+
+    reports.Failure = QStringLiteral("Cannot open the archive: Not a zip archive");
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    WhenChoosing(archive);
+    list.ImportExamFromFile();
+    QVERIFY(TMessageBox::LastText().startsWith(
+        QStringLiteral("Error importing: Cannot open the archive: Not a zip archive")));
+    QCOMPARE(reports.Calls.size(), 2);
+    QCOMPARE(
+        SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Imported%'")).toInt(),
+        1);
+}
+
+void TTestExamWindows::archiveCommandsNeedTheReports()
+{
+    TfrmExamChild list;
+    list.show();
+    QVERIFY(!ExportExamToFile(&list, 7));
+    QCOMPARE(ImportExamFromFile(&list), 0);
+    QVERIFY(QApplication::topLevelWidgets().size() > 0);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QVERIFY(qobject_cast<QFileDialog*>(widget) == nullptr || !widget->isVisible());
+    }
+}
+
+void TTestExamWindows::mergeRefusesABadNumberOrName()
+{
+    TfrmExamMerge merge;
+    merge.SetExam1(7, QStringLiteral("Finals"));
+    merge.show();
+    QCOMPARE(merge.windowTitle(), QStringLiteral("Merge Exams"));
+    QCOMPARE(merge.edtMergedNo->text(), QStringLiteral("10"));
+    QCOMPARE(merge.edtMergedName->text(), QStringLiteral("Merged Exam"));
+    QVERIFY(!merge.fraButtons->btnOK->isEnabled());
+    merge.SetExam2(8, QStringLiteral("Locked"));
+    QVERIFY(merge.fraButtons->btnOK->isEnabled());
+
+    const struct
+    {
+        const char* Number;
+        const char* Name;
+        const char* Message;
+    } cases[] {{"0", "Merged", "Please choose a number for the merged Exam"},
+               {"-3", "Merged", "Please choose a number for the merged Exam"},
+               {"12", "  ", "Please choose a name for the merged Exam"},
+               {"9", "Merged", "Exam number 9 already exists"},
+               {"0", "", "Please choose a number for the merged Exam"}};
+
+    for (const auto& c : cases) {
+        merge.edtMergedNo->setText(QString::fromLatin1(c.Number));
+        merge.edtMergedName->setText(QString::fromLatin1(c.Name));
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        merge.fraButtons->btnOK->click();
+        QCOMPARE(TMessageBox::LastText(), QString::fromLatin1(c.Message));
+        QVERIFY(merge.isVisible());
+    }
+}
+
+void TTestExamWindows::mergeListsTheDifferences()
+{
+    Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version) VALUES (8, 1, -1)"));
+    TfrmExamMerge merge;
+    merge.SetExam1(7, QStringLiteral("Finals"));
+    merge.SetExam2(8, QStringLiteral("Locked"));
+    merge.show();
+    QString title;
+    QStringList lines;
+    TestSupport::WhenShown<TfrmViewFile>([&title, &lines](TfrmViewFile& viewer) {
+        title = viewer.windowTitle();
+        lines = viewer.memFileView->toPlainText().split(u'\n');
+        viewer.reject();
+    });
+    merge.fraButtons->btnOK->click();
+    QCOMPARE(title, QStringLiteral("Errors Merging Exams"));
+    QCOMPARE(lines.value(0), QStringLiteral("Station counts do not match"));
+    QCOMPARE(lines.value(2), QStringLiteral("  Exam 8 - Locked - 1 Stations."));
+    QVERIFY(merge.isVisible());
+}
+
+void TTestExamWindows::mergeProgressGoesAfterAnError()
+{
+    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON exams WHEN NEW.examno = 20 BEGIN "
+                        "SELECT RAISE(ABORT, 'refused'); END"));
+    TRecordingMainWindow window;
+    SetMainWindowPort(&window);
+    const auto unregister = qScopeGuard([] { SetMainWindowPort(nullptr); });
+    TfrmExamMerge merge;
+    merge.SetExam1(7, QStringLiteral("Finals"));
+    merge.SetExam2(8, QStringLiteral("Locked"));
+    merge.show();
+    merge.edtMergedNo->setText(QStringLiteral("20"));
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    merge.fraButtons->btnOK->click();
+    QVERIFY(TMessageBox::LastText().startsWith(QStringLiteral("The Exams could not be merged.")));
+    QCOMPARE(window.Statuses, (QStringList {QStringLiteral("Merging. Please Wait..."), QString()}));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QVERIFY(qobject_cast<TfrmPleaseWait*>(widget) == nullptr || !widget->isVisible());
+    }
+    QVERIFY(!merge.isVisible());
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = 20")).toInt(), 0);
 }
 
 VT_QTEST_MAIN(TTestExamWindows)
