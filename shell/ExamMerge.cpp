@@ -155,6 +155,12 @@ namespace
             db,
             QStringLiteral("SELECT %1 FROM %2 WHERE examno = ? ORDER BY id").arg(columns.join(QLatin1Char(',')), table),
             {from});
+        // Read to the end first: on PostgreSQL a forward-only result is fetched row by row, and any other
+        // statement on the connection (preparing one too) drops the rows not yet read.
+        QList<QSqlRecord> read;
+        while (rows.next()) {
+            read.append(rows.record());
+        }
         QSqlQuery insert(db);
         PrepareSql(insert,
                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -162,11 +168,6 @@ namespace
                             columns.join(QLatin1Char(',')),
                             QStringList(columns.size(), QStringLiteral("?")).join(u',')));
         const qsizetype examColumn = columns.indexOf(QStringLiteral("examno"));
-        // Read to the end first: PostgreSQL drops a result still being read when another statement runs.
-        QList<QSqlRecord> read;
-        while (rows.next()) {
-            read.append(rows.record());
-        }
         for (const QSqlRecord& row : std::as_const(read)) {
             QVariantList values;
             for (int i = 0; i < row.count(); ++i) {
