@@ -16,9 +16,8 @@ namespace
 {
     constexpr qsizetype MaxSheetName = 31;
 
-    QByteArray CellText(const QVariant& value)
+    QByteArray CellBytes(QString text)
     {
-        QString text = ExchangeValueText(value);
         if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0) {
             text.truncate(nul);
         }
@@ -31,7 +30,19 @@ namespace
     }
 
     // The library writes only to a named file: the workbook is made in a folder of its own.
-    QByteArray WriteWorkbook(TtwDataset& dataset, const QString& fileName, const QString& sheetName)
+    TExportColumns VisibleFields(TtwDataset& dataset)
+    {
+        TExportColumns columns;
+        for (int i = 0; i < dataset.FieldCount(); ++i) {
+            if (dataset.Fields(i).Visible()) {
+                columns.Fields.append(i);
+            }
+        }
+        return columns;
+    }
+
+    QByteArray
+    WriteWorkbook(TtwDataset& dataset, const QString& fileName, const QString& sheetName, const TExportColumns& columns)
     {
         const QTemporaryDir folder;
         if (!folder.isValid()) {
@@ -47,18 +58,17 @@ namespace
             workbook_close(workbook);
             throw WriteError(fileName, QStringLiteral("the sheet %1 cannot be made.").arg(sheetName));
         }
-        QList<int> fields;
-        for (int i = 0; i < dataset.FieldCount(); ++i) {
-            TtwField& field = dataset.Fields(i);
-            if (field.Visible()) {
-                const QString title = field.DisplayLabel().isEmpty() ? field.FieldName() : field.DisplayLabel();
-                worksheet_write_string(sheet, 0, lxw_col_t(fields.size()), title.toUtf8().constData(), nullptr);
-                fields.append(i);
-            }
+        const QList<int>& fields = columns.Fields;
+        for (qsizetype column = 0; column < fields.size(); ++column) {
+            const TtwField& field = dataset.Fields(fields.at(column));
+            const QString title = field.DisplayLabel().isEmpty() ? field.FieldName() : field.DisplayLabel();
+            worksheet_write_string(sheet, 0, lxw_col_t(column), title.toUtf8().constData(), nullptr);
         }
         for (int row = 0; row < dataset.RecordCount(); ++row) {
             for (qsizetype column = 0; column < fields.size(); ++column) {
-                const QByteArray text = CellText(dataset.ValueAt(row, fields.at(column)));
+                const QByteArray text =
+                    CellBytes(columns.CellText ? columns.CellText(row, column)
+                                               : ExchangeValueText(dataset.ValueAt(row, fields.at(column))));
                 if (!text.isEmpty()) {
                     worksheet_write_string(sheet, lxw_row_t(row + 1), lxw_col_t(column), text.constData(), nullptr);
                 }
@@ -81,13 +91,14 @@ QString WorkbookSheetName(const QString& fileName)
     return name.isEmpty() ? QStringLiteral("Sheet1") : name.left(MaxSheetName);
 }
 
-int ExportToExcel(TtwDataset& dataset, const QString& fileName, const QString& sheetName)
+int ExportToExcel(TtwDataset& dataset, const QString& fileName, const QString& sheetName, const TExportColumns* columns)
 {
     const int count = dataset.RecordCount();
     if (count == 0) {
         return 0;
     }
-    const QByteArray bytes = WriteWorkbook(dataset, fileName, sheetName);
+    const QByteArray bytes =
+        WriteWorkbook(dataset, fileName, sheetName, columns != nullptr ? *columns : VisibleFields(dataset));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw WriteError(fileName, file.errorString());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include <QList>
 #include <QString>
 
 class TtwDataset;
@@ -11,6 +14,18 @@ class TtwDataset;
 // ASCII punctuation and blanks, cut to the 31 characters a workbook allows; "Sheet1" when nothing is left.
 QString WorkbookSheetName(const QString& fileName);
 
-// Writes the workbook and answers the number of rows; a dataset without rows writes nothing and answers 0. The file
-// is replaced only once the workbook is complete; raises EInOutError when it cannot be written.
-int ExportToExcel(TtwDataset& dataset, const QString& fileName, const QString& sheetName);
+// The columns a grid shows of its dataset, in the grid's order, and the text it shows in a cell (the row and the
+// position in Fields); without a text, a cell holds the value as the exchange files write it.
+struct TExportColumns
+{
+    QList<int> Fields;
+    std::function<QString(int row, qsizetype position)> CellText;
+};
+
+// Writes the workbook and answers the number of rows; a dataset without rows writes nothing and answers 0. Without
+// columns, the visible fields in their order. The file is replaced only once the workbook is complete; raises
+// EInOutError when it cannot be written.
+int ExportToExcel(TtwDataset& dataset,
+                  const QString& fileName,
+                  const QString& sheetName,
+                  const TExportColumns* columns = nullptr);

@@ -4,12 +4,15 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPointer>
+#include <QTableView>
 
 #include "foundation/FileUtils.h"
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/TwDBGrid.h"
 #include "data/DatasetTableModel.h"
 #include "model/Globals.h"
 #include "reporting/ExcelExport.h"
@@ -20,10 +23,35 @@ namespace
     const QString WorkbookFilter = QStringLiteral("Excel Workbook (*.xlsx)");
     const QString CsvFilter = QStringLiteral("CSV File (*.csv)");
 
-    TtwDataset* GridDataset(QAbstractItemView* grid)
+    // The grid's columns as it shows them (moved and hidden ones too) and, where its cells are drawn by the window
+    // (names for stored codes, formatted dates), the drawn text. A tick box stands for its value, which is written.
+    TExportColumns GridColumns(QAbstractItemView& grid, TDatasetTableModel& model)
     {
-        auto* model = grid != nullptr ? qobject_cast<TDatasetTableModel*>(grid->model()) : nullptr;
-        return model != nullptr ? model->Dataset() : nullptr;
+        TExportColumns columns;
+        auto* table = qobject_cast<QTableView*>(&grid);
+        const QHeaderView* header = table != nullptr ? table->horizontalHeader() : nullptr;
+        QList<int> shown;
+        for (int visual = 0; visual < model.columnCount(); ++visual) {
+            const int column = header != nullptr ? header->logicalIndex(visual) : visual;
+            if (column < 0 || (header != nullptr && header->isSectionHidden(column))) {
+                continue;
+            }
+            shown.append(column);
+            columns.Fields.append(model.FieldIndex(column));
+        }
+        auto* dbGrid = qobject_cast<TTwDBGrid*>(&grid);
+        if (dbGrid == nullptr || !dbGrid->BeforeDrawCell()) {
+            return columns;
+        }
+        TtwDataset* dataset = model.Dataset();
+        columns.CellText = [dbGrid, dataset, shown, fields = columns.Fields](int row, qsizetype position) {
+            QStyleOptionViewItem cell;
+            cell.text = ExchangeValueText(dataset->ValueAt(row, fields.at(position)));
+            const QString stored = cell.text;
+            dbGrid->BeforeDrawCell()(cell, shown.at(position), row);
+            return cell.features.testFlag(QStyleOptionViewItem::HasCheckIndicator) ? stored : cell.text;
+        };
+        return columns;
     }
 
     QString ExportFolder()
@@ -35,7 +63,8 @@ namespace
 
 void TExportMenuHelper::ExportClick(QAbstractItemView* grid)
 {
-    TtwDataset* dataset = GridDataset(grid);
+    auto* model = grid != nullptr ? qobject_cast<TDatasetTableModel*>(grid->model()) : nullptr;
+    TtwDataset* dataset = model != nullptr ? model->Dataset() : nullptr;
     if (dataset == nullptr) {
         return;
     }
@@ -43,7 +72,8 @@ void TExportMenuHelper::ExportClick(QAbstractItemView* grid)
         TMessageBox::Information(grid, QStringLiteral("No data to export."));
         return;
     }
-    const QString fileName = ExportDataSetWithDialog(*dataset, grid);
+    const TExportColumns columns = GridColumns(*grid, *model);
+    const QString fileName = ExportDataSetWithDialog(*dataset, grid, &columns);
     if (fileName.isEmpty()) {
         return;
     }
@@ -86,7 +116,7 @@ bool AddExportMenu(QAbstractItemView* grid, const QString& caption)
     return true;
 }
 
-QString ExportDataSetWithDialog(TtwDataset& dataset, QWidget* parent)
+QString ExportDataSetWithDialog(TtwDataset& dataset, QWidget* parent, const TExportColumns* columns)
 {
     QFileDialog dialog(parent, QStringLiteral("Export"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -113,7 +143,7 @@ QString ExportDataSetWithDialog(TtwDataset& dataset, QWidget* parent)
         return {};
     }
     try {
-        const int rows = workbook ? ExportToExcel(dataset, fileName, WorkbookSheetName(fileName))
+        const int rows = workbook ? ExportToExcel(dataset, fileName, WorkbookSheetName(fileName), columns)
                                   : ExportDataSetToFile(dataset, fileName);
         return rows > 0 ? fileName : QString();
     } catch (const std::exception& e) {

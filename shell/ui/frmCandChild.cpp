@@ -36,6 +36,7 @@
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/CandFilterHeader.h"
 #include "shell/ui/CandidateListImport.h"
+#include "shell/ui/ListPopupMenu.h"
 #include "shell/ui/frmCandEdit.h"
 #include "shell/ui/frmCustomFilter.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -135,7 +136,7 @@ TfrmCandChild::TfrmCandChild(QWidget* parent)
     });
     connect(FUi->dbgCands, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (FPopup != nullptr) {
-            FPopup->popup(FUi->dbgCands->viewport()->mapToGlobal(pos));
+            PopupGridMenu(*FPopup, *FUi->dbgCands, pos);
         }
     });
     // A start station not given shows as "-"; the printed flag as a tick box.
@@ -172,15 +173,7 @@ void TfrmCandChild::SetMainWindow(TfrmOSCEMain* mainWindow)
     if (FMain == nullptr) {
         return;
     }
-    FPopup = new QMenu(this);
-    FPopup->setObjectName(QStringLiteral("mnuPopUp"));
-    for (const TActionId id : PopupItems) {
-        if (id == actCount) {
-            FPopup->addSeparator();
-        } else {
-            FPopup->addAction(FMain->Actions().NewItem(id, FPopup));
-        }
-    }
+    FPopup = NewCommandPopup(FMain->Actions(), PopupItems, QStringLiteral("mnuPopUp"), this);
 }
 
 TOSCE* TfrmCandChild::Exam() const

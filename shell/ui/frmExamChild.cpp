@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "foundation/ui/ControlActions.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
@@ -35,6 +34,7 @@
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/ExamArchiveCommands.h"
+#include "shell/ui/ListPopupMenu.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamMerge.h"
@@ -193,8 +193,7 @@ TfrmExamChild::TfrmExamChild(QWidget* parent)
     connect(dbgExams, &TTwDBGrid::DoubleClick, this, [this] { OpenSelectedExam(); });
     connect(dbgExams, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (FPopup != nullptr) {
-            AppendControlActions(*FPopup, *dbgExams);
-            FPopup->popup(dbgExams->viewport()->mapToGlobal(pos));
+            PopupGridMenu(*FPopup, *dbgExams, pos);
         }
     });
 }
@@ -209,15 +208,7 @@ void TfrmExamChild::SetMainWindow(TfrmOSCEMain* mainWindow)
     if (FMain == nullptr) {
         return;
     }
-    FPopup = new QMenu(this);
-    FPopup->setObjectName(QStringLiteral("mnuPopUp"));
-    for (const TActionId id : PopupItems) {
-        if (id == actCount) {
-            FPopup->addSeparator();
-        } else {
-            FPopup->addAction(FMain->Actions().NewItem(id, FPopup));
-        }
-    }
+    FPopup = NewCommandPopup(FMain->Actions(), PopupItems, QStringLiteral("mnuPopUp"), this);
 }
 
 TtwDataset* TfrmExamChild::DataSet() const

@@ -28,6 +28,7 @@
 #include "shell/StationRenumbering.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/ListPopupMenu.h"
 #include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmQuestionEdit.h"
@@ -90,7 +91,7 @@ TfrmStationChild::TfrmStationChild(QWidget* parent)
         if (FPopup != nullptr) {
             UpdateStationActions(true);
             UpdateView();
-            FPopup->popup(FUi->dbgStations->viewport()->mapToGlobal(pos));
+            PopupGridMenu(*FPopup, *FUi->dbgStations, pos);
         }
     });
 }

@@ -4,8 +4,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,8 +23,10 @@
 #include "tests/data/ui/UsersWindowFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/WorkbookReader.h"
 
 using namespace Qt::StringLiterals;
+using TestSupport::ReadWorkbook;
 using TestSupport::WhenShown;
 
 // "Export to Excel" on the users view's grid, added through the base forms' hook as the start-up installs it.
@@ -49,8 +49,6 @@ private:
     QAction* ExportItem(QWidget* grid) const;
     // Answers the save dialog with the file name typed after choosing the filter, and No to opening the file.
     void WhenSaving(const QString& path, int filter, QString* folderShown = nullptr);
-    // The workbook as openpyxl reads it: the sheet names, then a line per row of "type:value" cells.
-    QStringList ReadWorkbook(const QString& path);
 
     TUsersWindowFixture FFixture;
     std::unique_ptr<TGlobals> FSession;
@@ -122,29 +120,6 @@ void TTestGridExport::WhenSaving(const QString& path, int filter, QString* folde
         static_cast<QDialog&>(dialog).done(QDialog::Accepted);
     });
     TMessageBox::SetNextAnswers({QMessageBox::No});
-}
-
-QStringList TTestGridExport::ReadWorkbook(const QString& path)
-{
-    // The system's Python has openpyxl; a Python of the user's own may not.
-    QString python = u"/usr/bin/python3"_s;
-    if (!QFile::exists(python)) {
-        python = QStandardPaths::findExecutable(u"python3"_s);
-    }
-    QProcess process;
-    process.start(python,
-                  {u"-c"_s,
-                   u"import openpyxl, sys\n"
-                   "book = openpyxl.load_workbook(sys.argv[1])\n"
-                   "print('|'.join(book.sheetnames))\n"
-                   "for row in book.active.iter_rows():\n"
-                   "    print('|'.join((c.data_type + ':' + str(c.value)) for c in row))\n"_s,
-                   path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        qWarning() << process.readAllStandardError();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void TTestGridExport::theItemIsAddedOnceAfterTheWindowsOwnItems()

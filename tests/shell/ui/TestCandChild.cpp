@@ -32,6 +32,7 @@
 #include "shell/ui/frmCustomFilter.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "tests/shell/ui/CandidateWindowFixture.h"
+#include "tests/shell/ui/GridPopup.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
@@ -136,6 +137,7 @@ private slots:
     void init();
     void cleanup();
     void showsColumnsStatusMenuAndToolBar();
+    void popupEndsWithTheGridsExportOnce();
     void columnListFiltersAndAllLiftsIt();
     void customFilterBeginsWith();
     void addThenCancelLeavesNoRowAndAddThenOKSelectsIt();
@@ -282,6 +284,22 @@ void TTestCandChild::showsColumnsStatusMenuAndToolBar()
     FChild->hide();
     QVERIFY(!FMain->CandidatesMenu()->menuAction()->isVisible());
     QVERIFY(FMain->CandidatesCoolBar()->isHidden());
+}
+
+void TTestCandChild::popupEndsWithTheGridsExportOnce()
+{
+    const TGridExportHook hook;
+    Show();
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    const QStringList first = GridPopupItems(*FChild, *grid, QStringLiteral("mnuPopUp"));
+    QCOMPARE(first.value(0), Command(actCandsAdd)->text());
+    QCOMPARE(first.mid(first.size() - 2), (QStringList {QStringLiteral("-"), QStringLiteral("Export to Excel")}));
+    // Shown again (and the window shown again), the item is still there once.
+    FChild->hide();
+    FChild->show();
+    const QStringList again = GridPopupItems(*FChild, *grid, QStringLiteral("mnuPopUp"));
+    QCOMPARE(again, first);
+    QCOMPARE(again.count(QStringLiteral("Export to Excel")), 1);
 }
 
 void TTestCandChild::columnListFiltersAndAllLiftsIt()

@@ -18,6 +18,7 @@
 #include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/DatasetRoutines.h"
+#include "data/DatasetTableModel.h"
 #include "data/SqlUtilities.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
@@ -43,10 +44,14 @@
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmStyleChild.h"
 #include "tests/reporting/RecordingReportWindows.h"
+#include "tests/shell/ui/GridPopup.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/WorkbookReader.h"
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -153,6 +158,7 @@ private slots:
     void newExamProposesTheNextNumberAndRefusesAUsedOne();
     void newExamReinstatesADeletedExamination();
     void listHidesTheTemplateAndShowsDeletedRowsInRed();
+    void listExportsTheNamesItShows();
     void styleTreeFiltersTheListByStyle();
     void exportProposesTheArchiveNameAndAudits();
     void importAuditsTheNumberOrShowsTheError();
@@ -469,6 +475,54 @@ void TTestExamWindows::listHidesTheTemplateAndShowsDeletedRowsInRed()
     // Docked, Escape does not close the list.
     QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(list.isVisible());
+}
+
+void TTestExamWindows::listExportsTheNamesItShows()
+{
+    Exec(QStringLiteral("UPDATE exams SET examdate = '2026-03-14' WHERE examno = 7"));
+    const TGridExportHook hook;
+    QTemporaryDir folder;
+    TfrmOSCEMain main;
+    TfrmExamChild list;
+    main.SetChild(TfrmOSCEMain::cvExams, &list);
+    list.SetMainWindow(&main);
+    list.show();
+    TTwDBGrid* grid = list.Grid();
+    const QStringList items = GridPopupItems(list, *grid, QStringLiteral("mnuPopUp"));
+    QCOMPARE(items.mid(items.size() - 2), (QStringList {QStringLiteral("-"), QStringLiteral("Export to Excel")}));
+    QCOMPARE(GridPopupItems(list, *grid, QStringLiteral("mnuPopUp")), items);
+
+    // The workbook holds the columns in the list's order with the texts it draws: names, not stored codes.
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("exams.xlsx"));
+    WhenChoosing(path);
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    GridExportItem(*grid)->trigger();
+    const QStringList rows = TestSupport::ReadWorkbook(path);
+    QCOMPARE(rows.size(), 1 + 1 + 2);
+    const QStringList titles = rows.at(1).split(u'|');
+    QCOMPARE(titles.mid(0, 4),
+             (QStringList {QStringLiteral("s:Number"),
+                           QStringLiteral("s:Date"),
+                           QStringLiteral("s:Style"),
+                           QStringLiteral("s:Status")}));
+    QCOMPARE(titles.constLast(), QStringLiteral("s:Exam Name"));
+    QStringList finals;
+    QStringList locked;
+    for (const QString& row : rows.mid(2)) {
+        (row.startsWith(QStringLiteral("s:7|")) ? finals : locked) = row.split(u'|');
+    }
+    QCOMPARE(finals.at(2), QStringLiteral("s:OSCE"));
+    QCOMPARE(finals.at(3), QStringLiteral("s:Unlocked"));
+    // The date as the list draws it, in the session's format.
+    TtwDataset& table = *list.DataSet();
+    const int examNo = table.FieldByName(QStringLiteral("examno")).Index();
+    const int row = table.ValueAt(0, examNo).toInt() == 7 ? 0 : 1;
+    QStyleOptionViewItem cell;
+    grid->BeforeDrawCell()(cell, static_cast<TDatasetTableModel*>(grid->model())->ColumnOf(u"examdate"_s), row);
+    QVERIFY(cell.text.contains(u"2026"_s));
+    QCOMPARE(finals.at(1), u"s:"_s + cell.text);
+    QCOMPARE(finals.constLast(), QStringLiteral("s:Finals"));
+    QCOMPARE(locked.at(3), QStringLiteral("s:Locked"));
 }
 
 void TTestExamWindows::styleTreeFiltersTheListByStyle()

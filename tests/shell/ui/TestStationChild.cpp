@@ -32,6 +32,7 @@
 #include "shell/ui/frmQuestionNew.h"
 #include "shell/ui/frmStationChild.h"
 #include "tests/shell/ui/CandidateWindowFixture.h"
+#include "tests/shell/ui/GridPopup.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
@@ -65,6 +66,7 @@ private slots:
     void init();
     void cleanup();
     void addingStopsAtTheCap();
+    void popupEndsWithTheGridsExportOnce();
     void deleteRenumbersAndAudits();
     void deleteFromAHeaderRestartsAtZero();
     void aLockedStationStopsTheDeleteThatRenumbersIt();
@@ -177,6 +179,25 @@ QStringList TTestStationChild::AuditLines() const
         result << rows.value(0).toString();
     }
     return result;
+}
+
+void TTestStationChild::popupEndsWithTheGridsExportOnce()
+{
+    const TGridExportHook hook;
+    AddStations(2);
+    Show();
+    auto* grid = FChild->findChild<TTwDBGrid*>(QStringLiteral("dbgStations"));
+    const QStringList first = GridPopupItems(*FChild, *grid, QStringLiteral("pupStations"));
+    QCOMPARE(first.mid(first.size() - 4),
+             (QStringList {Command(actStationPrint)->text(),
+                           Command(actStationList)->text(),
+                           QStringLiteral("-"),
+                           QStringLiteral("Export to Excel")}));
+    FChild->hide();
+    FChild->show();
+    const QStringList again = GridPopupItems(*FChild, *grid, QStringLiteral("pupStations"));
+    QCOMPARE(again, first);
+    QCOMPARE(again.count(QStringLiteral("Export to Excel")), 1);
 }
 
 void TTestStationChild::addingStopsAtTheCap()
