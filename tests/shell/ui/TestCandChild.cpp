@@ -137,7 +137,7 @@ private slots:
     void init();
     void cleanup();
     void showsColumnsStatusMenuAndToolBar();
-    void popupEndsWithTheGridsExportOnce();
+    void popupHasOneExport();
     void columnListFiltersAndAllLiftsIt();
     void customFilterBeginsWith();
     void addThenCancelLeavesNoRowAndAddThenOKSelectsIt();
@@ -286,20 +286,21 @@ void TTestCandChild::showsColumnsStatusMenuAndToolBar()
     QVERIFY(FMain->CandidatesCoolBar()->isHidden());
 }
 
-void TTestCandChild::popupEndsWithTheGridsExportOnce()
+void TTestCandChild::popupHasOneExport()
 {
     const TGridExportHook hook;
     Show();
     auto* grid = Find<TTwDBGrid>("dbgCands");
+    QVERIFY(GridExportItem(*grid) != nullptr);
+    // The list's own "Export To Excel" serves: the grid's item of the same name is not added beside it.
     const QStringList first = GridPopupItems(*FChild, *grid, QStringLiteral("mnuPopUp"));
     QCOMPARE(first.value(0), Command(actCandsAdd)->text());
-    QCOMPARE(first.mid(first.size() - 2), (QStringList {QStringLiteral("-"), QStringLiteral("Export to Excel")}));
-    // Shown again (and the window shown again), the item is still there once.
+    QCOMPARE(first.constLast(), Command(actCandsExport)->text());
+    QCOMPARE(first.filter(QStringLiteral("export to excel"), Qt::CaseInsensitive).size(), 1);
+    // Shown again (and the window shown again), the menu is the same.
     FChild->hide();
     FChild->show();
-    const QStringList again = GridPopupItems(*FChild, *grid, QStringLiteral("mnuPopUp"));
-    QCOMPARE(again, first);
-    QCOMPARE(again.count(QStringLiteral("Export to Excel")), 1);
+    QCOMPARE(GridPopupItems(*FChild, *grid, QStringLiteral("mnuPopUp")), first);
 }
 
 void TTestCandChild::columnListFiltersAndAllLiftsIt()
