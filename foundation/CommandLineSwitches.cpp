@@ -12,6 +12,8 @@ TCommandLineSwitches::TCommandLineSwitches(const QStringList& arguments)
             }
         } else if (argument == QStringLiteral("/h")) {
             FHelpContextDesigner = true;
+        } else if (argument == QStringLiteral("/x")) {
+            FDefinitionSqlEditing = true;
         } else {
             FOtherArguments.append(argument);
         }
@@ -26,6 +28,11 @@ std::optional<QString> TCommandLineSwitches::TagLogFile() const
 bool TCommandLineSwitches::HelpContextDesigner() const
 {
     return FHelpContextDesigner;
+}
+
+bool TCommandLineSwitches::DefinitionSqlEditing() const
+{
+    return FDefinitionSqlEditing;
 }
 
 QStringList TCommandLineSwitches::OtherArguments() const

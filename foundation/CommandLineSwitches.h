@@ -16,6 +16,8 @@ public:
 
     std::optional<QString> TagLogFile() const;
     bool HelpContextDesigner() const;
+    // "/x": the definition list offers editing a definition's SQL text.
+    bool DefinitionSqlEditing() const;
     QStringList OtherArguments() const;
 
     // Switches the path-tag log on when "/d" named a file.
@@ -24,5 +26,6 @@ public:
 private:
     std::optional<QString> FTagLogFile;
     bool FHelpContextDesigner = false;
+    bool FDefinitionSqlEditing = false;
     QStringList FOtherArguments;
 };

@@ -1,5 +1,7 @@
 #include "shell/MainWindowRules.h"
 
+#include "shell/ActionCatalogue.h"
+
 namespace
 {
     QString Plural(const QString& label)
@@ -100,6 +102,9 @@ TMainWindowState ActionsFor(const TMainWindowFacts& facts)
         actions[id].Visible = administrator;
     }
     items[miFileBreak].Visible = administrator;
+    actions[actToolsSheets].Enabled = facts.DefinitionList;
+    actions[actToolsSheets].Hint = facts.DefinitionList ? ActionDef(actToolsSheets).Hint
+                                                        : MissingServiceHint(QStringLiteral("Sheet and Exam Types"));
 
     actions[actHelp].Enabled = facts.HasHelpFile;
     actions[actHelpUserGuide].Enabled = facts.HasUserGuide;

@@ -47,6 +47,9 @@ struct TMainWindowFacts
     bool HasResponses = false;
     bool HasExaminers = false;
 
+    // The marking-sheet windows are there to list the installed sheet and exam types.
+    bool DefinitionList = false;
+
     bool HasHelpFile = false;
     bool HasUserGuide = false;
 };

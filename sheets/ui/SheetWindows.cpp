@@ -10,6 +10,7 @@
 #include "foundation/TwRichText.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmViewFile.h"
+#include "data/DatasetRoutines.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
@@ -17,6 +18,7 @@
 #include "sheets/ui/PrinterPrintJob.h"
 #include "sheets/ui/StationDocuments.h"
 #include "sheets/ui/frmPrintPreview.h"
+#include "sheets/ui/frmSheets.h"
 #include "sheets/ui/frmStationPrintDialog.h"
 
 namespace
@@ -143,4 +145,10 @@ void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationP
     });
     preview.SetPrintHandler([&printer, &preview] { PrintPreviewed(printer, &preview); });
     preview.exec();
+}
+
+void TSheetWindows::ShowDefinitionList(QWidget* parent)
+{
+    TfrmSheets dialog(MainConnectionName(), Globals().UserLevel() == ulAdministrator, parent);
+    dialog.exec();
 }

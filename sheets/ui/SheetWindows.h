@@ -8,4 +8,5 @@ class TSheetWindows final : public ISheetsPort
 public:
     std::unique_ptr<IStationPrintRun> CreateStationPrint(TOSCE& osce, TOSCEStation& station, QWidget* parent) override;
     void PreviewStation(TOSCE& osce, TOSCEStation& station, TStationPreview& preview, QWidget* parent) override;
+    void ShowDefinitionList(QWidget* parent) override;
 };

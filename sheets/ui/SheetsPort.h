@@ -76,6 +76,10 @@ public:
     // out in place: afterwards it holds the layout as the preview left it.
     virtual void PreviewStation(TOSCE& osce, TOSCEStation& station, TStationPreview& preview, QWidget* parent) = 0;
 
+    // "Available Sheet and Exam Types" over the examination database, modal. The caller reloads the session's
+    // definitions afterwards, since definitions may have been hidden or deleted.
+    virtual void ShowDefinitionList(QWidget* parent) = 0;
+
 protected:
     ISheetsPort() = default;
 };

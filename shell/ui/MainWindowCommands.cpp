@@ -58,7 +58,7 @@ void TMainWindowCommands::AddDefinitionFiles()
         }
     };
     try {
-        TDefinitionImport(Globals()).ImportDefinitions(files, &log, GetCommonAppDataDir(false));
+        TDefinitionImport(Globals()).ImportDefinitions(files, &log, GetCommonAppDataDir(true));
     } catch (...) {
         showLog();
         throw;

@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/ui/frmMaintain.h"
+#include "sheets/ui/SheetsPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -29,6 +30,7 @@ TToolsCommands::TToolsCommands(TfrmOSCEMain& window)
     bind(actToolsOptions, &TToolsCommands::Options);
     bind(actToolsExamTemplateOptions, &TToolsCommands::ExamTemplateOptions);
     bind(actToolsMaintain, &TToolsCommands::Maintain);
+    bind(actToolsSheets, &TToolsCommands::Sheets);
     bind(actToolsViewAuditLog, &TToolsCommands::ViewAuditLog);
     bind(actToolsAuditMaintain, &TToolsCommands::AuditMaintain);
 }
@@ -168,6 +170,17 @@ void TToolsCommands::Maintain()
             child->RefreshData(this);
         }
     }
+}
+
+void TToolsCommands::Sheets()
+{
+    ISheetsPort* sheets = SheetsPort();
+    if (sheets == nullptr) {
+        return;
+    }
+    // Hidden or deleted definitions leave the choices at once, also when the list ended in an error.
+    const auto reload = qScopeGuard([] { Globals().LoadSheets(); });
+    sheets->ShowDefinitionList(&FWindow);
 }
 
 void TToolsCommands::ViewAuditLog()

@@ -9,7 +9,8 @@ class TfrmOSCEMain;
 class TfrmOptions;
 
 // The Tools menu's commands that the main window runs itself: the options of the program and of the current
-// examination, the examination template's options, database maintenance, and the audit log with its upkeep.
+// examination, the examination template's options, database maintenance, the installed sheet and exam types, and
+// the audit log with its upkeep.
 // Bound to the window's actions when made. After the options changed the database, the program connects to the
 // new one, reads its settings and definitions and asks for a new log-on; a failed connection ends the program with
 // a non-zero exit code, a refused log-on with 0.
@@ -25,6 +26,7 @@ private:
     void Options();
     void ExamTemplateOptions();
     void Maintain();
+    void Sheets();
     void ViewAuditLog();
     void AuditMaintain();
     // Connects to the database the options dialog chose and logs on again; false when the program is to end.

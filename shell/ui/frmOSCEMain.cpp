@@ -22,6 +22,7 @@
 #include "model/ClientExtraFieldSource.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
+#include "sheets/ui/SheetsPort.h"
 #include "shell/ServiceLibrary.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
@@ -305,6 +306,7 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
         facts.ExaminerNoLength = fCurrentExam->fSheetDef != nullptr ? fCurrentExam->fSheetDef->fExaminerNoLength : 0;
         facts.ExamLocked = fCurrentExam->fStatus == esActive;
     }
+    facts.DefinitionList = SheetsPort() != nullptr;
     facts.CandFiltered = HasOwnFilter(CandidateTable(false));
     facts.ExaminerFiltered = HasOwnFilter(CandidateTable(true));
     const TGlobals* session = TGlobals::Instance();
@@ -868,7 +870,7 @@ void TfrmOSCEMain::InstallDefinitionFiles()
         setEnabled(true);
         SetStatus(QString());
     });
-    const QStringList installed = FDefinitionInstaller(GetCommonAppDataDir(false));
+    const QStringList installed = FDefinitionInstaller(GetCommonAppDataDir(true));
     if (!installed.isEmpty()) {
         TMessageBox::Information(
             this,

@@ -70,3 +70,14 @@ TEST(CommandLineSwitches, StartsTheTagLog)
     TPathTagLog::Stop();
     EXPECT_FALSE(TPathTagLog::IsOn());
 }
+
+TEST(CommandLineSwitches, DefinitionSqlEditingOnlyWithItsOwnSwitch)
+{
+    const auto with = [](const QStringList& arguments) {
+        return TCommandLineSwitches(QStringList {QStringLiteral("vantrel")} + arguments).DefinitionSqlEditing();
+    };
+    EXPECT_TRUE(with({QStringLiteral("/h"), QStringLiteral("/x")}));
+    EXPECT_FALSE(with({}));
+    EXPECT_FALSE(with({QStringLiteral("/X")}));
+    EXPECT_FALSE(with({QStringLiteral("/d"), QStringLiteral("/x")})) << "the log file's name, not a switch";
+}

@@ -476,7 +476,7 @@ private slots:
     void DefinitionArchivesOfTheCommonFolderAreInstalledAtFirstShow()
     {
         TFixture fixture;
-        WriteSheetArchive(GetCommonAppDataDir(false) + QStringLiteral("wide.sdf"), "wide", "Wide paper");
+        WriteSheetArchive(GetCommonAppDataDir(true) + QStringLiteral("wide.sdf"), "wide", "Wide paper");
         QStringList loaded;
         fixture.WhileRunning = [&loaded](TfrmOSCEMain&) {
             for (int i = 0; i < Globals().SheetList().Count(); ++i) {
@@ -551,8 +551,8 @@ private slots:
             (QStringList {QStringLiteral("File ") + picked + QStringLiteral("readme.txt does not have valid extension"),
                           QStringLiteral("Sheet Definition 'wide' imported.")}));
         QCOMPARE(loaded, QStringList {QStringLiteral("Wide paper")});
-        QVERIFY2(QFile::exists(GetCommonAppDataDir(false) + QStringLiteral("wide.sdf")), "kept for every user's start");
-        QVERIFY(!QFile::exists(GetCommonAppDataDir(false) + QStringLiteral("readme.txt")));
+        QVERIFY2(QFile::exists(GetCommonAppDataDir(true) + QStringLiteral("wide.sdf")), "kept for every user's start");
+        QVERIFY(!QFile::exists(GetCommonAppDataDir(true) + QStringLiteral("readme.txt")));
     }
 
     void ASecondCopyIsRefusedBeforeAnythingElse()

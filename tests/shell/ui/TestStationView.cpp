@@ -152,6 +152,8 @@ namespace
 
         void PreviewStation(TOSCE&, TOSCEStation&, TStationPreview&, QWidget*) override {}
 
+        void ShowDefinitionList(QWidget*) override {}
+
         int EndedJobs = 0;
 
     private:
@@ -178,6 +180,8 @@ namespace
                 station.Header().fTitle = NewTitle;
             }
         }
+
+        void ShowDefinitionList(QWidget*) override {}
 
         QStringList Requests;
         QString NewTitle;

@@ -21,6 +21,8 @@
 #include "data/dmUser.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
+#include "model/SheetDefs.h"
+#include "sheets/ui/SheetsPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -44,6 +46,8 @@ private slots:
     void templateOptionsEditTheTemplateAndRestoreTheExamination();
     void configureReconnectsToTheChosenDatabase();
     void failedReconnectionEndsTheProgramWithAnError();
+    void sheetTypesWaitForTheSheetWindows();
+    void sheetTypesReloadTheDefinitionsAfterwards();
 
 private:
     QString Stored(QSqlDatabase& db, const QString& root, const QString& section, const QString& key);
@@ -272,6 +276,76 @@ void TTestToolsCommands::failedReconnectionEndsTheProgramWithAnError()
     QCOMPARE(TriggerInLoop(actToolsOptions), EConnectionAbandoned::ExitCode);
     QVERIFY(!QSqlDatabase::contains(TdmOSCEADOData::dbOSCEMain())
             || !QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false).isOpen());
+}
+
+namespace
+{
+    // The sheet windows as far as the Tools menu uses them: the definition list installs a sheet definition
+    // behind the session's back, as deleting or hiding one would change the definitions, or fails.
+    class TDefinitionListStandIn final : public ISheetsPort
+    {
+    public:
+        std::unique_ptr<IStationPrintRun> CreateStationPrint(TOSCE&, TOSCEStation&, QWidget*) override
+        {
+            return nullptr;
+        }
+
+        void PreviewStation(TOSCE&, TOSCEStation&, TStationPreview&, QWidget*) override {}
+
+        void ShowDefinitionList(QWidget*) override
+        {
+            ++Shown;
+            QSqlDatabase db = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
+            ExecSql(db,
+                    QStringLiteral("INSERT INTO sheets (id, filetype, filename, description) VALUES (?, 1, ?, ?)"),
+                    {Shown, QStringLiteral("sheet%1").arg(Shown), QStringLiteral("Sheet %1").arg(Shown)});
+            if (Fails) {
+                throw std::runtime_error("the list went wrong");
+            }
+        }
+
+        int Shown = 0;
+        bool Fails = false;
+    };
+
+    bool SessionHasSheet(const QString& code)
+    {
+        return Globals().SheetList().Find(code) != nullptr;
+    }
+} // namespace
+
+void TTestToolsCommands::sheetTypesWaitForTheSheetWindows()
+{
+    SetSheetsPort(nullptr);
+    FWindow->SetActions();
+    TAction* sheets = FWindow->Actions().Action(actToolsSheets);
+    QVERIFY(!sheets->isEnabled());
+    QCOMPARE(sheets->toolTip(), QStringLiteral("Sheet and Exam Types not available"));
+
+    TDefinitionListStandIn standIn;
+    SetSheetsPort(&standIn);
+    FWindow->SetActions();
+    QVERIFY(sheets->isEnabled());
+    QCOMPARE(sheets->toolTip(), QStringLiteral("Sheet and Exam Types"));
+    SetSheetsPort(nullptr);
+}
+
+void TTestToolsCommands::sheetTypesReloadTheDefinitionsAfterwards()
+{
+    TDefinitionListStandIn standIn;
+    SetSheetsPort(&standIn);
+    FWindow->SetActions();
+    FWindow->Actions().Action(actToolsSheets)->trigger();
+    QCOMPARE(standIn.Shown, 1);
+    QVERIFY(SessionHasSheet(QStringLiteral("sheet1")));
+
+    // A list that ended in an error has still changed what the session must offer.
+    standIn.Fails = true;
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    FWindow->Actions().Action(actToolsSheets)->trigger();
+    QCOMPARE(standIn.Shown, 2);
+    QVERIFY(SessionHasSheet(QStringLiteral("sheet2")));
+    SetSheetsPort(nullptr);
 }
 
 VT_QTEST_MAIN(TTestToolsCommands)
