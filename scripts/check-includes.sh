@@ -5,12 +5,14 @@
 #
 #   platform <- foundation <- data <- model <- (sheets, scanning, reporting, conversion) <- shell
 #   tools/parse and service stand on foundation and platform; of service, the shell includes only its C API.
+#   tools/definitionarchive stands on the model and the scanning's decode files.
 #
 # A program's main.cpp is no library: it may include the ui/ folders its program links.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders=(platform foundation data model sheets scanning reporting conversion shell tools/parse service)
+folders=(platform foundation data model sheets scanning reporting conversion shell tools/parse tools/definitionarchive
+    service)
 present=()
 for folder in "${folders[@]}"; do
     [[ -d $folder ]] && present+=("$folder")
@@ -30,14 +32,18 @@ grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[
         may["conversion"] = below_model " conversion"
         may["shell"] = below_model " sheets scanning reporting conversion shell service/CorbelinApi.h"
         may["tools/parse"] = "platform foundation tools/parse"
+        may["tools/definitionarchive"] = below_model " scanning tools/definitionarchive"
         may["service"] = "platform foundation service"
         found = 0
     }
 
     # The folder of a path ("tools/parse" counts as one), or "" outside the program folders.
     function folder_of(path,    top) {
-        if (path ~ /^tools\/parse\//) {
-            return "tools/parse"
+        if (path ~ /^tools\/(parse|definitionarchive)\//) {
+            top = path
+            sub(/^tools\//, "", top)
+            sub(/\/.*/, "", top)
+            return "tools/" top
         }
         top = path
         sub(/\/.*/, "", top)

@@ -40,6 +40,7 @@
 #include "model/ui/frmDummyChild.h"
 #include "conversion/DatabaseCheck.h"
 #include "conversion/DefinitionImport.h"
+#include "conversion/StandardDefinitions.h"
 #include "conversion/ui/frmConvertDatabase.h"
 #include "reporting/ReportInteraction.h"
 #include "reporting/ui/ReportWindows.h"
@@ -206,11 +207,16 @@ namespace
         mainWindow.SetChild(TfrmOSCEMain::cvExams, &child, [&mainWindow, &child] { child.SetMainWindow(&mainWindow); });
     }
 
-    // The definition archives that the common data folder holds and the database does not yet.
-    QStringList InstallDefinitionArchives(const QString& folder)
+    // The definition archives that the common data folder holds and the database does not yet; then the program's
+    // standard ones that it does not hold either, so that a new database can print and read sheets.
+    QStringList InstallDefinitionArchives(const QString& folder, bool standard)
     {
+        TDefinitionImport import(Globals());
         QStringList installed;
-        TDefinitionImport(Globals()).ImportDefinitions(folder, nullptr, &installed);
+        import.ImportDefinitions(folder, nullptr, &installed);
+        if (standard) {
+            InstallStandardDefinitions(import, &installed);
+        }
         return installed;
     }
 
@@ -312,7 +318,9 @@ int RunVantrel(const TStartupOptions& options)
 
     TfrmOSCEMain mainWindow(&service);
     hooks.RegisterMainWindow(mainWindow);
-    mainWindow.SetDefinitionInstaller(InstallDefinitionArchives);
+    mainWindow.SetDefinitionInstaller([standard = options.InstallStandardDefinitions](const QString& folder) {
+        return InstallDefinitionArchives(folder, standard);
+    });
     QObject::connect(&mainWindow, &QDialog::finished, qApp, &QCoreApplication::quit);
     // The child windows, hidden, in the order the program has always made them.
     TfrmStationChild stationChild;

@@ -24,6 +24,9 @@ struct TStartupOptions
     IUpgradeInteraction* Upgrade = nullptr;
     // Loads the sheet and client definitions once connected; none: the session's.
     std::function<void()> LoadDefinitions;
+    // Whether the program's standard definitions are installed into a database that lacks them, after the archives of
+    // the shared data folder.
+    bool InstallStandardDefinitions = true;
     // Told of the main window once it and its child windows exist, before the message loop runs.
     std::function<void(TfrmOSCEMain&)> MainWindowCreated;
 };

@@ -31,6 +31,7 @@
 #include "data/twDataset.h"
 #include "data/twTable.h"
 #include "data/ui/frmUserChild.h"
+#include "model/ClientDefs.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
@@ -188,6 +189,8 @@ private:
             Options.CrashReportFile = ReportFile();
             Options.Session = &Session;
             Options.Connect = &Connect;
+            // Installing the program's standard definitions tells of them in a box: only the tests that expect it.
+            Options.InstallStandardDefinitions = false;
             // The main window closes itself once it has been active.
             Options.MainWindowCreated = [this](TfrmOSCEMain& window) {
                 MainWindow = &window;
@@ -493,6 +496,40 @@ private slots:
         TMessageBox::ResetCounters();
         QCOMPARE(RunVantrel(fixture.Options), 0);
         QCOMPARE(TMessageBox::ShownCount(), 0);
+    }
+
+    void AFirstStartInstallsTheStandardDefinitionsOnce()
+    {
+        TFixture fixture;
+        fixture.Options.InstallStandardDefinitions = true;
+        QStringList sheets;
+        QStringList types;
+        fixture.WhileRunning = [&](TfrmOSCEMain&) {
+            sheets.clear();
+            types.clear();
+            for (int i = 0; i < Globals().SheetList().Count(); ++i) {
+                sheets << Globals().SheetList().Strings(i);
+            }
+            for (int i = 0; i < Globals().ClientList(osOSCE).Count(); ++i) {
+                types << Globals().ClientList(osOSCE).Strings(i);
+            }
+        };
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(TMessageBox::LastText(),
+                 QStringLiteral("The following client and sheet definitions have been installed -\r\n\r\n"
+                                "osce-station\nosce"));
+        QCOMPARE(sheets, QStringList {QStringLiteral("Standard OSCE Station Sheet (A4)")});
+        QCOMPARE(types, QStringList {QStringLiteral("Standard OSCE")});
+        const QString shared = GetCommonAppDataDir(true);
+        QVERIFY2(!QFile::exists(shared + QStringLiteral("osce.cdf")), "nothing written into the machine's folder");
+        QVERIFY(!QFile::exists(shared + QStringLiteral("osce-station.sdf")));
+
+        // The next start finds them in the database and says nothing.
+        TMessageBox::ResetCounters();
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(TMessageBox::ShownCount(), 0);
+        QCOMPARE(sheets, QStringList {QStringLiteral("Standard OSCE Station Sheet (A4)")});
     }
 
     void AddDefinitionFilesInstallsThePickedArchivesAndShowsTheLog()

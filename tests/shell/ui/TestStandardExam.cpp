@@ -1,0 +1,404 @@
+#include <cmath>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/TwRichText.h"
+#include "foundation/ui/MessageBox.h"
+#include "data/DatasetRoutines.h"
+#include "data/UpgradeDatabase.h"
+#include "data/dmBNADOData.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "data/twExamTable.h"
+#include "data/twTable.h"
+#include "model/Candidate.h"
+#include "model/ClientDef.h"
+#include "model/Globals.h"
+#include "model/OSCE.h"
+#include "model/OSCEResponse.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "model/SheetDef.h"
+#include "model/SheetIdRow.h"
+#include "conversion/DefinitionImport.h"
+#include "conversion/StandardDefinitions.h"
+#include "scanning/Decode.h"
+#include "scanning/OSCESheet.h"
+#include "scanning/ScanErrorOptions.h"
+#include "sheets/PdfPrintJob.h"
+#include "sheets/frmStationPrint.h"
+#include "shell/StationCreation.h"
+#include "shell/ui/frmExamChild.h"
+#include "shell/ui/frmExamEdit.h"
+#include "shell/ui/frmExamNew.h"
+#include "tests/sheets/StationPrintFixture.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
+
+namespace
+{
+    // The reader's view of a page rendered at 100 dots per inch: the character of every mark field whose cell is
+    // dark, a space elsewhere, at the field's position of the sheet's data (from 1). The form's rows lie as far apart
+    // as its tracks, row 1 on the identification row.
+    class TPageReader final
+    {
+    public:
+        explicit TPageReader(const TSheetDef& sheet)
+            : FSheet(sheet)
+        {
+            FDecode.SetDecodeFile(sheet.fDecode);
+            FDecode.Process();
+        }
+
+        QPoint Centre(const TBufferScanField& field, int mark) const
+        {
+            const TOverprintRec& overprint = FSheet.fOverprint;
+            const double pitch = 100.0 / overprint.TracksPI;
+            const bool down = (field.fStyle & 64) != 0;
+            const int track = field.fRowTrack.Track - (down ? 0 : mark);
+            const int row = field.fRowTrack.Row + (down ? mark : 0);
+            const double across = (overprint.PrimaryTrack - track) * pitch;
+            return QPoint(int(std::lround(overprint.TrackRight ? overprint.PrimaryLeft + across
+                                                               : overprint.PrimaryLeft - across)),
+                          int(std::lround(FSheet.fOMRPos + (row - 1) * pitch)));
+        }
+
+        const TBufferScanField& FieldAt(int position) const
+        {
+            for (const auto& field : FDecode.Fields()) {
+                if (field->fBuffPos == position) {
+                    return *field;
+                }
+            }
+            qFatal("no field at %d", position);
+        }
+
+        QByteArray Read(const QImage& page) const
+        {
+            QByteArray data(FDecode.TotalLength(), ' ');
+            for (const auto& field : FDecode.Fields()) {
+                for (int mark = 0; mark < field->fBuffVals.size(); ++mark) {
+                    if (qGray(page.pixel(Centre(*field, mark))) < 128) {
+                        char& value = data[field->fBuffPos - 1];
+                        value = value == ' ' ? field->fBuffVals.at(mark) : '>';
+                    }
+                }
+            }
+            return data;
+        }
+
+        // Where the acceptance finds a response line's boxes in the data.
+        int GridPosition(int line, int column) const
+        {
+            return FDecode.Page(1).PageStart + FSheet.fSheetIDLength + FSheet.fCandNoLength + FSheet.fExaminerNoLength
+                   + FSheet.fStationNoLength + FSheet.fNoOfSpecials + (line - 1) * FSheet.fNoOfColumns + column;
+        }
+
+    private:
+        const TSheetDef& FSheet;
+        TDecode FDecode;
+    };
+
+    void AddDialects()
+    {
+        QTest::addColumn<TSqlDialectKind>("kind");
+        QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
+        QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+    }
+} // namespace
+
+// A new user's first examination on the standard definitions the program ships: installed into a fresh database,
+// chosen in the new-examination dialog, a station of three items and the global rating printed on the standard
+// sheet, and the printed page read back through the sheet's decode file.
+class TTestStandardExam : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads_data();
+    void aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads();
+
+private:
+    bool Start(TSqlDialectKind kind);
+    int CreateExamination();
+    void AddStation(TOSCE& exam);
+
+    std::unique_ptr<TestSupport::TTempHome> FHome;
+    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
+    std::unique_ptr<TdmBNADOData> FBank;
+    std::unique_ptr<TdmUser> FUsers;
+    std::unique_ptr<TdmOSCEADOData> FMain;
+    std::unique_ptr<TdmOSCEData> FData;
+    std::unique_ptr<TdmOSCECandData> FCand;
+    std::unique_ptr<TGlobals> FGlobals;
+};
+
+void TTestStandardExam::init()
+{
+    TMessageBox::SetNextAnswers({});
+    TMessageBox::ResetCounters();
+}
+
+void TTestStandardExam::cleanup()
+{
+    FGlobals.reset();
+    FCand.reset();
+    FData.reset();
+    FMain.reset();
+    FUsers.reset();
+    FBank.reset();
+    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    FDatabase.reset();
+    FHome.reset();
+}
+
+bool TTestStandardExam::Start(TSqlDialectKind kind)
+{
+    if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
+        return false;
+    }
+    FHome = std::make_unique<TestSupport::TTempHome>();
+    FDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
+    [&] { QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent)); }();
+    FBank = std::make_unique<TdmBNADOData>();
+    FUsers = std::make_unique<TdmUser>();
+    FMain = std::make_unique<TdmOSCEADOData>();
+    FData = std::make_unique<TdmOSCEData>();
+    FCand = std::make_unique<TdmOSCECandData>();
+    FGlobals = std::make_unique<TGlobals>();
+    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    [&] { QVERIFY(!FGlobals->ConnectAtStartup().has_value()); }();
+    FGlobals->SetUserLevel(ulAdministrator);
+    FGlobals->Options().AuditEnabled = false;
+    FGlobals->LoadSheets();
+    return true;
+}
+
+// "New Exam" in the examination list with the dialogs' proposals taken: the number it got.
+int TTestStandardExam::CreateExamination()
+{
+    FData->dsExam().Open();
+    TfrmExamChild list;
+    QString sheet;
+    QString type;
+    TestSupport::WhenShown<TfrmExamNew>([&](TfrmExamNew& chooser) {
+        sheet = chooser.findChild<QComboBox*>(QStringLiteral("cbxSheet"))->currentText();
+        type = chooser.findChild<QComboBox*>(QStringLiteral("cbxClient"))->currentText();
+        chooser.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("Spring OSCE"));
+        chooser.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        TestSupport::WhenShown<TfrmExamEdit>(
+            [](TfrmExamEdit& editor) { editor.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+    });
+    list.NewExam();
+    [&] {
+        QCOMPARE(sheet, QStringLiteral("Standard OSCE Station Sheet (A4)"));
+        QCOMPARE(type, QStringLiteral("Standard OSCE"));
+        QCOMPARE(TMessageBox::ShownCount(), 0);
+    }();
+    return SqlScalar(FDatabase->Db(), QStringLiteral("SELECT MAX(examno) FROM exams")).toInt();
+}
+
+// A station of three items, each with one response on the examination's scale, and the sheet's global rating.
+void TTestStandardExam::AddStation(TOSCE& exam)
+{
+    TOSCEStation station(&exam);
+    station.fExamNo = exam.fExamNo;
+    // As the station editor makes a new station: the examination's scales are the station's.
+    station.CreateQuestion(exam, ptCandidate);
+    station.Header().fNumber = 1;
+    station.SetTitle(QStringLiteral("History taking"));
+    station.StationDetail().fShortTitle = QStringLiteral("1");
+    station.StationDetail().fStnStyle = ossInteractive;
+    station.fText[ptExaminer] = Rtf(QStringLiteral("Observe the candidate take a history."));
+    for (int i = 0; i < 3; ++i) {
+        TCustomOSCEItem& item = station.AddItem(ptExaminer);
+        item.CreateItem(i);
+        item.fText = Rtf(QStringLiteral("Item %1 of the history").arg(i + 1));
+        TCustomOSCEResponse& response = item.AddResponse();
+        response.CreateResponse(0);
+        response.fText = Rtf(QStringLiteral("Asked about %1").arg(i + 1));
+        response.fPrintText = true;
+        response.fScoreList = exam.ScoreDetail().fResponseScore;
+        response.fTextList = exam.ScoreDetail().fResponseText;
+    }
+    AddSheetResponses(station, exam, 0);
+    TtwExamTable stations(exam.fExamNo);
+    stations.SetTableName(QStringLiteral("osce"));
+    stations.SetIndexFieldNames(QStringLiteral("qnnumber"));
+    stations.Open();
+    QVERIFY(InsertNewStation(stations, station));
+}
+
+void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads_data()
+{
+    AddDialects();
+}
+
+void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads()
+{
+    QFETCH(TSqlDialectKind, kind);
+    if (!Start(kind)) {
+        QSKIP("No PostgreSQL test server");
+    }
+    // What the start-up installs into a new database.
+    TDefinitionImport import(*FGlobals);
+    QVERIFY(InstallStandardDefinitions(import, nullptr));
+
+    const int examNo = CreateExamination();
+    QCOMPARE(examNo, 1);
+    TOSCE exam(&FData->dsExam());
+    QVERIFY(exam.Find(examNo, true));
+    exam.LoadFromFile();
+    QCOMPARE(exam.fName, QStringLiteral("Spring OSCE"));
+    QCOMPARE(exam.fSheetDef->fFileName, QStringLiteral("osce-station"));
+    QCOMPARE(exam.fClientDef->fFileName, QStringLiteral("osce"));
+    QCOMPARE(exam.ScoreDetail().fResponseText,
+             QStringList({QStringLiteral("Not done"), QStringLiteral("Partly done"), QStringLiteral("Done")}));
+    AddStation(exam);
+
+    TtwExamTable stations(examNo);
+    stations.SetTableName(QStringLiteral("osce"));
+    stations.Open();
+    TOSCEStation station(&exam);
+    station.fExamNo = examNo;
+    station.LoadFromFile(&stations);
+    QCOMPARE(station.Header().fTitle, QStringLiteral("History taking"));
+    QCOMPARE(station.fSpecials[ptExaminer].Count(), 1);
+
+    TCandidate candidate;
+    candidate.fCandNo = QStringLiteral("1001");
+    candidate.fCandName = QStringLiteral("Ada Lovelace");
+    candidate.fCandRef = 12;
+    TTwRichText richEdit;
+    TfrmStationPrint printer(richEdit);
+    printer.SetOSCE(&exam);
+    printer.Station = &station;
+    printer.ClientDef = exam.fClientDef.get();
+    printer.SheetDef = exam.fSheetDef.get();
+    printer.PaperSize = exam.fSheetDef->fSize;
+    printer.Person = ptExaminer;
+    printer.Candidate = &candidate;
+    const QString pdf = FHome->Path() + QStringLiteral("/station.pdf");
+    {
+        TPdfPrintJob job(pdf, twsA4);
+        printer.PrintStation(true, &job);
+    }
+
+    // The layout put every response on a response line of the first page, one after another, and the global
+    // rating on its own line.
+    int line = 0;
+    for (const auto& item : station.fItems[ptExaminer]) {
+        for (const auto& response : item->Responses()) {
+            QCOMPARE(response->fPage, 1);
+            QVERIFY2(response->fFirstResp > line, "each response below the one before");
+            QCOMPARE(response->fLastResp, response->fFirstResp);
+            line = response->fFirstResp;
+        }
+    }
+    QVERIFY(line <= exam.fSheetDef->fNoOfQuestions - 1);
+    const TOSCEResponse& rating = station.fSpecials[ptExaminer][0];
+    QCOMPARE(rating.fFirstResp, exam.fSheetDef->fNoOfQuestions);
+    QVERIFY(rating.fPrinting);
+
+    const QStringList texts = PdfPageTexts(pdf);
+    const QList<QImage> pages = RenderPdf(pdf);
+    if (texts.isEmpty() || pages.isEmpty()) {
+        QSKIP("poppler's tools are not installed");
+    }
+    QCOMPARE(texts.size(), 1);
+    for (const char* expected : {"Spring OSCE",
+                                 "History taking",
+                                 "Ada Lovelace",
+                                 "Item 2 of the history",
+                                 "Asked about 3",
+                                 "Examiner:",
+                                 "Page 1"}) {
+        QVERIFY2(texts.at(0).contains(QLatin1String(expected)), expected);
+    }
+    QVERIFY2(!texts.at(0).contains(QLatin1String("Role player:")), "another person's header");
+    QVERIFY2(!texts.at(0).contains(QLatin1String("Global rating")), "the form carries the rating's own text");
+
+    // What the reader makes of the printed page: its identification row, and no mark in the response grid.
+    TPageReader reader(*exam.fSheetDef);
+    QImage page = pages.at(0);
+    QByteArray data = reader.Read(page);
+    QCOMPARE(TSheetIdRow::Decode(QString::fromLatin1(data.left(exam.fSheetDef->fSheetIDLength))),
+             (TSheetIdFields {1, ptExaminer, 1, 12}));
+    const int gridStart = reader.GridPosition(1, 0);
+    QCOMPARE(data.mid(gridStart - 1).trimmed(), QByteArray());
+
+    // The examiner marks "Done" (the third box) for the first item and "Partly done" for the others, and "Pass"
+    // as the global rating: the reader finds each mark on the line and in the column the acceptance reads.
+    QList<std::pair<int, int>> marked;
+    int itemNo = 0;
+    for (const auto& item : station.fItems[ptExaminer]) {
+        marked.append({item->Responses()[0].fFirstResp, itemNo == 0 ? 2 : 1});
+        ++itemNo;
+    }
+    marked.append({rating.fFirstResp, 2});
+    {
+        QPainter pencil(&page);
+        for (const auto& [responseLine, column] : marked) {
+            const QPoint centre = reader.Centre(reader.FieldAt(reader.GridPosition(responseLine, column)), 0);
+            pencil.fillRect(QRect(centre - QPoint(6, 4), QSize(13, 9)), Qt::black);
+        }
+    }
+    data = reader.Read(page);
+    QByteArray expected(data.size() - gridStart + 1, ' ');
+    for (const auto& [responseLine, column] : marked) {
+        expected[reader.GridPosition(responseLine, column) - gridStart] = char('A' + column);
+    }
+    QCOMPARE(data.mid(gridStart - 1), expected);
+
+    // The scanned sheet accepted into the examiner's scores of the candidate.
+    ExecSql(FDatabase->Db(),
+            QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, printed) VALUES (?, 12, ?, ?, 1)"),
+            {examNo, candidate.fCandNo, candidate.fCandName});
+    FGlobals->ExamSettings().ReadExaminerNo = false;
+    TtwTable cands;
+    cands.SetDatabaseName(FDatabase->Db().connectionName());
+    cands.SetTableName(QStringLiteral("cands"));
+    cands.SetFilter(QStringLiteral("examno='%1'").arg(examNo));
+    cands.SetFiltered(true);
+    TScanErrorOptions store;
+    store.IniDir = store.DataDir = store.TempFolder = FDatabase->TempPath();
+    TOSCESheet scanned(store);
+    scanned.ScanOptions() = TScanOptions {};
+    scanned.SetOSCE(&exam);
+    scanned.SetSheetDef(exam.fSheetDef.get());
+    scanned.SetStationList({&station});
+    scanned.SetCandTable(&cands);
+    scanned.OpenDataFile(QString(), dfmNoFile);
+    QVERIFY(scanned.AcceptDocument(data, QByteArray(data.size(), char(12))));
+    scanned.CloseDataFile();
+    cands.Close();
+    const auto score = [&](int itemNo, int responseNo) {
+        return SqlScalar(
+                   FDatabase->Db(),
+                   QStringLiteral("SELECT score FROM candresps WHERE examno = ? AND candref = 12 AND qnnumber = 1 "
+                                  "AND sheettype = ? AND itemnumber = ? AND responseno = ?"),
+                   {examNo, int(ptExaminer), itemNo, responseNo})
+            .toDouble();
+    };
+    QCOMPARE(score(1, 1), 2.0);
+    QCOMPARE(score(2, 1), 1.0);
+    QCOMPARE(score(3, 1), 1.0);
+    QCOMPARE(score(0, 1), 3.0);
+}
+
+VT_QTEST_MAIN(TTestStandardExam)
+#include "TestStandardExam.moc"
