@@ -1,5 +1,7 @@
 #include "reporting/ui/ReportingPort.h"
 
+#include "reporting/OSCEReport.h"
+
 namespace
 {
     IReportingPort* Registered = nullptr;
@@ -23,6 +25,16 @@ bool IReportingPort::OffersGradeStatistics() const
 std::unique_ptr<IGradeStatistics> IReportingPort::NewGradeStatistics(TOSCE&)
 {
     return nullptr;
+}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewScoresExport(TOSCE&)
+{
+    return nullptr;
+}
+
+std::optional<TExportDialogResult> IReportingPort::ShowExportOptions(TOSCE&, const TExportDialogRequest&)
+{
+    return std::nullopt;
 }
 
 bool IReportingPort::AddExportMenu(QAbstractItemView*, const QString&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -36,6 +37,26 @@ protected:
     IGradeStatistics() = default;
 };
 
+// How a window asks for the "Export Scores" dialog: the purpose (the class name of the run that follows, for the
+// help context) and the mode.
+struct TExportDialogRequest
+{
+    QString Purpose;
+    bool Exporting = false;
+    bool Results = false;
+    bool Examiners = false;
+    bool Scores = false;
+};
+
+// What the "Export Scores" dialog gives back on OK.
+struct TExportDialogResult
+{
+    TCandSortType SortOrder = cstNone;
+    QString ExportFileName;
+    // "Scores Required": 0 response scores, 1 station scores by examiner.
+    int ScoresRequired = 0;
+};
+
 // What the shell calls of the reports. The report windows implement it and the start-up registers it; until then
 // the commands that need it stay disabled.
 class IReportingPort
@@ -63,6 +84,12 @@ public:
     // "Station Scores": the report options for the examination, then the station scores report in the order and
     // style chosen, to be run by the caller; none after Cancel.
     virtual std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE& osce) = 0;
+    // "Export": the export options for the examination, then the score export in the order and into the file chosen,
+    // to be run by the caller; none after Cancel or while the export is not offered.
+    virtual std::unique_ptr<TOSCEReport> NewScoresExport(TOSCE& osce);
+    // The "Export Scores" dialog for the examination in the mode asked; the choices on OK, none after Cancel or
+    // while the dialog is not offered.
+    virtual std::optional<TExportDialogResult> ShowExportOptions(TOSCE& osce, const TExportDialogRequest& request);
 
     // The candidate and examiner list's outputs. Each answers whether it can run; the list keeps a command whose
     // output cannot run disabled.

@@ -9,8 +9,10 @@
 #include "reporting/ScoreSelection.h"
 #include "reporting/StationListReport.h"
 #include "reporting/StationScores.h"
+#include "reporting/StationScoresExport.h"
 #include "reporting/StationScoresReport.h"
 #include "reporting/ui/GridExport.h"
+#include "reporting/ui/frmExport.h"
 #include "reporting/ui/frmScoreSelect.h"
 #include "reporting/ui/frmSelectStation.h"
 #include "reporting/ui/frmSortOrder.h"
@@ -122,6 +124,35 @@ std::unique_ptr<TOSCEReport> TReportingWindows::NewStationScoresReport(TOSCE& os
     report->SetSortOrder(dialog.SortOrder());
     report->SetReportStyle(dialog.ReportStyle());
     return report;
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewScoresExport(TOSCE& osce)
+{
+    const std::optional<TExportDialogResult> choice = ShowExportOptions(
+        osce, {.Purpose = QStringLiteral("TStationScoresExport"), .Exporting = true, .Results = true});
+    if (!choice) {
+        return nullptr;
+    }
+    auto exporter = std::make_unique<TStationScoresExport>(&osce, nullptr, Globals());
+    exporter->SetSortOrder(choice->SortOrder);
+    exporter->SetExportFileName(choice->ExportFileName);
+    return exporter;
+}
+
+std::optional<TExportDialogResult> TReportingWindows::ShowExportOptions(TOSCE& osce,
+                                                                        const TExportDialogRequest& request)
+{
+    TfrmExport dialog(Parent());
+    dialog.SetPurpose(request.Purpose);
+    dialog.SetOSCE(&osce);
+    dialog.SetExporting(request.Exporting);
+    dialog.SetResults(request.Results);
+    dialog.SetExaminers(request.Examiners);
+    dialog.SetScores(request.Scores);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return TExportDialogResult {dialog.SortOrder(), dialog.ExportFileName(), dialog.ScoresRequired()};
 }
 
 bool TReportingWindows::CanPrintCandidateList() const

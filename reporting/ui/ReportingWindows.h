@@ -20,6 +20,8 @@ public:
                        int& option) override;
     void PrintStationList(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewScoresExport(TOSCE& osce) override;
+    std::optional<TExportDialogResult> ShowExportOptions(TOSCE& osce, const TExportDialogRequest& request) override;
     // The list reports are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;

@@ -18,6 +18,8 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
         BindCommand(*FWindow.Actions().Action(actScoringSetup), this, [this] { ConfigureScoring(); });
     }
     BindReport(actPrintStationScores, [](TOSCE& osce) { return ReportingPort()->NewStationScoresReport(osce); });
+    BindReport(
+        actExportScores, [](TOSCE& osce) { return ReportingPort()->NewScoresExport(osce); }, false);
 }
 
 void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)

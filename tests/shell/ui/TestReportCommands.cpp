@@ -1,10 +1,13 @@
 #include <stdexcept>
 
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
@@ -19,11 +22,14 @@
 #include "data/dmUser.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
+#include "model/ModelPrompt.h"
 #include "model/OSCE.h"
+#include "model/ScriptedPrompt.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/ui/ReportWindows.h"
 #include "reporting/ui/ReportingWindows.h"
+#include "reporting/ui/frmExport.h"
 #include "reporting/ui/frmScoreSelect.h"
 #include "reporting/ui/frmSortOrder.h"
 #include "shell/ui/Action.h"
@@ -59,6 +65,7 @@ namespace
 
         void SetStatus(const QString& text) override
         {
+            Statuses << text;
             FWindow.SetStatus(text);
         }
 
@@ -109,6 +116,7 @@ namespace
         }
 
         int Refreshes = 0;
+        QStringList Statuses;
 
     private:
         IMainWindowPort& FWindow;
@@ -157,6 +165,7 @@ private slots:
     void aFailingReportIsFreedAndTheChildRefreshed();
     void unboundReportCommandsStayDisabled();
     void stationScoresAsksForTheReportOptionsFirst();
+    void exportAsksForTheExportOptionsFirst();
 
 private:
     TAction* Action(TActionId id) const;
@@ -317,7 +326,7 @@ void TTestReportCommands::aFailingReportIsFreedAndTheChildRefreshed()
 void TTestReportCommands::unboundReportCommandsStayDisabled()
 {
     FWindow->Actions().Update();
-    for (const TActionId id : {actPrintMissing, actResultsList, actExportScores, actBoxWhisker}) {
+    for (const TActionId id : {actPrintMissing, actResultsList, actExportCustom, actBoxWhisker}) {
         QVERIFY(!Action(id)->HasHandler());
         FWindow->Actions().SetEnabled(id, true);
         QVERIFY(!Action(id)->isEnabled());
@@ -354,6 +363,42 @@ void TTestReportCommands::stationScoresAsksForTheReportOptionsFirst()
     QTRY_VERIFY(scoringAsked);
     QVERIFY(FPort->Refreshes > refreshes);
     QCOMPARE(TMessageBox::ShownCount(), 0);
+}
+
+void TTestReportCommands::exportAsksForTheExportOptionsFirst()
+{
+    QVERIFY(Action(actExportScores)->HasHandler());
+    QString caption;
+    bool columnsShown = false;
+    TestSupport::WhenShown<TfrmExport>([&caption, &columnsShown](TfrmExport& dialog) {
+        caption = dialog.windowTitle();
+        columnsShown = dialog.findChild<QWidget*>(QStringLiteral("lvFields"))->isVisible();
+        dialog.reject();
+    });
+    const int refreshes = FPort->Refreshes;
+    Action(actExportScores)->setEnabled(true);
+    Action(actExportScores)->trigger();
+    QCOMPARE(caption, QStringLiteral("Export Candidates"));
+    QVERIFY(columnsShown);
+    QCOMPARE(FPort->Refreshes, refreshes); // the export refreshes nothing
+
+    // OK runs the export into the file named there; a file that cannot be created leaves no status.
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TestSupport::WhenShown<TfrmExport>([&folder](TfrmExport& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtFileName"))
+            ->setText(folder.filePath(QStringLiteral("blocker/Finals.csv")));
+        dialog.accept();
+    });
+    TScriptedPrompt prompt;
+    const TPromptScope scope(prompt);
+    Action(actExportScores)->setEnabled(true);
+    Action(actExportScores)->trigger();
+    QTRY_COMPARE(prompt.Count(), 1);
+    QVERIFY(prompt.LastText().startsWith(QStringLiteral("Error creating")));
+    QVERIFY(FPort->Statuses.filter(QStringLiteral("Export File")).isEmpty());
 }
 
 VT_QTEST_MAIN(TTestReportCommands)
