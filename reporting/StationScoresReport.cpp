@@ -136,6 +136,12 @@ void TStationScoresReport::Print(TReportCanvas& canvas)
             fShown.push_back(static_cast<int>(index));
         }
     }
+    if (fReportStyle == rsMedian) {
+        // The medians the cells compare with.
+        for (const int index : fShown) {
+            fStationList[static_cast<std::size_t>(index)]->fStationStats.Calculate();
+        }
+    }
     fAllInteractive = fShadedInteractive && !fShown.empty();
     for (const int index : fShown) {
         const TStationScores& station = *fStationList[static_cast<std::size_t>(index)];

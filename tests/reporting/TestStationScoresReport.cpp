@@ -155,4 +155,42 @@ TEST_P(StationScoresReport, OneStyleWrittenToPdf)
     EXPECT_TRUE(printed.contains(QStringLiteral("N1")));
 }
 
+TEST_P(StationScoresReport, GradeMedianAndResultAndGradeCells)
+{
+    // Pass on a raw total of 4.5 and more.
+    FOSCE.fOSCEGradeText = QStringList {QStringLiteral("Fail"), QStringLiteral("Pass")};
+    FOSCE.fOSCEGradeScore = QStringList {QStringLiteral("0"), QStringLiteral("4.5")};
+    FOSCE.fPassMarkScore = pmRaw;
+    const QString grade = FGlobals->ExamSettings().Print(0, ppGrade, {poDelta});
+
+    const struct
+    {
+        TReportStyle Style;
+        QString Heading;
+        QString Ann;
+        QString Bob;
+    } cases[] = {
+        // No station has grade lines: empty grade cells, the examination's grade in the total.
+        {rsGrade, QStringLiteral("No.|1|2|3|Grade"), QStringLiteral("N1|Pass"), QStringLiteral("N2|Fail")},
+        // Medians 1.5, 1 and 2.
+        {rsMedian,
+         QStringLiteral("No.|1|2|3|Median|Score|Median"),
+         QStringLiteral("N1|A|B|A|2|0|1|%1|Pass").arg(Raw(5)),
+         QStringLiteral("N2|B|A|B|1|0|2|%1|Fail").arg(Raw(4))},
+        // Score, pass or fail, pass mark and grade of each station; a pass mark of 0 is met by 0.
+        {rsResultGrade,
+         QStringLiteral("No.|1|2|3"),
+         QStringLiteral("N1|%1|P|%1|%4|%2|P|%2|%4|%3|F|%5|%4").arg(Raw(2), Raw(0), Raw(3), grade, Raw(qQNaN())),
+         QStringLiteral("N2|%1|F|%2|%4|%2|P|%3|%4|%1|F|%5|%4").arg(Raw(1), Raw(2), Raw(0), grade, Raw(qQNaN()))},
+    };
+
+    for (const auto& row : cases) {
+        const QStringList lines = Run(row.Style);
+        const QStringList rows = From(lines, row.Heading, row.Style == rsResultGrade ? 4 : 3);
+        ASSERT_GE(rows.size(), 3) << row.Heading.toStdString();
+        EXPECT_EQ(rows[rows.size() - 2], row.Ann) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(rows.last(), row.Bob) << lines.join(u'\n').toStdString();
+    }
+}
+
 VT_INSTANTIATE_DIALECT_TESTS(StationScoresReport);
