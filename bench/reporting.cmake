@@ -6,3 +6,20 @@ vt_add_benchmark(ScoreCalculation LIBS vt_reporting
 target_include_directories(bench_ScoreCalculation PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 # The ctest run only proves the benchmark works: a few candidates keep it brief.
 set_property(TEST bench.ScoreCalculation APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The score export's lines over a generated, scored examination, beside a plain loop appending the same values.
+vt_add_benchmark(ScoreExport LIBS vt_reporting
+    SOURCES ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp)
+target_include_directories(bench_ScoreExport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.ScoreExport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The station scores report over 1,000 candidates x 20 stations recorded and written to PDF, beside a bare query
+# and a plain loop drawing the same cells onto a PDF.
+vt_add_benchmark(StationScoresReport LIBS vt_reporting vt_testsupport
+    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
+target_include_directories(bench_StationScoresReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.StationScoresReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The station list of 200 stations x 30 items recorded and written to PDF, beside a bare query and a plain loop
+# drawing the same rows onto a PDF.
+vt_add_benchmark(StationListReport LIBS vt_reporting vt_testsupport
+    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
+target_include_directories(bench_StationListReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.StationListReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")

@@ -1,0 +1,140 @@
+#include "ReportBenchSession.h"
+
+#include <QGuiApplication>
+#include <QtNumeric>
+
+#include "data/DatasetRoutines.h"
+#include "data/UpgradeDatabase.h"
+#include "data/dmBNADOData.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/dmOSCEData.h"
+#include "data/dmUser.h"
+#include "data/twExamTable.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
+#include "reporting/PrintSetup.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+
+TReportBenchSession::TReportBenchSession()
+{
+    Application();
+    FHome = std::make_unique<TestSupport::TTempHome>();
+    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
+    UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent);
+    FBank = std::make_unique<TdmBNADOData>();
+    FUsers = std::make_unique<TdmUser>();
+    FMain = std::make_unique<TdmOSCEADOData>();
+    FData = std::make_unique<TdmOSCEData>();
+    FCand = std::make_unique<TdmOSCECandData>();
+    FGlobals = std::make_unique<TGlobals>();
+    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    FGlobals->ConnectAtStartup();
+    FGlobals->GetExamGlobals(ExamNo, {}, true);
+    FGlobals->SetExportDir(FDatabase->TempPath());
+    FData->SetExamNo(ExamNo);
+    FCand->SetExamNo(ExamNo);
+    FOSCE.fExamNo = ExamNo;
+    FOSCE.fFileName = QStringLiteral("Bench");
+    FOSCE.fClientDef->fExaminerSheet = true;
+    FOSCE.fStnPassMark = qQNaN();
+    FGlobals->SetCurrentExam(ExamNo);
+    SetReportInteraction(&FWindows);
+    SetMainWindowPort(&FMainWindow);
+    FWindows.ConfirmScoring = true;
+    PrintTo(false);
+}
+
+TReportBenchSession::~TReportBenchSession()
+{
+    SetMainWindowPort(nullptr);
+    SetReportInteraction(nullptr);
+    FGlobals.reset();
+    FCand.reset();
+    FData.reset();
+    FMain.reset();
+    FUsers.reset();
+    FBank.reset();
+    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    FDatabase.reset();
+    FHome.reset();
+}
+
+QGuiApplication& TReportBenchSession::Application()
+{
+    static int argc = 1;
+    static char name[] = "bench_reports";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+QSqlDatabase& TReportBenchSession::Db()
+{
+    return FDatabase->Db();
+}
+
+TGlobals& TReportBenchSession::Globals()
+{
+    return *FGlobals;
+}
+
+TOSCE& TReportBenchSession::OSCE()
+{
+    return FOSCE;
+}
+
+TRecordingReportWindows& TReportBenchSession::Windows()
+{
+    return FWindows;
+}
+
+QString TReportBenchSession::ExportDir() const
+{
+    return FGlobals->ExportDir();
+}
+
+void TReportBenchSession::AddStation(int number, int items)
+{
+    TOSCEStation station(&FOSCE);
+    station.fExamNo = ExamNo;
+    station.Header().fNumber = number;
+    station.Header().fVersion = 0;
+    station.SetTitle(QStringLiteral("Station %1").arg(number));
+    station.StationDetail().fStnStyle = ossInteractive;
+    for (int i = 0; i < items; ++i) {
+        TCustomOSCEItem& item = station.AddItem(ptExaminer);
+        item.CreateItem(item.fItemNo);
+        TCustomOSCEResponse& response = item.AddResponse();
+        response.CreateResponse(response.fResponseNo);
+        response.fScoreList =
+            QStringList {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        response.fTextList = response.fScoreList;
+    }
+    TtwExamTable& table = FData->dsStation();
+    table.Open();
+    table.Append();
+    station.PartialSaveToFile(&table, TOSCEStation::LevelAll);
+    table.Post();
+    table.Close();
+}
+
+void TReportBenchSession::Refresh()
+{
+    FGlobals->UpdateExamRecords();
+}
+
+void TReportBenchSession::PrintTo(bool pdf)
+{
+    FWindows.PrintSetup = [pdf](TPrintSetup& setup) {
+        setup.OutputDevice = pdf ? sodFile : sodPreview;
+        setup.Apply();
+        return true;
+    };
+}

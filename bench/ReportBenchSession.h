@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "model/OSCE.h"
+#include "RecordingReportWindows.h"
+
+class QGuiApplication;
+class QSqlDatabase;
+class TGlobals;
+class TdmBNADOData;
+class TdmOSCEADOData;
+class TdmOSCECandData;
+class TdmOSCEData;
+class TdmUser;
+
+namespace TestSupport
+{
+    class TTempHome;
+    class TTestDatabase;
+} // namespace TestSupport
+
+// A logged-on session over a new SQLite database for the report benchmarks: the data modules, the session object
+// with examination 1 current and its export folder in the database's temporary folder, the report windows
+// recording what the reports show (the print set-up answering as told) and the main window doing nothing.
+class TReportBenchSession final
+{
+public:
+    static constexpr int ExamNo = 1;
+
+    TReportBenchSession();
+    ~TReportBenchSession();
+    TReportBenchSession(const TReportBenchSession&) = delete;
+    TReportBenchSession& operator=(const TReportBenchSession&) = delete;
+
+    // The offscreen application that document writers need.
+    static QGuiApplication& Application();
+
+    QSqlDatabase& Db();
+    TGlobals& Globals();
+    TOSCE& OSCE();
+    TRecordingReportWindows& Windows();
+    QString ExportDir() const;
+    // Appends a station of the examination with the items of the examiner's sheet, each with one response of
+    // scores 0 to 3.
+    void AddStation(int number, int items);
+    // The examination's records read again after rows were inserted.
+    void Refresh();
+    // The print set-up answers Print with the output to the preview (recorded) or to a PDF in the export folder.
+    void PrintTo(bool pdf);
+
+private:
+    std::unique_ptr<TestSupport::TTempHome> FHome;
+    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
+    std::unique_ptr<TdmBNADOData> FBank;
+    std::unique_ptr<TdmUser> FUsers;
+    std::unique_ptr<TdmOSCEADOData> FMain;
+    std::unique_ptr<TdmOSCEData> FData;
+    std::unique_ptr<TdmOSCECandData> FCand;
+    std::unique_ptr<TGlobals> FGlobals;
+    TOSCE FOSCE;
+    TRecordingReportWindows FWindows;
+    TRecordingMainWindow FMainWindow;
+};
