@@ -126,7 +126,11 @@ void TfrmExport::Prepare()
     FUi->chkSeparate->setVisible(mode.Exporting && !mode.ExaminerScores());
 
     FOptions = TExportOptions();
-    FOptions.Read(session.ExamIni() != nullptr ? *session.ExamIni() : TMemIniFile(QString()), mode, offered);
+    if (const TMemIniFile* ini = session.ExamIni()) {
+        FOptions.Read(*ini, mode, offered);
+    } else {
+        FOptions.Read(TMemIniFile(QString()), mode, offered);
+    }
     FUi->lvFields->clear();
     for (const TExportColumn& column : FOptions.Columns) {
         auto* item = new QListWidgetItem(column.Caption, FUi->lvFields);
