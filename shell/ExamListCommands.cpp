@@ -42,6 +42,18 @@ namespace
         table.Refresh();
     }
 
+    bool NumberTaken(QSqlDatabase& db, int examNo)
+    {
+        return SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = ?"), {examNo}).toInt() > 0;
+    }
+
+    // Puts the table on the row of the bank examination's earlier import; the filter must be lifted.
+    bool LocateBankCopy(TtwDataset& table, int bankExamNo)
+    {
+        return bankExamNo > 0 && table.Active()
+               && table.Locate(QStringLiteral("bnexamno;version"), QVariantList {bankExamNo, -1});
+    }
+
     // Edits the row of the number, or appends one when there is none; the filter must be lifted.
     void EditOrAppend(TOSCE& exam, int examNo)
     {
@@ -139,9 +151,7 @@ bool InsertNewExam(TOSCE& exam, const QString& userName)
     TtwDataset& table = *exam.ExamTable();
     const TFilterLifted lifted(&table);
     QSqlDatabase db = table.Database();
-    const auto numberTaken = [&db, &exam] {
-        return SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = ?"), {exam.fExamNo}).toInt() > 0;
-    };
+    const auto numberTaken = [&db, &exam] { return NumberTaken(db, exam.fExamNo); };
     exam.fCreator = userName;
     exam.fChanger = userName;
     exam.fCreateDate = Today();
@@ -181,4 +191,58 @@ void RunDefinitionSql(const QString& sql, int examNo)
         ExecSql(db, statement);
     }
     transaction.Commit();
+}
+
+std::optional<TBankExamCopy> FindBankExamCopy(TtwDataset& examTable, int bankExamNo)
+{
+    const TFilterLifted lifted(&examTable);
+    if (!LocateBankCopy(examTable, bankExamNo)) {
+        return std::nullopt;
+    }
+    return TBankExamCopy {examTable.FieldByName(QStringLiteral("examno")).AsInteger(),
+                          examTable.FieldByName(QStringLiteral("status")).AsInteger() == esDeleted};
+}
+
+bool SaveBankExam(TOSCE& exam,
+                  const QSqlDatabase& bank,
+                  bool overwrite,
+                  const QString& userName,
+                  const std::function<void()>& copyGone)
+{
+    TtwDataset& table = *exam.ExamTable();
+    exam.fChangeDate = Today();
+    exam.fChanger = userName;
+    // The row is this database's examination row, whatever version the bank examination had: an examination is
+    // found by its number and version -1.
+    exam.fVersion = -1;
+    const TFilterLifted lifted(&table);
+    QSqlDatabase db = table.Database();
+    const bool found = overwrite && LocateBankCopy(table, exam.fBNExamNo);
+    if (overwrite && !found && copyGone) {
+        copyGone();
+    }
+    try {
+        // Declared first, so that it runs after the rollback.
+        auto resync = qScopeGuard([&table] { Resync(table); });
+        TSqlTransaction transaction(db);
+        if (found) {
+            LocateBankCopy(table, exam.fBNExamNo);
+            table.Edit();
+        } else if (NumberTaken(db, exam.fExamNo)) {
+            // Another user (or an earlier import) has the number: the unique key keeps both apart.
+            return false;
+        } else {
+            table.Append();
+        }
+        exam.SaveToFile();
+        exam.CopyStationsFromBN(db, bank, found);
+        transaction.Commit();
+    } catch (const ETwError&) {
+        // Taken between the look and the write: the unique key refused the row.
+        if (!found && NumberTaken(db, exam.fExamNo)) {
+            return false;
+        }
+        throw;
+    }
+    return true;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QString>
 
 #include "model/ModelDefs.h"
 
+class QSqlDatabase;
 class TOSCE;
 class TtwDataset;
 
@@ -31,3 +35,24 @@ bool InsertNewExam(TOSCE& exam, const QString& userName);
 // Runs a definition's SQL text for the examination: "${examno}" replaced by its number, the statements in one
 // transaction, so a failing statement leaves none of them. Nothing for an empty text.
 void RunDefinitionSql(const QString& sql, int examNo);
+
+// An earlier import of a bank examination: the row whose bnexamno is the bank examination's number.
+struct TBankExamCopy
+{
+    int ExamNo = 0;
+    bool Deleted = false;
+};
+
+// Looks for the earlier import whatever the table's filter hides.
+std::optional<TBankExamCopy> FindBankExamCopy(TtwDataset& examTable, int bankExamNo);
+
+// Writes an examination taken from the bank examination exam.fBNExamNo and copies that examination's stations from
+// the bank into it, all in one transaction on the examination table's connection. Overwriting, the row of the earlier
+// import takes it and its stations are replaced; when that row is gone by now, copyGone is told and a row inserted.
+// Otherwise a row is inserted: false, with nothing written, when its number is taken by now. The row takes version -1
+// (the bank examination's own version is the bank's), today as change date and the user as changer.
+bool SaveBankExam(TOSCE& exam,
+                  const QSqlDatabase& bank,
+                  bool overwrite,
+                  const QString& userName,
+                  const std::function<void()>& copyGone = {});

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -15,18 +14,15 @@
 #include "foundation/ui/TwDBGrid.h"
 #include "data/DatasetTableModel.h"
 #include "data/User.h"
-#include "data/dmBNADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
 #include "data/twTable.h"
 #include "model/Globals.h"
-#include "model/MainWindowPort.h"
 #include "model/ModelNames.h"
 #include "model/OSCE.h"
 #include "model/SheetDef.h"
 #include "reporting/ui/ReportingPort.h"
-#include "shell/ExamBankSave.h"
 #include "shell/ExamListCommands.h"
 #include "shell/ExamListRules.h"
 #include "shell/FilterLifted.h"
@@ -34,13 +30,14 @@
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/ExamArchiveCommands.h"
+#include "shell/ui/ExamBankCommands.h"
 #include "shell/ui/ListPopupMenu.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamMerge.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmOSCEMain.h"
-#include "shell/ui/frmSelBank.h"
+#include "shell/ui/frmStyleChild.h"
 
 namespace
 {
@@ -505,6 +502,7 @@ void TfrmExamChild::BindExamActions()
         {actExamViewAuditLog, &TfrmExamChild::ViewExamAuditLog},
         {actExamMerge, &TfrmExamChild::MergeExams},
         {actExamSaveToBN, &TfrmExamChild::SaveExamToBank},
+        {actExamLoadFromBN, &TfrmExamChild::ImportExamFromBank},
         {actExamImportFromFile, &TfrmExamChild::ImportExamFromFile},
         {actExamExportToFile, &TfrmExamChild::ExportExamToFile},
     };
@@ -540,6 +538,7 @@ void TfrmExamChild::SetActions()
     facts.Archives = ReportingPort() != nullptr && ReportingPort()->OffersExamArchives();
     facts.Merge = true;
     facts.BankSave = true;
+    facts.BankImport = true;
     TActionRegistry& actions = FMain->Actions();
     for (const auto& [id, command] : ExamListActionsFor(facts)) {
         if (command.Hint) {
@@ -831,49 +830,36 @@ void TfrmExamChild::MergeExams()
 void TfrmExamChild::SaveExamToBank()
 {
     TtwDataset* table = DataSet();
-    if (table == nullptr || table->IsEmpty() || !HasSession()) {
+    if (table != nullptr && !table->IsEmpty() && HasSession()) {
+        ::SaveExamToBank(this, *table);
+    }
+}
+
+void TfrmExamChild::ImportExamFromBank()
+{
+    TtwDataset* table = DataSet();
+    if (table == nullptr || !HasSession()) {
         return;
     }
-    TOSCE exam(table);
-    exam.LoadFromFile();
-    const QString station = Globals().ExamSettings().StationLabel;
-    if (exam.fStyle == osNone) {
-        TMessageBox::Show(this,
-                          QMessageBox::Information,
-                          QString(),
-                          QStringLiteral("Can only save OSCE style ") + station + QStringLiteral("s at present."),
-                          QMessageBox::Cancel);
-        return;
-    }
-    if (!QFileInfo::exists(Globals().BNDataLinkFile())) {
-        TMessageBox::Show(this,
-                          QMessageBox::Warning,
-                          QString(),
-                          QStringLiteral("Brenholt database not found.\r\nSelect 'Options', then 'Configure', then "
-                                         "'Folders'"),
-                          QMessageBox::Cancel | QMessageBox::Help);
-        return;
-    }
-    TfrmSelBank picker(this);
-    // The bank module serves the examination database again afterwards, whatever happened.
-    const auto pointBack =
-        qScopeGuard([&picker] { AfterCommand([&picker] { picker.SetDatabase(Globals().UDLFileName(), QString()); }); });
-    try {
-        picker.SetDatabase(Globals().BNDataLinkFile(), QStringLiteral("Brenholt"));
-    } catch (const std::exception& error) {
-        ShowErrorDetails(QStringLiteral("Cannot connect to the Brenholt database."), &error);
-        return;
-    }
-    picker.SetPurpose(QStringLiteral("SavingAnExam"));
-    picker.SetBankLabel(Globals().ExamSettings().BankLabel);
-    if (picker.exec() != QDialog::Accepted) {
-        return;
-    }
-    SaveExamStationsToBank(exam, TdmBNADOData::Instance()->Database(), picker.BankFileName(), [&station](int number) {
-        MainWindowPort().SetStatus(QStringLiteral("Saving ") + station + QStringLiteral(" number ")
-                                   + QString::number(number));
+    int imported = 0;
+    const auto finish = qScopeGuard([this, &imported] {
+        AfterCommand([this, &imported] {
+            RefreshData(this);
+            if (imported > 0) {
+                PositionOn(imported);
+            }
+            SyncCurrentExam();
+        });
     });
-    MainWindowPort().SetStatus(ExamLabel() + QStringLiteral(" Saved"));
+    // The style chosen in the style tree beside the list, when it shows.
+    TOSCEStyle style = osNone;
+    if (FMain != nullptr) {
+        if (auto* styles = qobject_cast<TfrmStyleChild*>(FMain->Child(TfrmOSCEMain::cvStyles));
+            styles != nullptr && styles->isVisible()) {
+            style = styles->Style();
+        }
+    }
+    imported = ::ImportExamFromBank(this, *table, style);
 }
 
 void TfrmExamChild::ExportExamToFile()

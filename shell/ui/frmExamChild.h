@@ -48,6 +48,7 @@ public:
     void ViewExamAuditLog();
     void MergeExams();
     void SaveExamToBank();
+    void ImportExamFromBank();
     void ExportExamToFile();
     void ImportExamFromFile();
 

@@ -8,8 +8,12 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
+#include "data/ConnectionString.h"
 #include "data/DatasetTableModel.h"
+#include "data/dmBNADOData.h"
+#include "data/dmBNData.h"
 #include "data/twDataset.h"
+#include "data/twTable.h"
 #include "model/Globals.h"
 #include "model/ModelNames.h"
 
@@ -57,9 +61,43 @@ TfrmSelExam::TfrmSelExam(QWidget* parent)
     connect(dbgExams, &TTwDBGrid::DoubleClick, this, &TfrmSelExam::OKClicked);
 }
 
+TfrmSelExam::~TfrmSelExam()
+{
+    FModel->SetDataset(nullptr);
+    // The bank module's examinations serve others after the picker: without its filter.
+    if (TdmBNADOData* bank = TdmBNADOData::Instance(); bank != nullptr && FDataSet == &bank->dsADOExam()) {
+        FDataSet->SetFiltered(false);
+        FDataSet->SetFilter(QString());
+    }
+}
+
 void TfrmSelExam::SetDataSet(TtwDataset* dataset)
 {
+    FModel->SetDataset(nullptr);
     FDataSet = dataset;
+}
+
+void TfrmSelExam::SetConnectionString(const QString& dataLinkFile, const QString& productCode)
+{
+    FConnectionString = dataLinkFile;
+    TdmBNADOData* bank = TdmBNADOData::Instance();
+    if (bank == nullptr) {
+        return;
+    }
+    SetDataSet(nullptr);
+    bank->SetDatabase(DataLinkConnection(dataLinkFile), productCode, QString());
+    if (TdmBNData* data = TdmBNData::Instance()) {
+        data->SetDatasets(dtMSDE);
+    }
+    SetDataSet(&bank->dsADOExam());
+    if (isVisible()) {
+        ShowRows();
+    }
+}
+
+QString TfrmSelExam::ConnectionString() const
+{
+    return FConnectionString;
 }
 
 int TfrmSelExam::ExamNo() const

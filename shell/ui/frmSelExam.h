@@ -16,6 +16,13 @@ class TfrmSelExam final : public TfrmBaseSizeableDialog
 
 public:
     explicit TfrmSelExam(QWidget* parent = nullptr);
+    ~TfrmSelExam() override;
+
+    // Points the bank data module at the database of the data-link file (productCode: the product registered there;
+    // empty for the examination database, which points the module back at it) and lists that database's
+    // examinations. Raises when it cannot connect, with nothing listed.
+    void SetConnectionString(const QString& dataLinkFile, const QString& productCode);
+    QString ConnectionString() const;
 
     // The examinations listed (not owned); opened when it is closed, filtered unless deleted ones are shown.
     void SetDataSet(TtwDataset* dataset);
@@ -38,6 +45,7 @@ private:
 
     TDatasetTableModel* FModel;
     TtwDataset* FDataSet = nullptr;
+    QString FConnectionString;
     int FSameExam = 0;
     bool FShowDeleted = false;
 };

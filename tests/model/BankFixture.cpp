@@ -114,3 +114,31 @@ void TBankTest::AddEssayItem(const QString& bank,
                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {bank, number, version, language, itemNo, TestRtf(QStringLiteral("Part %1").arg(itemNo)), score});
 }
+
+void TBankTest::AddBankExam(int examNo, int style, int status)
+{
+    BankExec(QStringLiteral("INSERT INTO exams (examno, version, examname, style, status, examduration, "
+                            "qnduration, createdby, examdate, keepold, startqn, qnnostyle, qnsep, "
+                            "itemnostyle, itemsep, feedback) "
+                            "VALUES (?, 2, 'Spring finals', ?, ?, 180, 9, 'bob', ?, 'T', 4, 2, ')', 3, ':', 'T')"),
+             {examNo, style, status, QDateTime(QDate(2026, 4, 20), QTime(0, 0))});
+}
+
+void TBankTest::AddExamQuestion(int examQnNo, const QString& bank, int number, int version, const QString& testQn)
+{
+    BankExec(QStringLiteral("INSERT INTO examqn (examno, examqnno, bankname, bankqnno, version, testqn) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
+             {BankExamNo, examQnNo, bank, number, version, testQn});
+}
+
+void TBankTest::AddOsceQuestion(const QString& bank, int number, int version, const QString& title)
+{
+    AddQuestion(bank, number, version, qsOSCE, title);
+    AddQuestionRow(QStringLiteral("osce"), bank, number, version, 0, title + QStringLiteral(" task"));
+    BankExec(QStringLiteral("INSERT INTO osceit (bank, qnnumber, version, language, itemnumber, text) "
+                            "VALUES (?, ?, ?, 0, 0, ?)"),
+             {bank, number, version, TestRtf(title + QStringLiteral(" item"))});
+    BankExec(QStringLiteral("INSERT INTO osceresp (bank, qnnumber, version, language, itemnumber, responseno, "
+                            "scorelist) VALUES (?, ?, ?, 0, 0, 0, '0,1')"),
+             {bank, number, version});
+}

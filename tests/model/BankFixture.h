@@ -23,6 +23,7 @@ class TBankTest : public TModelSessionTest
 {
 protected:
     static constexpr int ExamNo = 3;
+    static constexpr int BankExamNo = 40;
 
     void SetUpDatabase() override;
     void TearDown() override;
@@ -49,6 +50,12 @@ protected:
                         const QVariant& maxScore = QVariant(),
                         const QVariant& passMark = QVariant());
     void AddEssayItem(const QString& bank, int number, int version, int language, int itemNo, const QVariant& score);
+    // A bank examination "Spring finals" of the style and status, dated 20 April 2026.
+    void AddBankExam(int examNo, int style, int status);
+    // A question of the bank examination BankExamNo.
+    void AddExamQuestion(int examQnNo, const QString& bank, int number, int version, const QString& testQn = {});
+    // An OSCE-style question with one item of one response.
+    void AddOsceQuestion(const QString& bank, int number, int version, const QString& title);
 
     std::unique_ptr<TestSupport::TTestDatabase> FBankDatabase;
     TScriptedPrompt FPrompt;

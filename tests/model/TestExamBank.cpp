@@ -8,41 +8,9 @@
 
 namespace
 {
-    constexpr int BankExamNo = 40;
-
     class ExamBank : public TBankTest
     {
     protected:
-        void AddBankExam(int examNo, int style, int status)
-        {
-            BankExec(
-                QStringLiteral("INSERT INTO exams (examno, version, examname, style, status, examduration, "
-                               "qnduration, createdby, examdate, keepold, startqn, qnnostyle, qnsep, "
-                               "itemnostyle, itemsep, feedback) "
-                               "VALUES (?, 2, 'Spring finals', ?, ?, 180, 9, 'bob', ?, 'T', 4, 2, ')', 3, ':', 'T')"),
-                {examNo, style, status, QDateTime(QDate(2026, 4, 20), QTime(0, 0))});
-        }
-
-        void AddExamQuestion(int examQnNo, const QString& bank, int number, int version, const QString& testQn = {})
-        {
-            BankExec(QStringLiteral("INSERT INTO examqn (examno, examqnno, bankname, bankqnno, version, testqn) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {BankExamNo, examQnNo, bank, number, version, testQn});
-        }
-
-        // An OSCE-style question with one item of one response.
-        void AddOsceQuestion(const QString& bank, int number, int version, const QString& title)
-        {
-            AddQuestion(bank, number, version, qsOSCE, title);
-            AddQuestionRow(QStringLiteral("osce"), bank, number, version, 0, title + QStringLiteral(" task"));
-            BankExec(QStringLiteral("INSERT INTO osceit (bank, qnnumber, version, language, itemnumber, text) "
-                                    "VALUES (?, ?, ?, 0, 0, ?)"),
-                     {bank, number, version, TestRtf(title + QStringLiteral(" item"))});
-            BankExec(QStringLiteral("INSERT INTO osceresp (bank, qnnumber, version, language, itemnumber, responseno, "
-                                    "scorelist) VALUES (?, ?, ?, 0, 0, 0, '0,1')"),
-                     {bank, number, version});
-        }
-
         QVariant MainScalar(const QString& sql, const QVariantList& values = {})
         {
             QSqlDatabase main = MainDb();

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,6 +43,7 @@
 #include "shell/ui/frmExamMerge.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmSelExam.h"
 #include "shell/ui/frmStyleChild.h"
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/shell/ui/GridPopup.h"
@@ -166,10 +168,19 @@ private slots:
     void mergeRefusesABadNumberOrName();
     void mergeListsTheDifferences();
     void mergeProgressGoesAfterAnError();
+    void examPickerListsABanksExaminations_data();
+    void examPickerListsABanksExaminations();
+    void importFromBankOverwritesOrCreates_data();
+    void importFromBankOverwritesOrCreates();
 
 private:
     void Exec(const QString& sql);
     std::unique_ptr<TOSCE> LoadExam(int examNo);
+    // A bank database of the dialect with the bank examinations 40 "Spring finals" and 41 "Retired" (deleted),
+    // reached through its data-link file; skips the test without a PostgreSQL server.
+    QString StartBank(TSqlDialectKind kind);
+    QStringList ExamRows();
+    bool BankModuleOnTheExamDatabase();
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
@@ -179,6 +190,7 @@ private:
     std::unique_ptr<TdmOSCEData> FData;
     std::unique_ptr<TdmOSCECandData> FCand;
     std::unique_ptr<TGlobals> FGlobals;
+    std::unique_ptr<TestSupport::TTestDatabase> FBankDatabase;
 };
 
 void TTestExamWindows::init()
@@ -219,6 +231,10 @@ void TTestExamWindows::init()
 
 void TTestExamWindows::cleanup()
 {
+    if (FBank != nullptr) {
+        FBank->CloseDatabase();
+    }
+    FBankDatabase.reset();
     FGlobals.reset();
     FCand.reset();
     FData.reset();
@@ -702,6 +718,174 @@ void TTestExamWindows::mergeProgressGoesAfterAnError()
     }
     QVERIFY(!merge.isVisible());
     QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = 20")).toInt(), 0);
+}
+
+QString TTestExamWindows::StartBank(TSqlDialectKind kind)
+{
+    if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
+        return {};
+    }
+    FBankDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
+    QSqlDatabase& bank = FBankDatabase->Db();
+    // Made by the bank product: a database of another product is refused.
+    if (!UpgradeDatabaseIfNeeded(bank, ufSilent, nullptr, QString(), QStringLiteral("Brenholt"))) {
+        return {};
+    }
+    // A bank examination's style is a question style.
+    ExecSql(bank,
+            QStringLiteral("INSERT INTO exams (examno, version, status, examname, style) VALUES "
+                           "(40, -1, 1, 'Spring finals', ?), (41, -1, 4, 'Retired', ?)"),
+            {int(qsOSCE), int(qsOSCE)});
+    const QString dataLink = FBankDatabase->TempPath() + QStringLiteral("/bank.udl");
+    TestSupport::WriteDataLink(dataLink, FBankDatabase->Params());
+    return dataLink;
+}
+
+QStringList TTestExamWindows::ExamRows()
+{
+    QSqlQuery rows =
+        ExecSql(FDatabase->Db(),
+                QStringLiteral("SELECT examno, examname, status, COALESCE(bnexamno, 0) FROM exams ORDER BY examno"));
+    QStringList exams;
+    while (rows.next()) {
+        exams << QStringLiteral("%1:%2:%3:%4")
+                     .arg(rows.value(0).toString(),
+                          rows.value(1).toString(),
+                          rows.value(2).toString(),
+                          rows.value(3).toString());
+    }
+    return exams;
+}
+
+bool TTestExamWindows::BankModuleOnTheExamDatabase()
+{
+    QSqlDatabase bank = FBank->Database();
+    return FBank->Connected() && GetCurrentDatabase(bank) == GetCurrentDatabase(FDatabase->Db());
+}
+
+void TTestExamWindows::examPickerListsABanksExaminations_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("SQLite bank") << int(TSqlDialectKind::skSQLite);
+    QTest::newRow("PostgreSQL bank") << int(TSqlDialectKind::skPostgreSQL);
+}
+
+void TTestExamWindows::examPickerListsABanksExaminations()
+{
+    QFETCH(int, kind);
+    const QString dataLink = StartBank(TSqlDialectKind(kind));
+    if (dataLink.isEmpty()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    const auto listed = [](TfrmSelExam& picker) {
+        auto* model = qobject_cast<TDatasetTableModel*>(picker.dbgExams->model());
+        QList<int> numbers;
+        for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
+            numbers << model->index(row, model->ColumnOf(QStringLiteral("examno"))).data().toInt();
+        }
+        return numbers;
+    };
+    for (const bool showDeleted : {false, true}) {
+        TfrmSelExam picker;
+        picker.SetConnectionString(dataLink, QStringLiteral("Brenholt"));
+        picker.SetShowDeleted(showDeleted);
+        picker.show();
+        QCOMPARE(picker.windowTitle(), QStringLiteral("Select Exam"));
+        QCOMPARE(listed(picker), showDeleted ? (QList<int> {40, 41}) : (QList<int> {40}));
+        QCOMPARE(picker.ExamNo(), 40);
+        // Pointed back, it lists the examination database's own.
+        picker.SetConnectionString(FGlobals->UDLFileName(), QString());
+        QCOMPARE(listed(picker), showDeleted ? (QList<int> {7, 8, 9}) : (QList<int> {7, 8}));
+        QVERIFY(BankModuleOnTheExamDatabase());
+    }
+    // The bank module's examinations keep no filter of the picker's.
+    QVERIFY(!FBank->dsADOExam().Filtered());
+
+    // A bank that cannot be reached lists nothing.
+    TfrmSelExam picker;
+    const QString damaged = FBankDatabase->TempPath() + QStringLiteral("/damaged.db");
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const QString damagedLink = FBankDatabase->TempPath() + QStringLiteral("/damaged.udl");
+    TSqlConnectionParams params;
+    params.DataSource = damaged;
+    TestSupport::WriteDataLink(damagedLink, params);
+    // Whatever the connection shows about the file is answered.
+    TMessageBox::SetNextAnswers({QMessageBox::Ok, QMessageBox::Ok});
+    QVERIFY_THROWS_EXCEPTION(std::exception, picker.SetConnectionString(damagedLink, QStringLiteral("Brenholt")));
+    TMessageBox::SetNextAnswers({});
+    picker.show();
+    QCOMPARE(listed(picker), QList<int> {});
+    QCOMPARE(picker.ExamNo(), 0);
+}
+
+void TTestExamWindows::importFromBankOverwritesOrCreates_data()
+{
+    QTest::addColumn<int>("kind");
+    // The examination that imported bank examination 40 before (0: none), its answer, and the rows afterwards.
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList before {QStringLiteral("0:Template:1:0"),
+                              QStringLiteral("7:Finals:1:40"),
+                              QStringLiteral("8:Locked:2:0"),
+                              QStringLiteral("9:Gone:4:0")};
+    for (const auto kind : {TSqlDialectKind::skSQLite, TSqlDialectKind::skPostgreSQL}) {
+        const char* bank = kind == TSqlDialectKind::skSQLite ? "SQLite bank" : "PostgreSQL bank";
+        QStringList created = before;
+        created[1] = QStringLiteral("7:Finals:1:0");
+        created << QStringLiteral("10:Spring finals:1:40");
+        QTest::addRow("%s, first import", bank) << int(kind) << 0 << int(QMessageBox::NoButton) << created;
+        QStringList overwritten = before;
+        overwritten[1] = QStringLiteral("7:Spring finals:1:40");
+        QTest::addRow("%s, overwrite", bank) << int(kind) << 7 << int(QMessageBox::Yes) << overwritten;
+        QStringList another = before;
+        another << QStringLiteral("10:Spring finals:1:40");
+        QTest::addRow("%s, create new", bank) << int(kind) << 7 << int(QMessageBox::No) << another;
+        QTest::addRow("%s, cancel", bank) << int(kind) << 7 << int(QMessageBox::Cancel) << before;
+        QStringList revived = before;
+        revived[1] = QStringLiteral("7:Finals:1:0");
+        revived[3] = QStringLiteral("9:Spring finals:1:40");
+        QTest::addRow("%s, deleted copy", bank) << int(kind) << 9 << int(QMessageBox::NoButton) << revived;
+    }
+}
+
+void TTestExamWindows::importFromBankOverwritesOrCreates()
+{
+    QFETCH(int, kind);
+    QFETCH(int, earlier);
+    QFETCH(int, answer);
+    QFETCH(QStringList, rows);
+    const QString dataLink = StartBank(TSqlDialectKind(kind));
+    if (dataLink.isEmpty()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    QFile::remove(FGlobals->BNDataLinkFile());
+    QVERIFY(QFile::copy(dataLink, FGlobals->BNDataLinkFile()));
+    if (earlier > 0) {
+        Exec(QStringLiteral("UPDATE exams SET bnexamno = 40 WHERE examno = %1").arg(earlier));
+    }
+    TfrmExamChild list;
+    list.show();
+    TestSupport::WhenShown<TfrmSelExam>([](TfrmSelExam& picker) { picker.fraButtons->btnOK->click(); });
+    bool dialogShown = false;
+    if (answer != QMessageBox::Cancel) {
+        TestSupport::WhenShown<TfrmExamNew>([&dialogShown](TfrmExamNew& chooser) {
+            dialogShown = true;
+            chooser.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+    }
+    if (answer != QMessageBox::NoButton) {
+        TMessageBox::SetNextAnswers({QMessageBox::StandardButton(answer)});
+    }
+    list.ImportExamFromBank();
+    QCOMPARE(ExamRows(), rows);
+    QCOMPARE(TMessageBox::LastText() == QStringLiteral("Exam already exists, do you want to overwrite it?"),
+             answer != QMessageBox::NoButton);
+    QCOMPARE(dialogShown, answer != QMessageBox::Cancel);
+    QVERIFY(BankModuleOnTheExamDatabase());
 }
 
 VT_QTEST_MAIN(TTestExamWindows)
