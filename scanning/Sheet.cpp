@@ -48,6 +48,8 @@ void TSheet::SetDecodeList(const QStringList& lines)
 {
     fDecodeList = lines;
     fDecode->SetDecodeFile(lines);
+    // The caller stops when the definition could not be read (the decode has said why).
+    fLastError = fDecode->LastError();
     fDataSize = fDecode->TotalLength();
     SetPaperInfo(1, fDecode->GetNoSheets());
     ClearBuffers();

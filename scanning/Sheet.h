@@ -53,6 +53,7 @@ public:
 
     const QStringList& DecodeList() const;
     // Loads the definition's lines; the page range and both buffers follow its pages and total length.
+    // LastError tells whether they could be read.
     void SetDecodeList(const QStringList& lines);
     TDecode& Decode() const;
     TScanner* Scanner() const;

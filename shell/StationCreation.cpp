@@ -177,3 +177,51 @@ CreatePageStations(TtwDataset& table, const TOSCE& osce, const QString& stationL
     }
     return created;
 }
+
+std::optional<TStationKey> FindLoadedBankStation(TtwDataset& table, int examNo, const QString& bankName, int bankNumber)
+{
+    QSqlDatabase db = table.Database();
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT qnnumber, version FROM osce WHERE bankname = ? AND banknumber = ? "
+                                             "AND examno = ? ORDER BY qnnumber"),
+                              {bankName, bankNumber, examNo});
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return TStationKey {query.value(0).toInt(), query.value(1).toInt()};
+}
+
+void InsertStationWithNextNumber(TtwDataset& table, TOSCEStation& station)
+{
+    QSqlDatabase db = table.Database();
+    const auto refresh = qScopeGuard([&table] { table.Refresh(); });
+    TSqlTransaction transaction(db);
+    // Two programs loading at once take turns drawing the number; the unique station index stands behind this.
+    LockNumberDraw(db, QStringLiteral("osce"), QString::number(station.fExamNo));
+    station.Header().fNumber = GetNextId(
+        db, QStringLiteral("osce"), QStringLiteral("qnnumber"), QStringLiteral("examno = ?"), {station.fExamNo});
+    table.Append();
+    const auto cancel = qScopeGuard([&table] {
+        if (table.State() != dsBrowse) {
+            table.Cancel();
+        }
+    });
+    station.SaveToFile(&table);
+    table.Post();
+    transaction.Commit();
+}
+
+void OverwriteStation(TtwDataset& table, TOSCEStation& station)
+{
+    if (!station.FindQuestion(&table, station.Header().fNumber, station.Header().fVersion, station.fLanguage)) {
+        return;
+    }
+    table.Edit();
+    const auto cancel = qScopeGuard([&table] {
+        if (table.State() != dsBrowse) {
+            table.Cancel();
+        }
+    });
+    station.SaveToFile(&table);
+    table.Post();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -28,3 +30,21 @@ CreatePageStations(TtwDataset& table, const TOSCE& osce, const QString& stationL
 // sure no station of the examination has its number: false, with nothing written, when one has. Two programs adding
 // at once take turns. The table is refreshed afterwards.
 bool InsertNewStation(TtwDataset& table, TOSCEStation& station);
+
+// A station row's key within its examination.
+struct TStationKey
+{
+    int Number = 0;
+    int Version = 0;
+};
+
+// The station of the examination loaded earlier from that bank question; none when it was never loaded.
+std::optional<TStationKey>
+FindLoadedBankStation(TtwDataset& table, int examNo, const QString& bankName, int bankNumber);
+
+// Appends the station under the examination's next free number, drawn and written in one transaction that other
+// programs adding at once wait for; the station takes the number. The table is refreshed afterwards.
+void InsertStationWithNextNumber(TtwDataset& table, TOSCEStation& station);
+
+// Writes the station over its own row (by number, version and language), with its items and responses.
+void OverwriteStation(TtwDataset& table, TOSCEStation& station);

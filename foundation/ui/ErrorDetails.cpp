@@ -3,16 +3,13 @@
 #include "foundation/Exceptions.h"
 #include "foundation/ui/MessageBox.h"
 
-namespace
+QString ExceptionText(const std::exception& e)
 {
-    QString ExceptionText(const std::exception& e)
-    {
-        if (const auto* own = dynamic_cast<const ETwError*>(&e)) {
-            return own->Message();
-        }
-        return QString::fromLocal8Bit(e.what());
+    if (const auto* own = dynamic_cast<const ETwError*>(&e)) {
+        return own->Message();
     }
-} // namespace
+    return QString::fromLocal8Bit(e.what());
+}
 
 void ShowErrorDetails(const QString& msg, const std::exception* e)
 {

@@ -248,6 +248,11 @@ void TfrmStationChild::BindActions()
         {actStationExamLock, &TfrmStationChild::LockExam},
         {actStationExamUnlock, &TfrmStationChild::UnlockExam},
         {actStationPrint, &TfrmStationChild::PrintSheets},
+        {actStationSave, &TfrmStationChild::SaveStationToBank},
+        {actStationLoad, &TfrmStationChild::LoadStationFromBank},
+        {actStationScan, &TfrmStationChild::ScanSheets},
+        {actStationSetPassMarks, &TfrmStationChild::CalculatePassMarks},
+        {actStationList, &TfrmStationChild::PrintStationList},
     };
     for (const auto& [id, command] : commands) {
         BindCommand(*actions.Action(id), this, [this, command] { (this->*command)(); });
@@ -382,6 +387,9 @@ void TfrmStationChild::SetActions()
     facts.ScanCandidates = ExamHas(erCands) || (fExam != nullptr && fExam->fScanCandidates);
     facts.GradeStatistics = GradeStatisticsOffered();
     facts.Sheets = facts.Printing = SheetsPort() != nullptr;
+    facts.Scanning = ScanningOffered();
+    facts.StationList = ReportingPort() != nullptr;
+    facts.Banks = true;
     const TStationListState state = StationActionsFor(facts);
     FMain->Actions().Apply(state.Actions);
     if (FPopupOpen != nullptr) {

@@ -64,6 +64,14 @@ public:
     void OpenStationSheet(TPersonType person);
     // Print Exam: the sheets the dialog asks for, in the order the candidates need them.
     void PrintSheets();
+    // The current station into a bank as a question; a bank question into the examination as a station.
+    void SaveStationToBank();
+    void LoadStationFromBank();
+    // Scan Sheets: the layouts checked against the printed sheets, then the scanning window reads them.
+    void ScanSheets();
+    // Every station's pass mark replaced by its borderline-regression mark, once the proposal is confirmed.
+    void CalculatePassMarks();
+    void PrintStationList();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TScanRun;
+
     void BindActions();
     void ShowColumns();
     void ShowMainWindowBars(bool show);
@@ -90,6 +100,13 @@ private:
     void ShowSheetDefault();
     // The order of the docked candidate list (by name when there is none).
     TCandSortType CandidateSortOrder() const;
+    // Scanning needs the scanning windows, and a written examination the reports' station picker too.
+    bool ScanningOffered() const;
+    // The stations of the run (the chosen one, or all), loaded from the table.
+    void LoadScanStations(TScanRun& run);
+    // The station picker of a written examination, then the layout check; false when scanning must not go on.
+    bool CheckStationLayouts(TScanRun& run);
+    void RunScanner(TScanRun& run);
 
     std::unique_ptr<Ui::frmStationChild> FUi;
     TDatasetTableModel* FModel = nullptr;

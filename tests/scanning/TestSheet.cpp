@@ -313,6 +313,15 @@ TEST_F(TSheetTest, SkewMarksAndBlackAndWhiteTests)
     EXPECT_TRUE(Sheet->BufferDecode());
 }
 
+TEST_F(TSheetTest, ADecodeListThatCannotBeReadIsTheSheetsError)
+{
+    TSheet sheet;
+    // The second page record is cut short.
+    sheet.SetDecodeList({P(Page(1, 40, 0, 1, 2)), P(Page(2, 40, 0, 1, 2)).left(20)});
+    EXPECT_NE(sheet.LastError(), 0);
+    EXPECT_EQ(FPrompt.LastText(), QStringLiteral("The decode file is invalid on line 2"));
+}
+
 TEST_F(TSheetTest, FieldsOutsideTheBufferStopTheDecode)
 {
     // The page is 2 positions long; its second field lies beyond, the first before any position was set.

@@ -13,6 +13,7 @@
 #include "model/CustomOSCEResponse.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "shell/StationLayoutCheck.h"
 #include "shell/StationPrintPlan.h"
 #include "tests/model/ModelSessionFixture.h"
 
@@ -382,6 +383,25 @@ TEST_P(StationPrintPlan, AFailingSheetStopsTheRunBeforeTheExaminationIsFrozen)
     EXPECT_EQ(printer.Text(), QStringLiteral("0 | 1 | 2"));
     EXPECT_FALSE(Frozen());
     EXPECT_EQ(Placed(), QStringLiteral("0 1"));
+}
+
+TEST_P(StationPrintPlan, TheLayoutCheckFindsAResponseWithoutItsPlaceOnTheSheet)
+{
+    // Nothing printed yet: no response has its place.
+    EXPECT_FALSE(StationLayoutsPlaced(Db(), *FExam, -1));
+    ExecSql(Db(), QStringLiteral("UPDATE osceresp SET pageno = 1, firstresp = 5, lastresp = 5"));
+    EXPECT_TRUE(StationLayoutsPlaced(Db(), *FExam, -1));
+
+    // The rest station prints no examiners' sheet, so its examiners' response needs no place.
+    ExecSql(Db(), QStringLiteral("UPDATE osceresp SET firstresp = 0 WHERE qnnumber = 2 AND language = 1"));
+    EXPECT_TRUE(StationLayoutsPlaced(Db(), *FExam, -1));
+
+    // Station 4's layout changed after printing: found when every station or station 4 is scanned, not when only
+    // station 1 of the written examination is.
+    ExecSql(Db(), QStringLiteral("UPDATE osceresp SET lastresp = 0 WHERE qnnumber = 4 AND language = 0"));
+    EXPECT_FALSE(StationLayoutsPlaced(Db(), *FExam, -1));
+    EXPECT_FALSE(StationLayoutsPlaced(Db(), *FExam, 4));
+    EXPECT_TRUE(StationLayoutsPlaced(Db(), *FExam, 1));
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(StationPrintPlan);
