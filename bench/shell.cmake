@@ -10,3 +10,7 @@ set_property(TEST bench.StationRenumbering APPEND PROPERTY ENVIRONMENT "VT_BENCH
 pkg_check_modules(VT_BENCH_IMPORT_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 vt_add_benchmark(CandidateImport LIBS vt_shell vt_testsupport PkgConfig::VT_BENCH_IMPORT_XLSXWRITER)
 set_property(TEST bench.CandidateImport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# Print Exam's plan: the merged packs of 2,000 candidates over 20 stations handed to a recording print service, beside
+# a plain loop emitting the same sheets from the same rows.
+vt_add_benchmark(PrintPlan LIBS vt_shell vt_testsupport)
+set_property(TEST bench.PrintPlan APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")

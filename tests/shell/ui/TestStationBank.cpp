@@ -8,6 +8,7 @@
 #include "data/dmBNADOData.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
+#include "model/ScriptedPrompt.h"
 #include "model/ui/frmSelQuestion.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -18,13 +19,15 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenShown.h"
 
-// The Stations view of examination 7 (stations 1 and 2) beside a bank database in a second SQLite file, named by
+// The Stations view of examination 7 (stations 1 and 2) beside a bank database (a second SQLite file, or a
+// PostgreSQL database when the test server runs), named by
 // the bank's data-link file: bank "BK1" holds OSCE question 5, "Chest pain", in its working version (-1).
 class TTestStationBank : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
     void saveStoresTheQuestionAndTheStationsBankLink();
@@ -44,9 +47,20 @@ private:
     std::unique_ptr<TStationViewFixture> FView;
 };
 
+void TTestStationBank::initTestCase_data()
+{
+    QTest::addColumn<TSqlDialectKind>("bankKind");
+    QTest::addRow("SQLite bank") << TSqlDialectKind::skSQLite;
+    QTest::addRow("PostgreSQL bank") << TSqlDialectKind::skPostgreSQL;
+}
+
 void TTestStationBank::init()
 {
-    FBankDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
+    QFETCH_GLOBAL(TSqlDialectKind, bankKind);
+    if (bankKind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    FBankDatabase = std::make_unique<TestSupport::TTestDatabase>(bankKind);
     // Made as the program makes a bank database: a bare schema without the bank product's version rows would ask
     // for the upgrade dialog when the picker connects.
     QVERIFY(UpgradeDatabaseIfNeeded(FBankDatabase->Db(), ufSilent, nullptr, QString(), QStringLiteral("Brenholt")));
@@ -107,6 +121,19 @@ void TTestStationBank::saveStoresTheQuestionAndTheStationsBankLink()
              1);
     // The bank connection points at the examination database again.
     QCOMPARE(FView->Bank().Database().databaseName(), FView->Db().databaseName());
+
+    // Saved again: the bank asks before its question 6 is overwritten, and Cancel keeps everything as it was.
+    TScriptedPrompt prompt;
+    const TPromptScope scope(prompt);
+    prompt.AddAnswers({pbCancel});
+    TestSupport::WhenShown<TfrmSelBank>(
+        [](TfrmSelBank& picker) { picker.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+    Command(actStationSave)->trigger();
+    QVERIFY2(prompt.LastText().contains(QStringLiteral("is already in the Bank")), qPrintable(prompt.LastText()));
+    QCOMPARE(SqlScalar(FBankDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM qn WHERE bank = 'BK1'")).toInt(), 2);
+    QCOMPARE(Scalar(QStringLiteral("SELECT bankname || ' ' || banknumber FROM osce WHERE qnnumber = 1")).toString(),
+             QStringLiteral("BK1 6"));
+    QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Saved Station%'")).toInt(), 1);
 }
 
 void TTestStationBank::anExtendedExaminationIsNotSaved()
