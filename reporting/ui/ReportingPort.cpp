@@ -32,10 +32,22 @@ std::unique_ptr<TOSCEReport> IReportingPort::NewScoresExport(TOSCE&)
     return nullptr;
 }
 
+bool IReportingPort::OffersFeedback() const
+{
+    return false;
+}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewFeedbackReport(TOSCE&)
+{
+    return nullptr;
+}
+
 std::optional<TExportDialogResult> IReportingPort::ShowExportOptions(TOSCE&, const TExportDialogRequest&)
 {
     return std::nullopt;
 }
+
+void IReportingPort::ConfigureFeedback(TOSCE&) {}
 
 bool IReportingPort::AddExportMenu(QAbstractItemView*, const QString&)
 {

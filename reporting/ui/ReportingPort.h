@@ -91,6 +91,16 @@ public:
     // while the dialog is not offered.
     virtual std::optional<TExportDialogResult> ShowExportOptions(TOSCE& osce, const TExportDialogRequest& request);
 
+    // Whether the candidate feedback is offered; "Narrative Feedback" and "Configure Feedback" stay disabled
+    // otherwise.
+    virtual bool OffersFeedback() const;
+    // "Narrative Feedback": the feedback dialog for the examination with the session's last choices, which are
+    // stored back and saved on OK; then the feedback or special feedback report chosen there, to be run by the
+    // caller. None after Cancel or for another report number.
+    virtual std::unique_ptr<TOSCEReport> NewFeedbackReport(TOSCE& osce);
+    // "Configure Feedback": the feedback options for the examination, saved on OK.
+    virtual void ConfigureFeedback(TOSCE& osce);
+
     // The candidate and examiner list's outputs. Each answers whether it can run; the list keeps a command whose
     // output cannot run disabled.
     virtual bool CanPrintCandidateList() const = 0;

@@ -4,6 +4,9 @@
 
 #include "platform/base/TwError.h"
 #include "model/Globals.h"
+#include "model/OSCE.h"
+#include "reporting/CandidateFeedbackReport.h"
+#include "reporting/CandidateSpecialReport.h"
 #include "reporting/ExamArchive.h"
 #include "reporting/ReportGradeStats.h"
 #include "reporting/ScoreSelection.h"
@@ -13,6 +16,8 @@
 #include "reporting/StationScoresReport.h"
 #include "reporting/ui/GridExport.h"
 #include "reporting/ui/frmExport.h"
+#include "reporting/ui/frmFeedback.h"
+#include "reporting/ui/frmFeedbackOptions.h"
 #include "reporting/ui/frmScoreSelect.h"
 #include "reporting/ui/frmSelectStation.h"
 #include "reporting/ui/frmSortOrder.h"
@@ -153,6 +158,52 @@ std::optional<TExportDialogResult> TReportingWindows::ShowExportOptions(TOSCE& o
         return std::nullopt;
     }
     return TExportDialogResult {dialog.SortOrder(), dialog.ExportFileName(), dialog.ScoresRequired()};
+}
+
+bool TReportingWindows::OffersFeedback() const
+{
+    return true;
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewFeedbackReport(TOSCE& osce)
+{
+    TGlobals& session = Globals();
+    TExamSettings& settings = session.ExamSettings();
+    TfrmFeedback dialog(Parent());
+    dialog.SetOSCE(&osce);
+    dialog.SetFirstSheetOnly(settings.FirstSheet);
+    dialog.SetReportNo(settings.FeedbackReport);
+    dialog.SetSpecialCount(settings.FeedbackSpecialCount);
+    dialog.SetShowName(settings.ShowCandName);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    // The choices are kept also for a report number that runs nothing, and before the report can fail.
+    settings.FirstSheet = dialog.FirstSheetOnly();
+    settings.FeedbackReport = dialog.ReportNo();
+    settings.FeedbackSpecialCount = dialog.SpecialCount();
+    settings.ShowCandName = dialog.ShowName();
+    session.SetExamGlobals(osce.fExamNo);
+    std::unique_ptr<TCandidateFeedbackReport> report;
+    if (dialog.ReportNo() == TfrmFeedback::FeedbackReportNo) {
+        report = std::make_unique<TCandidateFeedbackReport>(&osce, nullptr, session);
+    } else if (dialog.ReportNo() == TfrmFeedback::SpecialReportNo) {
+        report = std::make_unique<TCandidateSpecialReport>(&osce, nullptr, session);
+        report->SetSpecialCount(dialog.SpecialCount());
+    } else {
+        return nullptr;
+    }
+    report->SetSortOrder(dialog.SortOrder());
+    report->SetShowName(dialog.ShowName());
+    report->SetFirstSheetOnly(dialog.FirstSheetOnly());
+    return report;
+}
+
+void TReportingWindows::ConfigureFeedback(TOSCE& osce)
+{
+    TfrmFeedbackOptions dialog(Globals().AppIni(), Parent());
+    dialog.SetOSCE(&osce);
+    dialog.exec();
 }
 
 bool TReportingWindows::CanPrintCandidateList() const

@@ -22,6 +22,9 @@ public:
     std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewScoresExport(TOSCE& osce) override;
     std::optional<TExportDialogResult> ShowExportOptions(TOSCE& osce, const TExportDialogRequest& request) override;
+    bool OffersFeedback() const override;
+    std::unique_ptr<TOSCEReport> NewFeedbackReport(TOSCE& osce) override;
+    void ConfigureFeedback(TOSCE& osce) override;
     // The list reports are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;

@@ -20,6 +20,10 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
     BindReport(actPrintStationScores, [](TOSCE& osce) { return ReportingPort()->NewStationScoresReport(osce); });
     BindReport(
         actExportScores, [](TOSCE& osce) { return ReportingPort()->NewScoresExport(osce); }, false);
+    if (ReportingPort() != nullptr && ReportingPort()->OffersFeedback()) {
+        BindReport(actFeedback, [](TOSCE& osce) { return ReportingPort()->NewFeedbackReport(osce); });
+        BindCommand(*FWindow.Actions().Action(actFeedbackSetup), this, [this] { ConfigureFeedback(); });
+    }
 }
 
 void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)
@@ -36,6 +40,14 @@ void TReportCommands::ConfigureScoring()
 {
     if (TOSCE* osce = FWindow.CurrentExamObject(); osce != nullptr && ReportingPort() != nullptr) {
         ReportingPort()->ConfigureScoring(*osce);
+    }
+}
+
+void TReportCommands::ConfigureFeedback()
+{
+    const auto refresh = qScopeGuard([] { MainWindowPort().RefreshChildActions(); });
+    if (TOSCE* osce = FWindow.CurrentExamObject(); osce != nullptr && ReportingPort() != nullptr) {
+        ReportingPort()->ConfigureFeedback(*osce);
     }
 }
 

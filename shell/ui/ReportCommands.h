@@ -14,7 +14,8 @@ class TOSCEReport;
 // The Reports and Export commands of the main window. Each report runs over the current examination, which the
 // main window has loaded: a dialog asked first is made for that use, the report object is made, executed and freed,
 // both also after an error, and the child window's actions are refreshed afterwards where the command asks.
-// "Configure Scoring" edits the user's scoring style through the report windows. A command whose report is not
+// "Configure Scoring" edits the user's scoring style and "Configure Feedback" the feedback options through the
+// report windows. A command whose report is not
 // bound stays disabled, as do all of them while the report windows are not registered.
 class TReportCommands final : public QObject
 {
@@ -32,6 +33,7 @@ public:
 
 private:
     void ConfigureScoring();
+    void ConfigureFeedback();
     void RunReport(const TReportFactory& makeReport, bool refreshAfterwards);
 
     TfrmOSCEMain& FWindow;

@@ -30,6 +30,8 @@
 #include "reporting/ui/ReportWindows.h"
 #include "reporting/ui/ReportingWindows.h"
 #include "reporting/ui/frmExport.h"
+#include "reporting/ui/frmFeedback.h"
+#include "reporting/ui/frmFeedbackOptions.h"
 #include "reporting/ui/frmScoreSelect.h"
 #include "reporting/ui/frmSortOrder.h"
 #include "shell/ui/Action.h"
@@ -166,6 +168,9 @@ private slots:
     void unboundReportCommandsStayDisabled();
     void stationScoresAsksForTheReportOptionsFirst();
     void exportAsksForTheExportOptionsFirst();
+    void narrativeFeedbackRunsTheChosenReportAndStoresTheChoices_data();
+    void narrativeFeedbackRunsTheChosenReportAndStoresTheChoices();
+    void configureFeedbackOpensTheOptions();
 
 private:
     TAction* Action(TActionId id) const;
@@ -399,6 +404,92 @@ void TTestReportCommands::exportAsksForTheExportOptionsFirst()
     QTRY_COMPARE(prompt.Count(), 1);
     QVERIFY(prompt.LastText().startsWith(QStringLiteral("Error creating")));
     QVERIFY(FPort->Statuses.filter(QStringLiteral("Export File")).isEmpty());
+}
+
+void TTestReportCommands::narrativeFeedbackRunsTheChosenReportAndStoresTheChoices_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("reportNo");
+    // The feedback report offers the percentage axes only; the special report no axis at all; none runs no report.
+    QTest::addColumn<QString>("scoring");
+    QTest::addRow("feedback report") << true << 0 << QStringLiteral("percentage axis");
+    QTest::addRow("special report") << true << 1 << QStringLiteral("no axis");
+    QTest::addRow("another number") << true << 2 << QString();
+    QTest::addRow("cancel") << false << 1 << QString();
+}
+
+void TTestReportCommands::narrativeFeedbackRunsTheChosenReportAndStoresTheChoices()
+{
+    QFETCH(bool, ok);
+    QFETCH(int, reportNo);
+    QFETCH(QString, scoring);
+    QVERIFY(Action(actFeedback)->HasHandler());
+    TExamSettings& settings = FGlobals->ExamSettings();
+    settings.FirstSheet = false;
+    settings.FeedbackReport = 0;
+    settings.FeedbackSpecialCount = 3;
+    settings.ShowCandName = false;
+    FGlobals->SetExamGlobals(7);
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+
+    QStringList given;
+    TestSupport::WhenShown<TfrmFeedback>([&given, ok, reportNo](TfrmFeedback& dialog) {
+        given << QString::number(dialog.FirstSheetOnly()) << QString::number(dialog.ReportNo())
+              << QString::number(dialog.SpecialCount()) << QString::number(dialog.ShowName());
+        if (!ok) {
+            dialog.reject();
+            return;
+        }
+        // The choices as OK would hand them back, the report number beyond the styles offered included.
+        dialog.SetFirstSheetOnly(true);
+        dialog.SetReportNo(reportNo);
+        dialog.SetSpecialCount(6);
+        dialog.SetShowName(true);
+        dialog.done(QDialog::Accepted);
+    });
+    QString asked;
+    if (!scoring.isEmpty()) {
+        TestSupport::WhenShown<TfrmScoreSelect>([&asked](TfrmScoreSelect& dialog) {
+            auto* axis = dialog.findChild<QWidget*>(QStringLiteral("lbScoreAxis"));
+            asked =
+                axis != nullptr && axis->isVisible() ? QStringLiteral("percentage axis") : QStringLiteral("no axis");
+            dialog.reject();
+        });
+    }
+    const int refreshes = FPort->Refreshes;
+    Action(actFeedback)->setEnabled(true);
+    Action(actFeedback)->trigger();
+    QTRY_COMPARE(given.size(), 4);
+    QCOMPARE(given, (QStringList {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")}));
+    if (!scoring.isEmpty()) {
+        QTRY_COMPARE(asked, scoring);
+    }
+    QVERIFY(FPort->Refreshes > refreshes);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+
+    settings = TExamSettings();
+    FGlobals->GetExamGlobals(7, {}, true);
+    QCOMPARE(settings.FirstSheet, ok);
+    QCOMPARE(settings.FeedbackReport, ok ? reportNo : 0);
+    QCOMPARE(settings.FeedbackSpecialCount, ok ? 6 : 3);
+    QCOMPARE(settings.ShowCandName, ok);
+}
+
+void TTestReportCommands::configureFeedbackOpensTheOptions()
+{
+    QVERIFY(Action(actFeedbackSetup)->HasHandler());
+    QString caption;
+    TestSupport::WhenShown<TfrmFeedbackOptions>([&caption](TfrmFeedbackOptions& dialog) {
+        caption = dialog.windowTitle();
+        dialog.reject();
+    });
+    const int refreshes = FPort->Refreshes;
+    Action(actFeedbackSetup)->setEnabled(true);
+    Action(actFeedbackSetup)->trigger();
+    QCOMPARE(caption, QStringLiteral("Candidate Feedback Report Options"));
+    QVERIFY(FPort->Refreshes > refreshes);
 }
 
 VT_QTEST_MAIN(TTestReportCommands)
