@@ -465,6 +465,12 @@ TNumberPrintPurpose TOSCEReport::ScorePrintPurpose() const
     }
 }
 
+bool TOSCEReport::StationShown(const TStationScores& station) const
+{
+    return fChosenStation >= 0 ? station.fStationNo == fChosenStation
+                               : !station.fTestQuestion || fScoreSelection.fIncludeTest;
+}
+
 TScoringSettings TOSCEReport::ScoringSettings() const
 {
     return ReadScoringSettings(fSession, fScoreSelection);

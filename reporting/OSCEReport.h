@@ -128,6 +128,9 @@ protected:
     bool CalculateScores(TReportCandList* list, bool includeAllStyles);
     // The number-print purpose of scores on the chosen axis.
     TNumberPrintPurpose ScorePrintPurpose() const;
+    // The station is reported: the chosen one when one was chosen, else every station but the test stations unless
+    // the scoring style includes them.
+    bool StationShown(const TStationScores& station) const;
 
     std::unique_ptr<TReportCandList> fCandList;
     int fChosenStation = -1;

@@ -44,6 +44,20 @@ namespace
     IReportInteraction* Installed = nullptr;
 } // namespace
 
+bool IReportInteraction::SelectStationAndTitle(const QString& title,
+                                               const QString& purpose,
+                                               const std::vector<TOSCEStation*>& stations,
+                                               int& option,
+                                               QString&)
+{
+    return SelectStation(title, purpose, stations, option);
+}
+
+bool IReportInteraction::SelectMissingPapers(TMissingPapersChoice&)
+{
+    return false;
+}
+
 IReportInteraction& ReportInteraction()
 {
     static TNoInteraction none;

@@ -14,6 +14,15 @@ class TPrintSetup;
 class TReportDocument;
 class TReportSystem;
 
+// The choices of the missing-papers report's dialog.
+struct TMissingPapersChoice
+{
+    // The count of the copies read of every sheet instead of the missing and faulty sheets.
+    bool PaperCount = false;
+    // cstNone (by reference), cstNumber or cstName.
+    TCandSortType Order = cstNone;
+};
+
 // A progress window that a report shows while it builds a list or computes; it closes when the object is freed.
 class IReportProgress
 {
@@ -60,6 +69,16 @@ public:
                                const QString& purpose,
                                const std::vector<TOSCEStation*>& stations,
                                int& option) = 0;
+    // The station picker with the report's title to edit: reportTitle preselects and, after OK, holds what was
+    // typed. Without the title field: the picker alone.
+    virtual bool SelectStationAndTitle(const QString& title,
+                                       const QString& purpose,
+                                       const std::vector<TOSCEStation*>& stations,
+                                       int& option,
+                                       QString& reportTitle);
+    // The missing-papers report's form and order, choice preselecting; true on OK, choice then holding the user's.
+    // Without the dialog: Cancel.
+    virtual bool SelectMissingPapers(TMissingPapersChoice& choice);
 
 protected:
     IReportInteraction() = default;

@@ -6,8 +6,9 @@
 
 class TOSCEStation;
 
-// One printed page of one person's sheet of a station: the items (and the first response) on it, as indexes
-// into the person's item list (-1 where there are none).
+// One printed page of one person's sheet of a station: the items on it, as indexes into the person's item list, and
+// the responses on it, as indexes into the first and the last of those items' response lists (-1 where there are
+// none). An item may run over a page break: the page before then ends at that item and the next page begins in it.
 struct TReportSheet
 {
     TPersonType PersonType = ptCandidate;
@@ -16,6 +17,7 @@ struct TReportSheet
     int FirstQuestion = -1;
     int FirstResponse = -1;
     int LastQuestion = -1;
+    // The last response on the page, in the last item on it that has responses.
     int LastResponse = 0;
 
     bool operator==(const TReportSheet&) const = default;

@@ -9,6 +9,7 @@
 #include "foundation/ui/frmViewFile.h"
 #include "model/ui/PrinterReportOutput.h"
 #include "reporting/PrintSetup.h"
+#include "reporting/ui/frmMissingPapers.h"
 #include "reporting/ui/frmPrintSetup.h"
 #include "reporting/ui/frmReportPreview.h"
 #include "reporting/ui/frmScoreSelect.h"
@@ -115,4 +116,24 @@ bool TReportWindows::SelectStation(const QString& title,
                                    int& option)
 {
     return PickStation(Parent(), title, purpose, stations, option);
+}
+
+bool TReportWindows::SelectStationAndTitle(const QString& title,
+                                           const QString& purpose,
+                                           const std::vector<TOSCEStation*>& stations,
+                                           int& option,
+                                           QString& reportTitle)
+{
+    return PickStation(Parent(), title, purpose, stations, option, &reportTitle);
+}
+
+bool TReportWindows::SelectMissingPapers(TMissingPapersChoice& choice)
+{
+    TfrmMissingPapers dialog(Parent());
+    dialog.fChoice = choice;
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    choice = dialog.fChoice;
+    return true;
 }

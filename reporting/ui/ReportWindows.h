@@ -25,6 +25,12 @@ public:
                        const QString& purpose,
                        const std::vector<TOSCEStation*>& stations,
                        int& option) override;
+    bool SelectStationAndTitle(const QString& title,
+                               const QString& purpose,
+                               const std::vector<TOSCEStation*>& stations,
+                               int& option,
+                               QString& reportTitle) override;
+    bool SelectMissingPapers(TMissingPapersChoice& choice) override;
 
 private:
     QWidget* Parent() const;

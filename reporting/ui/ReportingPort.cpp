@@ -42,12 +42,32 @@ std::unique_ptr<TOSCEReport> IReportingPort::NewFeedbackReport(TOSCE&)
     return nullptr;
 }
 
+std::unique_ptr<TOSCEReport> IReportingPort::NewMissingPapersReport(TOSCE&)
+{
+    return nullptr;
+}
+
 std::optional<TExportDialogResult> IReportingPort::ShowExportOptions(TOSCE&, const TExportDialogRequest&)
 {
     return std::nullopt;
 }
 
 void IReportingPort::ConfigureFeedback(TOSCE&) {}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewStatisticsReport(TOSCE&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewHistogramsReport(TOSCE&, bool)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewBoxPlotReport(TOSCE&)
+{
+    return nullptr;
+}
 
 bool IReportingPort::AddExportMenu(QAbstractItemView*, const QString&)
 {

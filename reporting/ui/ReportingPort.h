@@ -90,6 +90,16 @@ public:
     // The "Export Scores" dialog for the examination in the mode asked; the choices on OK, none after Cancel or
     // while the dialog is not offered.
     virtual std::optional<TExportDialogResult> ShowExportOptions(TOSCE& osce, const TExportDialogRequest& request);
+    // "Missing Papers": the missing-papers report of the examination, to be run by the caller; none while the
+    // reports do not offer it.
+    virtual std::unique_ptr<TOSCEReport> NewMissingPapersReport(TOSCE& osce);
+    // "Statistical Analysis": the item analysis of the examination, likewise.
+    virtual std::unique_ptr<TOSCEReport> NewStatisticsReport(TOSCE& osce);
+    // "Station Histograms": in the examiners view the examiner choice first (none after its Cancel), the histograms
+    // of every examiner or of the one on the current row; elsewhere the candidates' histograms by station.
+    virtual std::unique_ptr<TOSCEReport> NewHistogramsReport(TOSCE& osce, bool examinersView);
+    // "Box Whisker Plot": the examiners' boxes per station.
+    virtual std::unique_ptr<TOSCEReport> NewBoxPlotReport(TOSCE& osce);
 
     // Whether the candidate feedback is offered; "Narrative Feedback" and "Configure Feedback" stay disabled
     // otherwise.

@@ -3,22 +3,30 @@
 #include <QApplication>
 
 #include "platform/base/TwError.h"
+#include "data/dmOSCECandData.h"
+#include "data/twExamTable.h"
+#include "model/Candidate.h"
+#include "model/ClientDef.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
+#include "reporting/BoxPlotReport.h"
 #include "reporting/CandidateFeedbackReport.h"
 #include "reporting/CandidateSpecialReport.h"
 #include "reporting/ExamArchive.h"
+#include "reporting/MissingPapersReport.h"
 #include "reporting/ReportGradeStats.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/StationListReport.h"
 #include "reporting/StationScores.h"
 #include "reporting/StationScoresExport.h"
 #include "reporting/StationScoresReport.h"
+#include "reporting/StatisticsReport.h"
 #include "reporting/ui/GridExport.h"
 #include "reporting/ui/frmExport.h"
 #include "reporting/ui/frmFeedback.h"
 #include "reporting/ui/frmFeedbackOptions.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectExaminer.h"
 #include "reporting/ui/frmSelectStation.h"
 #include "reporting/ui/frmSortOrder.h"
 
@@ -204,6 +212,45 @@ void TReportingWindows::ConfigureFeedback(TOSCE& osce)
     TfrmFeedbackOptions dialog(Globals().AppIni(), Parent());
     dialog.SetOSCE(&osce);
     dialog.exec();
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewMissingPapersReport(TOSCE& osce)
+{
+    return std::make_unique<TMissingPapersReport>(&osce, nullptr, Globals());
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewStatisticsReport(TOSCE& osce)
+{
+    return std::make_unique<TStatisticsReport>(&osce, nullptr, Globals());
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewHistogramsReport(TOSCE& osce, bool examinersView)
+{
+    auto report = std::make_unique<THistogramsReport>(&osce, nullptr, Globals());
+    if (!examinersView) {
+        return report;
+    }
+    TfrmSelectExaminer dialog(Parent());
+    dialog.SetPurpose(QStringLiteral("THistogramsReport"));
+    dialog.fCurrent = false;
+    dialog.fTitle = Globals().ExamSettings().StationLabel + QStringLiteral(" Histograms");
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    report->SetExaminerNo(-1);
+    TdmOSCECandData* data = TdmOSCECandData::Instance();
+    if (dialog.fCurrent && data != nullptr && data->dsExaminer().Active() && !data->dsExaminer().IsEmpty()) {
+        auto examiner = std::make_unique<TCandidate>(osce.fClientDef ? &osce.fClientDef->ExtraFields() : nullptr);
+        examiner->LoadFromFile(&data->dsExaminer());
+        report->SetExaminerNo(examiner->fCandRef);
+        report->SetExaminer(std::move(examiner));
+    }
+    return report;
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewBoxPlotReport(TOSCE& osce)
+{
+    return std::make_unique<TBoxPlotReport>(&osce, nullptr, Globals());
 }
 
 bool TReportingWindows::CanPrintCandidateList() const

@@ -25,6 +25,10 @@ public:
     bool OffersFeedback() const override;
     std::unique_ptr<TOSCEReport> NewFeedbackReport(TOSCE& osce) override;
     void ConfigureFeedback(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewMissingPapersReport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewStatisticsReport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewHistogramsReport(TOSCE& osce, bool examinersView) override;
+    std::unique_ptr<TOSCEReport> NewBoxPlotReport(TOSCE& osce) override;
     // The list reports are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;

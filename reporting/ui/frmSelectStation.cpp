@@ -68,17 +68,25 @@ bool PickStation(QWidget* parent,
                  const QString& title,
                  const QString& purpose,
                  const std::vector<TOSCEStation*>& stations,
-                 int& option)
+                 int& option,
+                 QString* reportTitle)
 {
     TfrmSelectStation dialog(parent);
     dialog.SetPurpose(purpose);
     dialog.fTitle = title;
     dialog.fStationList = stations;
     dialog.fOption = option;
+    dialog.ShowTitle = reportTitle != nullptr;
+    if (reportTitle != nullptr) {
+        dialog.ReportTitle = *reportTitle;
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
     option = dialog.fOption;
+    if (reportTitle != nullptr) {
+        *reportTitle = dialog.ReportTitle;
+    }
     return true;
 }
 

@@ -48,9 +48,11 @@ private:
     std::unique_ptr<Ui::frmSelectStation> FUi;
 };
 
-// Shows the station picker over the parent; true on OK, option then -1 for all stations or the chosen number.
+// Shows the station picker over the parent; true on OK, option then -1 for all stations or the chosen number. Given
+// a report title, the picker shows it to edit and gives back what was typed.
 bool PickStation(QWidget* parent,
                  const QString& title,
                  const QString& purpose,
                  const std::vector<TOSCEStation*>& stations,
-                 int& option);
+                 int& option,
+                 QString* reportTitle = nullptr);

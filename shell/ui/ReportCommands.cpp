@@ -24,6 +24,11 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
         BindReport(actFeedback, [](TOSCE& osce) { return ReportingPort()->NewFeedbackReport(osce); });
         BindCommand(*FWindow.Actions().Action(actFeedbackSetup), this, [this] { ConfigureFeedback(); });
     }
+    BindReport(actPrintMissing, [](TOSCE& osce) { return ReportingPort()->NewMissingPapersReport(osce); });
+    BindReport(actPrintStats, [](TOSCE& osce) { return ReportingPort()->NewStatisticsReport(osce); });
+    BindReport(actPrintHistograms,
+               [this](TOSCE& osce) { return ReportingPort()->NewHistogramsReport(osce, FWindow.Examiners()); });
+    BindReport(actBoxWhisker, [](TOSCE& osce) { return ReportingPort()->NewBoxPlotReport(osce); });
 }
 
 void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)

@@ -81,6 +81,29 @@ bool TRecordingReportWindows::SelectStation(const QString& title,
     return StationChoice.has_value();
 }
 
+bool TRecordingReportWindows::SelectStationAndTitle(const QString& title,
+                                                    const QString& purpose,
+                                                    const std::vector<TOSCEStation*>& stations,
+                                                    int& option,
+                                                    QString& reportTitle)
+{
+    StationPurposes << purpose;
+    const bool ok = SelectStation(title, purpose, stations, option);
+    if (ok) {
+        reportTitle = StationReportTitle;
+    }
+    return ok;
+}
+
+bool TRecordingReportWindows::SelectMissingPapers(TMissingPapersChoice& choice)
+{
+    ++MissingPapersAsked;
+    if (MissingPapers) {
+        choice = *MissingPapers;
+    }
+    return MissingPapers.has_value();
+}
+
 void TRecordingMainWindow::SetStatus(const QString& text)
 {
     Statuses << text;

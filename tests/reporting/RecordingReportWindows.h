@@ -30,6 +30,14 @@ public:
                        const QString& purpose,
                        const std::vector<TOSCEStation*>& stations,
                        int& option) override;
+    // As SelectStation; on OK the report title becomes StationReportTitle.
+    bool SelectStationAndTitle(const QString& title,
+                               const QString& purpose,
+                               const std::vector<TOSCEStation*>& stations,
+                               int& option,
+                               QString& reportTitle) override;
+    // Answers the missing-papers choice when one is set, else Cancel; records what was preselected.
+    bool SelectMissingPapers(TMissingPapersChoice& choice) override;
 
     bool ConfirmScoring = false;
     // Fills in the user's choice and answers true for Print.
@@ -40,6 +48,10 @@ public:
     QStringList AskedToOpen;
     std::optional<int> StationChoice;
     QStringList StationTitles;
+    QStringList StationPurposes;
+    QString StationReportTitle;
+    std::optional<TMissingPapersChoice> MissingPapers;
+    int MissingPapersAsked = 0;
     TScoreAxis Axis = saRaw;
     QStringList Progress;
     int OpenProgress = 0;

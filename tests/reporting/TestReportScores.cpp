@@ -738,7 +738,7 @@ TEST_P(ReportScores, StationListAndSheetListReadTheExaminationsStations)
     ASSERT_TRUE(report.BuildSheetList());
     EXPECT_EQ(
         report.fSheetList,
-        TReportSheetList({TReportSheet {ptExaminer, 1, 1, 0, 0, 0, 0}, TReportSheet {ptExaminer, 1, 2, 1, 0, 1, 0}}));
+        TReportSheetList({TReportSheet {ptExaminer, 1, 1, 0, 0, 0, 1}, TReportSheet {ptExaminer, 1, 2, 1, 0, 1, 0}}));
     EXPECT_TRUE(report.fMissingSheetList.empty());
     report.fChosenStation = -1;
     ASSERT_TRUE(report.BuildSheetList());

@@ -24,7 +24,8 @@ namespace
 static void PrintTo(const TReportSheet& s, std::ostream* os)
 {
     *os << "{person " << s.PersonType << ", station " << s.Station << ", page " << s.Sheet << ", questions "
-        << s.FirstQuestion << ".." << s.LastQuestion << ", response " << s.FirstResponse << "}";
+        << s.FirstQuestion << ".." << s.LastQuestion << ", responses " << s.FirstResponse << ".." << s.LastResponse
+        << "}";
 }
 
 TEST(ReportSheets, PagesFollowTheResponsesAndUnprintedSheetsAreMissing)
@@ -41,7 +42,8 @@ TEST(ReportSheets, PagesFollowTheResponsesAndUnprintedSheetsAreMissing)
     TReportSheetList sheets;
     TReportSheetList missing;
     AddStationSheets(station, 7, sheets, missing);
-    const TReportSheetList expectedSheets {{ptCandidate, 7, 1, 0, 0, 0, 0}, {ptCandidate, 7, 2, 1, 1, 3, 0}};
+    // The first page ends inside the second item, after its first response.
+    const TReportSheetList expectedSheets {{ptCandidate, 7, 1, 0, 0, 1, 0}, {ptCandidate, 7, 2, 1, 1, 3, 0}};
     EXPECT_EQ(sheets, expectedSheets);
     const TReportSheetList expectedMissing {{ptExaminer, 7, 0, -1, -1, -1, 0}};
     EXPECT_EQ(missing, expectedMissing);
@@ -59,4 +61,18 @@ TEST(ReportSheets, AFirstResponseOnPageZeroAfterAPrintedOneOpensItsOwnPage)
         {ptExaminer, 2, 3, 0, 0, 0, 0}, {ptExaminer, 2, 0, 1, 0, 1, 0}, {ptExaminer, 2, 3, 2, 0, 2, 0}};
     EXPECT_EQ(sheets, expected);
     EXPECT_TRUE(missing.empty());
+}
+
+TEST(ReportSheets, APageEndsAtItsLastResponseAlsoInsideAnItem)
+{
+    TOSCE osce;
+    TOSCEStation station(&osce);
+    // Item 1 breaks after its second response; item 2 starts a page of its own.
+    AddItems(station, ptExaminer, {{1, 1, 2, 2}, {2, 2, 2}, {3, 3}});
+    TReportSheetList sheets;
+    TReportSheetList missing;
+    AddStationSheets(station, 4, sheets, missing);
+    const TReportSheetList expected {
+        {ptExaminer, 4, 1, 0, 0, 0, 1}, {ptExaminer, 4, 2, 0, 2, 1, 2}, {ptExaminer, 4, 3, 2, 0, 2, 1}};
+    EXPECT_EQ(sheets, expected);
 }

@@ -32,7 +32,9 @@
 #include "reporting/ui/frmExport.h"
 #include "reporting/ui/frmFeedback.h"
 #include "reporting/ui/frmFeedbackOptions.h"
+#include "reporting/ui/frmMissingPapers.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectExaminer.h"
 #include "reporting/ui/frmSortOrder.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
@@ -171,6 +173,7 @@ private slots:
     void narrativeFeedbackRunsTheChosenReportAndStoresTheChoices_data();
     void narrativeFeedbackRunsTheChosenReportAndStoresTheChoices();
     void configureFeedbackOpensTheOptions();
+    void analysisReportsRunTheirReports();
 
 private:
     TAction* Action(TActionId id) const;
@@ -331,7 +334,7 @@ void TTestReportCommands::aFailingReportIsFreedAndTheChildRefreshed()
 void TTestReportCommands::unboundReportCommandsStayDisabled()
 {
     FWindow->Actions().Update();
-    for (const TActionId id : {actPrintMissing, actResultsList, actExportCustom, actBoxWhisker}) {
+    for (const TActionId id : {actResultsList, actExportCustom, actComparative, actEssentialsReport}) {
         QVERIFY(!Action(id)->HasHandler());
         FWindow->Actions().SetEnabled(id, true);
         QVERIFY(!Action(id)->isEnabled());
@@ -490,6 +493,55 @@ void TTestReportCommands::configureFeedbackOpensTheOptions()
     Action(actFeedbackSetup)->trigger();
     QCOMPARE(caption, QStringLiteral("Candidate Feedback Report Options"));
     QVERIFY(FPort->Refreshes > refreshes);
+}
+
+void TTestReportCommands::analysisReportsRunTheirReports()
+{
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+    // Missing papers asks for its form, and its Cancel ends the run quietly.
+    bool missingAsked = false;
+    TestSupport::WhenShown<TfrmMissingPapers>([&missingAsked](TfrmMissingPapers& dialog) {
+        missingAsked = true;
+        dialog.reject();
+    });
+    int refreshes = FPort->Refreshes;
+    Action(actPrintMissing)->setEnabled(true);
+    Action(actPrintMissing)->trigger();
+    QTRY_VERIFY(missingAsked);
+    QVERIFY(FPort->Refreshes > refreshes);
+
+    // The scored reports ask for the scoring style first; outside the examiners view the histograms too.
+    for (const TActionId id : {actPrintStats, actBoxWhisker, actPrintHistograms}) {
+        bool scoringAsked = false;
+        TestSupport::WhenShown<TfrmScoreSelect>([&scoringAsked](TfrmScoreSelect& dialog) {
+            scoringAsked = true;
+            dialog.reject();
+        });
+        refreshes = FPort->Refreshes;
+        Action(id)->setEnabled(true);
+        Action(id)->trigger();
+        QTRY_VERIFY(scoringAsked);
+        QVERIFY(FPort->Refreshes > refreshes);
+    }
+
+    // In the examiners view the histograms ask for the examiners first; Cancel runs nothing.
+    auto* candidates = new TCountingChild;
+    candidates->setParent(FWindow.get(), Qt::Widget);
+    FWindow->SetChild(TfrmOSCEMain::cvCandidates, candidates);
+    Action(actViewExaminers)->setEnabled(true);
+    Action(actViewExaminers)->trigger();
+    QTRY_VERIFY(FWindow->Examiners());
+    QString caption;
+    TestSupport::WhenShown<TfrmSelectExaminer>([&caption](TfrmSelectExaminer& dialog) {
+        caption = dialog.windowTitle();
+        dialog.reject();
+    });
+    Action(actPrintHistograms)->setEnabled(true);
+    Action(actPrintHistograms)->trigger();
+    QCOMPARE(caption, QStringLiteral("Examiners Station Histograms"));
+    QCOMPARE(TMessageBox::ShownCount(), 0);
 }
 
 VT_QTEST_MAIN(TTestReportCommands)

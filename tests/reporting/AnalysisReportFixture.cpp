@@ -1,0 +1,143 @@
+#include "tests/reporting/AnalysisReportFixture.h"
+
+#include <QtNumeric>
+
+#include "platform/reportcanvas/ReportTextLines.h"
+#include "platform/sql/SqlExec.h"
+#include "data/twExamTable.h"
+#include "model/MainWindowPort.h"
+#include "model/OSCEStationDetail.h"
+#include "reporting/PrintSetup.h"
+
+void TAnalysisReportTest::SetUpDatabase()
+{
+    TModelSessionTest::SetUpDatabase();
+    ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
+    FGlobals->GetExamGlobals(ExamNo, {}, true);
+    FGlobals->SetExportDir(FDir.path());
+    FData->SetExamNo(ExamNo);
+    FCand->SetExamNo(ExamNo);
+    FOSCE.fExamNo = ExamNo;
+    FOSCE.fName = QStringLiteral("Finals");
+    FOSCE.fClientDef->fExaminerSheet = true;
+    FOSCE.fStnPassMark = qQNaN();
+    FGlobals->SetCurrentExam(ExamNo);
+    SetReportInteraction(&FWindows);
+    SetMainWindowPort(&FMainWindow);
+    FWindows.ConfirmScoring = true;
+    FWindows.PrintSetup = [](TPrintSetup& setup) {
+        setup.OutputDevice = sodPreview;
+        setup.Apply();
+        return true;
+    };
+}
+
+void TAnalysisReportTest::TearDown()
+{
+    SetMainWindowPort(nullptr);
+    SetReportInteraction(nullptr);
+    TModelSessionTest::TearDown();
+}
+
+TOSCEStation& TAnalysisReportTest::AddStation(int number, TOSCEStnStyle style)
+{
+    auto station = std::make_unique<TOSCEStation>(&FOSCE);
+    station->fExamNo = ExamNo;
+    station->Header().fNumber = number;
+    station->Header().fVersion = 0;
+    station->SetTitle(QStringLiteral("Station %1").arg(number));
+    station->StationDetail().fStnStyle = style;
+    station->StationDetail().fShortTitle = QStringLiteral("S%1").arg(number);
+    FStations.push_back(std::move(station));
+    return *FStations.back();
+}
+
+TCustomOSCEItem&
+TAnalysisReportTest::AddItem(TOSCEStation& station, TPersonType person, std::initializer_list<TResponseDef> responses)
+{
+    TCustomOSCEItem& item = station.AddItem(person);
+    item.CreateItem(item.fItemNo);
+    for (const TResponseDef& definition : responses) {
+        TCustomOSCEResponse& response = item.AddResponse();
+        response.CreateResponse(response.fResponseNo);
+        response.fScoreList = definition.Scores;
+        response.fTextList = definition.Scores;
+        response.fPage = definition.Page;
+    }
+    return item;
+}
+
+void TAnalysisReportTest::SaveStations()
+{
+    TtwExamTable& table = FData->dsStation();
+    table.Open();
+    for (const auto& station : FStations) {
+        table.Append();
+        station->PartialSaveToFile(&table, TOSCEStation::LevelAll);
+        table.Post();
+    }
+    table.Close();
+    FStations.clear();
+}
+
+void TAnalysisReportTest::AddPerson(bool examiner,
+                                    int ref,
+                                    const QString& number,
+                                    const QString& name,
+                                    const QString& circuit,
+                                    const QString& session)
+{
+    ExecSql(Db(),
+            QStringLiteral("INSERT INTO %1 (examno, candref, candno, candname, circuit, session) "
+                           "VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(examiner ? QStringLiteral("examiners") : QStringLiteral("cands")),
+            {ExamNo, ref, number, name, circuit, session});
+}
+
+void TAnalysisReportTest::AddRows(std::initializer_list<TRespRow> rows)
+{
+    for (const TRespRow& row : rows) {
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                               "responseno, score, responses, scanned) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {ExamNo,
+                 row.CandRef,
+                 row.Station,
+                 row.Person,
+                 row.Examiner,
+                 row.Item,
+                 row.Response,
+                 row.Score,
+                 row.Responses,
+                 row.Scanned ? 1 : 0});
+    }
+}
+
+void TAnalysisReportTest::ResponsesWritten()
+{
+    FGlobals->UpdateExamRecords();
+}
+
+QStringList TAnalysisReportTest::PageLines(const TReportDocument& document, int page)
+{
+    QStringList lines;
+    for (const TReportTextLine& line : ReportTextLines(document.Pages.at(page))) {
+        QStringList texts;
+        for (const TReportTextRun& run : line.Runs) {
+            texts << run.Text;
+        }
+        lines << texts.join(u'|');
+    }
+    return lines;
+}
+
+QStringList TAnalysisReportTest::PrintedLines() const
+{
+    QStringList lines;
+    for (const TReportDocument& document : FWindows.Previewed) {
+        for (int page = 0; page < document.Pages.size(); ++page) {
+            lines << PageLines(document, page);
+        }
+    }
+    return lines;
+}
