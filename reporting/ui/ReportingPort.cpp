@@ -69,6 +69,16 @@ std::unique_ptr<TOSCEReport> IReportingPort::NewBoxPlotReport(TOSCE&)
     return nullptr;
 }
 
+std::unique_ptr<TOSCEReport> IReportingPort::NewGradesReport(TOSCE&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewEssentialsReport(TOSCE&)
+{
+    return nullptr;
+}
+
 bool IReportingPort::AddExportMenu(QAbstractItemView*, const QString&)
 {
     return false;

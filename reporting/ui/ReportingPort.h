@@ -100,6 +100,10 @@ public:
     virtual std::unique_ptr<TOSCEReport> NewHistogramsReport(TOSCE& osce, bool examinersView);
     // "Box Whisker Plot": the examiners' boxes per station.
     virtual std::unique_ptr<TOSCEReport> NewBoxPlotReport(TOSCE& osce);
+    // "Grade Report": each station's scores against the grades given, with the borderline-regression pass mark.
+    virtual std::unique_ptr<TOSCEReport> NewGradesReport(TOSCE& osce);
+    // "Failed Essentials Report": every failed essential response and the failures per station.
+    virtual std::unique_ptr<TOSCEReport> NewEssentialsReport(TOSCE& osce);
 
     // Whether the candidate feedback is offered; "Narrative Feedback" and "Configure Feedback" stay disabled
     // otherwise.

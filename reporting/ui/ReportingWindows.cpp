@@ -12,7 +12,9 @@
 #include "reporting/BoxPlotReport.h"
 #include "reporting/CandidateFeedbackReport.h"
 #include "reporting/CandidateSpecialReport.h"
+#include "reporting/EssentialsReport.h"
 #include "reporting/ExamArchive.h"
+#include "reporting/GradesReport.h"
 #include "reporting/MissingPapersReport.h"
 #include "reporting/ReportGradeStats.h"
 #include "reporting/ScoreSelection.h"
@@ -251,6 +253,16 @@ std::unique_ptr<TOSCEReport> TReportingWindows::NewHistogramsReport(TOSCE& osce,
 std::unique_ptr<TOSCEReport> TReportingWindows::NewBoxPlotReport(TOSCE& osce)
 {
     return std::make_unique<TBoxPlotReport>(&osce, nullptr, Globals());
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewGradesReport(TOSCE& osce)
+{
+    return std::make_unique<TGradesReport>(&osce, nullptr, Globals());
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewEssentialsReport(TOSCE& osce)
+{
+    return std::make_unique<TEssentialsReport>(&osce, nullptr, Globals());
 }
 
 bool TReportingWindows::CanPrintCandidateList() const

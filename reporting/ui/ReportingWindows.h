@@ -29,6 +29,8 @@ public:
     std::unique_ptr<TOSCEReport> NewStatisticsReport(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewHistogramsReport(TOSCE& osce, bool examinersView) override;
     std::unique_ptr<TOSCEReport> NewBoxPlotReport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewGradesReport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewEssentialsReport(TOSCE& osce) override;
     // The list reports are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;

@@ -29,6 +29,8 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
     BindReport(actPrintHistograms,
                [this](TOSCE& osce) { return ReportingPort()->NewHistogramsReport(osce, FWindow.Examiners()); });
     BindReport(actBoxWhisker, [](TOSCE& osce) { return ReportingPort()->NewBoxPlotReport(osce); });
+    BindReport(actGradeReport, [](TOSCE& osce) { return ReportingPort()->NewGradesReport(osce); });
+    BindReport(actEssentialsReport, [](TOSCE& osce) { return ReportingPort()->NewEssentialsReport(osce); });
 }
 
 void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)

@@ -334,7 +334,7 @@ void TTestReportCommands::aFailingReportIsFreedAndTheChildRefreshed()
 void TTestReportCommands::unboundReportCommandsStayDisabled()
 {
     FWindow->Actions().Update();
-    for (const TActionId id : {actResultsList, actExportCustom, actComparative, actEssentialsReport}) {
+    for (const TActionId id : {actResultsList, actExportCustom, actComparative}) {
         QVERIFY(!Action(id)->HasHandler());
         FWindow->Actions().SetEnabled(id, true);
         QVERIFY(!Action(id)->isEnabled());
@@ -513,7 +513,7 @@ void TTestReportCommands::analysisReportsRunTheirReports()
     QVERIFY(FPort->Refreshes > refreshes);
 
     // The scored reports ask for the scoring style first; outside the examiners view the histograms too.
-    for (const TActionId id : {actPrintStats, actBoxWhisker, actPrintHistograms}) {
+    for (const TActionId id : {actPrintStats, actBoxWhisker, actPrintHistograms, actGradeReport, actEssentialsReport}) {
         bool scoringAsked = false;
         TestSupport::WhenShown<TfrmScoreSelect>([&scoringAsked](TfrmScoreSelect& dialog) {
             scoringAsked = true;
