@@ -99,6 +99,14 @@ private:
         return FSource.Fields.Contains(option);
     }
 
+    // A candidate's station at that position counts as passed or failed: a test station only when the totals
+    // include test stations.
+    bool Counted(std::size_t index) const
+    {
+        const TStationScores* station = FSource.Stations != nullptr ? At(*FSource.Stations, index) : nullptr;
+        return station == nullptr || !station->fTestQuestion || FSource.IncludeTest;
+    }
+
     void Append(const QString& text, int columns)
     {
         if (FCount > 0) {
@@ -373,7 +381,12 @@ private:
                  cand != nullptr ? cand->fTotalIncorrect : 0);
         }
         if (Chosen(eoPassFailCount)) {
-            const int stations = cand != nullptr ? static_cast<int>(cand->fStationScores.size()) : 0;
+            int stations = 0;
+            if (cand != nullptr) {
+                for (std::size_t index = 0; index < cand->fStationScores.size(); ++index) {
+                    stations += Counted(index) ? 1 : 0;
+                }
+            }
             const int passed = cand != nullptr ? cand->fPassedStations : 0;
             Pair({FLabels.StationLabel + QStringLiteral("s Passed"), QStringLiteral("Passed,Failed")},
                  FLabels.StationLabel + QStringLiteral("s Failed"),

@@ -24,6 +24,9 @@ struct TScoreExportSource
     QList<const TExtraField*> CandExtras;
     QList<const TExtraField*> SheetExtras;
     const std::vector<std::unique_ptr<TStationScores>>* Stations = nullptr;
+    // Test stations count in the totals (the score selection includes them); otherwise they are neither passed nor
+    // failed.
+    bool IncludeTest = false;
     // Candidate, examiner and role player, those whose scores the client definition supports, in that order.
     QList<TPersonType> Persons;
     QHash<int, QString> ExaminerNumbers;

@@ -115,6 +115,7 @@ TScoreExportSource TStationScoresExport::Source() const
     source.CandExtras = ChosenExtras(fSession, fOSCE->fClientDef.get());
     source.SheetExtras = ChosenExtras(fSession, fOSCE->fSheetDef.get());
     source.Stations = &fStationList;
+    source.IncludeTest = fScoreSelection.fIncludeTest;
     for (const TPersonType person : {ptCandidate, ptExaminer, ptRolePlayer}) {
         if (fOSCE->fClientDef ? fOSCE->fClientDef->SupportsScoring(person) : person == ptCandidate) {
             source.Persons.append(person);

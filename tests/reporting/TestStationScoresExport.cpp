@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
@@ -217,6 +218,17 @@ TEST_P(StationScoresExport, RestStationsWhenChosenHoldRest)
                      QStringLiteral("0.00"),
                      QStringLiteral("3.00"),
                      QStringLiteral("0.00")));
+}
+
+TEST_P(StationScoresExport, ATestStationLeftOutOfTheTotalsIsNeitherPassedNorFailed)
+{
+    // Station 3 is a test station: Ann passes station 1 (2 at pass mark 2) and fails station 2 (0 without a pass
+    // mark), Bob the other way round; neither is told of a third.
+    ExecSql(Db(), QStringLiteral("UPDATE osce SET marker = 'T' WHERE examno = 5 AND qnnumber = 3"));
+    Choose({QStringLiteral("Candidate Number"), QStringLiteral("Count of Passed and Failed Stations")});
+    ASSERT_TRUE(Export());
+    const QStringList rows = PythonRows().filter(QRegularExpression(QStringLiteral("^N[12]\\|")));
+    EXPECT_EQ(rows, (QStringList {QStringLiteral("N1|1|1"), QStringLiteral("N2|1|1")}));
 }
 
 TEST_P(StationScoresExport, SeparateFilesNameTheStationBeforeTheFirstDotOfTheFileName)

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -31,7 +29,6 @@
 #include "model/SheetIdRow.h"
 #include "conversion/DefinitionImport.h"
 #include "conversion/StandardDefinitions.h"
-#include "scanning/Decode.h"
 #include "scanning/OSCESheet.h"
 #include "scanning/ScanErrorOptions.h"
 #include "sheets/PdfPrintJob.h"
@@ -41,6 +38,7 @@
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamNew.h"
 #include "tests/sheets/StationPrintFixture.h"
+#include "tests/shell/ui/PrintedSheetReader.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -48,68 +46,6 @@
 
 namespace
 {
-    // The reader's view of a page rendered at 100 dots per inch: the character of every mark field whose cell is
-    // dark, a space elsewhere, at the field's position of the sheet's data (from 1). The form's rows lie as far apart
-    // as its tracks, row 1 on the identification row.
-    class TPageReader final
-    {
-    public:
-        explicit TPageReader(const TSheetDef& sheet)
-            : FSheet(sheet)
-        {
-            FDecode.SetDecodeFile(sheet.fDecode);
-            FDecode.Process();
-        }
-
-        QPoint Centre(const TBufferScanField& field, int mark) const
-        {
-            const TOverprintRec& overprint = FSheet.fOverprint;
-            const double pitch = 100.0 / overprint.TracksPI;
-            const bool down = (field.fStyle & 64) != 0;
-            const int track = field.fRowTrack.Track - (down ? 0 : mark);
-            const int row = field.fRowTrack.Row + (down ? mark : 0);
-            const double across = (overprint.PrimaryTrack - track) * pitch;
-            return QPoint(int(std::lround(overprint.TrackRight ? overprint.PrimaryLeft + across
-                                                               : overprint.PrimaryLeft - across)),
-                          int(std::lround(FSheet.fOMRPos + (row - 1) * pitch)));
-        }
-
-        const TBufferScanField& FieldAt(int position) const
-        {
-            for (const auto& field : FDecode.Fields()) {
-                if (field->fBuffPos == position) {
-                    return *field;
-                }
-            }
-            qFatal("no field at %d", position);
-        }
-
-        QByteArray Read(const QImage& page) const
-        {
-            QByteArray data(FDecode.TotalLength(), ' ');
-            for (const auto& field : FDecode.Fields()) {
-                for (int mark = 0; mark < field->fBuffVals.size(); ++mark) {
-                    if (qGray(page.pixel(Centre(*field, mark))) < 128) {
-                        char& value = data[field->fBuffPos - 1];
-                        value = value == ' ' ? field->fBuffVals.at(mark) : '>';
-                    }
-                }
-            }
-            return data;
-        }
-
-        // Where the acceptance finds a response line's boxes in the data.
-        int GridPosition(int line, int column) const
-        {
-            return FDecode.Page(1).PageStart + FSheet.fSheetIDLength + FSheet.fCandNoLength + FSheet.fExaminerNoLength
-                   + FSheet.fStationNoLength + FSheet.fNoOfSpecials + (line - 1) * FSheet.fNoOfColumns + column;
-        }
-
-    private:
-        const TSheetDef& FSheet;
-        TDecode FDecode;
-    };
-
     void AddDialects()
     {
         QTest::addColumn<TSqlDialectKind>("kind");
@@ -333,7 +269,7 @@ void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderRead
     QVERIFY2(!texts.at(0).contains(QLatin1String("Global rating")), "the form carries the rating's own text");
 
     // What the reader makes of the printed page: its identification row, and no mark in the response grid.
-    TPageReader reader(*exam.fSheetDef);
+    TPrintedSheetReader reader(*exam.fSheetDef);
     QImage page = pages.at(0);
     QByteArray data = reader.Read(page);
     QCOMPARE(TSheetIdRow::Decode(QString::fromLatin1(data.left(exam.fSheetDef->fSheetIDLength))),
