@@ -289,6 +289,9 @@ void TfrmOSCEStnPrint::PlaceSpecials()
         if (special.fKind != rtSpecial) {
             continue;
         }
+        // The reader takes a special's mark from the special box of its number, its place among the station's
+        // specials, grades included: a special after a grade starts no earlier than the special area of that number.
+        FFA = NotBeforeSpecialArea(FFA, i);
         if (!FFA) {
             // No special area is left: the special is on no page, so scanning reads no box for it.
             special.fPage = 0;
@@ -318,6 +321,21 @@ void TfrmOSCEStnPrint::PlaceSpecials()
         DrawResponseBoxes(&special, FRespRect, true);
         FFA = FClientDef->NextSpecialArea(*FFA);
     }
+}
+
+TSheetArea* TfrmOSCEStnPrint::NotBeforeSpecialArea(TSheetArea* area, int index) const
+{
+    TSheetArea* numbered = FClientDef->FirstSpecialArea();
+    for (int k = 0; k < index && numbered != nullptr; ++k) {
+        numbered = FClientDef->NextSpecialArea(*numbered);
+    }
+    for (TSheetArea* next = area; next != nullptr; next = FClientDef->NextSpecialArea(*next)) {
+        if (next == numbered) {
+            return numbered;
+        }
+    }
+    // The area given lies past the numbered one already (or none is numbered so far down).
+    return numbered != nullptr ? area : nullptr;
 }
 
 void TfrmOSCEStnPrint::PlaceGrades()

@@ -126,6 +126,9 @@ private:
 
     // --- the flow -----------------------------------------------------------------------------------------------
     void PlaceSpecials();
+    // The special area where the special at that index of the station's specials may start: the one given, or the
+    // special area of the special's number when the one given lies before it; none when no area is that far down.
+    TSheetArea* NotBeforeSpecialArea(TSheetArea* area, int index) const;
     void PlaceGrades();
     void PlaceStation();
     void PlaceItem(TCustomOSCEItem& item, int itemIndex, QRect& newPageRect, bool& pageBegun);

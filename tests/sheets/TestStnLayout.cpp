@@ -160,6 +160,12 @@ namespace
              }
          },
          {{"special 1", 1, 1, 1}, {"special 2", 1, 2, 2}, {"special 3", 0, -1, -1}}},
+        {"ASpecialAfterAGradeTakesTheAreaOfItsNumber",
+         [](TStnLayoutFixture& f, TfrmOSCEStnPrint&) {
+             f.AddSpecial(QStringLiteral("Grade"), rtGrade).fFirstResp = 201;
+             f.AddSpecial(QStringLiteral("Special"), rtSpecial);
+         },
+         {{"grade 1", 1, 3, 3}, {"special 1", 1, 2, 2}}},
         {"PrePrintedSheetSameLandings",
          [](TStnLayoutFixture& f, TfrmOSCEStnPrint&) {
              f.Sheet.fPrePrinted = true;

@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseIniFile.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/TwRichText.h"
 #include "foundation/UdlFile.h"
@@ -57,6 +58,7 @@
 #include "reporting/ui/frmSortOrder.h"
 #include "scanning/ComParams.h"
 #include "scanning/OMRParams.h"
+#include "scanning/ScanErrorOptions.h"
 #include "scanning/ui/frmScanForm.h"
 #include "scanning/ui/frmScanSummary.h"
 #include "sheets/ui/frmStationPrintDialog.h"
@@ -89,6 +91,9 @@ namespace
     constexpr int AmbiguousStation = 2;
     constexpr int AmbiguousItem = 1;
     constexpr int AmbiguousExaminer = 2;
+    // The station with a special response besides its global rating: a bonus mark for rapport.
+    constexpr int SpecialStation = 2;
+    constexpr int SpecialScore = 1;
 
     // The stations of the day: number, title, items, and whether it is a test station that counts towards nothing.
     struct TStationPlan
@@ -155,6 +160,12 @@ namespace
     int ItemBox(int candidate, int station, int examiner, int item)
     {
         return Scatter({candidate, station, examiner, item}) % 3;
+    }
+
+    // Whether the examiner marked the special response.
+    bool SpecialMarked(int candidate, int station, int examiner)
+    {
+        return station == SpecialStation && Scatter({candidate, station, examiner, 77}) % 2 == 0;
     }
 
     // The examiner's marks of the station's items added up.
@@ -231,6 +242,18 @@ namespace
         picture.save(OutputFolder() + u'/' + name + QStringLiteral(".png"));
     }
 
+    // Whether anything is printed inside the rectangle (1/100 inch) of a page rendered at 100 dots per inch.
+    bool Inked(const QImage& page, const TSheetRect& rect)
+    {
+        int dark = 0;
+        for (int y = rect.Top; y < rect.Bottom; ++y) {
+            for (int x = rect.Left; x < rect.Right; ++x) {
+                dark += page.valid(x, y) && qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return dark > 20;
+    }
+
     // The modal window shown now, of that type.
     template <class T> T* Shown()
     {
@@ -302,9 +325,9 @@ private:
     QMap<std::pair<int, int>, QImage> FPages;
     QMap<int, int> FCandRefs;     // candidate (from 0) -> reference
     QMap<int, int> FExaminerRefs; // examiner (from 0) -> reference
-    // The score each response was marked with, by candidate reference, station, examiner reference and item (0: the
-    // global rating).
-    QMap<std::tuple<int, int, int, int>, int> FExpected;
+    // The score each response was marked with, by candidate reference, station, examiner reference, item and
+    // response (item 0: response 1 the global rating, response 2 the special response).
+    QMap<std::tuple<int, int, int, int, int>, int> FExpected;
     QElapsedTimer FClock;
     QStringList FTimes;
 };
@@ -500,6 +523,15 @@ void TTestExaminationDay::AddStations(TOSCE& exam)
             response.fTextList = exam.ScoreDetail().fResponseText;
         }
         AddSheetResponses(station, exam, 0);
+        if (plan.Number == SpecialStation) {
+            // As the layout window adds one in a special area: after the global rating the sheet gave.
+            TOSCEResponse& special = station.AddSpecial(ptExaminer);
+            special.CreateResponse(station.fSpecials[ptExaminer].Count());
+            special.fKind = rtSpecial;
+            special.fText = Rtf(QStringLiteral("Excellent rapport"));
+            special.fScoreList = {QString::number(SpecialScore)};
+            special.fTextList = {QStringLiteral("Rapport")};
+        }
         TtwExamTable stations(exam.fExamNo);
         stations.SetTableName(QStringLiteral("osce"));
         stations.SetIndexFieldNames(QStringLiteral("qnnumber"));
@@ -678,6 +710,15 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
     const TPrintedSheetReader reader(sheet);
     const std::vector<std::unique_ptr<TOSCEStation>> stations = LoadStations(exam);
     QCOMPARE(int(stations.size()), 3);
+    // The special response's box is the one beside the special area where the print put its text.
+    const TSheetArea* specialArea = nullptr;
+    const QImage printed = FPages.value({FCandRefs[0], SpecialStation});
+    for (const auto& area : sheet.fSheetAreas) {
+        if (area->fAreaKind == akSpecial && specialArea == nullptr && Inked(printed, area->fRect)) {
+            specialArea = area.get();
+        }
+    }
+    QVERIFY2(specialArea != nullptr, "the special response is printed in a special area");
     QList<QByteArray> stack;
     for (int candidate = 0; candidate < CandidateCount; ++candidate) {
         if (candidate == Absent) {
@@ -695,8 +736,8 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
                     const QPoint centre = reader.Centre(field, examinerNo.at(digit).toLatin1() - '0');
                     QPainter(&page).fillRect(QRect(centre - QPoint(6, 4), QSize(13, 9)), Qt::black);
                 }
-                const auto key = [&](int item) {
-                    return std::tuple {FCandRefs[candidate], number, FExaminerRefs[examiner], item};
+                const auto key = [&](int item, int response) {
+                    return std::tuple {FCandRefs[candidate], number, FExaminerRefs[examiner], item, response};
                 };
                 int itemNo = 1;
                 for (const auto& item : station->fItems[ptExaminer]) {
@@ -706,18 +747,35 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
                     if (candidate == AmbiguousCandidate && number == AmbiguousStation && itemNo == AmbiguousItem) {
                         Mark(page, sheet, line, (box + 1) % 3);
                     }
-                    FExpected[key(itemNo)] = box;
+                    FExpected[key(itemNo, 1)] = box;
                     ++itemNo;
                 }
                 const int rating = RatingBox(candidate, number, examiner);
                 Mark(page, sheet, station->fSpecials[ptExaminer][0].fFirstResp, rating);
-                FExpected[key(0)] = rating + 1;
+                FExpected[key(0, 1)] = rating + 1;
+                if (number == SpecialStation) {
+                    const bool marked = SpecialMarked(candidate, number, examiner);
+                    if (marked) {
+                        const TSheetRect& box = specialArea->fRespRect;
+                        const QPoint centre(box.Left + sheet.fColumnWidth * 3 / 4, (box.Top + box.Bottom) / 2);
+                        QPainter(&page).fillRect(QRect(centre - QPoint(7, 4), QSize(15, 9)), Qt::black);
+                    }
+                    FExpected[key(0, 2)] = marked ? SpecialScore : 0;
+                }
                 stack << TNCSReader::Encode(ncsStandard, reader.ReaderImage(page));
             }
         }
     }
     QCOMPARE(stack.size(), (CandidateCount - 1) * int(std::size(Examiners)));
 
+    // The office stops a sheet for review on marks that cannot be told apart only: a special response left blank is
+    // no mark rather than a missing one.
+    TScanErrorOptions errors;
+    errors.Connection = MainDatabase();
+    errors.Root = TGlobals::Instance()->MachineIni()->Root();
+    QVERIFY(errors.GetScanErrorOptions());
+    errors.ScanOptions = {soStopOnMulti, soErrorDialog};
+    errors.SetScanErrorOptions();
     Command(window, actStationExamLock)->trigger();
     QVERIFY(Command(window, actStationScan)->isEnabled());
     FReader->CutNextSheetAfter = int(stack.first().size() / 2);
@@ -746,7 +804,9 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
             const int meant = ItemBox(AmbiguousCandidate, AmbiguousStation, AmbiguousExaminer, AmbiguousItem);
             choice->setCurrentIndex(meant);
             emit choice->activated(meant);
-            review->findChild<TfraButtons*>()->btnOK->click();
+            // Queued: OK may ask a question of its own, which this step, still running, could not answer.
+            QMetaObject::invokeMethod(
+                review->findChild<TfraButtons*>()->btnOK, &QPushButton::click, Qt::QueuedConnection);
             return false;
         }
         if (auto* question = Shown<TfrmYesNoToAll>()) {
@@ -754,6 +814,12 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
             questions << question->lblMessage->text();
             question->chkDontAsk->setChecked(true);
             question->btnYes->click();
+            return false;
+        }
+        if (auto* box = Shown<QMessageBox>();
+            box != nullptr && box->text().startsWith(QStringLiteral("This sheet still has data errors."))) {
+            // A special response left blank reads as no mark: the corrected sheet is saved as it stands.
+            box->button(QMessageBox::Yes)->click();
             return false;
         }
         if (auto* box = Shown<QMessageBox>()) {
@@ -805,36 +871,42 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
     QVERIFY2(questions.first().contains(QStringLiteral("already scanned, but for a different Examiner")),
              qPrintable(questions.first()));
 
-    // Every mark is filed under its candidate, station, examiner and item, and nothing for the absent candidate.
+    // Every mark is filed under its candidate, station, examiner and response, and nothing for the absent candidate.
     QSqlDatabase db = MainDatabase();
     QSqlQuery rows = ExecSql(db,
-                             QStringLiteral("SELECT candref, qnnumber, examinerno, itemnumber, score, sheettype "
-                                            "FROM candresps WHERE examno = ?"),
+                             QStringLiteral("SELECT candref, qnnumber, examinerno, itemnumber, responseno, score, "
+                                            "sheettype FROM candresps WHERE examno = ?"),
                              {FExamNo});
     int count = 0;
     while (rows.next()) {
-        const std::tuple key {
-            rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt(), rows.value(3).toInt()};
-        QVERIFY2(FExpected.contains(key),
-                 qPrintable(QStringLiteral("candidate %1 station %2 examiner %3 item %4")
-                                .arg(std::get<0>(key))
-                                .arg(std::get<1>(key))
-                                .arg(std::get<2>(key))
-                                .arg(std::get<3>(key))));
-        QCOMPARE(rows.value(4).toDouble(), double(FExpected.value(key)));
-        QCOMPARE(rows.value(5).toInt(), int(ptExaminer));
+        const std::tuple key {rows.value(0).toInt(),
+                              rows.value(1).toInt(),
+                              rows.value(2).toInt(),
+                              rows.value(3).toInt(),
+                              rows.value(4).toInt()};
+        const QString where = QStringLiteral("candidate %1 station %2 examiner %3 item %4 response %5")
+                                  .arg(std::get<0>(key))
+                                  .arg(std::get<1>(key))
+                                  .arg(std::get<2>(key))
+                                  .arg(std::get<3>(key))
+                                  .arg(std::get<4>(key));
+        QVERIFY2(FExpected.contains(key), qPrintable(where));
+        QVERIFY2(rows.value(5).toDouble() == FExpected.value(key),
+                 qPrintable(where + QStringLiteral(": %1 stored").arg(rows.value(5).toDouble())));
+        QCOMPARE(rows.value(6).toInt(), int(ptExaminer));
         ++count;
     }
     QCOMPARE(count, int(FExpected.size()));
 }
 
-// A station's score is the sum of its items' marked boxes, the marks of both examiners added where two mark it;
-// the global rating scores apart, as the station's grade, the mean of the examiners' ratings.
+// A station's score is the sum of its items' marked boxes and of a special response marked, the marks of both
+// examiners added where two mark it; the global rating scores apart, as the station's grade, the mean of the
+// examiners' ratings.
 double TTestExaminationDay::StationScore(int candidate, int station) const
 {
     double sum = 0;
     for (const int examiner : StationExaminers(station)) {
-        sum += ItemSum(candidate, station, examiner);
+        sum += ItemSum(candidate, station, examiner) + (SpecialMarked(candidate, station, examiner) ? SpecialScore : 0);
     }
     return sum;
 }
