@@ -79,6 +79,18 @@ std::unique_ptr<TOSCEReport> IReportingPort::NewEssentialsReport(TOSCE&)
     return nullptr;
 }
 
+std::unique_ptr<TOSCEReport> IReportingPort::NewComparativeReport(TOSCE&)
+{
+    return nullptr;
+}
+
+void IReportingPort::RunPercentileFeedback(TOSCE&, TCandSortType) {}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewDomainReport(TOSCE&, TCandSortType)
+{
+    return nullptr;
+}
+
 bool IReportingPort::AddExportMenu(QAbstractItemView*, const QString&)
 {
     return false;

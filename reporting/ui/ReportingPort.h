@@ -104,6 +104,16 @@ public:
     virtual std::unique_ptr<TOSCEReport> NewGradesReport(TOSCE& osce);
     // "Failed Essentials Report": every failed essential response and the failures per station.
     virtual std::unique_ptr<TOSCEReport> NewEssentialsReport(TOSCE& osce);
+    // "Comparative Reports": the field choice, then the comparison of the groups of candidates by that field; none
+    // after Cancel.
+    virtual std::unique_ptr<TOSCEReport> NewComparativeReport(TOSCE& osce);
+    // "Percentile Feedback": the candidate selection with the session's show-name choice and the candidate order,
+    // the percentile feedback of the candidates chosen against the comparison group run, and the show-name choice
+    // stored and saved afterwards. Nothing after Cancel.
+    virtual void RunPercentileFeedback(TOSCE& osce, TCandSortType order);
+    // "Domain Feedback Report": the candidate selection with the domain options; on OK the choices stored and saved,
+    // then the domain feedback in the candidate order, to be run by the caller. None after Cancel.
+    virtual std::unique_ptr<TOSCEReport> NewDomainReport(TOSCE& osce, TCandSortType order);
 
     // Whether the candidate feedback is offered; "Narrative Feedback" and "Configure Feedback" stay disabled
     // otherwise.

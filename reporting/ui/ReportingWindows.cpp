@@ -12,10 +12,13 @@
 #include "reporting/BoxPlotReport.h"
 #include "reporting/CandidateFeedbackReport.h"
 #include "reporting/CandidateSpecialReport.h"
+#include "reporting/ComparativeReport.h"
+#include "reporting/DomainReport.h"
 #include "reporting/EssentialsReport.h"
 #include "reporting/ExamArchive.h"
 #include "reporting/GradesReport.h"
 #include "reporting/MissingPapersReport.h"
+#include "reporting/PercentileFeedbackReport.h"
 #include "reporting/ReportGradeStats.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/StationListReport.h"
@@ -28,7 +31,9 @@
 #include "reporting/ui/frmFeedback.h"
 #include "reporting/ui/frmFeedbackOptions.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectCands.h"
 #include "reporting/ui/frmSelectExaminer.h"
+#include "reporting/ui/frmSelectField.h"
 #include "reporting/ui/frmSelectStation.h"
 #include "reporting/ui/frmSortOrder.h"
 
@@ -263,6 +268,62 @@ std::unique_ptr<TOSCEReport> TReportingWindows::NewGradesReport(TOSCE& osce)
 std::unique_ptr<TOSCEReport> TReportingWindows::NewEssentialsReport(TOSCE& osce)
 {
     return std::make_unique<TEssentialsReport>(&osce, nullptr, Globals());
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewComparativeReport(TOSCE& osce)
+{
+    TfrmSelectField dialog(Parent());
+    dialog.SetOSCE(&osce);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    auto report = std::make_unique<TComparativeReport>(&osce, nullptr, Globals());
+    report->SetReportField(dialog.Field());
+    report->SetReportStyle(dialog.Layout());
+    return report;
+}
+
+void TReportingWindows::RunPercentileFeedback(TOSCE& osce, TCandSortType order)
+{
+    TGlobals& session = Globals();
+    TfrmSelectCands dialog(Parent());
+    dialog.SetOSCE(&osce);
+    dialog.SetShowName(session.ExamSettings().ShowCandName);
+    dialog.SetSortOrder(order);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    {
+        TPercentileFeedbackReport report(&osce, nullptr, session);
+        report.SetSortOrder(dialog.SortOrder());
+        report.SetReportCandsFilter(dialog.ReportFilter());
+        report.SetCompareCandsFilter(dialog.CompareFilter());
+        report.SetShowName(dialog.ShowName());
+        report.Execute();
+    }
+    session.ExamSettings().ShowCandName = dialog.ShowName();
+    session.SetExamGlobals(osce.fExamNo);
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewDomainReport(TOSCE& osce, TCandSortType order)
+{
+    TGlobals& session = Globals();
+    TfrmSelectCands dialog(Parent());
+    dialog.SetOSCE(&osce);
+    dialog.SetShowName(session.ExamSettings().ShowCandName);
+    dialog.SetShowDomainOptions(true);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    // The choices are kept before the report runs, also when it fails.
+    session.ExamSettings().ShowCandName = dialog.ShowName();
+    session.SetExamGlobals(osce.fExamNo);
+    auto report = std::make_unique<TDomainReport>(&osce, nullptr, session);
+    report->SetSortOrder(order);
+    report->SetReportCandsFilter(dialog.ReportFilter());
+    report->SetCompareCandsFilter(dialog.CompareFilter());
+    report->SetShowName(dialog.ShowName());
+    return report;
 }
 
 bool TReportingWindows::CanPrintCandidateList() const

@@ -31,6 +31,9 @@ public:
     std::unique_ptr<TOSCEReport> NewBoxPlotReport(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewGradesReport(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewEssentialsReport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewComparativeReport(TOSCE& osce) override;
+    void RunPercentileFeedback(TOSCE& osce, TCandSortType order) override;
+    std::unique_ptr<TOSCEReport> NewDomainReport(TOSCE& osce, TCandSortType order) override;
     // The list reports are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;

@@ -8,6 +8,7 @@
 #include "reporting/ui/ReportingPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmOSCEMain.h"
 
 TReportCommands::TReportCommands(TfrmOSCEMain& window)
@@ -31,6 +32,12 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
     BindReport(actBoxWhisker, [](TOSCE& osce) { return ReportingPort()->NewBoxPlotReport(osce); });
     BindReport(actGradeReport, [](TOSCE& osce) { return ReportingPort()->NewGradesReport(osce); });
     BindReport(actEssentialsReport, [](TOSCE& osce) { return ReportingPort()->NewEssentialsReport(osce); });
+    BindReport(actComparative, [](TOSCE& osce) { return ReportingPort()->NewComparativeReport(osce); });
+    BindReport(actDomainFeedback,
+               [this](TOSCE& osce) { return ReportingPort()->NewDomainReport(osce, CandidateOrder()); });
+    if (ReportingPort() != nullptr) {
+        BindCommand(*FWindow.Actions().Action(actPercentileFeedback), this, [this] { PercentileFeedback(); });
+    }
 }
 
 void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)
@@ -55,6 +62,27 @@ void TReportCommands::ConfigureFeedback()
     const auto refresh = qScopeGuard([] { MainWindowPort().RefreshChildActions(); });
     if (TOSCE* osce = FWindow.CurrentExamObject(); osce != nullptr && ReportingPort() != nullptr) {
         ReportingPort()->ConfigureFeedback(*osce);
+    }
+}
+
+TCandSortType TReportCommands::CandidateOrder() const
+{
+    const auto* candidates = qobject_cast<const TfrmCandChild*>(FWindow.Child(TfrmOSCEMain::cvCandidates));
+    return candidates != nullptr ? candidates->SortOrder() : cstNumber;
+}
+
+void TReportCommands::PercentileFeedback()
+{
+    // The candidate list lent its commands to the filter picker: it takes them back, also after a failure.
+    const auto rebind = qScopeGuard([this] {
+        MainWindowPort().RefreshChildActions();
+        if (auto* candidates = qobject_cast<TfrmCandChild*>(FWindow.Child(TfrmOSCEMain::cvCandidates));
+            candidates != nullptr && candidates->isVisible()) {
+            candidates->BindActions();
+        }
+    });
+    if (TOSCE* osce = FWindow.CurrentExamObject(); osce != nullptr && ReportingPort() != nullptr) {
+        ReportingPort()->RunPercentileFeedback(*osce, CandidateOrder());
     }
 }
 

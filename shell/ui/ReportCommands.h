@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include "reporting/ScoreDefs.h"
 #include "shell/ActionCatalogue.h"
 
 class TfrmOSCEMain;
@@ -34,6 +35,9 @@ public:
 private:
     void ConfigureScoring();
     void ConfigureFeedback();
+    void PercentileFeedback();
+    // The candidate window's order, by number while there is none.
+    TCandSortType CandidateOrder() const;
     void RunReport(const TReportFactory& makeReport, bool refreshAfterwards);
 
     TfrmOSCEMain& FWindow;

@@ -1,5 +1,7 @@
+#include <optional>
 #include <stdexcept>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -34,7 +36,9 @@
 #include "reporting/ui/frmFeedbackOptions.h"
 #include "reporting/ui/frmMissingPapers.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectCands.h"
 #include "reporting/ui/frmSelectExaminer.h"
+#include "reporting/ui/frmSelectField.h"
 #include "reporting/ui/frmSortOrder.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
@@ -174,6 +178,9 @@ private slots:
     void narrativeFeedbackRunsTheChosenReportAndStoresTheChoices();
     void configureFeedbackOpensTheOptions();
     void analysisReportsRunTheirReports();
+    void candidateFeedbackStoresTheShowNameChoice_data();
+    void candidateFeedbackStoresTheShowNameChoice();
+    void comparativeReportsAskForTheFieldFirst();
 
 private:
     TAction* Action(TActionId id) const;
@@ -334,7 +341,7 @@ void TTestReportCommands::aFailingReportIsFreedAndTheChildRefreshed()
 void TTestReportCommands::unboundReportCommandsStayDisabled()
 {
     FWindow->Actions().Update();
-    for (const TActionId id : {actResultsList, actExportCustom, actComparative}) {
+    for (const TActionId id : {actResultsList, actExportCustom}) {
         QVERIFY(!Action(id)->HasHandler());
         FWindow->Actions().SetEnabled(id, true);
         QVERIFY(!Action(id)->isEnabled());
@@ -541,6 +548,81 @@ void TTestReportCommands::analysisReportsRunTheirReports()
     Action(actPrintHistograms)->setEnabled(true);
     Action(actPrintHistograms)->trigger();
     QCOMPARE(caption, QStringLiteral("Examiners Station Histograms"));
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+}
+
+void TTestReportCommands::candidateFeedbackStoresTheShowNameChoice_data()
+{
+    QTest::addColumn<int>("commandNo");
+    QTest::addColumn<bool>("ok");
+    // The show-name choice as the scoring style is asked for: percentile feedback stores it after its run, domain
+    // feedback before.
+    QTest::addColumn<bool>("storedWhileRunning");
+    QTest::addRow("percentile") << int(actPercentileFeedback) << true << false;
+    QTest::addRow("domain") << int(actDomainFeedback) << true << true;
+    QTest::addRow("percentile cancelled") << int(actPercentileFeedback) << false << false;
+    QTest::addRow("domain cancelled") << int(actDomainFeedback) << false << false;
+}
+
+void TTestReportCommands::candidateFeedbackStoresTheShowNameChoice()
+{
+    QFETCH(int, commandNo);
+    const auto command = static_cast<TActionId>(commandNo);
+    QFETCH(bool, ok);
+    QFETCH(bool, storedWhileRunning);
+    QVERIFY(Action(command)->HasHandler());
+    TExamSettings& settings = FGlobals->ExamSettings();
+    settings.ShowCandName = false;
+    FGlobals->SetExamGlobals(7);
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+
+    QStringList shown;
+    TestSupport::WhenShown<TfrmSelectCands>([&shown, ok, command](TfrmSelectCands& dialog) {
+        shown << dialog.windowTitle();
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("pnlDomainOptions"))->isVisible(),
+                 command == actDomainFeedback);
+        dialog.findChild<QCheckBox*>(QStringLiteral("chkShowNames"))->setChecked(true);
+        if (ok) {
+            dialog.accept();
+        } else {
+            dialog.reject();
+        }
+    });
+    std::optional<bool> whileRunning;
+    TestSupport::WhenShown<TfrmScoreSelect>([&whileRunning, &settings](TfrmScoreSelect& dialog) {
+        whileRunning = settings.ShowCandName;
+        dialog.reject();
+    });
+    const int refreshes = FPort->Refreshes;
+    Action(command)->setEnabled(true);
+    Action(command)->trigger();
+    QTRY_COMPARE(shown, QStringList {QStringLiteral("Select Candidates for Report")});
+    if (ok) {
+        QTRY_VERIFY(whileRunning.has_value());
+        QCOMPARE(*whileRunning, storedWhileRunning);
+    }
+    QVERIFY(FPort->Refreshes > refreshes);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    settings = TExamSettings();
+    FGlobals->GetExamGlobals(7, {}, true);
+    QCOMPARE(settings.ShowCandName, ok);
+}
+
+void TTestReportCommands::comparativeReportsAskForTheFieldFirst()
+{
+    QVERIFY(Action(actComparative)->HasHandler());
+    QString caption;
+    TestSupport::WhenShown<TfrmSelectField>([&caption](TfrmSelectField& dialog) {
+        caption = dialog.windowTitle();
+        dialog.reject();
+    });
+    const int refreshes = FPort->Refreshes;
+    Action(actComparative)->setEnabled(true);
+    Action(actComparative)->trigger();
+    QTRY_COMPARE(caption, QStringLiteral("Select Report"));
+    QVERIFY(FPort->Refreshes > refreshes);
     QCOMPARE(TMessageBox::ShownCount(), 0);
 }
 
