@@ -14,3 +14,7 @@ set_property(TEST bench.CandidateImport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QU
 # a plain loop emitting the same sheets from the same rows.
 vt_add_benchmark(PrintPlan LIBS vt_shell vt_testsupport)
 set_property(TEST bench.PrintPlan APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# Merging two examinations of 2,000 candidates and 200,000 responses each, on both dialects, beside bare inserts of
+# the same rows.
+vt_add_benchmark(ExamMerge LIBS vt_shell vt_testsupport)
+set_property(TEST bench.ExamMerge APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
