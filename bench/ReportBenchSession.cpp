@@ -19,11 +19,11 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
-TReportBenchSession::TReportBenchSession()
+TReportBenchSession::TReportBenchSession(TSqlDialectKind kind)
 {
     Application();
     FHome = std::make_unique<TestSupport::TTempHome>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
+    FDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
     UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent);
     FBank = std::make_unique<TdmBNADOData>();
     FUsers = std::make_unique<TdmUser>();
@@ -100,7 +100,7 @@ QString TReportBenchSession::ExportDir() const
     return FGlobals->ExportDir();
 }
 
-void TReportBenchSession::AddStation(int number, int items)
+void TReportBenchSession::AddStation(int number, int items, int page)
 {
     TOSCEStation station(&FOSCE);
     station.fExamNo = ExamNo;
@@ -116,6 +116,7 @@ void TReportBenchSession::AddStation(int number, int items)
         response.fScoreList =
             QStringList {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
         response.fTextList = response.fScoreList;
+        response.fPage = page;
     }
     TtwExamTable& table = FData->dsStation();
     table.Open();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "platform/sql/SqlDialect.h"
 #include "model/OSCE.h"
 #include "RecordingReportWindows.h"
 
@@ -22,15 +23,15 @@ namespace TestSupport
     class TTestDatabase;
 } // namespace TestSupport
 
-// A logged-on session over a new SQLite database for the report benchmarks: the data modules, the session object
-// with examination 1 current and its export folder in the database's temporary folder, the report windows
+// A logged-on session over a new database (SQLite unless told) for the report benchmarks: the data modules, the session
+// object with examination 1 current and its export folder in the database's temporary folder, the report windows
 // recording what the reports show (the print set-up answering as told) and the main window doing nothing.
 class TReportBenchSession final
 {
 public:
     static constexpr int ExamNo = 1;
 
-    TReportBenchSession();
+    explicit TReportBenchSession(TSqlDialectKind kind = TSqlDialectKind::skSQLite);
     ~TReportBenchSession();
     TReportBenchSession(const TReportBenchSession&) = delete;
     TReportBenchSession& operator=(const TReportBenchSession&) = delete;
@@ -44,8 +45,8 @@ public:
     TRecordingReportWindows& Windows();
     QString ExportDir() const;
     // Appends a station of the examination with the items of the examiner's sheet, each with one response of
-    // scores 0 to 3.
-    void AddStation(int number, int items);
+    // scores 0 to 3, printed on the page given (0: the station was never laid out).
+    void AddStation(int number, int items, int page = 0);
     // The examination's records read again after rows were inserted.
     void Refresh();
     // The print set-up answers Print with the output to the preview (recorded) or to a PDF in the export folder.

@@ -23,3 +23,15 @@ vt_add_benchmark(StationListReport LIBS vt_reporting vt_testsupport
     SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
 target_include_directories(bench_StationListReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 set_property(TEST bench.StationListReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The missing-papers report of 1,000 candidates x 20 stations recorded on both dialects, beside a bare forward-only
+# query over the same rows.
+vt_add_benchmark(MissingPapers LIBS vt_reporting vt_testsupport
+    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
+target_include_directories(bench_MissingPapers PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.MissingPapers APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The statistical analysis of 1,000 candidates x 20 stations x 30 items recorded and written to PDF, beside a plain
+# loop drawing the same texts onto a PDF.
+vt_add_benchmark(StatisticsReport LIBS vt_reporting vt_testsupport
+    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
+target_include_directories(bench_StatisticsReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.StatisticsReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
