@@ -3,15 +3,20 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "platform/sql/ScopedSqlConnection.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmBaseChild.h"
 #include "data/ConnectInteraction.h"
+#include "data/DatabaseBackups.h"
 #include "data/DatasetRoutines.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
@@ -19,25 +24,31 @@
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
+#include "data/ui/frmLoggedInUsers.h"
+#include "data/ui/frmSelectBackup.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/SheetDefs.h"
+#include "model/ui/frmMaintain.h"
 #include "sheets/ui/SheetsPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
+#include "tests/support/PostgresRole.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
 
-// The Tools commands of the main window over a SQLite session whose current examination is 7, with log-on off.
+// The Tools commands of the main window over a session whose current examination is 7, with log-on off; every
+// test runs on SQLite and on the PostgreSQL test server (skipped when none runs).
 class TTestToolsCommands : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -48,6 +59,8 @@ private slots:
     void failedReconnectionEndsTheProgramWithAnError();
     void sheetTypesWaitForTheSheetWindows();
     void sheetTypesReloadTheDefinitionsAfterwards();
+    void maintenanceWaitsForTheOtherUsersToBeAccepted();
+    void restoreOpensTheExaminations();
 
 private:
     QString Stored(QSqlDatabase& db, const QString& root, const QString& section, const QString& key);
@@ -72,12 +85,23 @@ private:
     std::unique_ptr<TfrmOSCEMain> FWindow;
 };
 
+void TTestToolsCommands::initTestCase_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
+    QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+}
+
 void TTestToolsCommands::init()
 {
+    QFETCH_GLOBAL(TSqlDialectKind, kind);
+    if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server");
+    }
     TMessageBox::SetNextAnswers({});
     TMessageBox::ResetCounters();
     FHome = std::make_unique<TestSupport::TTempHome>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
+    FDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
     QSqlDatabase& db = FDatabase->Db();
     QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
     ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
@@ -146,14 +170,24 @@ void TTestToolsCommands::Trigger(TActionId id)
 int TTestToolsCommands::TriggerInLoop(TActionId id)
 {
     QEventLoop loop;
-    QTimer::singleShot(0, &loop, [this, &loop, id] {
+    bool ended = false;
+    QTimer::singleShot(0, &loop, [this, &loop, &ended, id] {
         Trigger(id);
         // A command that told the program to end has stopped the loop already, with its own code.
         if (loop.isRunning()) {
             loop.exit(0);
+        } else {
+            ended = true;
         }
     });
-    return loop.exec();
+    const int code = loop.exec();
+    if (ended) {
+        // The end asked for stays pending and would end every later event loop and dialog at once; the
+        // application's own loop, run once, clears it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    return code;
 }
 
 void TTestToolsCommands::optionsOkWritesTheAuditEntryAndLeavesTheViewOpen()
@@ -346,6 +380,105 @@ void TTestToolsCommands::sheetTypesReloadTheDefinitionsAfterwards()
     QCOMPARE(standIn.Shown, 2);
     QVERIFY(SessionHasSheet(QStringLiteral("sheet2")));
     SetSheetsPort(nullptr);
+}
+
+namespace
+{
+    // Counts the maintenance windows shown and closes each at once, so that a window shown when it should not be
+    // fails the test instead of waiting for an answer.
+    class TMaintainWatch final : public QObject
+    {
+    public:
+        TMaintainWatch()
+        {
+            qApp->installEventFilter(this);
+        }
+
+        ~TMaintainWatch() override
+        {
+            qApp->removeEventFilter(this);
+        }
+
+        int Shown = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (auto* dialog = qobject_cast<TfrmMaintain*>(watched); dialog && event->type() == QEvent::Show) {
+                ++Shown;
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+            }
+            return false;
+        }
+    };
+
+    // The examination list as far as the main window needs one to show.
+    class TExamsStandIn final : public TfrmBaseChild
+    {
+    };
+} // namespace
+
+void TTestToolsCommands::maintenanceWaitsForTheOtherUsersToBeAccepted()
+{
+    // SQLite has no other users to ask about: maintenance opens at once.
+    QFETCH_GLOBAL(TSqlDialectKind, kind);
+    std::unique_ptr<TestSupport::TPostgresRole> other;
+    std::unique_ptr<TScopedSqlConnection> otherSession;
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        other = std::make_unique<TestSupport::TPostgresRole>(QStringLiteral("vt_other"));
+        otherSession = std::make_unique<TScopedSqlConnection>(OpenSqlConnection(other->Params(FDatabase->Params())));
+    }
+    const bool asked = kind == TSqlDialectKind::skPostgreSQL;
+    for (const bool accept : {false, true}) {
+        TMaintainWatch watch;
+        bool shown = false;
+        if (asked) {
+            TestSupport::WhenShown<TfrmLoggedInUsers>([&shown, accept](TfrmLoggedInUsers& dialog) {
+                shown = true;
+                dialog.findChild<QPushButton*>(accept ? QStringLiteral("btnYes") : QStringLiteral("btnNo"))->click();
+            });
+        }
+        Trigger(actToolsMaintain);
+        QTRY_COMPARE(shown, asked);
+        QCOMPARE(watch.Shown, accept || !asked ? 1 : 0);
+    }
+    otherSession.reset();
+}
+
+void TTestToolsCommands::restoreOpensTheExaminations()
+{
+    auto* exams = new TExamsStandIn;
+    exams->setParent(FWindow.get(), Qt::Widget);
+    FWindow->SetChild(TfrmOSCEMain::cvExams, exams);
+    // The window was shown without an examination list, which left its view disabled; the program registers the
+    // list before that.
+    FWindow->Actions().Action(actViewExams)->setEnabled(true);
+    QSqlDatabase& db = FDatabase->Db();
+    TDatabaseBackups().Backup(db, QStringLiteral("before.bak"));
+    ExecSql(db, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
+    WriteStored(db, QStringLiteral("exam7"), QStringLiteral("Labels"), QStringLiteral("Exam"), QStringLiteral("Test"));
+
+    TestSupport::WhenShown<TfrmMaintain>([](TfrmMaintain& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbRestore"))->setChecked(true);
+        TestSupport::WhenShown<TfrmSelectBackup>([](TfrmSelectBackup& picker) {
+            auto* grid = picker.findChild<QTableView*>(QStringLiteral("dbgBackups"));
+            QCOMPARE(grid->model()->rowCount(), 1);
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::mouseClick(picker.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+        });
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QTest::mouseClick(dialog.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+    });
+    QCOMPARE(TriggerInLoop(actToolsMaintain), 0);
+
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Database restored from file\nbefore.bak"));
+    QSqlDatabase main = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Finals"));
+    // The session read its settings again from the restored database, and the examinations are shown.
+    QCOMPARE(FGlobals->ExamSettings().ExamLabel, QStringLiteral("OSCE"));
+    QCOMPARE(FWindow->CurrentChild(), exams);
+    QVERIFY(exams->isVisible());
 }
 
 VT_QTEST_MAIN(TTestToolsCommands)
