@@ -35,3 +35,9 @@ vt_add_benchmark(StatisticsReport LIBS vt_reporting vt_testsupport
     SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
 target_include_directories(bench_StatisticsReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 set_property(TEST bench.StatisticsReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The statistics file for the bank product of 1,000 candidates x 20 stations x 30 items, beside a plain loop packing
+# the same records into a byte array.
+vt_add_benchmark(StatsExportBN LIBS vt_reporting vt_testsupport
+    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
+target_include_directories(bench_StatsExportBN PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.StatsExportBN APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")

@@ -8,6 +8,7 @@
 #include "reporting/ui/ReportingPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/BankStatsCommands.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmOSCEMain.h"
 
@@ -37,6 +38,11 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
                [this](TOSCE& osce) { return ReportingPort()->NewDomainReport(osce, CandidateOrder()); });
     if (ReportingPort() != nullptr) {
         BindCommand(*FWindow.Actions().Action(actPercentileFeedback), this, [this] { PercentileFeedback(); });
+        BindCommand(*FWindow.Actions().Action(actExportToBN), this, [this] {
+            if (TOSCE* osce = FWindow.CurrentExamObject()) {
+                ExportStatsToBank(&FWindow, *osce);
+            }
+        });
     }
 }
 

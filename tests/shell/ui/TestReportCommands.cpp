@@ -3,7 +3,10 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -181,6 +184,7 @@ private slots:
     void candidateFeedbackStoresTheShowNameChoice_data();
     void candidateFeedbackStoresTheShowNameChoice();
     void comparativeReportsAskForTheFieldFirst();
+    void exportToTheBankProductAsksForTheFile();
 
 private:
     TAction* Action(TActionId id) const;
@@ -624,6 +628,49 @@ void TTestReportCommands::comparativeReportsAskForTheFieldFirst()
     QTRY_COMPARE(caption, QStringLiteral("Select Report"));
     QVERIFY(FPort->Refreshes > refreshes);
     QCOMPARE(TMessageBox::ShownCount(), 0);
+}
+
+void TTestReportCommands::exportToTheBankProductAsksForTheFile()
+{
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+    FWindow->CurrentExamObject()->fFileName = QStringLiteral("Exam7");
+    const QString folder = FHome->Path() + QStringLiteral("/exports");
+    QVERIFY(QDir().mkpath(folder));
+    FGlobals->SetExportDir(folder);
+    QString title;
+    QString proposed;
+    QString started;
+    QString filter;
+    TestSupport::WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+        started = dialog.directory().absolutePath();
+        filter = dialog.nameFilters().join(u';');
+        dialog.reject();
+    });
+    Action(actExportToBN)->setEnabled(true);
+    Action(actExportToBN)->trigger();
+    QTRY_COMPARE(title, QStringLiteral("Brenholt Statistics File Name"));
+    QCOMPARE(proposed, QStringLiteral("Exam7 Statistics.exp"));
+    QCOMPARE(started, QDir(folder).absolutePath());
+    QCOMPARE(filter, QStringLiteral("Brenholt statistics files (*.exp)"));
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    // A run that writes nothing (the examination has no candidates) shows no success.
+    const QString file = QDir(folder).filePath(QStringLiteral("Stats.exp"));
+    TestSupport::WhenShown<QFileDialog>([file](QFileDialog& dialog) {
+        dialog.selectFile(file);
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+    });
+    TestSupport::WhenShown<TfrmScoreSelect>([](TfrmScoreSelect& dialog) {
+        dialog.findChild<QDialogButtonBox*>(QStringLiteral("btnButtons"))->button(QDialogButtonBox::Ok)->click();
+    });
+    FPort->Statuses.clear();
+    Action(actExportToBN)->trigger();
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!FPort->Statuses.contains(QStringLiteral("Export File Created")));
 }
 
 VT_QTEST_MAIN(TTestReportCommands)
