@@ -41,3 +41,9 @@ vt_add_benchmark(StatsExportBN LIBS vt_reporting vt_testsupport
     SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
 target_include_directories(bench_StatsExportBN PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 set_property(TEST bench.StatsExportBN APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The examiners' check lists of 1,000 candidates over 20 stations to PDF and both examiners' score exports, each
+# beside a bare query and a plain loop over the same rows.
+vt_add_benchmark(ListsAndExports LIBS vt_reporting vt_testsupport
+    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
+target_include_directories(bench_ListsAndExports PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.ListsAndExports APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")

@@ -1,6 +1,7 @@
 #include "reporting/ExportOptions.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include <QHash>
@@ -139,6 +140,20 @@ QString TExportMode::Section() const
         return QStringLiteral("Examiner Report Options");
     }
     return Results ? QStringLiteral("Candidate Results Options") : QStringLiteral("Candidate Report Options");
+}
+
+void WriteAndSaveOptions(TMemIniFile& ini, const std::function<void(TMemIniFile&)>& write)
+{
+    std::exception_ptr failure;
+    try {
+        write(ini);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ini.UpdateFile();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QStringList TExportOptions::AllColumns(const TExportMode& mode, const TOSCE& osce, const TExamSettings& labels)

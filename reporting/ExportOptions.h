@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,10 @@ struct TExportMode
     // "Export Options", "Examiner Report Options", "Candidate Results Options" or "Candidate Report Options".
     QString Section() const;
 };
+
+// Runs the writes of an options dialog into the store and saves the store also when they stopped part-way, as far
+// as they got; then raises the writes' failure, if any.
+void WriteAndSaveOptions(TMemIniFile& ini, const std::function<void(TMemIniFile&)>& write);
 
 // One column the dialog offers, by its caption.
 struct TExportColumn

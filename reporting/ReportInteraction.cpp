@@ -53,6 +53,11 @@ bool IReportInteraction::SelectStationAndTitle(const QString& title,
     return SelectStation(title, purpose, stations, option);
 }
 
+bool IReportInteraction::SelectExaminer(const QString&, const QString&, bool&)
+{
+    return false;
+}
+
 bool IReportInteraction::SelectMissingPapers(TMissingPapersChoice&)
 {
     return false;

@@ -76,6 +76,9 @@ public:
                                        const std::vector<TOSCEStation*>& stations,
                                        int& option,
                                        QString& reportTitle);
+    // All examiners or only the one on the examiner list's current row, for the report of that title; current
+    // preselects and, after OK, holds the choice. Without the dialog: Cancel.
+    virtual bool SelectExaminer(const QString& title, const QString& purpose, bool& current);
     // The missing-papers report's form and order, choice preselecting; true on OK, choice then holding the user's.
     // Without the dialog: Cancel.
     virtual bool SelectMissingPapers(TMissingPapersChoice& choice);

@@ -13,6 +13,7 @@
 #include "reporting/ui/frmPrintSetup.h"
 #include "reporting/ui/frmReportPreview.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectExaminer.h"
 #include "reporting/ui/frmSelectStation.h"
 
 namespace
@@ -125,6 +126,19 @@ bool TReportWindows::SelectStationAndTitle(const QString& title,
                                            QString& reportTitle)
 {
     return PickStation(Parent(), title, purpose, stations, option, &reportTitle);
+}
+
+bool TReportWindows::SelectExaminer(const QString& title, const QString& purpose, bool& current)
+{
+    TfrmSelectExaminer dialog(Parent());
+    dialog.SetPurpose(purpose);
+    dialog.fTitle = title;
+    dialog.fCurrent = current;
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    current = dialog.fCurrent;
+    return true;
 }
 
 bool TReportWindows::SelectMissingPapers(TMissingPapersChoice& choice)

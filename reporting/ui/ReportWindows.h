@@ -30,6 +30,7 @@ public:
                                const std::vector<TOSCEStation*>& stations,
                                int& option,
                                QString& reportTitle) override;
+    bool SelectExaminer(const QString& title, const QString& purpose, bool& current) override;
     bool SelectMissingPapers(TMissingPapersChoice& choice) override;
 
 private:

@@ -47,6 +47,26 @@ std::unique_ptr<TOSCEReport> IReportingPort::NewMissingPapersReport(TOSCE&)
     return nullptr;
 }
 
+std::unique_ptr<TOSCEReport> IReportingPort::NewResultsListReport(TOSCE&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewExaminerScoresExport(TOSCE&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TOSCEReport> IReportingPort::NewCustomExport(TOSCE&, const QString&)
+{
+    return nullptr;
+}
+
+bool IReportingPort::ExportStatistics(TOSCE&)
+{
+    return false;
+}
+
 std::optional<TExportDialogResult> IReportingPort::ShowExportOptions(TOSCE&, const TExportDialogRequest&)
 {
     return std::nullopt;

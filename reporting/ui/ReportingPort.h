@@ -87,6 +87,17 @@ public:
     // "Export": the export options for the examination, then the score export in the order and into the file chosen,
     // to be run by the caller; none after Cancel or while the export is not offered.
     virtual std::unique_ptr<TOSCEReport> NewScoresExport(TOSCE& osce);
+    // "Results List": the list options for the examination in results mode, then the results list in the order
+    // chosen there, to be run by the caller; none after Cancel or while the list is not offered.
+    virtual std::unique_ptr<TOSCEReport> NewResultsListReport(TOSCE& osce);
+    // "Export Examiners' Scores": the export options in the examiners' score mode, then the export of every
+    // examiner's response or station scores in the order and into the file chosen, to be run by the caller; none
+    // after Cancel or while the export is not offered.
+    virtual std::unique_ptr<TOSCEReport> NewExaminerScoresExport(TOSCE& osce);
+    // "Custom Export": the same options, then the client's custom export of that name (empty: none chosen).
+    virtual std::unique_ptr<TOSCEReport> NewCustomExport(TOSCE& osce, const QString& customName);
+    // "Export Statistics": the statistics export's options, then on OK the export; whether it wrote its file.
+    virtual bool ExportStatistics(TOSCE& osce);
     // The "Export Scores" dialog for the examination in the mode asked; the choices on OK, none after Cancel or
     // while the dialog is not offered.
     virtual std::optional<TExportDialogResult> ShowExportOptions(TOSCE& osce, const TExportDialogRequest& request);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "platform/base/TwError.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
@@ -12,22 +11,28 @@
 #include "reporting/BoxPlotReport.h"
 #include "reporting/CandidateFeedbackReport.h"
 #include "reporting/CandidateSpecialReport.h"
+#include "reporting/CheckListReport.h"
 #include "reporting/ComparativeReport.h"
+#include "reporting/CustomExport.h"
 #include "reporting/DomainReport.h"
 #include "reporting/EssentialsReport.h"
 #include "reporting/ExamArchive.h"
+#include "reporting/ExaminerScoresExport.h"
 #include "reporting/GradesReport.h"
 #include "reporting/MissingPapersReport.h"
 #include "reporting/PercentileFeedbackReport.h"
 #include "reporting/ReportGradeStats.h"
+#include "reporting/ResultsListReport.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/StationListReport.h"
 #include "reporting/StationScores.h"
 #include "reporting/StationScoresExport.h"
 #include "reporting/StationScoresReport.h"
+#include "reporting/StationStatsExport.h"
 #include "reporting/StatisticsReport.h"
 #include "reporting/ui/GridExport.h"
 #include "reporting/ui/frmExport.h"
+#include "reporting/ui/frmExportStats.h"
 #include "reporting/ui/frmFeedback.h"
 #include "reporting/ui/frmFeedbackOptions.h"
 #include "reporting/ui/frmScoreSelect.h"
@@ -39,11 +44,6 @@
 
 namespace
 {
-    [[noreturn]] void NotAvailable(const QString& what)
-    {
-        throw ETwError(what + QStringLiteral(" is not available in this version of the program."));
-    }
-
     // The grade-statistics report behind the port's statistics.
     class TGradeStatistics final : public IGradeStatistics
     {
@@ -157,6 +157,60 @@ std::unique_ptr<TOSCEReport> TReportingWindows::NewScoresExport(TOSCE& osce)
     exporter->SetSortOrder(choice->SortOrder);
     exporter->SetExportFileName(choice->ExportFileName);
     return exporter;
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewResultsListReport(TOSCE& osce)
+{
+    const std::optional<TExportDialogResult> choice =
+        ShowExportOptions(osce, {.Purpose = QStringLiteral("TResultsListReport"), .Results = true});
+    if (!choice) {
+        return nullptr;
+    }
+    auto report = std::make_unique<TResultsListReport>(&osce, nullptr, Globals());
+    report->SetResults(true);
+    report->SetSortOrder(choice->SortOrder);
+    return report;
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewExaminerScoresExport(TOSCE& osce)
+{
+    const std::optional<TExportDialogResult> choice = ShowExportOptions(
+        osce, {.Purpose = QStringLiteral("TExaminerScoresExport"), .Exporting = true, .Scores = true});
+    if (!choice) {
+        return nullptr;
+    }
+    auto exporter = std::make_unique<TExaminerScoresExport>(&osce, nullptr, Globals());
+    exporter->SetSortOrder(choice->SortOrder);
+    exporter->SetExportFileName(choice->ExportFileName);
+    exporter->SetExportStationScores(choice->ScoresRequired == 1);
+    return exporter;
+}
+
+std::unique_ptr<TOSCEReport> TReportingWindows::NewCustomExport(TOSCE& osce, const QString& customName)
+{
+    const std::optional<TExportDialogResult> choice =
+        ShowExportOptions(osce, {.Purpose = QStringLiteral("TStationScoresExport"), .Exporting = true, .Scores = true});
+    if (!choice) {
+        return nullptr;
+    }
+    auto exporter = std::make_unique<TCustomExport>(&osce, nullptr, Globals());
+    exporter->SetSortOrder(choice->SortOrder);
+    exporter->SetExportFileName(choice->ExportFileName);
+    exporter->SetCustomName(customName);
+    return exporter;
+}
+
+bool TReportingWindows::ExportStatistics(TOSCE& osce)
+{
+    TfrmExportStats dialog(Parent());
+    dialog.SetOSCE(&osce);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    TStationStatsExport exporter(&osce, nullptr, Globals());
+    exporter.SetExportFileName(dialog.ExportFileName());
+    exporter.Execute();
+    return exporter.Written();
 }
 
 std::optional<TExportDialogResult> TReportingWindows::ShowExportOptions(TOSCE& osce,
@@ -328,22 +382,34 @@ std::unique_ptr<TOSCEReport> TReportingWindows::NewDomainReport(TOSCE& osce, TCa
 
 bool TReportingWindows::CanPrintCandidateList() const
 {
-    return false;
+    return true;
 }
 
-void TReportingWindows::PrintCandidateList(TOSCE&, bool)
+void TReportingWindows::PrintCandidateList(TOSCE& osce, bool examiners)
 {
-    NotAvailable(QStringLiteral("Printing the list"));
+    const std::optional<TExportDialogResult> choice =
+        ShowExportOptions(osce, {.Purpose = QStringLiteral("CandidateList"), .Examiners = examiners});
+    if (!choice) {
+        return;
+    }
+    TResultsListReport report(&osce, nullptr, Globals());
+    report.SetExaminers(examiners);
+    report.SetSortOrder(choice->SortOrder);
+    report.Execute();
 }
 
 bool TReportingWindows::CanPrintCheckList() const
 {
-    return false;
+    return true;
 }
 
-void TReportingWindows::PrintCheckList(TOSCE&, bool, TCandSortType)
+void TReportingWindows::PrintCheckList(TOSCE& osce, bool examiners, TCandSortType order)
 {
-    NotAvailable(QStringLiteral("Printing the check list"));
+    TCheckListReport report(&osce, nullptr, Globals());
+    report.SetExaminers(examiners);
+    report.SetAllSessions(osce.fStyle == osWritten);
+    report.SetSortOrder(order);
+    report.Execute();
 }
 
 bool TReportingWindows::CanExportDataSet() const

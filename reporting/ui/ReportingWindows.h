@@ -21,6 +21,10 @@ public:
     void PrintStationList(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE& osce) override;
     std::unique_ptr<TOSCEReport> NewScoresExport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewResultsListReport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewExaminerScoresExport(TOSCE& osce) override;
+    std::unique_ptr<TOSCEReport> NewCustomExport(TOSCE& osce, const QString& customName) override;
+    bool ExportStatistics(TOSCE& osce) override;
     std::optional<TExportDialogResult> ShowExportOptions(TOSCE& osce, const TExportDialogRequest& request) override;
     bool OffersFeedback() const override;
     std::unique_ptr<TOSCEReport> NewFeedbackReport(TOSCE& osce) override;
@@ -34,7 +38,6 @@ public:
     std::unique_ptr<TOSCEReport> NewComparativeReport(TOSCE& osce) override;
     void RunPercentileFeedback(TOSCE& osce, TCandSortType order) override;
     std::unique_ptr<TOSCEReport> NewDomainReport(TOSCE& osce, TCandSortType order) override;
-    // The list reports are still to come: each answers that it cannot run.
     bool CanPrintCandidateList() const override;
     void PrintCandidateList(TOSCE& osce, bool examiners) override;
     bool CanPrintCheckList() const override;

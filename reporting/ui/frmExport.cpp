@@ -187,18 +187,10 @@ void TfrmExport::accept()
     FOptions.Absentees = FUi->chkAbsentees->isChecked();
     if (TDatabaseIniFile* ini = session.ExamIni(); ini != nullptr && fOSCE != nullptr) {
         try {
-            // The store is saved also when writing stopped part-way, as far as it got.
-            std::exception_ptr failure;
-            try {
+            WriteAndSaveOptions(*ini, [&](TMemIniFile& store) {
                 FOptions.Write(
-                    *ini, FEffective, TExportOptions::AllColumns(FEffective, *fOSCE, session.ExamSettings()));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            ini->UpdateFile();
-            if (failure) {
-                std::rethrow_exception(failure);
-            }
+                    store, FEffective, TExportOptions::AllColumns(FEffective, *fOSCE, session.ExamSettings()));
+            });
         } catch (const std::exception& error) {
             PromptErrorDetails(QStringLiteral("The export options could not be saved."), &error);
             return;

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "model/ClientDef.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "reporting/OSCEReport.h"
@@ -25,6 +26,16 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
     if (ReportingPort() != nullptr && ReportingPort()->OffersFeedback()) {
         BindReport(actFeedback, [](TOSCE& osce) { return ReportingPort()->NewFeedbackReport(osce); });
         BindCommand(*FWindow.Actions().Action(actFeedbackSetup), this, [this] { ConfigureFeedback(); });
+    }
+    BindReport(actResultsList, [](TOSCE& osce) { return ReportingPort()->NewResultsListReport(osce); });
+    BindReport(
+        actExportExaminersScores, [](TOSCE& osce) { return ReportingPort()->NewExaminerScoresExport(osce); }, false);
+    BindReport(
+        actExportCustom,
+        [this](TOSCE& osce) { return ReportingPort()->NewCustomExport(osce, CustomExportName(osce)); },
+        false);
+    if (ReportingPort() != nullptr) {
+        BindCommand(*FWindow.Actions().Action(actExportStats), this, [this] { ExportStatistics(); });
     }
     BindReport(actPrintMissing, [](TOSCE& osce) { return ReportingPort()->NewMissingPapersReport(osce); });
     BindReport(actPrintStats, [](TOSCE& osce) { return ReportingPort()->NewStatisticsReport(osce); });
@@ -90,6 +101,24 @@ void TReportCommands::PercentileFeedback()
     if (TOSCE* osce = FWindow.CurrentExamObject(); osce != nullptr && ReportingPort() != nullptr) {
         ReportingPort()->RunPercentileFeedback(*osce, CandidateOrder());
     }
+}
+
+void TReportCommands::ExportStatistics()
+{
+    if (TOSCE* osce = FWindow.CurrentExamObject(); osce != nullptr && ReportingPort() != nullptr) {
+        if (ReportingPort()->ExportStatistics(*osce)) {
+            MainWindowPort().SetStatus(QStringLiteral("Export File Created"));
+        }
+    }
+}
+
+QString TReportCommands::CustomExportName(const TOSCE& osce) const
+{
+    const int tag = FWindow.Actions().Action(actExportCustom)->Tag();
+    if (tag < 0 || !osce.fClientDef || tag >= osce.fClientDef->CustomReports().Count()) {
+        return {};
+    }
+    return osce.fClientDef->CustomReports().Items(tag)->fName;
 }
 
 void TReportCommands::RunReport(const TReportFactory& makeReport, bool refreshAfterwards)

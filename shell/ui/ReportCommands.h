@@ -16,8 +16,8 @@ class TOSCEReport;
 // main window has loaded: a dialog asked first is made for that use, the report object is made, executed and freed,
 // both also after an error, and the child window's actions are refreshed afterwards where the command asks.
 // "Configure Scoring" edits the user's scoring style and "Configure Feedback" the feedback options through the
-// report windows. A command whose report is not
-// bound stays disabled, as do all of them while the report windows are not registered.
+// report windows. A command whose report is not bound stays disabled, as do all of them while the report windows
+// are not registered.
 class TReportCommands final : public QObject
 {
     Q_OBJECT
@@ -38,6 +38,10 @@ private:
     void PercentileFeedback();
     // The candidate window's order, by number while there is none.
     TCandSortType CandidateOrder() const;
+    // "Export File Created" only when the export wrote its file.
+    void ExportStatistics();
+    // The client's custom report at the custom export's tag; empty for a negative tag or none there.
+    QString CustomExportName(const TOSCE& osce) const;
     void RunReport(const TReportFactory& makeReport, bool refreshAfterwards);
 
     TfrmOSCEMain& FWindow;

@@ -95,6 +95,16 @@ bool TRecordingReportWindows::SelectStationAndTitle(const QString& title,
     return ok;
 }
 
+bool TRecordingReportWindows::SelectExaminer(const QString&, const QString&, bool& current)
+{
+    ++ExaminerAsked;
+    if (!CurrentExaminer) {
+        return false;
+    }
+    current = *CurrentExaminer;
+    return true;
+}
+
 bool TRecordingReportWindows::SelectMissingPapers(TMissingPapersChoice& choice)
 {
     ++MissingPapersAsked;

@@ -38,6 +38,8 @@ public:
                                QString& reportTitle) override;
     // Answers the missing-papers choice when one is set, else Cancel; records what was preselected.
     bool SelectMissingPapers(TMissingPapersChoice& choice) override;
+    // Answers the examiner choice when one is set (true: the current examiner), else Cancel; counts the questions.
+    bool SelectExaminer(const QString& title, const QString& purpose, bool& current) override;
 
     bool ConfirmScoring = false;
     // Fills in the user's choice and answers true for Print.
@@ -52,6 +54,8 @@ public:
     QString StationReportTitle;
     std::optional<TMissingPapersChoice> MissingPapers;
     int MissingPapersAsked = 0;
+    std::optional<bool> CurrentExaminer;
+    int ExaminerAsked = 0;
     TScoreAxis Axis = saRaw;
     QStringList Progress;
     int OpenProgress = 0;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "platform/sql/SqlExec.h"
@@ -13,6 +12,7 @@
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
 #include "reporting/StationScoresExport.h"
+#include "tests/reporting/PythonCsv.h"
 #include "tests/reporting/StationScoresExam.h"
 
 // The score export over the small examination of the station scores report, with a client extra field, a sheet
@@ -77,22 +77,7 @@ namespace
         // The rows as Python's csv module reads the file in the ANSI code page: the fields joined by "|".
         QStringList PythonRows(const QString& fileName = QStringLiteral("Exam1 Scores.csv")) const
         {
-            QProcess python;
-            python.setProcessEnvironment([] {
-                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-                environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
-                return environment;
-            }());
-            python.start(QStringLiteral("python3"),
-                         {QStringLiteral("-c"),
-                          QStringLiteral("import csv, sys\n"
-                                         "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
-                                         "    for row in csv.reader(f):\n"
-                                         "        print('|'.join(row))\n"),
-                          FDir.filePath(fileName)});
-            EXPECT_TRUE(python.waitForFinished());
-            EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-            return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            return PythonCsvRows(FDir.filePath(fileName));
         }
 
         int Warnings() const

@@ -505,16 +505,13 @@ void TTestCandChild::examinersHaveNoScoresAndServicesSayWhyTheyAreMissing()
 
 void TTestCandChild::listOutputsFollowWhatTheReportsCanRun()
 {
-    // Registered report windows without the list reports say why, as no report windows do; they export the list.
-    TReportingWindows missing;
-    SetReportingPort(&missing);
+    // The registered report windows print the list and export it.
+    TReportingWindows windows;
+    SetReportingPort(&windows);
     auto unregister = qScopeGuard([] { SetReportingPort(nullptr); });
     Show();
     QVERIFY(Command(actCandsExport)->isEnabled());
-    for (const TActionId id : {actCandsList, actCandsCheckList}) {
-        QVERIFY(!Command(id)->isEnabled());
-        QVERIFY(Command(id)->toolTip().endsWith(QStringLiteral("not available")));
-    }
+    QVERIFY(Command(actCandsList)->isEnabled());
 
     TRecordingListReports reports;
     SetReportingPort(&reports);

@@ -25,6 +25,8 @@
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
+#include "model/ClientDef.h"
+#include "model/CustomReport.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/ModelPrompt.h"
@@ -35,6 +37,7 @@
 #include "reporting/ui/ReportWindows.h"
 #include "reporting/ui/ReportingWindows.h"
 #include "reporting/ui/frmExport.h"
+#include "reporting/ui/frmExportStats.h"
 #include "reporting/ui/frmFeedback.h"
 #include "reporting/ui/frmFeedbackOptions.h"
 #include "reporting/ui/frmMissingPapers.h"
@@ -133,6 +136,54 @@ namespace
         IMainWindowPort& FWindow;
     };
 
+    // The report windows' port for the custom export's name: records the name asked for and runs nothing.
+    class TCustomNamePort final : public IReportingPort
+    {
+    public:
+        void ConfigureScoring(TOSCE&) override {}
+
+        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
+        {
+            return false;
+        }
+
+        void PrintStationList(TOSCE&) override {}
+
+        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
+        {
+            return nullptr;
+        }
+
+        std::unique_ptr<TOSCEReport> NewCustomExport(TOSCE&, const QString& customName) override
+        {
+            Names << customName;
+            return nullptr;
+        }
+
+        bool CanPrintCandidateList() const override
+        {
+            return false;
+        }
+
+        void PrintCandidateList(TOSCE&, bool) override {}
+
+        bool CanPrintCheckList() const override
+        {
+            return false;
+        }
+
+        void PrintCheckList(TOSCE&, bool, TCandSortType) override {}
+
+        bool CanExportDataSet() const override
+        {
+            return false;
+        }
+
+        void ExportDataSetWithDialog(TtwDataset&) override {}
+
+        QStringList Names;
+    };
+
     // A report that only notes its run and its end.
     class TStubReport final : public TOSCEReport
     {
@@ -174,9 +225,12 @@ private slots:
     void configureScoringStoresTheChoiceOnOkOnly();
     void aBoundReportRunsOverTheCurrentExaminationAndIsFreed();
     void aFailingReportIsFreedAndTheChildRefreshed();
-    void unboundReportCommandsStayDisabled();
     void stationScoresAsksForTheReportOptionsFirst();
     void exportAsksForTheExportOptionsFirst();
+    void resultsListAsksForTheListOptionsFirst();
+    void examinerExportsAskForTheExportOptionsInScoresMode();
+    void customExportTakesTheNameOfTheCustomReportAtItsTag();
+    void exportStatisticsReportsOnlyAWrittenFile();
     void narrativeFeedbackRunsTheChosenReportAndStoresTheChoices_data();
     void narrativeFeedbackRunsTheChosenReportAndStoresTheChoices();
     void configureFeedbackOpensTheOptions();
@@ -342,16 +396,6 @@ void TTestReportCommands::aFailingReportIsFreedAndTheChildRefreshed()
     QVERIFY2(TMessageBox::ShownCount() >= 1, "the error is shown, not thrown out of the event loop");
 }
 
-void TTestReportCommands::unboundReportCommandsStayDisabled()
-{
-    FWindow->Actions().Update();
-    for (const TActionId id : {actResultsList, actExportCustom}) {
-        QVERIFY(!Action(id)->HasHandler());
-        FWindow->Actions().SetEnabled(id, true);
-        QVERIFY(!Action(id)->isEnabled());
-    }
-}
-
 void TTestReportCommands::stationScoresAsksForTheReportOptionsFirst()
 {
     QVERIFY(Action(actPrintStationScores)->HasHandler());
@@ -418,6 +462,117 @@ void TTestReportCommands::exportAsksForTheExportOptionsFirst()
     QTRY_COMPARE(prompt.Count(), 1);
     QVERIFY(prompt.LastText().startsWith(QStringLiteral("Error creating")));
     QVERIFY(FPort->Statuses.filter(QStringLiteral("Export File")).isEmpty());
+}
+
+void TTestReportCommands::resultsListAsksForTheListOptionsFirst()
+{
+    QVERIFY(Action(actResultsList)->HasHandler());
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+    // Cancel in the options runs nothing: no scoring style is asked for.
+    QString purpose;
+    bool scoringAsked = false;
+    TestSupport::WhenShown<TfrmExport>([&purpose](TfrmExport& dialog) {
+        purpose = dialog.Purpose();
+        dialog.reject();
+    });
+    TestSupport::WhenShown<TfrmScoreSelect>([&scoringAsked](TfrmScoreSelect& dialog) {
+        scoringAsked = true;
+        dialog.reject();
+    });
+    int refreshes = FPort->Refreshes;
+    Action(actResultsList)->setEnabled(true);
+    Action(actResultsList)->trigger();
+    QCOMPARE(purpose, QStringLiteral("TResultsListReport"));
+    QVERIFY(!scoringAsked);
+    QVERIFY(FPort->Refreshes > refreshes);
+
+    // OK runs the results list, which asks for the scoring style; its Cancel ends the run quietly.
+    TestSupport::WhenShown<TfrmExport>([](TfrmExport& dialog) { dialog.accept(); });
+    refreshes = FPort->Refreshes;
+    Action(actResultsList)->setEnabled(true);
+    Action(actResultsList)->trigger();
+    QTRY_VERIFY(scoringAsked);
+    QVERIFY(FPort->Refreshes > refreshes);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+}
+
+void TTestReportCommands::examinerExportsAskForTheExportOptionsInScoresMode()
+{
+    for (const TActionId id : {actExportExaminersScores, actExportCustom}) {
+        QVERIFY(Action(id)->HasHandler());
+        QString purpose;
+        QString caption;
+        bool scoresShown = false;
+        TestSupport::WhenShown<TfrmExport>([&](TfrmExport& dialog) {
+            purpose = dialog.Purpose();
+            caption = dialog.windowTitle();
+            scoresShown = dialog.findChild<QWidget*>(QStringLiteral("rgpScores"))->isVisible();
+            dialog.reject();
+        });
+        const int refreshes = FPort->Refreshes;
+        Action(id)->setEnabled(true);
+        Action(id)->trigger();
+        QCOMPARE(purpose,
+                 id == actExportCustom ? QStringLiteral("TStationScoresExport")
+                                       : QStringLiteral("TExaminerScoresExport"));
+        QCOMPARE(caption, QStringLiteral("Export Examiners' Scores"));
+        QVERIFY(scoresShown);
+        QCOMPARE(FPort->Refreshes, refreshes); // the exports refresh nothing
+        QVERIFY(FPort->Statuses.filter(QStringLiteral("Export File")).isEmpty());
+    }
+}
+
+void TTestReportCommands::customExportTakesTheNameOfTheCustomReportAtItsTag()
+{
+    TOSCE* osce = FWindow->CurrentExamObject();
+    osce->fClientDef = std::make_unique<TClientDef>();
+    for (const char* name : {"OTHER", "TELVARO"}) {
+        auto report = std::make_unique<TCustomReport>();
+        report->fCustomType = ctExport;
+        report->fName = QString::fromLatin1(name);
+        osce->fClientDef->CustomReports().Add(std::move(report));
+    }
+    TCustomNamePort port;
+    SetReportingPort(&port);
+    const auto restore = qScopeGuard([this] { SetReportingPort(FReporting.get()); });
+    TAction* action = Action(actExportCustom);
+    for (const int tag : {-1, 1, 5}) {
+        action->SetTag(tag);
+        action->setEnabled(true);
+        action->trigger();
+    }
+    QCOMPARE(port.Names, (QStringList {QString(), QStringLiteral("TELVARO"), QString()}));
+}
+
+void TTestReportCommands::exportStatisticsReportsOnlyAWrittenFile()
+{
+    QVERIFY(Action(actExportStats)->HasHandler());
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+    QString caption;
+    TestSupport::WhenShown<TfrmExportStats>([&caption](TfrmExportStats& dialog) {
+        caption = dialog.windowTitle();
+        dialog.reject();
+    });
+    Action(actExportStats)->setEnabled(true);
+    Action(actExportStats)->trigger();
+    QCOMPARE(caption, QStringLiteral("Export Statistics"));
+
+    // OK runs the export, which asks for the scoring style; its Cancel writes no file and shows no status.
+    bool scoringAsked = false;
+    TestSupport::WhenShown<TfrmExportStats>([](TfrmExportStats& dialog) { dialog.accept(); });
+    TestSupport::WhenShown<TfrmScoreSelect>([&scoringAsked](TfrmScoreSelect& dialog) {
+        scoringAsked = true;
+        dialog.reject();
+    });
+    Action(actExportStats)->setEnabled(true);
+    Action(actExportStats)->trigger();
+    QTRY_VERIFY(scoringAsked);
+    QVERIFY(FPort->Statuses.filter(QStringLiteral("Export File")).isEmpty());
+    QCOMPARE(TMessageBox::ShownCount(), 0);
 }
 
 void TTestReportCommands::narrativeFeedbackRunsTheChosenReportAndStoresTheChoices_data()
