@@ -95,7 +95,6 @@ void TCheckListReport::DoExecute()
     if (!fExaminers && !ChooseStation()) {
         return;
     }
-    fFirstList = true;
     PrintReport({.AllowOrientationChange = false, .PerCandidate = false});
 }
 
@@ -191,6 +190,7 @@ void TCheckListReport::LoadCandidates(const std::vector<TCondition>& conditions)
 
 void TCheckListReport::Print(TReportCanvas& canvas)
 {
+    fFirstList = true;
     for (const auto& station : fLocalStationList) {
         if ((fChosenStation != -1 && station->Header().fNumber != fChosenStation) || !IsMarked(*station)) {
             continue;

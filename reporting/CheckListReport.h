@@ -51,6 +51,6 @@ private:
     bool fExaminers = false;
     QString fExaminerName;
     QString fExaminerNo;
-    // No check list has been printed yet in this printing.
+    // No check list has been printed yet in this run of the pages.
     bool fFirstList = true;
 };
