@@ -9,7 +9,10 @@ target_compile_definitions(vt_common INTERFACE
     QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 target_compile_options(vt_common INTERFACE
     -Wall -Wextra -Wold-style-cast -Wnon-virtual-dtor
-    $<$<BOOL:${VT_WERROR}>:-Werror>)
+    $<$<BOOL:${VT_WERROR}>:-Werror>
+    # In a batch every file but the first is an included one, and GCC takes a class of a source file that holds a
+    # member of a file-local type (a private implementation) for one defined in a header.
+    $<$<BOOL:${VT_UNITY_BUILD}>:-Wno-subobject-linkage>)
 if(VT_SANITIZE)
     set(VT_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     # GCC's bounds warnings lose their range facts under the sanitizers and report reads that the code guards.

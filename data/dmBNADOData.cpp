@@ -10,7 +10,7 @@
 
 namespace
 {
-    TdmBNADOData* CurrentModule = nullptr;
+    TdmBNADOData* CurrentBNADOData = nullptr;
 
     // Banks that are active (status 2), each with its number of questions that are not deleted (status 3).
     constexpr int ActiveBankStatus = 2;
@@ -43,20 +43,20 @@ TdmBNADOData::TdmBNADOData(QObject* parent)
     });
     FBank->SetFilter(QStringLiteral("status = ") + QString::number(ActiveBankStatus));
     FBank->SetFiltered(true);
-    CurrentModule = this;
+    CurrentBNADOData = this;
 }
 
 TdmBNADOData::~TdmBNADOData()
 {
     CloseDatabase();
-    if (CurrentModule == this) {
-        CurrentModule = nullptr;
+    if (CurrentBNADOData == this) {
+        CurrentBNADOData = nullptr;
     }
 }
 
 TdmBNADOData* TdmBNADOData::Instance()
 {
-    return CurrentModule;
+    return CurrentBNADOData;
 }
 
 QString TdmBNADOData::dbADOMain()

@@ -6,7 +6,7 @@
 
 namespace
 {
-    TdmBNData* CurrentModule = nullptr;
+    TdmBNData* CurrentBNData = nullptr;
 
     constexpr int SqlDatabase = 1;
 } // namespace
@@ -17,19 +17,19 @@ TdmBNData::TdmBNData(QObject* parent)
     for (TtwTable*& facade : FFacades) {
         facade = new TtwTable(dtADO, this);
     }
-    CurrentModule = this;
+    CurrentBNData = this;
 }
 
 TdmBNData::~TdmBNData()
 {
-    if (CurrentModule == this) {
-        CurrentModule = nullptr;
+    if (CurrentBNData == this) {
+        CurrentBNData = nullptr;
     }
 }
 
 TdmBNData* TdmBNData::Instance()
 {
-    return CurrentModule;
+    return CurrentBNData;
 }
 
 void TdmBNData::SetDatasets(int databaseType)

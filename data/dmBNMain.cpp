@@ -2,7 +2,7 @@
 
 namespace
 {
-    TdmBNMain* CurrentModule = nullptr;
+    TdmBNMain* CurrentBNMain = nullptr;
 
     [[noreturn]] void NotSupported()
     {
@@ -14,19 +14,19 @@ namespace
 TdmBNMain::TdmBNMain(QObject* parent)
     : QObject(parent)
 {
-    CurrentModule = this;
+    CurrentBNMain = this;
 }
 
 TdmBNMain::~TdmBNMain()
 {
-    if (CurrentModule == this) {
-        CurrentModule = nullptr;
+    if (CurrentBNMain == this) {
+        CurrentBNMain = nullptr;
     }
 }
 
 TdmBNMain* TdmBNMain::Instance()
 {
-    return CurrentModule;
+    return CurrentBNMain;
 }
 
 QString TdmBNMain::StatusBar() const

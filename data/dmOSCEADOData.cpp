@@ -20,7 +20,7 @@
 
 namespace
 {
-    TdmOSCEADOData* CurrentModule = nullptr;
+    TdmOSCEADOData* CurrentOSCEADOData = nullptr;
 
     // Per examination: its stations, candidates, examiners, and the percentage of (candidate, station, sheet)
     // response sets present out of candidates times distinct (station, person) pairs; NULL without candidates
@@ -94,7 +94,7 @@ TdmOSCEADOData::TdmOSCEADOData(QObject* parent)
     for (TtwDataset* dataset : Datasets()) {
         dataset->SetDatabaseName(dbOSCEMain());
     }
-    CurrentModule = this;
+    CurrentOSCEADOData = this;
 }
 
 TdmOSCEADOData::~TdmOSCEADOData()
@@ -103,14 +103,14 @@ TdmOSCEADOData::~TdmOSCEADOData()
         dataset->Close();
     }
     CloseMain();
-    if (CurrentModule == this) {
-        CurrentModule = nullptr;
+    if (CurrentOSCEADOData == this) {
+        CurrentOSCEADOData = nullptr;
     }
 }
 
 TdmOSCEADOData* TdmOSCEADOData::Instance()
 {
-    return CurrentModule;
+    return CurrentOSCEADOData;
 }
 
 QString TdmOSCEADOData::dbOSCEMain()

@@ -7,7 +7,7 @@
 
 namespace
 {
-    TdmOSCECandData* CurrentModule = nullptr;
+    TdmOSCECandData* CurrentOSCECandData = nullptr;
 
     const QString ExtraFieldsColumn = QStringLiteral("extrafields");
 } // namespace
@@ -15,19 +15,19 @@ namespace
 TdmOSCECandData::TdmOSCECandData(QObject* parent)
     : QObject(parent)
 {
-    CurrentModule = this;
+    CurrentOSCECandData = this;
 }
 
 TdmOSCECandData::~TdmOSCECandData()
 {
-    if (CurrentModule == this) {
-        CurrentModule = nullptr;
+    if (CurrentOSCECandData == this) {
+        CurrentOSCECandData = nullptr;
     }
 }
 
 TdmOSCECandData* TdmOSCECandData::Instance()
 {
-    return CurrentModule;
+    return CurrentOSCECandData;
 }
 
 QString TdmOSCECandData::Connection() const

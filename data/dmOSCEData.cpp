@@ -10,7 +10,7 @@
 
 namespace
 {
-    TdmOSCEData* CurrentModule = nullptr;
+    TdmOSCEData* CurrentOSCEData = nullptr;
 
     // "column = ?" with its value, or a condition that holds for every row when the number is 0 or less.
     QString Condition(const QString& column, int value, QVariantList& values)
@@ -26,19 +26,19 @@ namespace
 TdmOSCEData::TdmOSCEData(QObject* parent)
     : QObject(parent)
 {
-    CurrentModule = this;
+    CurrentOSCEData = this;
 }
 
 TdmOSCEData::~TdmOSCEData()
 {
-    if (CurrentModule == this) {
-        CurrentModule = nullptr;
+    if (CurrentOSCEData == this) {
+        CurrentOSCEData = nullptr;
     }
 }
 
 TdmOSCEData* TdmOSCEData::Instance()
 {
-    return CurrentModule;
+    return CurrentOSCEData;
 }
 
 QString TdmOSCEData::Connection() const

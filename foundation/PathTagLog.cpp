@@ -15,7 +15,7 @@ namespace
         QString FileName;
     };
 
-    TLogState& State()
+    TLogState& LogState()
     {
         static TLogState state;
         return state;
@@ -24,8 +24,8 @@ namespace
 
 void TPathTagLog::Start(const QString& fileName)
 {
-    std::lock_guard guard(State().Lock);
-    State().FileName = fileName.trimmed();
+    std::lock_guard guard(LogState().Lock);
+    LogState().FileName = fileName.trimmed();
 }
 
 void TPathTagLog::Stop()
@@ -40,21 +40,22 @@ bool TPathTagLog::IsOn()
 
 QString TPathTagLog::FileName()
 {
-    std::lock_guard guard(State().Lock);
-    return State().FileName;
+    std::lock_guard guard(LogState().Lock);
+    return LogState().FileName;
 }
 
 void TPathTagLog::Write(const QString& label, const QString& input, const QString& output)
 {
-    std::lock_guard guard(State().Lock);
-    if (State().FileName.isEmpty()) {
+    std::lock_guard guard(LogState().Lock);
+    if (LogState().FileName.isEmpty()) {
         return;
     }
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
                          + QLatin1Char(' ') + label + QStringLiteral(": ") + input + QStringLiteral(" -> ") + output
                          + QStringLiteral("\r\n");
-    QFile file(State().FileName);
+    QFile file(LogState().FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line.toUtf8()) < 0) {
-        throw EInOutError(QStringLiteral("Cannot write the path log %1: %2").arg(State().FileName, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot write the path log %1: %2").arg(LogState().FileName, file.errorString()));
     }
 }

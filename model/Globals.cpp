@@ -118,6 +118,12 @@ TGlobals& Globals()
     return *CurrentGlobals;
 }
 
+const TExamSettings& CurrentExamTerms()
+{
+    static const TExamSettings defaults;
+    return CurrentGlobals ? CurrentGlobals->ExamSettings() : defaults;
+}
+
 void TGlobals::SetFormPlacements(std::unique_ptr<IFormPlacements> placements)
 {
     FFormPlacements = std::move(placements);

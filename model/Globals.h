@@ -242,3 +242,5 @@ private:
 
 // The session object; raises ETwError when the program has none.
 TGlobals& Globals();
+// The open session's examination terms, or the default terms where no session is open (a dialog shown on its own).
+const TExamSettings& CurrentExamTerms();

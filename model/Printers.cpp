@@ -31,7 +31,7 @@ namespace
         }
     };
 
-    IPrinters*& Installed()
+    IPrinters*& InstalledPrinters()
     {
         static IPrinters* printers = nullptr;
         return printers;
@@ -41,10 +41,10 @@ namespace
 IPrinters& Printers()
 {
     static TNoPrinters none;
-    return Installed() ? *Installed() : none;
+    return InstalledPrinters() ? *InstalledPrinters() : none;
 }
 
 void SetPrinters(IPrinters* printers)
 {
-    Installed() = printers;
+    InstalledPrinters() = printers;
 }

@@ -18,16 +18,16 @@ namespace
         }
     };
 
-    ISessionInteraction* Installed = nullptr;
+    ISessionInteraction* InstalledInteraction = nullptr;
 } // namespace
 
 ISessionInteraction& SessionInteraction()
 {
     static TNoSessionInteraction none;
-    return Installed != nullptr ? *Installed : none;
+    return InstalledInteraction != nullptr ? *InstalledInteraction : none;
 }
 
 void SetSessionInteraction(ISessionInteraction* interaction)
 {
-    Installed = interaction;
+    InstalledInteraction = interaction;
 }

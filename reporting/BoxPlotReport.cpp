@@ -16,8 +16,8 @@
 
 namespace
 {
-    const QString Font = QStringLiteral("Arial");
-    constexpr int BoxSeries = 5;
+    const QString BoxPlotFont = QStringLiteral("Arial");
+    constexpr int BoxPlotSeries = 5;
 } // namespace
 
 void TBoxPlotReport::BeforePrint(TReportCanvas& canvas)
@@ -109,7 +109,7 @@ void TBoxPlotReport::DrawBoxes(TReportCanvas& canvas,
                                const TStringList<TExaminerBoxPlotScores>& boxes)
 {
     const TExamSettings& labels = fSession.ExamSettings();
-    canvas.SetFont(Font, 16);
+    canvas.SetFont(BoxPlotFont, 16);
     canvas.SetBold(true);
     const TOSCEStation* definition = station.fStation.get();
     canvas.PrintCenter(labels.StationLabel + QLatin1Char(' ')
@@ -118,7 +118,7 @@ void TBoxPlotReport::DrawBoxes(TReportCanvas& canvas,
                        canvas.PageWidth() / 2);
     canvas.NewLine();
     canvas.SetBold(false);
-    canvas.SetFont(Font, 12);
+    canvas.SetFont(BoxPlotFont, 12);
     canvas.NewLine();
     const double top = canvas.LineTop();
 
@@ -126,7 +126,7 @@ void TBoxPlotReport::DrawBoxes(TReportCanvas& canvas,
     chart.SetHistType(htBoxWhisker);
     chart.VaryXLabels = true;
     chart.CentreXLabel = true;
-    chart.SetSeries(BoxSeries);
+    chart.SetSeries(BoxPlotSeries);
     chart.Top = top;
     chart.Left = 0;
     chart.GapWidth = 0.01;
@@ -144,9 +144,9 @@ void TBoxPlotReport::DrawBoxes(TReportCanvas& canvas,
     for (int p = 1; p <= boxes.Count(); ++p) {
         const TExaminerBoxPlotScores& box = *boxes.Objects(p - 1);
         const QRgb colour = THistogram::PaletteColour(p);
-        const float values[BoxSeries] = {
+        const float values[BoxPlotSeries] = {
             box.HighestScore, box.ThirdQuartile, box.MeanScore, box.FirstQuartile, box.LowestScore};
-        for (int series = 1; series <= BoxSeries; ++series) {
+        for (int series = 1; series <= BoxPlotSeries; ++series) {
             chart.SetData(series, p, values[series - 1], colour, cbsSolid);
         }
         chart.SetLabel(p, box.ExaminerNo);

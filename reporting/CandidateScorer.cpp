@@ -25,11 +25,6 @@ namespace
         return weight > 0 ? weight : 100;
     }
 
-    bool IsCappedAxis(TScoreAxis axis)
-    {
-        return axis == saCapped || axis == saCappedPercent;
-    }
-
     // The larger (smaller) of two values, where a NaN side yields the other.
     float Larger(float a, float b)
     {

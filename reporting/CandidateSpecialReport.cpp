@@ -30,13 +30,13 @@ namespace
     constexpr double CountWidth = 0.5;
     constexpr double ChartWidth = 3.5;
     constexpr double ChartLeft = 4.5;
-    const QRgb BarColour = qRgb(128, 128, 128);
+    const QRgb SpecialBarColour = qRgb(128, 128, 128);
     // The summary's names and where its counts stand.
     constexpr double SummaryStart = 1.0;
     constexpr double SummaryEnd = 5.0;
     constexpr double SummaryCount = 5.0;
 
-    constexpr TPersonType MarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
+    constexpr TPersonType SpecialMarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
 
     // Whether an examiner of the person type marked the special at that index for the candidate. The combined
     // entry (the first) carries the scores of its examiners, not their marks.
@@ -120,7 +120,7 @@ std::vector<int> TCandidateSpecialReport::CountSpecials(const TReportCand& candi
         if (!IsReported(definition) || scores == nullptr) {
             continue;
         }
-        for (const TPersonType person : MarkingPersons) {
+        for (const TPersonType person : SpecialMarkingPersons) {
             if (!client->SupportsScoring(person)) {
                 continue;
             }
@@ -249,7 +249,7 @@ void TCandidateSpecialReport::PrintChart(TReportCanvas& canvas, const std::vecto
         }
         if (count > 0) {
             const double y = canvas.YPos();
-            canvas.SetBrush(TCanvasBrush {BarColour, cbsSolid});
+            canvas.SetBrush(TCanvasBrush {SpecialBarColour, cbsSolid});
             canvas.FillRect(ChartLeft, y - 0.6 * canvas.LineHeight(), ChartLeft - 0.01 + count * step, y);
         }
         canvas.NewLine();
@@ -303,7 +303,7 @@ void TCandidateSpecialReport::PrintSummaryPage(TReportCanvas& canvas)
         canvas.SetBold(false);
         canvas.NewLine();
         canvas.NewLine();
-        for (const TPersonType person : MarkingPersons) {
+        for (const TPersonType person : SpecialMarkingPersons) {
             if (client == nullptr || !client->SupportsScoring(person)) {
                 continue;
             }

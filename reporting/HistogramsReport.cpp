@@ -19,7 +19,7 @@
 
 namespace
 {
-    const QString Font = QStringLiteral("Arial");
+    const QString HistogramFont = QStringLiteral("Arial");
     constexpr int ChartsPerPage = 6;
 
     bool IsPercentAxis(TScoreAxis axis)
@@ -180,7 +180,7 @@ void THistogramsReport::PrintPageTitle(TReportCanvas& canvas)
     if (fReportTitle.isEmpty()) {
         return;
     }
-    canvas.SetFont(Font, 16);
+    canvas.SetFont(HistogramFont, 16);
     canvas.SetBold(true);
     canvas.PrintCenter(fReportTitle, canvas.PageWidth() / 2);
     canvas.NewLine();
@@ -314,7 +314,7 @@ void THistogramsReport::Print(TReportCanvas& canvas)
             }
             if (fCharts == 0) {
                 PrintPageTitle(canvas);
-                canvas.SetFont(Font, 12);
+                canvas.SetFont(HistogramFont, 12);
                 canvas.NewLine();
                 StartChartPage(canvas);
             }

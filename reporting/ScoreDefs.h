@@ -15,6 +15,12 @@ enum TScoreAxis : int
     saNone
 };
 
+// The axes whose scores are held within the station's range.
+inline bool IsCappedAxis(TScoreAxis axis)
+{
+    return axis == saCapped || axis == saCappedPercent;
+}
+
 // The order of the candidates of a report: import order (reference), number, name, rank.
 enum TCandSortType : int
 {

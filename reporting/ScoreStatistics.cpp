@@ -9,11 +9,6 @@
 
 namespace
 {
-    bool IsCappedAxis(TScoreAxis axis)
-    {
-        return axis == saCapped || axis == saCappedPercent;
-    }
-
     // The score points of one grade line, merging equal (score, grade) pairs into one point with a count.
     class TPointCollector
     {

@@ -25,17 +25,17 @@ namespace
         return QByteArray::number(value);
     }
 
-    struct TMarkDefn
+    struct TAxiomeMarkDefn
     {
         int Side = 1;
         int Row = 0;
         int Track = 0;
     };
 
-    class TConversion final
+    class TAxiomeConversion final
     {
     public:
-        explicit TConversion(const TDecode& decode)
+        explicit TAxiomeConversion(const TDecode& decode)
             : FDecode(decode)
         {}
 
@@ -209,9 +209,9 @@ namespace
                     continue;
                 }
                 if (vertical) {
-                    FMarks.push_back(TMarkDefn {FSide, row - i + 1, track});
+                    FMarks.push_back(TAxiomeMarkDefn {FSide, row - i + 1, track});
                 } else {
-                    FMarks.push_back(TMarkDefn {FSide, row, FSide == 1 ? track - i + 1 : track + i - 1});
+                    FMarks.push_back(TAxiomeMarkDefn {FSide, row, FSide == 1 ? track - i + 1 : track + i - 1});
                 }
             }
         }
@@ -251,7 +251,7 @@ namespace
                 const int count = static_cast<int>(FMarks.size());
                 const int table = Table("ABW-");
                 FLines += " FILL FROM " + Number(first) + " TO " + Number(first + count - 1) + " WITH " + fill;
-                for (const TMarkDefn& mark : FMarks) {
+                for (const TAxiomeMarkDefn& mark : FMarks) {
                     FLines += " FIELD " + Number(FWorkAddress++) + " 1 " + Number(mark.Row) + ' '
                               + Number(mark.Track + 50 * (mark.Side - 1)) + " 1 1 " + Number(table) + ' ' + fill
                               + " HOR DOWN 0 0 1 1 " + (white ? "2" : "3");
@@ -279,7 +279,7 @@ namespace
         int FSide = 1;
         QString FFieldLine;
         int FFieldSide = 1;
-        std::vector<TMarkDefn> FMarks;
+        std::vector<TAxiomeMarkDefn> FMarks;
         bool FSkew = false;
         bool FBlack = false;
         bool FWhite = false;
@@ -292,5 +292,5 @@ namespace
 
 QList<QByteArray> ConvertToAxiomeProgram(const TDecode& decode, const std::function<bool()>& cancelled)
 {
-    return TConversion(decode).Run(cancelled);
+    return TAxiomeConversion(decode).Run(cancelled);
 }

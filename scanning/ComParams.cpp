@@ -8,7 +8,7 @@
 
 namespace
 {
-    const QString Section = QStringLiteral("Communications");
+    const QString CommunicationsSection = QStringLiteral("Communications");
 }
 
 void TComParams::Assign(const TComParams& other)
@@ -27,7 +27,7 @@ QString TComParams::Com() const
 
 bool TComParams::GetParams()
 {
-    const TOMRSettingsSource source(Section);
+    const TOMRSettingsSource source(CommunicationsSection);
     AutoDetectPort = source.ReadBool(QStringLiteral("AutoDetectPort"), AutoDetectPort);
     switch (source.Kind()) {
     case TOMRSettingsSource::skFile:
@@ -56,13 +56,13 @@ void TComParams::SetParams()
 {
     FCom = QStringLiteral("COM") + QString::number(Port);
     SaveOMRSection(QStringLiteral("Cannot save communications settings."), [this](TMemIniFile& ini) {
-        ini.WriteBool(Section, QStringLiteral("AutoDetectPort"), AutoDetectPort);
-        ini.WriteString(Section, QStringLiteral("Port"), FCom);
-        ini.WriteInteger(Section, QStringLiteral("PortNo"), Port);
-        ini.WriteInteger(Section, QStringLiteral("Baud"), Baud);
-        ini.WriteInteger(Section, QStringLiteral("Parity"), Parity);
-        ini.WriteInteger(Section, QStringLiteral("DataBits"), DataBits);
-        ini.WriteInteger(Section, QStringLiteral("StopBits"), StopBits);
+        ini.WriteBool(CommunicationsSection, QStringLiteral("AutoDetectPort"), AutoDetectPort);
+        ini.WriteString(CommunicationsSection, QStringLiteral("Port"), FCom);
+        ini.WriteInteger(CommunicationsSection, QStringLiteral("PortNo"), Port);
+        ini.WriteInteger(CommunicationsSection, QStringLiteral("Baud"), Baud);
+        ini.WriteInteger(CommunicationsSection, QStringLiteral("Parity"), Parity);
+        ini.WriteInteger(CommunicationsSection, QStringLiteral("DataBits"), DataBits);
+        ini.WriteInteger(CommunicationsSection, QStringLiteral("StopBits"), StopBits);
     });
 }
 
@@ -72,7 +72,7 @@ std::optional<QStringList> TComParams::ParameterList() const
     if (!ini) {
         return std::nullopt;
     }
-    return QStringList {QLatin1Char('[') + Section + QLatin1Char(']'),
+    return QStringList {QLatin1Char('[') + CommunicationsSection + QLatin1Char(']'),
                         QStringLiteral("File Path=") + QFileInfo(ini->FileName()).absolutePath() + QLatin1Char('/')}
-           + ini->ReadSectionValues(Section);
+           + ini->ReadSectionValues(CommunicationsSection);
 }

@@ -19,7 +19,7 @@ namespace
         return QString::number(value & 0xFF).rightJustified(width, QLatin1Char('0'));
     }
 
-    struct TOpenGroup
+    struct TOpenRecordGroup
     {
         int GLine = 0;
         int Remaining = 0;
@@ -32,7 +32,7 @@ namespace
 
 void WalkDecodeRecords(const QStringList& lines, const std::function<bool(const QString& record)>& visit)
 {
-    std::vector<TOpenGroup> groups;
+    std::vector<TOpenRecordGroup> groups;
     int index = 0;
     while (index < lines.size()) {
         const QString& source = lines.at(index);
@@ -48,7 +48,7 @@ void WalkDecodeRecords(const QStringList& lines, const std::function<bool(const 
         }
         const QChar letter = line.at(0);
         if (letter == QLatin1Char('G')) {
-            groups.push_back(TOpenGroup {index, 0, 1, 0, 0, false});
+            groups.push_back(TOpenRecordGroup {index, 0, 1, 0, 0, false});
             index = next;
             continue;
         }
@@ -57,7 +57,7 @@ void WalkDecodeRecords(const QStringList& lines, const std::function<bool(const 
             if (groups.empty()) {
                 continue;
             }
-            TOpenGroup& group = groups.back();
+            TOpenRecordGroup& group = groups.back();
             if (!group.CountRead) {
                 // A count of 0 is one pass, as in the decode's expansion.
                 const QString padded = line.leftJustified(12, QLatin1Char(' '));
@@ -79,7 +79,7 @@ void WalkDecodeRecords(const QStringList& lines, const std::function<bool(const 
             const QString padded = line.leftJustified(13, QLatin1Char(' '));
             int row = DecodeColumnNumber(padded, 7, 9);
             int track = DecodeColumnNumber(padded, 10, 12);
-            for (const TOpenGroup& group : groups) {
+            for (const TOpenRecordGroup& group : groups) {
                 row += (group.Iteration - 1) * group.RowStep;
                 track += (group.Iteration - 1) * group.TrackStep;
             }

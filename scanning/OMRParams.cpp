@@ -7,7 +7,7 @@
 
 namespace
 {
-    const QString Section = QStringLiteral("Scanner");
+    const QString ScannerSection = QStringLiteral("Scanner");
 }
 
 QString ScannerNamesText()
@@ -42,7 +42,7 @@ QString TOMRParams::ScannerName() const
 
 bool TOMRParams::GetParams()
 {
-    const TOMRSettingsSource source(Section);
+    const TOMRSettingsSource source(ScannerSection);
     // The machine key names the model under "Scanner", the file and the user key under "Type". An unknown name
     // keeps the model in the file ("None" is written by programs without a reader) and means NCS in the registry.
     const bool machine = source.Kind() == TOMRSettingsSource::skMachineKey;
@@ -76,20 +76,20 @@ bool TOMRParams::GetParams()
 void TOMRParams::SetParams() const
 {
     SaveOMRSection(QStringLiteral("Cannot save OMR settings."), [this](TMemIniFile& ini) {
-        ini.WriteString(Section, QStringLiteral("Type"), ScannerList.value(Scanner));
+        ini.WriteString(ScannerSection, QStringLiteral("Type"), ScannerList.value(Scanner));
         // Other models keep whatever Config line the file has.
         if (Scanner == stNCSOpscan) {
-            ini.WriteInteger(Section, QStringLiteral("Config"), Config);
+            ini.WriteInteger(ScannerSection, QStringLiteral("Config"), Config);
         }
-        ini.WriteInteger(Section, QStringLiteral("Heads"), Heads);
-        ini.WriteInteger(Section, QStringLiteral("Tracks"), Tracks);
-        ini.WriteInteger(Section, QStringLiteral("Clock Track"), ClockTrack);
-        ini.WriteInteger(Section, QStringLiteral("Min. Dark"), MinDark);
-        ini.WriteInteger(Section, QStringLiteral("Min. Diff"), MinDiff);
-        ini.WriteInteger(Section, QStringLiteral("Min. Add"), MinAdd);
-        ini.WriteBool(Section, QStringLiteral("Printer"), Printer);
-        ini.WriteBool(Section, QStringLiteral("Swap Output"), SwapOutput);
-        ini.WriteBool(Section, QStringLiteral("Auto Start"), AutoStart);
+        ini.WriteInteger(ScannerSection, QStringLiteral("Heads"), Heads);
+        ini.WriteInteger(ScannerSection, QStringLiteral("Tracks"), Tracks);
+        ini.WriteInteger(ScannerSection, QStringLiteral("Clock Track"), ClockTrack);
+        ini.WriteInteger(ScannerSection, QStringLiteral("Min. Dark"), MinDark);
+        ini.WriteInteger(ScannerSection, QStringLiteral("Min. Diff"), MinDiff);
+        ini.WriteInteger(ScannerSection, QStringLiteral("Min. Add"), MinAdd);
+        ini.WriteBool(ScannerSection, QStringLiteral("Printer"), Printer);
+        ini.WriteBool(ScannerSection, QStringLiteral("Swap Output"), SwapOutput);
+        ini.WriteBool(ScannerSection, QStringLiteral("Auto Start"), AutoStart);
     });
 }
 
@@ -99,5 +99,5 @@ std::optional<QStringList> TOMRParams::ParameterList() const
     if (!ini) {
         return std::nullopt;
     }
-    return QStringList {QLatin1Char('[') + Section + QLatin1Char(']')} + ini->ReadSectionValues(Section);
+    return QStringList {QLatin1Char('[') + ScannerSection + QLatin1Char(']')} + ini->ReadSectionValues(ScannerSection);
 }

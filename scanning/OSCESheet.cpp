@@ -46,12 +46,6 @@ namespace
         return viewer;
     }
 
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
-
     constexpr const char* NotUsed = "(not used)";
 
     bool Differs(const QString& a, const QString& b)
@@ -224,12 +218,12 @@ void TOSCESheet::CloseDataFile()
 
 QString TOSCESheet::PersonLabel(int person) const
 {
-    return person == ptRolePlayer ? Terms().RolePlayerLabel : Terms().ExaminerLabel;
+    return person == ptRolePlayer ? CurrentExamTerms().RolePlayerLabel : CurrentExamTerms().ExaminerLabel;
 }
 
 bool TOSCESheet::MultipleSets(int person) const
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     return person == ptRolePlayer ? terms.MultipleRolePlayers && terms.MultipleRolePlayerAsked
                                   : terms.MultipleExaminers && terms.MultipleExaminerAsked;
 }
@@ -275,7 +269,7 @@ bool TOSCESheet::AcceptDocument(const QByteArray& data, const QByteArray& densit
     if (Identify(s) && CheckExaminer(s) && ReadExtras(s) && CheckLaterPage(s)) {
         BuildList(s);
     }
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     s.CandPart = s.Cand->fCandNo.isEmpty()
                      ? terms.CandLabel + QStringLiteral(" Ref. ") + QString::number(s.C) + QStringLiteral(", ")
                      : terms.CandLabel + QStringLiteral(" No. ") + s.Cand->fCandNo + QStringLiteral(", ");
@@ -303,7 +297,7 @@ bool TOSCESheet::AcceptDocument(const QByteArray& data, const QByteArray& densit
 
 bool TOSCESheet::Identify(TSheetState& s)
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const int examinerLength = fSheetDef->fExaminerNoLength;
     if (examinerLength > 0) {
         s.E = QString::fromLatin1(fOSCEBuffer.ExaminerNo.Marks.left(examinerLength)).trimmed();
@@ -423,7 +417,7 @@ bool TOSCESheet::Identify(TSheetState& s)
 
 bool TOSCESheet::CheckExaminer(TSheetState& s)
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     if (!terms.ReadExaminerNo || fSheetDef->fExaminerNoLength <= 0 || s.E.isEmpty()) {
         return true;
     }
@@ -496,7 +490,7 @@ bool TOSCESheet::ReadExtras(TSheetState& s)
 
 bool TOSCESheet::CheckLaterPage(TSheetState& s)
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     if (s.N <= 1 || !terms.ReadExaminerNo || fSheetDef->fExaminerNoLength <= 0 || s.E.isEmpty() || s.NewCand) {
         return true;
     }
@@ -579,7 +573,7 @@ void TOSCESheet::BuildList(TSheetState& s)
             }
             specialsFirst = lastItemFirst >= specials[0].fFirstResp;
         }
-        const TExamSettings& terms = Terms();
+        const TExamSettings& terms = CurrentExamTerms();
         const auto addSpecials = [&] {
             bool added = false;
             for (int r = 0; r < specials.Count(); ++r) {
@@ -852,7 +846,7 @@ void TOSCESheet::Write(TSheetState& s)
 
 void TOSCESheet::Report(TSheetState& s, bool valid)
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const QString line = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat) + QStringLiteral(" - ")
                          + s.CandPart + terms.StationLabel + QStringLiteral(" No. ") + QString::number(s.S)
                          + QStringLiteral(", Sheet No. ") + QString::number(s.N);

@@ -9,7 +9,7 @@
 
 namespace
 {
-    const QString Section = QStringLiteral("Scanning");
+    const QString ScanningSection = QStringLiteral("Scanning");
     const QString ScanErrorKey = QStringLiteral("Scan Error");
     const QString LogFileKey = QStringLiteral("Log File");
     // Stands for the temporary folder at the start of a stored log file name, and only there: a name that holds it
@@ -50,12 +50,14 @@ bool TScanErrorOptions::GetScanErrorOptions()
     if (UsesSettingsTable()) {
         TDatabaseIniFile ini(Connection, TableName);
         ini.SetRoot(Root);
-        value = static_cast<unsigned>(ini.ReadInteger(Section, ScanErrorKey, static_cast<int>(DefaultScanOptions)));
-        ScanLogFile = FileDecode(ini.ReadString(Section, LogFileKey, defaultLog));
+        value =
+            static_cast<unsigned>(ini.ReadInteger(ScanningSection, ScanErrorKey, static_cast<int>(DefaultScanOptions)));
+        ScanLogFile = FileDecode(ini.ReadString(ScanningSection, LogFileKey, defaultLog));
     } else if (QFileInfo(IniFileName()).isFile()) {
         const TMemIniFile ini(IniFileName());
-        value = static_cast<unsigned>(ini.ReadInteger(Section, ScanErrorKey, static_cast<int>(DefaultScanOptions)));
-        ScanLogFile = ini.ReadString(Section, LogFileKey, defaultLog);
+        value =
+            static_cast<unsigned>(ini.ReadInteger(ScanningSection, ScanErrorKey, static_cast<int>(DefaultScanOptions)));
+        ScanLogFile = ini.ReadString(ScanningSection, LogFileKey, defaultLog);
         if (ScanLogFile.startsWith(TempTag)) {
             ScanLogFile = TempFolder + ScanLogFile.mid(TempTag.size());
         }
@@ -71,15 +73,15 @@ void TScanErrorOptions::SetScanErrorOptions()
     if (UsesSettingsTable()) {
         TDatabaseIniFile ini(Connection, TableName);
         ini.SetRoot(Root);
-        ini.WriteInteger(Section, ScanErrorKey, value);
-        ini.WriteString(Section, LogFileKey, FileEncode(ScanLogFile));
+        ini.WriteInteger(ScanningSection, ScanErrorKey, value);
+        ini.WriteString(ScanningSection, LogFileKey, FileEncode(ScanLogFile));
         ini.UpdateFile();
         return;
     }
     const QString logFile =
         ScanLogFile.startsWith(TempFolder) ? TempTag + ScanLogFile.mid(TempFolder.size()) : ScanLogFile;
     TMemIniFile ini(IniFileName());
-    ini.WriteInteger(Section, ScanErrorKey, value);
-    ini.WriteString(Section, LogFileKey, logFile);
+    ini.WriteInteger(ScanningSection, ScanErrorKey, value);
+    ini.WriteString(ScanningSection, LogFileKey, logFile);
     ini.UpdateFile();
 }

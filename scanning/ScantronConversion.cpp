@@ -15,7 +15,7 @@ namespace
     constexpr int MaxLineLength = 2000;
     constexpr int MaxGap = 99;
 
-    struct TMarkDefn
+    struct TScantronMarkDefn
     {
         quint8 Side = 1;
         quint8 Row = 1;
@@ -33,10 +33,10 @@ namespace
         QByteArray IDString;
     };
 
-    class TConversion final
+    class TScantronConversion final
     {
     public:
-        TConversion(const TDecode& decode, int tracks, bool readerDoubleSided)
+        TScantronConversion(const TDecode& decode, int tracks, bool readerDoubleSided)
             : FDecode(decode)
             , FTracks(tracks)
             , FReaderDoubleSided(readerDoubleSided)
@@ -221,7 +221,7 @@ namespace
                 if (value == ' ') {
                     continue;
                 }
-                TMarkDefn mark;
+                TScantronMarkDefn mark;
                 if (included) {
                     mark.Side = static_cast<quint8>(FSide);
                     if (vertical) {
@@ -278,7 +278,7 @@ namespace
                 } else {
                     line = QByteArrayLiteral("FRM=RI N N 1");
                 }
-                for (const TMarkDefn& mark : FMarks) {
+                for (const TScantronMarkDefn& mark : FMarks) {
                     line += '/' + QByteArray::number(mark.Side) + ' ' + QByteArray::number(mark.Row) + ' '
                             + QByteArray::number(mark.Track) + ' ' + mark.Value;
                     if (line.size() > MaxLineLength) {
@@ -311,7 +311,7 @@ namespace
         int FPosition = 0;
         int FLastPosition = 0;
         int FSide = 1;
-        std::vector<TMarkDefn> FMarks;
+        std::vector<TScantronMarkDefn> FMarks;
         TFormID FFormID;
         bool FDocCode = false;
         bool FSkew = false;
@@ -324,5 +324,5 @@ namespace
 QList<QByteArray>
 ConvertToScantronForm(const TDecode& decode, int tracks, bool readerDoubleSided, const std::function<bool()>& cancelled)
 {
-    return TConversion(decode, tracks, readerDoubleSided).Run(cancelled);
+    return TScantronConversion(decode, tracks, readerDoubleSided).Run(cancelled);
 }

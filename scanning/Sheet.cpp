@@ -8,7 +8,7 @@
 
 namespace
 {
-    const QString CrLf = QStringLiteral("\r\n");
+    const QString SheetCrLf = QStringLiteral("\r\n");
 
     QString SideName(int side)
     {
@@ -138,8 +138,9 @@ bool TSheet::BufferDecode()
     } else if (!GetSheet(page, docCodes)) {
         if (scanner.SheetLength() > 0 || scanner.SheetLengthRear() > 0) {
             fDecode->SetLastError(deLengthError);
-            ShowSheetError(QStringLiteral("Sheet error") + CrLf + QStringLiteral("Incorrect sheet fed") + CrLf + CrLf
-                               + QStringLiteral("Front Sheet length ") + QString::number(scanner.SheetLength()) + CrLf
+            ShowSheetError(QStringLiteral("Sheet error") + SheetCrLf + QStringLiteral("Incorrect sheet fed") + SheetCrLf
+                               + SheetCrLf + QStringLiteral("Front Sheet length ")
+                               + QString::number(scanner.SheetLength()) + SheetCrLf
                                + QStringLiteral("Rear Sheet length ") + QString::number(scanner.SheetLengthRear()),
                            SheetLengthErrorID,
                            QStringLiteral("Sheet Rejected, Length Error"));
@@ -149,9 +150,9 @@ bool TSheet::BufferDecode()
             // Without a page found by length the expected page's code is the one looked for.
             const int expected = docCodes.at(static_cast<size_t>((lengthPage > 0 ? lengthPage : fNextSheet) - 1));
             fDecode->SetLastError(deDocCodeError);
-            ShowSheetError(QStringLiteral("Sheet error") + CrLf + QStringLiteral("Document No. expected = ")
-                               + QString::number(expected) + CrLf + QStringLiteral("Document No. found    = ")
-                               + QString::number(code) + CrLf + QStringLiteral("Sheet length = ")
+            ShowSheetError(QStringLiteral("Sheet error") + SheetCrLf + QStringLiteral("Document No. expected = ")
+                               + QString::number(expected) + SheetCrLf + QStringLiteral("Document No. found    = ")
+                               + QString::number(code) + SheetCrLf + QStringLiteral("Sheet length = ")
                                + QString::number(scanner.SheetLength()),
                            SheetDocCodeErrorID,
                            QStringLiteral("Sheet Rejected, Doc Code Error"));
@@ -337,15 +338,15 @@ bool TSheet::GetDocCode(int& page, int& docCode, const TDocCodeList& docCodes)
         const QString restart = QStringLiteral("Start again from first sheet of document.");
         if (readPage > 0) {
             ShowBox(pkError,
-                    QStringLiteral("Sheets out of sequence.") + CrLf + QStringLiteral("Sheet ")
-                        + QString::number(readPage) + QStringLiteral(" read.") + CrLf + QStringLiteral("Sheet ")
-                        + QString::number(expected) + QStringLiteral(" expected.") + CrLf + restart,
+                    QStringLiteral("Sheets out of sequence.") + SheetCrLf + QStringLiteral("Sheet ")
+                        + QString::number(readPage) + QStringLiteral(" read.") + SheetCrLf + QStringLiteral("Sheet ")
+                        + QString::number(expected) + QStringLiteral(" expected.") + SheetCrLf + restart,
                     {pbOK},
                     SheetOutOfSequence);
         } else {
             ShowBox(pkError,
-                    QStringLiteral("Unknown sheet read.") + CrLf + QStringLiteral("Expected sheet ")
-                        + QString::number(expected) + QStringLiteral(".") + CrLf + restart,
+                    QStringLiteral("Unknown sheet read.") + SheetCrLf + QStringLiteral("Expected sheet ")
+                        + QString::number(expected) + QStringLiteral(".") + SheetCrLf + restart,
                     {pbOK},
                     SheetUnknown);
         }
@@ -441,8 +442,8 @@ bool TSheet::AllSheetsRead()
     for (int p = fFirstSheetThisPaper; p < fFirstSheetThisPaper + fSheetsThisPaper && p <= MaxDecodePages; ++p) {
         if (p >= 1 && !fSheetsRead.at(static_cast<size_t>(p - 1))
             && ShowBox(pkError,
-                       QStringLiteral("Sheet no ") + QString::number(p) + QStringLiteral(" missing from set,") + CrLf
-                           + QStringLiteral("Accept data?"),
+                       QStringLiteral("Sheet no ") + QString::number(p) + QStringLiteral(" missing from set,")
+                           + SheetCrLf + QStringLiteral("Accept data?"),
                        {pbYes, pbNo},
                        SheetMissing)
                    == pbNo) {
@@ -458,7 +459,8 @@ bool TSheet::CanCancelIncomplete()
     const bool someRead = SomeSheetsRead();
     if ((someRead || (fScanner && fScanner->OneSideOnly()))
         && ShowBox(pkWarning,
-                   QStringLiteral("An incomplete document has been read.") + CrLf + QStringLiteral("Are you sure?"),
+                   QStringLiteral("An incomplete document has been read.") + SheetCrLf
+                       + QStringLiteral("Are you sure?"),
                    {pbYes, pbNo},
                    SheetMissing)
                == pbNo) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds everything into ./build with all cores, through ccache.
+# Configures (once) and builds everything into ./build with all cores, through ccache: the program, the tests and the
+# benchmarks. VT_BUILD_TARGETS names other targets instead (the test script builds the benchmarks after the tests).
 # VT_WERROR=ON in the environment turns warnings into errors (the test script and CI do; a user's build does not,
 # so that a newer compiler's new warning cannot stop it).
 set -euo pipefail
@@ -18,4 +19,13 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 elif [ -n "${VT_WERROR:-}" ] && ! grep -qx "VT_WERROR:BOOL=${VT_WERROR}" "$BUILD_DIR/CMakeCache.txt"; then
     cmake -S . -B "$BUILD_DIR" -DVT_WERROR="${VT_WERROR}" >/dev/null
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+if [ -n "${VT_BUILD_TARGETS:-}" ]; then
+    read -ra targets <<<"$VT_BUILD_TARGETS"
+else
+    targets=(all)
+    # A build folder configured without benchmarks has no such target.
+    if grep -q '^build benchmarks:' "$BUILD_DIR/build.ninja"; then
+        targets+=(benchmarks)
+    fi
+fi
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"

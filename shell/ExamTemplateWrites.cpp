@@ -11,7 +11,7 @@
 
 namespace
 {
-    QDateTime Today()
+    QDateTime TemplateToday()
     {
         return QDateTime(QDate::currentDate(), QTime(0, 0));
     }
@@ -26,7 +26,7 @@ void SaveExamAsTemplate(TOSCE& exam, const QString& userName)
     const int examNo = exam.fExamNo;
     const auto restoreNumber = qScopeGuard([&exam, examNo] { exam.fExamNo = examNo; });
     exam.fExamNo = 0;
-    exam.fChangeDate = Today();
+    exam.fChangeDate = TemplateToday();
     exam.fChanger = userName;
 
     const TFilterLifted lifted(table);
@@ -71,7 +71,7 @@ TTemplateReset ResetExamToTemplate(TOSCE& exam, const QString& userName)
         exam.SetExamTable(&templateRow);
         exam.LoadFromFile();
     }
-    exam.fChangeDate = Today();
+    exam.fChangeDate = TemplateToday();
     exam.fChanger = userName;
     if (table == nullptr) {
         return trLoaded;

@@ -13,7 +13,7 @@ namespace
         THelpSystem::TViewer Viewer;
     };
 
-    THelpState& State()
+    THelpState& HelpState()
     {
         static THelpState state;
         return state;
@@ -22,32 +22,32 @@ namespace
 
 void THelpSystem::SetHelpFile(const QString& fileName)
 {
-    State().File = fileName;
+    HelpState().File = fileName;
 }
 
 QString THelpSystem::HelpFile()
 {
-    return State().File;
+    return HelpState().File;
 }
 
 void THelpSystem::SetDesignerMode(bool on)
 {
-    State().Designer = on;
+    HelpState().Designer = on;
 }
 
 bool THelpSystem::DesignerMode()
 {
-    return State().Designer;
+    return HelpState().Designer;
 }
 
 void THelpSystem::SetViewer(TViewer viewer)
 {
-    State().Viewer = std::move(viewer);
+    HelpState().Viewer = std::move(viewer);
 }
 
 void THelpSystem::ShowContext(int context)
 {
-    const auto& state = State();
+    const auto& state = HelpState();
     if (state.Viewer) {
         state.Viewer(state.File, context);
         return;

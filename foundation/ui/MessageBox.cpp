@@ -12,7 +12,7 @@ namespace
         QString LastText;
     };
 
-    TMessageBoxState& State()
+    TMessageBoxState& MessageBoxState()
     {
         static TMessageBoxState state;
         return state;
@@ -27,7 +27,7 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
                                               QMessageBox::StandardButton defaultButton,
                                               const TPrepare& prepare)
 {
-    auto& state = State();
+    auto& state = MessageBoxState();
     ++state.Shown;
     state.LastText = text;
     if (!state.Answers.isEmpty()) {
@@ -66,33 +66,33 @@ bool TMessageBox::Confirm(QWidget* parent, const QString& text)
 
 void TMessageBox::Beep()
 {
-    ++State().Beeps;
+    ++MessageBoxState().Beeps;
     QApplication::beep();
 }
 
 void TMessageBox::SetNextAnswers(const QList<QMessageBox::StandardButton>& answers)
 {
-    State().Answers = answers;
+    MessageBoxState().Answers = answers;
 }
 
 int TMessageBox::ShownCount()
 {
-    return State().Shown;
+    return MessageBoxState().Shown;
 }
 
 QString TMessageBox::LastText()
 {
-    return State().LastText;
+    return MessageBoxState().LastText;
 }
 
 int TMessageBox::BeepCount()
 {
-    return State().Beeps;
+    return MessageBoxState().Beeps;
 }
 
 void TMessageBox::ResetCounters()
 {
-    auto& state = State();
+    auto& state = MessageBoxState();
     state.Shown = 0;
     state.Beeps = 0;
     state.LastText.clear();

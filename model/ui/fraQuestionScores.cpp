@@ -11,7 +11,7 @@
 
 namespace
 {
-    constexpr int Decimals = 4;
+    constexpr int QuestionScoreDecimals = 4;
 
     float BoxValue(const QLineEdit* edit, float fallback)
     {
@@ -53,7 +53,7 @@ float TfraQuestionScores::MaxScore() const
 
 void TfraQuestionScores::SetMaxScore(float value)
 {
-    FMaxScore->setText(FormatFloatOrZero(value, Decimals));
+    FMaxScore->setText(FormatFloatOrZero(value, QuestionScoreDecimals));
 }
 
 float TfraQuestionScores::WeightedScore() const
@@ -63,7 +63,7 @@ float TfraQuestionScores::WeightedScore() const
 
 void TfraQuestionScores::SetWeightedScore(float value)
 {
-    FWeightedScore->setText(FormatFloatOrZero(value, Decimals));
+    FWeightedScore->setText(FormatFloatOrZero(value, QuestionScoreDecimals));
 }
 
 float TfraQuestionScores::PassMark() const
@@ -73,5 +73,5 @@ float TfraQuestionScores::PassMark() const
 
 void TfraQuestionScores::SetPassMark(float value)
 {
-    FPassMark->setText(FormatFloatOrZero(value, Decimals));
+    FPassMark->setText(FormatFloatOrZero(value, QuestionScoreDecimals));
 }

@@ -18,13 +18,13 @@
 
 namespace
 {
-    constexpr int Decimals = 4;
+    constexpr int ResponseScoreDecimals = 4;
     // The box size keeps at least this width when its label grows; below it the label takes its short form.
     constexpr int MinBoxSizeWidth = 41;
 
     QString NumberText(float value)
     {
-        return FormatFloatText(value, Decimals);
+        return FormatFloatText(value, ResponseScoreDecimals);
     }
 
     std::optional<float> BoxNumber(const QLineEdit* edit)

@@ -20,14 +20,13 @@ namespace
 
     // The GUI thread is asked for its stack with a signal of its own; glibc keeps the first real-time signals.
     const int CaptureSignal = SIGRTMIN + 4;
-    constexpr int MaxFrames = 64;
-    void* CapturedFrames[MaxFrames];
+    void* CapturedFrames[ReportWriter::MaxFrames];
     volatile sig_atomic_t CapturedCount = 0;
     sem_t CaptureDone;
 
     extern "C" void CaptureStackHandler(int)
     {
-        CapturedCount = ::backtrace(CapturedFrames, MaxFrames);
+        CapturedCount = ::backtrace(CapturedFrames, ReportWriter::MaxFrames);
         ::sem_post(&CaptureDone);
     }
 

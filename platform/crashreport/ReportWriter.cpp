@@ -23,7 +23,6 @@ namespace
     std::array<char, 2048> PreparedIdentity {};
     QString PreparedFileName;
 
-    constexpr int MaxFrames = 64;
     const char* const Separator = "----------------------------------------------------------------------\n";
 
     template <size_t N> void CopyInto(std::array<char, N>& target, const QByteArray& text)
@@ -201,8 +200,8 @@ namespace ReportWriter
 
     QStringList CurrentStack(int skipFrames)
     {
-        void* frames[MaxFrames];
-        const int count = ::backtrace(frames, MaxFrames);
+        void* frames[ReportWriter::MaxFrames];
+        const int count = ::backtrace(frames, ReportWriter::MaxFrames);
         const int skip = std::min(count, skipFrames + 1);
         return StackLines(frames + skip, count - skip);
     }
@@ -225,8 +224,8 @@ namespace ReportWriter
         WriteText(fd, "signal             : ");
         WriteText(fd, SignalName(signalNumber));
         WriteText(fd, "\nstack:\n");
-        void* frames[MaxFrames];
-        const int count = ::backtrace(frames, MaxFrames);
+        void* frames[ReportWriter::MaxFrames];
+        const int count = ::backtrace(frames, ReportWriter::MaxFrames);
         ::backtrace_symbols_fd(frames, count, fd);
         ::close(fd);
         WriteText(STDERR_FILENO, "A fatal error ended the program; the report is in ");

@@ -7,6 +7,9 @@
 // installation and calls only functions that are safe there (open, write, close, backtrace).
 namespace ReportWriter
 {
+    // The most frames of one stack a report holds.
+    inline constexpr int MaxFrames = 64;
+
     // Remembers the file and the program's identity for the signal handlers.
     void Prepare(const QString& fileName);
     QString FileName();

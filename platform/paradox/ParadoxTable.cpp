@@ -17,17 +17,13 @@ extern "C" {
 #include <QFileInfo>
 #include <QtEndian>
 
+#include "platform/paradox/ParadoxCalendar.h"
 #include "platform/paradox/ParadoxError.h"
 #include "platform/paradox/ParadoxHeaderCheck.h"
 #include "platform/paradox/ParadoxMemoFile.h"
 
 namespace
 {
-    // Paradox counts days from 1 January of year 1; the Julian day number of 31 December of year 0 turns that
-    // into a day pxlib's calendar conversion takes.
-    constexpr long ParadoxDayOffset = 1721425;
-    constexpr qint64 MillisecondsPerDay = 86400000;
-
     void BootOnce()
     {
         static std::once_flag booted;
@@ -72,7 +68,7 @@ namespace
         int year = 0;
         int month = 0;
         int day = 0;
-        PX_SdnToGregorian(days + ParadoxDayOffset, &year, &month, &day);
+        PX_SdnToGregorian(days + ParadoxCalendar::DayOffset, &year, &month, &day);
         return QDate(year, month, day);
     }
 
@@ -277,8 +273,9 @@ private:
                 return {};
             }
             const auto milliseconds = qint64(std::llround(*value));
-            const QDate date = DateFromDays(long(milliseconds / MillisecondsPerDay));
-            return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(milliseconds % MillisecondsPerDay)));
+            const QDate date = DateFromDays(long(milliseconds / ParadoxCalendar::MillisecondsPerDay));
+            return QDateTime(date,
+                             QTime::fromMSecsSinceStartOfDay(int(milliseconds % ParadoxCalendar::MillisecondsPerDay)));
         }
         case pxfLogical: {
             const std::optional<qint64> value = Integer(data, 1);

@@ -13,12 +13,11 @@ extern "C" {
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/paradox/ParadoxCalendar.h"
 #include "platform/paradox/ParadoxError.h"
 
 namespace
 {
-    constexpr long ParadoxDayOffset = 1721425;
-
     char PxType(TParadoxFieldType type)
     {
         switch (type) {
@@ -82,7 +81,7 @@ namespace
 
     long Days(const QDate& date)
     {
-        return PX_GregorianToSdn(date.year(), date.month(), date.day()) - ParadoxDayOffset;
+        return PX_GregorianToSdn(date.year(), date.month(), date.day()) - ParadoxCalendar::DayOffset;
     }
 
     void Fail(const QString& what)
@@ -163,7 +162,8 @@ void WriteParadoxTable(const QString& fileName,
                     break;
                 case TParadoxFieldType::pftTimestamp: {
                     const QDateTime when = cell.toDateTime();
-                    value->value.dval = double(Days(when.date())) * 86400000.0 + when.time().msecsSinceStartOfDay();
+                    value->value.dval = double(Days(when.date()) * ParadoxCalendar::MillisecondsPerDay)
+                                        + when.time().msecsSinceStartOfDay();
                     break;
                 }
                 case TParadoxFieldType::pftCurrency:

@@ -38,11 +38,6 @@ namespace
     };
 
     // The session's terms and number printing, or the defaults without a session.
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
 
     bool AllowGradeChange()
     {
@@ -263,7 +258,7 @@ void TfrmViewResp::showEvent(QShowEvent* event)
         return;
     }
     fShown = true;
-    const QString label = Terms().CandLabel;
+    const QString label = CurrentExamTerms().CandLabel;
     FUi->tbbPrevCand->setToolTip(QStringLiteral("Previous ") + label);
     FUi->tbbNextCand->setToolTip(QStringLiteral("Next ") + label);
     FUi->sgResponses->horizontalHeaderItem(colBoxes)->setText(QStringLiteral("Scanned"));
@@ -405,7 +400,7 @@ void TfrmViewResp::PersonChange()
     const TPersonType person = FShownPerson.Type;
     const int examNo = fOSCE != nullptr ? fOSCE->fExamNo : 0;
     const int cut = FUi->sgResponses->columnWidth(colDesc) / 6;
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     int previousItem = 0;
     for (TStoredResponse& stored : FStore->Rows(fCand->fCandRef, fShownStation, FShownPerson)) {
         const TCandResp& row = *stored.Row;
@@ -519,7 +514,7 @@ void TfrmViewResp::ShowNoData()
     fFilling = true;
     ClearGrid();
     grid->insertRow(0);
-    auto* cell = new QTableWidgetItem(QStringLiteral("No data for this ") + Terms().StationLabel);
+    auto* cell = new QTableWidgetItem(QStringLiteral("No data for this ") + CurrentExamTerms().StationLabel);
     cell->setFlags(Qt::ItemIsEnabled);
     grid->setItem(0, colDesc, cell);
     grid->setSpan(0, colDesc, 1, 4);
@@ -561,7 +556,7 @@ void TfrmViewResp::GoToErrorOrFirst()
 
 QString TfrmViewResp::CandidatePanelText(int stationNo) const
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const QString number = fCand != nullptr ? fCand->fCandNo : QString();
     const QString name = fCand != nullptr ? fCand->fCandName : QString();
     return terms.CandLabel + QStringLiteral(" No. ") + number + QStringLiteral(" - ") + name + QStringLiteral(",  ")
@@ -579,7 +574,7 @@ void TfrmViewResp::UpdateTotals()
         }
     }
     const TRespTotals totals = Totals(rows);
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     FUi->lbPanel1->setText(terms.StationLabel + QStringLiteral(" Score:  ")
                            + terms.Print(float(totals.Score), ppStatsRaw, {}));
     FUi->lbPanel2->setText(totals.HasGrade
@@ -864,7 +859,7 @@ void TfrmViewResp::ComboAggregate(QString& value)
             chosen.append(UserNumberFormat().toDouble(values.at(i)));
         }
     }
-    value = Terms().Print(float(ChoiceValue(chosen, takeLast)), ppRaw, {});
+    value = CurrentExamTerms().Print(float(ChoiceValue(chosen, takeLast)), ppRaw, {});
 }
 
 void TfrmViewResp::ComboChanged()

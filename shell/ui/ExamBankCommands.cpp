@@ -30,7 +30,7 @@ namespace
 {
     const QString BankProduct = QStringLiteral("Brenholt");
 
-    QString ExamLabel()
+    QString BankExamLabel()
     {
         return Globals().ExamSettings().ExamLabel;
     }
@@ -42,7 +42,7 @@ namespace
         try {
             pointBack();
         } catch (const std::exception& error) {
-            ShowErrorDetails(ExamLabel() + QStringLiteral(" database table error."), &error);
+            ShowErrorDetails(BankExamLabel() + QStringLiteral(" database table error."), &error);
         }
     }
 
@@ -55,7 +55,7 @@ namespace
     // "Overwrite" (Yes), "create new" (No) or Cancel, for a bank examination imported before.
     QMessageBox::StandardButton AskOverwrite()
     {
-        return CustomMessageDlg(QStringLiteral("%1 already exists, do you want to overwrite it?").arg(ExamLabel()),
+        return CustomMessageDlg(QStringLiteral("%1 already exists, do you want to overwrite it?").arg(BankExamLabel()),
                                 QMessageBox::Question,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                 QMessageBox::Yes,
@@ -117,14 +117,14 @@ namespace
             }
             TakeChoices(exam, chooser);
             if (SaveBankExam(exam, bank, overwrite, userName, [parent] {
-                    TMessageBox::Confirm(parent,
-                                         QStringLiteral("Could not locate %1, adding exam as new.").arg(ExamLabel()));
+                    TMessageBox::Confirm(
+                        parent, QStringLiteral("Could not locate %1, adding exam as new.").arg(BankExamLabel()));
                 })) {
                 return exam.fExamNo;
             }
             // The number was taken meanwhile: another is chosen.
             TMessageBox::Warning(parent,
-                                 ExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
+                                 BankExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
                                      + QStringLiteral(" already exists."));
         }
     }
@@ -149,7 +149,7 @@ int ImportExamFromBank(QWidget* parent, TtwDataset& examTable, TOSCEStyle chosen
     try {
         return ImportChosenExam(parent, examTable, chosenStyle, picker.ExamNo());
     } catch (const std::exception& error) {
-        ShowErrorDetails(ExamLabel() + QStringLiteral(" database table error."), &error);
+        ShowErrorDetails(BankExamLabel() + QStringLiteral(" database table error."), &error);
         return 0;
     }
 }
@@ -195,5 +195,5 @@ void SaveExamToBank(QWidget* parent, TtwDataset& examTable)
         MainWindowPort().SetStatus(QStringLiteral("Saving ") + station + QStringLiteral(" number ")
                                    + QString::number(number));
     });
-    MainWindowPort().SetStatus(ExamLabel() + QStringLiteral(" Saved"));
+    MainWindowPort().SetStatus(BankExamLabel() + QStringLiteral(" Saved"));
 }

@@ -45,11 +45,6 @@
 namespace
 {
     // The session's terms, or the defaults without a session.
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
 
     QString CurrentUserName()
     {
@@ -263,7 +258,7 @@ QString TfrmCandChild::FilterField() const
 
 QString TfrmCandChild::Label() const
 {
-    return fExaminers ? Terms().ExaminerLabel : Terms().CandLabel;
+    return fExaminers ? CurrentExamTerms().ExaminerLabel : CurrentExamTerms().CandLabel;
 }
 
 QString TfrmCandChild::GetLockLabel() const
@@ -417,7 +412,8 @@ void TfrmCandChild::ShowColumns()
     if (fDataSet == nullptr || !fDataSet->Active()) {
         return;
     }
-    const TCandidateColumnLayout layout = ShowCandidateColumns(*fDataSet, fExaminers, Terms(), ExtraFields());
+    const TCandidateColumnLayout layout =
+        ShowCandidateColumns(*fDataSet, fExaminers, CurrentExamTerms(), ExtraFields());
     // A width in characters is that many digits and the cell's margins, as the grid's text needs them.
     const int charWidth = FUi->dbgCands->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const int margins = 2 * (FUi->dbgCands->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
@@ -651,7 +647,7 @@ void TfrmCandChild::Audit(const QString& verb, const TCandidate& person) const
     Globals().Audit(QStringLiteral("%1 %2 %3 (reference %4) in %5 %6")
                         .arg(verb, fPurposeLabel, person.fCandNo)
                         .arg(person.fCandRef)
-                        .arg(Terms().ExamLabel)
+                        .arg(CurrentExamTerms().ExamLabel)
                         .arg(fExam->fExamNo),
                     fExam->fExamNo);
 }

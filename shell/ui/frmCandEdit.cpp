@@ -24,11 +24,6 @@ namespace
     constexpr int MinExtraColumnWidth = 200;
 
     // The session's terms, or the defaults when there is no session (a dialog tried on its own).
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
 } // namespace
 
 TfrmCandEdit::TfrmCandEdit(QWidget* parent)
@@ -142,7 +137,7 @@ void TfrmCandEdit::ApplyCaptions()
     if (FRow.Dataset() == nullptr) {
         return;
     }
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const QString mode = FRow.Inserting() ? QStringLiteral("New") : QStringLiteral("Edit");
     const QString label = FExaminers ? terms.ExaminerLabel : terms.CandLabel;
     FUi->gbDetails->setTitle(label);
@@ -197,7 +192,7 @@ void TfrmCandEdit::ReadRow()
 
 void TfrmCandEdit::showEvent(QShowEvent* event)
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     FUi->cbCircuit->setText(terms.CircuitLabel);
     FUi->cbSession->setText(terms.SessionLabel);
     TfrmBaseDialog::showEvent(event);

@@ -46,17 +46,17 @@ namespace
         return TGlobals::Instance() != nullptr;
     }
 
-    QString ExamLabel()
+    QString ChildExamLabel()
     {
         return HasSession() ? Globals().ExamSettings().ExamLabel : QStringLiteral("Exam");
     }
 
-    QString UserName()
+    QString ChildUserName()
     {
         return HasSession() ? Globals().User().fUserName : QString();
     }
 
-    void Audit(const QString& text, int examNo)
+    void ChildAudit(const QString& text, int examNo)
     {
         if (HasSession() && Globals().Options().AuditEnabled) {
             Globals().Audit(text, examNo);
@@ -70,7 +70,7 @@ namespace
         try {
             body();
         } catch (const std::exception& error) {
-            ShowErrorDetails(ExamLabel() + QStringLiteral(" database table error."), &error);
+            ShowErrorDetails(ChildExamLabel() + QStringLiteral(" database table error."), &error);
         }
     }
 
@@ -278,7 +278,7 @@ void TfrmExamChild::RefreshData(QObject* sender)
         SetColumns();
     } catch (const std::exception& error) {
         FModel->SetDataset(nullptr);
-        ShowErrorDetails(ExamLabel() + QStringLiteral(" database table error."), &error);
+        ShowErrorDetails(ChildExamLabel() + QStringLiteral(" database table error."), &error);
         return;
     }
     if (FMain != nullptr && FMain->CurrentExamObject() != nullptr) {
@@ -305,7 +305,7 @@ void TfrmExamChild::SetColumns()
         if (TtwField* field = table->FindField(QString::fromLatin1(column.Field))) {
             field->SetVisible(true);
             field->SetDisplayLabel(column.Title != nullptr ? QString::fromLatin1(column.Title)
-                                                           : ExamLabel() + QStringLiteral(" Name"));
+                                                           : ChildExamLabel() + QStringLiteral(" Name"));
         }
     }
     FModel->SetDataset(nullptr);
@@ -625,15 +625,15 @@ void TfrmExamChild::NewExam()
             return;
         }
         if (existing) {
-            SaveEditedExam(exam, examNo, UserName());
+            SaveEditedExam(exam, examNo, ChildUserName());
             break;
         }
-        if (InsertNewExam(exam, UserName())) {
+        if (InsertNewExam(exam, ChildUserName())) {
             break;
         }
         // Another user took the number meanwhile: the unique key keeps both examinations apart.
         TMessageBox::Warning(this,
-                             ExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
+                             ChildExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
                                  + QStringLiteral(" already exists."));
     }
     if (!existing) {
@@ -661,9 +661,13 @@ void TfrmExamChild::CreatePageStations(const TOSCE& exam)
     stations.SetIndexFieldNames(QStringLiteral("qnnumber"));
     stations.Open();
     const QString stationLabel = HasSession() ? Globals().ExamSettings().StationLabel : QStringLiteral("Station");
-    for (const int number : ::CreatePageStations(stations, exam, stationLabel, UserName())) {
-        Audit(QStringLiteral("Created %1 %2 in %3 %4").arg(stationLabel).arg(number).arg(ExamLabel()).arg(exam.fExamNo),
-              exam.fExamNo);
+    for (const int number : ::CreatePageStations(stations, exam, stationLabel, ChildUserName())) {
+        ChildAudit(QStringLiteral("Created %1 %2 in %3 %4")
+                       .arg(stationLabel)
+                       .arg(number)
+                       .arg(ChildExamLabel())
+                       .arg(exam.fExamNo),
+                   exam.fExamNo);
     }
 }
 
@@ -694,7 +698,7 @@ void TfrmExamChild::EditExam()
     if (editor.exec() != QDialog::Accepted || exam.Compare(&before)) {
         return;
     }
-    SaveEditedExam(exam, selected, UserName());
+    SaveEditedExam(exam, selected, ChildUserName());
 }
 
 void TfrmExamChild::EditExamTemplate()
@@ -724,7 +728,7 @@ void TfrmExamChild::EditExamTemplate()
     if (!existing) {
         exam.fExamNo = 0;
         exam.fCreateDate = QDateTime(QDate::currentDate(), QTime(0, 0));
-        exam.fCreator = UserName();
+        exam.fCreator = ChildUserName();
     }
     TfrmExamEdit editor(this);
     editor.SetExam(&exam);
@@ -733,7 +737,7 @@ void TfrmExamChild::EditExamTemplate()
     if (editor.exec() != QDialog::Accepted) {
         return;
     }
-    SaveExamTemplate(exam, UserName());
+    SaveExamTemplate(exam, ChildUserName());
 }
 
 void TfrmExamChild::ChangeStatus(TExamStatus status, const QString& verb)
@@ -742,15 +746,16 @@ void TfrmExamChild::ChangeStatus(TExamStatus status, const QString& verb)
     const int examNo = SelectedExamNo();
     if (table == nullptr || table->IsEmpty()
         || !TMessageBox::Confirm(this,
-                                 verb + QLatin1Char(' ') + ExamLabel() + QStringLiteral(" number ")
+                                 verb + QLatin1Char(' ') + ChildExamLabel() + QStringLiteral(" number ")
                                      + QString::number(examNo) + QLatin1Char('?'))) {
         return;
     }
     SetExamStatus(*table, examNo, status);
     PositionOn(examNo);
     SyncCurrentExam();
-    Audit(ExamLabel() + QLatin1Char(' ') + QString::number(examNo) + QLatin1Char(' ') + verb + QStringLiteral("d"),
-          examNo);
+    ChildAudit(ChildExamLabel() + QLatin1Char(' ') + QString::number(examNo) + QLatin1Char(' ') + verb
+                   + QStringLiteral("d"),
+               examNo);
 }
 
 void TfrmExamChild::DeleteExam()
@@ -782,7 +787,7 @@ void TfrmExamChild::UnlockSelectedExam()
         return;
     }
     if (HasSession() && Globals().ExamRecords().Contains(erResps)) {
-        const QString e = ExamLabel();
+        const QString e = ChildExamLabel();
         const QString question =
             QStringLiteral("Are you sure you want to unlock the %1? Making changes to an %2 after scanning sheets may "
                            "corrupt %3 scores.")

@@ -53,12 +53,6 @@ namespace
 {
     constexpr int DefinitionRole = Qt::UserRole;
 
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
-
     QString UserName()
     {
         return TGlobals::Instance() != nullptr ? Globals().User().fUserName : QString();
@@ -220,7 +214,7 @@ void TfrmExamEdit::showEvent(QShowEvent* event)
 
 void TfrmExamEdit::SetCaptions()
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const QString& e = terms.ExamLabel;
     const QString& s = terms.StationLabel;
     const QString& q = terms.QuestionLabel;
@@ -260,7 +254,7 @@ void TfrmExamEdit::SetCaptions()
 void TfrmExamEdit::Load()
 {
     TOSCE& exam = *fExam;
-    const QString& e = Terms().ExamLabel;
+    const QString& e = CurrentExamTerms().ExamLabel;
     *FState = LoadExamEditState(exam, fNewExam);
     setWindowTitle(exam.fExamNo == 0 ? QStringLiteral("Template - Define Default ") + e + QStringLiteral(" Properties")
                                      : e + QStringLiteral(" ") + QString::number(exam.fExamNo) + QStringLiteral(" - ")
@@ -500,7 +494,7 @@ void TfrmExamEdit::ResultMethodChanged()
 bool TfrmExamEdit::Store()
 {
     TOSCE& exam = *fExam;
-    const QString& e = Terms().ExamLabel;
+    const QString& e = CurrentExamTerms().ExamLabel;
     FromControls();
     const std::optional<int> number = ValidExamNumber(FState->Number, fExamTemplate);
     if (!number) {
@@ -549,7 +543,7 @@ void TfrmExamEdit::OKClicked()
 
 void TfrmExamEdit::SaveAsTemplateClicked()
 {
-    const QString& e = Terms().ExamLabel;
+    const QString& e = CurrentExamTerms().ExamLabel;
     if (!TMessageBox::Confirm(this,
                               QStringLiteral("Save this ") + e + QStringLiteral(" as a template for all new ") + e
                                   + QStringLiteral("s?"))) {
@@ -564,7 +558,7 @@ void TfrmExamEdit::SaveAsTemplateClicked()
 
 void TfrmExamEdit::DefaultsClicked()
 {
-    const QString& e = Terms().ExamLabel;
+    const QString& e = CurrentExamTerms().ExamLabel;
     if (!TMessageBox::Confirm(this,
                               QStringLiteral("Do you want to reset this ") + e + QStringLiteral(" to template ") + e
                                   + QStringLiteral("?"))) {
@@ -579,7 +573,8 @@ void TfrmExamEdit::EditTopics(bool categories)
 {
     TOSCE& exam = *fExam;
     TfrmTopics dialog(this);
-    dialog.SetTitle(categories ? Terms().StationLabel + QStringLiteral(" Category") : Terms().TopicsLabel);
+    dialog.SetTitle(categories ? CurrentExamTerms().StationLabel + QStringLiteral(" Category")
+                               : CurrentExamTerms().TopicsLabel);
     dialog.SetPurpose(categories ? QStringLiteral("Categories") : QStringLiteral("Objectives"));
     TTopicList& topics = categories ? exam.fCategories : exam.fTopics;
     dialog.Topics().Assign(topics);

@@ -28,11 +28,6 @@
 
 namespace
 {
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
 
     QSqlDatabase MainDatabase()
     {
@@ -134,7 +129,7 @@ int TfrmExamMerge::MergedNo() const
 void TfrmExamMerge::showEvent(QShowEvent* event)
 {
     TfrmBaseDialog::showEvent(event);
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const QString exam = terms.ExamLabel;
     setWindowTitle(QStringLiteral("Merge ") + Pluralise(exam));
     findChild<QGroupBox*>(QStringLiteral("grpExam1"))->setTitle(QStringLiteral(" Merge ") + exam + u' ');
@@ -177,7 +172,7 @@ void TfrmExamMerge::Refuse(const QString& text, QLineEdit* focus)
 
 void TfrmExamMerge::OKClicked()
 {
-    const QString exam = Terms().ExamLabel;
+    const QString exam = CurrentExamTerms().ExamLabel;
     const int number = MergedNo();
     // The editor takes numbers from 1: a merged examination below 1 could never be edited.
     if (number <= 0) {
@@ -196,9 +191,9 @@ void TfrmExamMerge::OKClicked()
     }
     TMergeTerms terms;
     terms.Exam = exam;
-    terms.Station = Terms().StationLabel;
-    terms.Question = Terms().QuestionLabel;
-    terms.Item = Terms().ItemLabel;
+    terms.Station = CurrentExamTerms().StationLabel;
+    terms.Question = CurrentExamTerms().QuestionLabel;
+    terms.Item = CurrentExamTerms().ItemLabel;
     const QStringList differences = CheckMergeable(db, terms, {FExam1, FName1}, {FExam2, FName2});
     if (!differences.isEmpty()) {
         TfrmViewFile viewer(this);
@@ -242,7 +237,8 @@ bool TfrmExamMerge::Merge()
         QSqlDatabase db = MainDatabase();
         MergeExaminations(db, request, [&wait](int percent) { wait.SetValue(percent); });
     } catch (const std::exception& e) {
-        ShowErrorDetails(QStringLiteral("The ") + Terms().ExamLabel + QStringLiteral("s could not be merged."), &e);
+        ShowErrorDetails(
+            QStringLiteral("The ") + CurrentExamTerms().ExamLabel + QStringLiteral("s could not be merged."), &e);
         return false;
     }
     return true;

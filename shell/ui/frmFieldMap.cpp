@@ -30,12 +30,6 @@ namespace
     constexpr int MinimumHeight = 440;
     constexpr int ExtraWidth = 330;
 
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
-
     QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption)
     {
         auto* label = new QLabel(caption, parent);
@@ -279,7 +273,7 @@ QList<QLabel*> TfrmFieldMap::ComboLabels() const
 
 void TfrmFieldMap::FormShow()
 {
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const QString label = FExaminers ? terms.ExaminerLabel : terms.CandLabel;
     lblStatus->clear();
     lblFileName->setText(label + QStringLiteral(" File Name"));
@@ -429,7 +423,7 @@ void TfrmFieldMap::OKBtnClick()
     for (auto extra = FExtraCombos.crbegin(); extra != FExtraCombos.crend(); ++extra) {
         check(extra->Combo, extra->Label->text(), FExtraFields->Items(extra->Field)->fImportCol);
     }
-    const TExamSettings& terms = Terms();
+    const TExamSettings& terms = CurrentExamTerms();
     const QString label = FExaminers ? terms.ExaminerLabel : terms.CandLabel;
     check(cboStartStn,
           FExaminers ? terms.StationLabel : QStringLiteral("Start ") + terms.StationLabel,

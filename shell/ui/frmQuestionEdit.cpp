@@ -38,12 +38,6 @@ namespace
     constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
     constexpr int ScoreDecimals = 4;
 
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
-
     // The examination's score record, the parent of the station's.
     const TOSCEScoreDetail& ExamScores(const TOSCE& osce)
     {
@@ -292,7 +286,7 @@ void TfrmQuestionEdit::ShowQuestion()
     TOSCEStationDetail& detail = station.StationDetail();
     TOSCEScoreDetail& scores = detail.ScoreDetail();
     TOSCEBorderDetail& borders = detail.BorderDetail();
-    setWindowTitle(Terms().StationLabel + u' ' + QString::number(header.fNumber) + QStringLiteral(" - ")
+    setWindowTitle(CurrentExamTerms().StationLabel + u' ' + QString::number(header.fNumber) + QStringLiteral(" - ")
                    + header.fTitle);
     FUi->edtBankName->setText(station.fBNBankName);
     FUi->edtBankNumber->setText(station.fBNBankNumber > 0 ? QString::number(station.fBNBankNumber) : QString());
@@ -380,15 +374,15 @@ void TfrmQuestionEdit::ShowQuestion()
     FUi->lblChanged->setVisible(
         !fNewQuestion
         && (header.fChanger != header.fCreator || header.fChangedDate.date() != header.fCreatedDate.date()));
-    FUi->lblCreated->setText(Terms().StationLabel + QStringLiteral(" created on ") + DateText(header.fCreatedDate)
-                             + ByText(header.fCreator));
+    FUi->lblCreated->setText(CurrentExamTerms().StationLabel + QStringLiteral(" created on ")
+                             + DateText(header.fCreatedDate) + ByText(header.fCreator));
     FUi->lblChanged->setText(QStringLiteral("Last changed on ") + DateText(header.fChangedDate)
                              + ByText(header.fChanger));
 }
 
 void TfrmQuestionEdit::ShowCaptions()
 {
-    const TExamSettings& t = Terms();
+    const TExamSettings& t = CurrentExamTerms();
     const QString& s = t.StationLabel;
     FUi->lblBankName->setText(t.BankLabel);
     FUi->lblBankNumber->setText(t.BankLabel + QStringLiteral(" Number"));

@@ -12,15 +12,6 @@
 #include "model/ModelNames.h"
 #include "ui_frmQuestionNew.h"
 
-namespace
-{
-    const TExamSettings& Terms()
-    {
-        static const TExamSettings defaults;
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
-    }
-} // namespace
-
 TfrmQuestionNew::TfrmQuestionNew(QWidget* parent)
     : TfrmBaseDialog(parent)
     , FUi(std::make_unique<Ui::frmQuestionNew>())
@@ -131,12 +122,12 @@ void TfrmQuestionNew::showEvent(QShowEvent* event)
     }
     FUi->cbxStyle->setEnabled(true);
     FUi->cbxStyle->setCurrentIndex(fStyle);
-    const QString station = Terms().StationLabel;
+    const QString station = CurrentExamTerms().StationLabel;
     FUi->edtTitle->setText(fTitle.isEmpty() ? QStringLiteral("New ") + station : fTitle);
     setWindowTitle(QStringLiteral("New ") + station + u' ' + QString::number(FOrder->Order()));
     FUi->lblNumber->setText(station + QStringLiteral(" Number"));
     FUi->lblStyle->setText(station + QStringLiteral(" Style"));
-    FUi->lblTitle->setText(Terms().TitleLabel);
+    FUi->lblTitle->setText(CurrentExamTerms().TitleLabel);
     FUi->pnlResponses->setVisible(fResponses > 0);
     if (fResponses > 0) {
         FUi->speResponses->setRange(1, fResponses);
@@ -163,7 +154,7 @@ void TfrmQuestionNew::OKClicked()
         const auto answer = TMessageBox::Show(this,
                                               QMessageBox::Critical,
                                               QString(),
-                                              Terms().StationLabel + QStringLiteral(" number ") + fNumber
+                                              CurrentExamTerms().StationLabel + QStringLiteral(" number ") + fNumber
                                                   + QStringLiteral(" already on file."),
                                               QMessageBox::Cancel | QMessageBox::Retry);
         if (answer == QMessageBox::Retry) {

@@ -12,7 +12,7 @@
 
 namespace
 {
-    QByteArray Rtf(const char* body)
+    QByteArray NumberingRtf(const char* body)
     {
         return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}") + body + "}";
     }
@@ -41,7 +41,7 @@ namespace
     TEST_P(ReadNumberCases, ReadsTheLabel)
     {
         const TNumberCase& c = GetParam();
-        const QByteArray text = Rtf(c.FirstLine) + QByteArray();
+        const QByteArray text = NumberingRtf(c.FirstLine) + QByteArray();
         const QString separator = QString::fromLatin1(c.Separator);
         EXPECT_EQ(GetQuestionNumberLength(text, separator), c.Length);
         TNumberStyle style = c.StyleIn;
@@ -75,14 +75,14 @@ namespace
 
     TEST(ReplaceQuestionNumber, RewritesTheNumber)
     {
-        QByteArray text = Rtf("B. Palpate\\par");
+        QByteArray text = NumberingRtf("B. Palpate\\par");
         EXPECT_TRUE(ReplaceQuestionNumber(text, QStringLiteral("."), 3, nsUpperCase));
         EXPECT_EQ(GetTextLine(text, 0), QStringLiteral("C. Palpate"));
     }
 
     TEST(ReplaceQuestionNumber, RewritesBehindTheBracketAndKeepsTheLook)
     {
-        QByteArray text = Rtf("({\\b ix}.) Palpate\\par");
+        QByteArray text = NumberingRtf("({\\b ix}.) Palpate\\par");
         EXPECT_TRUE(ReplaceQuestionNumber(text, QStringLiteral("(.)"), 12, nsRoman));
         EXPECT_EQ(GetTextLine(text, 0), QStringLiteral("(xii.) Palpate"));
         TTwRichText read;
@@ -96,7 +96,7 @@ namespace
 
     TEST(ReplaceQuestionNumber, LeavesATextWithoutLabel)
     {
-        QByteArray text = Rtf("Palpate the abdomen\\par");
+        QByteArray text = NumberingRtf("Palpate the abdomen\\par");
         const QByteArray before = text;
         EXPECT_FALSE(ReplaceQuestionNumber(text, QStringLiteral("."), 3, nsNumeric));
         EXPECT_EQ(text, before);

@@ -22,7 +22,7 @@ namespace
                + QByteArray("\\par}");
     }
 
-    void AddResponse(TCustomOSCEItem& item, const char* scores, const QString& text, int importance = 0)
+    void AddRowResponse(TCustomOSCEItem& item, const char* scores, const QString& text, int importance = 0)
     {
         TCustomOSCEResponse& response = item.AddResponse();
         response.CreateResponse(item.Responses().Count() - 1);
@@ -33,7 +33,7 @@ namespace
 
     // Three sheets: items with responses and special responses for each person type, the five texts, a print
     // map and every own value of the row.
-    void FillStation(TOSCEStation& station)
+    void FillRowsStation(TOSCEStation& station)
     {
         station.Header().fNumber = StationNo;
         station.Header().fVersion = StationVersion;
@@ -65,8 +65,8 @@ namespace
                 TCustomOSCEItem& item = station.AddItem(person);
                 item.CreateItem(i);
                 item.fText = Rtf(QStringLiteral("Item %1 of %2").arg(i).arg(p));
-                AddResponse(item, "0,1,2", QStringLiteral("Does it"));
-                AddResponse(item, "0,2", QStringLiteral("Explains it"));
+                AddRowResponse(item, "0,1,2", QStringLiteral("Does it"));
+                AddRowResponse(item, "0,2", QStringLiteral("Explains it"));
             }
             TOSCEResponse& special = station.AddSpecial(person);
             special.CreateResponse(0);
@@ -145,7 +145,7 @@ namespace
 TEST_P(StationRows, FullSaveReloadsEqual)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     SaveNew(station);
 
     EXPECT_EQ(Count(QStringLiteral("osceit"), QStringLiteral("examno = 3")), 1 + 2 + 3);
@@ -174,7 +174,7 @@ TEST_P(StationRows, FullSaveReloadsEqual)
 TEST_P(StationRows, LowLevelsLeaveTheLists)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     SaveNew(station);
 
     const auto listed = Load(TOSCEStation::LevelList);
@@ -197,7 +197,7 @@ TEST_P(StationRows, LowLevelsLeaveTheLists)
 TEST_P(StationRows, SaveWithFewerItemsLeavesNoRowBeyondAGap)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     for (int i = 0; i < 3; ++i) {
         station.AddItem(ptCandidate).CreateItem(i + 1);
     }
@@ -220,7 +220,7 @@ TEST_P(StationRows, SaveWithFewerItemsLeavesNoRowBeyondAGap)
 TEST_P(StationRows, FailedSaveLeavesTheStoredStation)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     SaveNew(station);
     RefuseInserts(QStringLiteral("osceresp"), QStringLiteral("NEW.language = 2 AND NEW.itemnumber = -1"));
 
@@ -233,14 +233,14 @@ TEST_P(StationRows, FailedSaveLeavesTheStoredStation)
     EXPECT_EQ(Count(QStringLiteral("osceit"), QStringLiteral("examno = 3")), 6);
     EXPECT_EQ(Count(QStringLiteral("osceresp"), QStringLiteral("examno = 3")), 15);
     TOSCEStation original(&FOSCE);
-    FillStation(original);
+    FillRowsStation(original);
     EXPECT_TRUE(Load()->Compare(&original));
 }
 
 TEST_P(StationRows, DeleteAndLoadKeepToTheExaminationCopy)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     SaveNew(station);
     AddBankCopy();
 
@@ -260,7 +260,7 @@ TEST_P(StationRows, DeleteAndLoadKeepToTheExaminationCopy)
 TEST_P(StationRows, LoadFromDatabaseByKey)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     SaveNew(station);
 
     TOSCEStation found(&FOSCE);
@@ -280,7 +280,7 @@ TEST_P(StationRows, OwnMarksEqualToTheExaminationsAreKept)
     FOSCE.ScoreDetail().fPassMark = 12;
     FOSCE.ScoreDetail().fBonusMarks = 2;
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     SaveNew(station);
 
     EXPECT_EQ(Scalar(QStringLiteral("SELECT passmark FROM osce")).toFloat(), 12.0f);
@@ -293,7 +293,7 @@ TEST_P(StationRows, OwnMarksEqualToTheExaminationsAreKept)
 TEST_P(StationRows, StoredFlagsAndPrintMapRead)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     station.fLinkedStn = false;
     SaveNew(station);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT linkedstn FROM osce")).toString(), QStringLiteral("N"));
@@ -311,7 +311,7 @@ TEST_P(StationRows, StoredFlagsAndPrintMapRead)
 TEST_P(StationRows, APrintMapTheColumnCannotHoldIsRefusedBeforeSaving)
 {
     TOSCEStation station(&FOSCE);
-    FillStation(station);
+    FillRowsStation(station);
     SaveNew(station);
 
     const struct
@@ -348,14 +348,14 @@ TEST_P(StationRows, FullSaveSharesTheMaximumOverThePersonTypes)
     station.ScoreDetail().fImportanceText = {QStringLiteral("Core"), QStringLiteral("Extra")};
     station.ScoreDetail().fImportanceScore = {QStringLiteral("2"), QStringLiteral("1")};
     TCustomOSCEItem& candidate = station.AddItem(ptCandidate);
-    AddResponse(candidate, "0,10", QStringLiteral("a"), 1);
-    AddResponse(candidate, "0,10", QStringLiteral("b"), 1);
-    AddResponse(candidate, "0,10", QStringLiteral("c"), 2);
-    AddResponse(candidate, "0,10", QStringLiteral("d"), 1);
+    AddRowResponse(candidate, "0,10", QStringLiteral("a"), 1);
+    AddRowResponse(candidate, "0,10", QStringLiteral("b"), 1);
+    AddRowResponse(candidate, "0,10", QStringLiteral("c"), 2);
+    AddRowResponse(candidate, "0,10", QStringLiteral("d"), 1);
     candidate.Responses()[3].fScoring = orsDisabled;
     TCustomOSCEItem& examiner = station.AddItem(ptExaminer);
-    AddResponse(examiner, "0,10", QStringLiteral("e"), 1);
-    AddResponse(examiner, "0,10", QStringLiteral("f"), 2);
+    AddRowResponse(examiner, "0,10", QStringLiteral("e"), 1);
+    AddRowResponse(examiner, "0,10", QStringLiteral("f"), 2);
     station.SetMaxScore(30);
     ASSERT_FLOAT_EQ(station.MaxScore(), 30);
     SaveNew(station);
@@ -382,10 +382,10 @@ TEST_P(StationRows, FullSaveSharesTheMaximumOverThePersonTypes)
 TEST_P(StationRows, ExaminationLoadsItsStationsAndSumsTheirMaxima)
 {
     TOSCEStation first(&FOSCE);
-    FillStation(first);
+    FillRowsStation(first);
     SaveNew(first);
     TOSCEStation header(&FOSCE);
-    FillStation(header);
+    FillRowsStation(header);
     header.Header().fNumber = StationNo + 1;
     header.StationDetail().fStnStyle = ossHeader;
     SaveNew(header);

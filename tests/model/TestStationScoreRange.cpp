@@ -6,7 +6,7 @@
 
 namespace
 {
-    TCustomOSCEResponse& AddResponse(TCustomOSCEResponse& response, const char* scores, TResponseType kind)
+    TCustomOSCEResponse& AddRangeResponse(TCustomOSCEResponse& response, const char* scores, TResponseType kind)
     {
         response.fScoreList = QString::fromLatin1(scores).split(QLatin1Char(','));
         response.fKind = kind;
@@ -15,16 +15,16 @@ namespace
 
     // Candidate: one item (0..4) with a grade response (1..3); a special (0..2) and a disabled special
     // (0..6). Examiner: one item (0..10), a grade special (2..6). Role player: one item (1..3).
-    void FillStation(TOSCEStation& station)
+    void FillRangeStation(TOSCEStation& station)
     {
         TCustomOSCEItem& candidateItem = station.AddItem(ptCandidate);
-        AddResponse(candidateItem.AddResponse(), "0,4", rtNormal);
-        AddResponse(candidateItem.AddResponse(), "1,2,3", rtGrade);
-        AddResponse(station.AddSpecial(ptCandidate), "0,2", rtSpecial);
-        AddResponse(station.AddSpecial(ptCandidate), "0,6", rtSpecial).fScoring = orsDisabled;
-        AddResponse(station.AddItem(ptExaminer).AddResponse(), "0,10", rtNormal);
-        AddResponse(station.AddSpecial(ptExaminer), "2,4,6", rtGrade);
-        AddResponse(station.AddItem(ptRolePlayer).AddResponse(), "1,3", rtNormal);
+        AddRangeResponse(candidateItem.AddResponse(), "0,4", rtNormal);
+        AddRangeResponse(candidateItem.AddResponse(), "1,2,3", rtGrade);
+        AddRangeResponse(station.AddSpecial(ptCandidate), "0,2", rtSpecial);
+        AddRangeResponse(station.AddSpecial(ptCandidate), "0,6", rtSpecial).fScoring = orsDisabled;
+        AddRangeResponse(station.AddItem(ptExaminer).AddResponse(), "0,10", rtNormal);
+        AddRangeResponse(station.AddSpecial(ptExaminer), "2,4,6", rtGrade);
+        AddRangeResponse(station.AddItem(ptRolePlayer).AddResponse(), "1,3", rtNormal);
     }
 } // namespace
 
@@ -32,7 +32,7 @@ TEST(StationScoreRange, PersonFiguresCountDisabledSpecialsButNotGradeSpecials)
 {
     TOSCE osce;
     TOSCEStation station(&osce);
-    FillStation(station);
+    FillRangeStation(station);
     EXPECT_FLOAT_EQ(PersonHighScore(station, ptCandidate), 4 + 2 + 6);
     EXPECT_FLOAT_EQ(PersonLowScore(station, ptCandidate), 0);
     EXPECT_FLOAT_EQ(PersonHighScore(station, ptExaminer), 10);
@@ -46,7 +46,7 @@ TEST(StationScoreRange, SheetsFollowTheClientDefinition)
 {
     TOSCE osce;
     TOSCEStation station(&osce);
-    FillStation(station);
+    FillRangeStation(station);
     EXPECT_FLOAT_EQ(StationHighestScore(station), 12);
     osce.fClientDef->fExaminerSheet = true;
     EXPECT_FLOAT_EQ(StationHighestScore(station), 10);
@@ -59,7 +59,7 @@ TEST(StationScoreRange, GradesSelectPersonItemAndResponse)
 {
     TOSCE osce;
     TOSCEStation station(&osce);
-    FillStation(station);
+    FillRangeStation(station);
     EXPECT_FLOAT_EQ(PersonHighGrade(station, ptAll, -2, -1), 3 + 6);
     EXPECT_FLOAT_EQ(PersonLowGrade(station, ptAll, -2, -1), 1 + 2);
     EXPECT_FLOAT_EQ(PersonHighGrade(station, ptExaminer, -1, -1), 6);

@@ -7,9 +7,9 @@
 
 namespace
 {
-    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float ScoringNaN = std::numeric_limits<float>::quiet_NaN();
 
-    QStringList Scores(std::initializer_list<const char*> entries)
+    QStringList ScoringScores(std::initializer_list<const char*> entries)
     {
         QStringList list;
         for (const char* entry : entries) {
@@ -23,10 +23,10 @@ namespace
     {
         exam.Station(1);
         exam.Item(1, ptExaminer, 0);
-        TScoreResponseDef& essential = exam.Response(1, ptExaminer, 0, 0, Scores({"0", "4"}));
+        TScoreResponseDef& essential = exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "4"}));
         (negative ? essential.EssNeg : essential.EssPos) = true;
         essential.Threshold = 3;
-        exam.Response(1, ptExaminer, 0, 1, Scores({"0", "6"}));
+        exam.Response(1, ptExaminer, 0, 1, ScoringScores({"0", "6"}));
     }
 } // namespace
 
@@ -95,10 +95,10 @@ TEST(CandidateScoring, EssentialSpecialsAreJudgedOnTheirOwnScore)
         exam.Settings.ConsiderEssNegative = exam.Settings.ConsiderEssPositive = true;
         exam.Station(1);
         exam.Item(1, ptExaminer, 0);
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "5"}));
+        exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "5"}));
         // The other special comes first, so that a running sum would already hold its score.
-        exam.Special(1, ptExaminer, 0, Scores({"-3", "3"}));
-        TScoreResponseDef& essential = exam.Special(1, ptExaminer, 1, Scores({"0", "2"}));
+        exam.Special(1, ptExaminer, 0, ScoringScores({"-3", "3"}));
+        TScoreResponseDef& essential = exam.Special(1, ptExaminer, 1, ScoringScores({"0", "2"}));
         (row.negative ? essential.EssNeg : essential.EssPos) = true;
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 5);
         exam.SpecialMark(1, 1, ptExaminer, 3, 0, row.other);
@@ -116,8 +116,8 @@ TEST(CandidateScoring, AnExaminerFailsWhenTheEssentialRuleZeroedTheScore)
     exam.Settings.ConsiderEssPositive = true;
     exam.Station(1).PassMark = 3;
     exam.Item(1, ptExaminer, 0);
-    exam.Response(1, ptExaminer, 0, 0, Scores({"0", "5"}));
-    exam.Special(1, ptExaminer, 0, Scores({"0", "1"})).EssPos = true;
+    exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "5"}));
+    exam.Special(1, ptExaminer, 0, ScoringScores({"0", "1"})).EssPos = true;
     exam.Mark(1, 1, ptExaminer, 3, 0, 0, 5);
     exam.Mark(2, 1, ptExaminer, 3, 0, 0, 5);
     exam.SpecialMark(2, 1, ptExaminer, 3, 0, 1);
@@ -135,14 +135,19 @@ TEST(CandidateScoring, ItemPassMarks)
         float passMark;
         float raw;
         bool passed;
-    } rows[] = {{NaN, 0.5f, true}, {NaN, 0, false}, {0, 0.5f, true}, {0, 0, false}, {2, 2, true}, {2, 1.5f, false}};
+    } rows[] = {{ScoringNaN, 0.5f, true},
+                {ScoringNaN, 0, false},
+                {0, 0.5f, true},
+                {0, 0, false},
+                {2, 2, true},
+                {2, 1.5f, false}};
 
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.raw << " against " << row.passMark);
         TScoreTestExam exam;
         exam.Station(1);
         exam.Item(1, ptExaminer, 0).PassMark = row.passMark;
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "0.5", "1.5", "2"}));
+        exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "0.5", "1.5", "2"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, row.raw);
         exam.Run();
         EXPECT_EQ(exam.Examiner(1, 0, ptExaminer).fQuestionScores[0]->fPassed, row.passed);
@@ -167,8 +172,8 @@ TEST(CandidateScoring, AStationPassMarkMayUseTheGrade)
         station.PassMark = 3;
         station.PassMarkUsesGrade = true;
         exam.Item(1, ptExaminer, 0);
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "9"}));
-        exam.Response(1, ptExaminer, 0, 1, Scores({"1", "2", "3"})).IsGrade = true;
+        exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "9"}));
+        exam.Response(1, ptExaminer, 0, 1, ScoringScores({"1", "2", "3"})).IsGrade = true;
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, row.raw);
         exam.Mark(1, 1, ptExaminer, 3, 0, 1, row.grade);
         exam.Run();
@@ -204,7 +209,7 @@ TEST(CandidateScoring, PassByStations)
         for (int s = 1; s <= 5; ++s) {
             exam.Station(s).DoubleStn = s == 5;
             exam.Item(s, ptExaminer, 0);
-            exam.Response(s, ptExaminer, 0, 0, Scores({"0", "5"}));
+            exam.Response(s, ptExaminer, 0, 0, ScoringScores({"0", "5"}));
             exam.Mark(1, s, ptExaminer, 3, 0, 0, s < 5 || row.doublePassed ? 5 : 0);
         }
         exam.Run();
@@ -238,11 +243,11 @@ TEST(CandidateScoring, PassByScoreReadsTheTotalOfTheAxisAndPassMarkScale)
         TScoreTestExam exam;
         exam.Settings.ScoreAxis = row.axis;
         exam.Exam.PassMarkOnRaw = row.onRaw;
-        exam.Exam.GradeScore = Scores({"0", "6", "8", "60", "80"});
-        exam.Exam.GradeText = Scores({"None", "Capped", "Raw", "CappedPercent", "Percent"});
+        exam.Exam.GradeScore = ScoringScores({"0", "6", "8", "60", "80"});
+        exam.Exam.GradeText = ScoringScores({"None", "Capped", "Raw", "CappedPercent", "Percent"});
         exam.Station(1).MaxScore = 10;
         exam.Item(1, ptExaminer, 0).MaxScore = 6;
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "8", "10"}));
+        exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "8", "10"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 8);
         exam.Run();
         const TReportCand& candidate = exam.Candidate(1);
@@ -283,7 +288,7 @@ TEST(CandidateScoring, EveryAxisAtEveryLevel)
         station.MaxScore = 10;
         station.PredictedMark = 5;
         exam.Item(1, ptExaminer, 0).MaxScore = 6;
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "8", "10"}));
+        exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "8", "10"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 8);
         exam.Run();
         for (const int entry : {0, 1}) {
@@ -319,7 +324,7 @@ TEST(CandidateScoring, TotalPercentageRunsFromTheLowToTheHighWeight)
         exam.Exam.HighWeight = row.high;
         exam.Station(1);
         exam.Item(1, ptExaminer, 0);
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "10"}));
+        exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "10"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 8);
         exam.Run();
         EXPECT_FLOAT_EQ(exam.Candidate(1).fTotalFacility, 0.8f);
@@ -339,8 +344,8 @@ TEST(CandidateScoring, TestStationsCountOnlyWhenIncluded)
             station.TestStation = s == 2;
             station.PassMark = 1;
             exam.Item(s, ptExaminer, 0);
-            exam.Response(s, ptExaminer, 0, 0, Scores({"0", "4"}));
-            exam.Response(s, ptExaminer, 0, 1, Scores({"1", "2"})).IsGrade = true;
+            exam.Response(s, ptExaminer, 0, 0, ScoringScores({"0", "4"}));
+            exam.Response(s, ptExaminer, 0, 1, ScoringScores({"1", "2"})).IsGrade = true;
             exam.Mark(1, s, ptExaminer, 3, 0, 0, 4);
             exam.Mark(1, s, ptExaminer, 3, 0, 1, 2);
             exam.Mark(2, s, ptExaminer, 3, 0, 0, 2);
@@ -374,7 +379,7 @@ TEST(CandidateScoring, OnlyPassedItemsAddUpWhenAsked)
         exam.Station(1);
         for (const int item : {0, 1}) {
             exam.Item(1, ptExaminer, item).PassMark = 3;
-            exam.Response(1, ptExaminer, item, 0, Scores({"0", "5"}));
+            exam.Response(1, ptExaminer, item, 0, ScoringScores({"0", "5"}));
         }
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 4);
         exam.Mark(1, 1, ptExaminer, 3, 1, 0, 2);
@@ -397,8 +402,8 @@ TEST(CandidateScoring, TopicsCollectTheCombinedItems)
         item.Topic = 4;
         item.MaxScore = 3;
         exam.Item(1, ptExaminer, 1).Topic = 7;
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "5"}));
-        exam.Response(1, ptExaminer, 1, 0, Scores({"0", "5"}));
+        exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "5"}));
+        exam.Response(1, ptExaminer, 1, 0, ScoringScores({"0", "5"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 4);
         exam.Mark(1, 1, ptExaminer, 5, 0, 0, 5);
         exam.Mark(1, 1, ptExaminer, 5, 1, 0, 5);
@@ -419,13 +424,13 @@ TEST(CandidateScoring, GradesOfItemsAndSpecials)
     TScoreTestExam exam;
     exam.Station(1);
     exam.Item(1, ptExaminer, 0).FirstLine = QStringLiteral("Overall");
-    exam.Response(1, ptExaminer, 0, 0, Scores({"0", "5"}));
-    TScoreResponseDef& itemGrade = exam.Response(1, ptExaminer, 0, 1, Scores({"1", "2", "3"}));
+    exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "5"}));
+    TScoreResponseDef& itemGrade = exam.Response(1, ptExaminer, 0, 1, ScoringScores({"1", "2", "3"}));
     itemGrade.IsGrade = true;
-    itemGrade.TextList = Scores({"Fail", "Borderline", "Pass"});
-    TScoreResponseDef& specialGrade = exam.Special(1, ptExaminer, 0, Scores({"0", "10"}));
+    itemGrade.TextList = ScoringScores({"Fail", "Borderline", "Pass"});
+    TScoreResponseDef& specialGrade = exam.Special(1, ptExaminer, 0, ScoringScores({"0", "10"}));
     specialGrade.IsGrade = true;
-    specialGrade.TextList = Scores({"Low", "High"});
+    specialGrade.TextList = ScoringScores({"Low", "High"});
     for (const int cand : {1, 2}) {
         for (const int examiner : {3, 5}) {
             exam.Mark(cand, 1, ptExaminer, examiner, 0, 1, 2);
@@ -437,8 +442,8 @@ TEST(CandidateScoring, GradesOfItemsAndSpecials)
     const TStationScores& definition = exam.Definition(0);
     EXPECT_TRUE(definition.fGraded[ptExaminer]);
     // The person's grade lists hold each graded response's scale once.
-    EXPECT_EQ(definition.fGradeText[ptExaminer], Scores({"Low", "High", "Fail", "Borderline", "Pass"}));
-    EXPECT_EQ(definition.fGradeScore[ptExaminer], Scores({"0", "10", "1", "2", "3"}));
+    EXPECT_EQ(definition.fGradeText[ptExaminer], ScoringScores({"Low", "High", "Fail", "Borderline", "Pass"}));
+    EXPECT_EQ(definition.fGradeScore[ptExaminer], ScoringScores({"0", "10", "1", "2", "3"}));
     EXPECT_EQ(definition.fGradeText[ptTotal], definition.fGradeText[ptExaminer]);
 
     // An examiner's copy of a special's grade line holds the special's score, as an item's line does.
@@ -475,10 +480,10 @@ TEST(CandidateScoring, CountAxisAveragesQuestionsPassedOverPersons)
     exam.Station(1, ossRolePlay);
     for (const int item : {0, 1, 2}) {
         exam.Item(1, ptExaminer, item);
-        exam.Response(1, ptExaminer, item, 0, Scores({"0", "1"}));
+        exam.Response(1, ptExaminer, item, 0, ScoringScores({"0", "1"}));
     }
     exam.Item(1, ptRolePlayer, 0);
-    exam.Response(1, ptRolePlayer, 0, 0, Scores({"0", "1"}));
+    exam.Response(1, ptRolePlayer, 0, 0, ScoringScores({"0", "1"}));
     for (const int item : {0, 1, 2}) {
         exam.Mark(1, 1, ptExaminer, 3, item, 0, 1);
     }

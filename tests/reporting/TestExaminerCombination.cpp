@@ -4,7 +4,7 @@
 
 namespace
 {
-    QStringList Scores(std::initializer_list<const char*> entries)
+    QStringList CombinationScores(std::initializer_list<const char*> entries)
     {
         QStringList list;
         for (const char* entry : entries) {
@@ -18,7 +18,7 @@ namespace
     {
         exam.Station(1);
         exam.Item(1, ptExaminer, 0);
-        exam.Response(1, ptExaminer, 0, 0, Scores({"-5", "0", "10"}));
+        exam.Response(1, ptExaminer, 0, 0, CombinationScores({"-5", "0", "10"}));
         return exam;
     }
 
@@ -141,7 +141,7 @@ TEST(ExaminerCombination, CountsFollowTheCombinedScore)
         exam.Settings.ExaminerAction = row.action;
         exam.Station(1);
         exam.Item(1, ptExaminer, 0);
-        exam.Response(1, ptExaminer, 0, 0, Scores({"2", "1", "0", "-1"}));
+        exam.Response(1, ptExaminer, 0, 0, CombinationScores({"2", "1", "0", "-1"}));
         // The first examiner marks A, B, C (2 correct, 1 incorrect) for 3; the second A, C, D for 1.
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 3, QStringLiteral("ABC"));
         exam.Mark(1, 1, ptExaminer, 5, 0, 0, 1, QStringLiteral("ACD"));
@@ -161,8 +161,8 @@ TEST(ExaminerCombination, AddedGradesAreAveraged)
     exam.Settings.ExaminerAction = maAdd;
     exam.Station(1);
     exam.Item(1, ptExaminer, 0);
-    exam.Response(1, ptExaminer, 0, 0, Scores({"1", "2", "3"})).IsGrade = true;
-    exam.Special(1, ptExaminer, 0, Scores({"0", "4"})).IsGrade = true;
+    exam.Response(1, ptExaminer, 0, 0, CombinationScores({"1", "2", "3"})).IsGrade = true;
+    exam.Special(1, ptExaminer, 0, CombinationScores({"0", "4"})).IsGrade = true;
     exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1);
     exam.Mark(1, 1, ptExaminer, 5, 0, 0, 3);
     exam.SpecialMark(1, 1, ptExaminer, 3, 0, 4);
@@ -180,9 +180,9 @@ TEST_P(StationActionTest, CombinesTheExaminerAndTheRolePlayer)
     exam.Settings.ExaminerRolePlayerAction = row.action;
     exam.Station(1, ossRolePlay);
     exam.Item(1, ptExaminer, 0);
-    exam.Response(1, ptExaminer, 0, 0, Scores({"-2", "0", "6", "10"}));
+    exam.Response(1, ptExaminer, 0, 0, CombinationScores({"-2", "0", "6", "10"}));
     exam.Item(1, ptRolePlayer, 0);
-    exam.Response(1, ptRolePlayer, 0, 0, Scores({"-4", "-2", "4"}));
+    exam.Response(1, ptRolePlayer, 0, 0, CombinationScores({"-4", "-2", "4"}));
     exam.Mark(1, 1, ptExaminer, 3, 0, 0, row.examiner);
     exam.Mark(1, 1, ptRolePlayer, 8, 0, 0, row.rolePlayer);
     exam.Run();

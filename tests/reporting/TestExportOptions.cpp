@@ -14,7 +14,7 @@
 // and first rows, and the keys each mode keeps in its section beside those of the other modes sharing it.
 namespace
 {
-    constexpr int ExamNo = 5;
+    constexpr int ExportExamNo = 5;
 
     const TExportMode ScoreExport {.Exporting = true, .Results = true};
     const TExportMode ExaminerScores {.Exporting = true, .Scores = true};
@@ -29,9 +29,9 @@ namespace
         {
             TModelSessionTest::SetUpDatabase();
             ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-            FGlobals->GetExamGlobals(ExamNo, {}, true);
-            FGlobals->SetCurrentExam(ExamNo);
-            FOSCE.fExamNo = ExamNo;
+            FGlobals->GetExamGlobals(ExportExamNo, {}, true);
+            FGlobals->SetCurrentExam(ExportExamNo);
+            FOSCE.fExamNo = ExportExamNo;
             FOSCE.fStyle = osExtended;
             FOSCE.fOSCEGradeText = QStringList {QStringLiteral("Fail"), QStringLiteral("Pass")};
             TExtraField& room = FOSCE.fClientDef->ExtraFields().AddField(QStringLiteral("Room"));

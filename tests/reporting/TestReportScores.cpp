@@ -37,7 +37,7 @@ namespace
                + QByteArray("\\par}");
     }
 
-    QStringList List(const char* commaText)
+    QStringList CommaList(const char* commaText)
     {
         return QString::fromLatin1(commaText).split(QLatin1Char(','));
     }
@@ -138,12 +138,12 @@ namespace
             TCustomOSCEItem& item = FStation->fItems[person][FStation->fItems[person].Count() - 1];
             TCustomOSCEResponse& response = item.AddResponse();
             response.CreateResponse(response.fResponseNo);
-            response.fScoreList = List(scores);
+            response.fScoreList = CommaList(scores);
             response.fTextList = Texts(response.fScoreList.size());
             response.fKind = grade ? rtGrade : rtNormal;
             response.fEssentialNegative = essentialNegative;
-            TScoreResponseDef& def =
-                FMemory.Response(FStation->Header().fNumber, person, item.fItemNo, response.fResponseNo, List(scores));
+            TScoreResponseDef& def = FMemory.Response(
+                FStation->Header().fNumber, person, item.fItemNo, response.fResponseNo, CommaList(scores));
             def.TextList = response.fTextList;
             def.IsGrade = grade;
             def.EssNeg = essentialNegative;
@@ -153,12 +153,12 @@ namespace
         {
             TOSCEResponse& special = FStation->AddSpecial(person);
             special.CreateResponse(special.fResponseNo);
-            special.fScoreList = List(scores);
+            special.fScoreList = CommaList(scores);
             special.fTextList = Texts(special.fScoreList.size());
             special.fKind = rtGrade;
             special.fText = Rtf(text);
             TScoreResponseDef& def =
-                FMemory.Special(FStation->Header().fNumber, person, special.fResponseNo, List(scores));
+                FMemory.Special(FStation->Header().fNumber, person, special.fResponseNo, CommaList(scores));
             def.TextList = special.fTextList;
             def.IsGrade = true;
             def.FirstLine = text;
@@ -276,8 +276,8 @@ namespace
             osce.fHighWeight = 80;
             osce.fPassMarkMethod = pmScore;
             osce.fPassMarkScore = pmPercent;
-            osce.fOSCEGradeScore = List("0,40,60");
-            osce.fOSCEGradeText = List("Fail,Pass,Merit");
+            osce.fOSCEGradeScore = CommaList("0,40,60");
+            osce.fOSCEGradeText = CommaList("Fail,Pass,Merit");
         }
 
         static void DescribeMemory(TScoreTestExam& memory, TExtraFields& extraFields)
@@ -288,8 +288,8 @@ namespace
             memory.Exam.LowWeight = 20;
             memory.Exam.HighWeight = 80;
             memory.Exam.PassMarkOnRaw = false;
-            memory.Exam.GradeScore = List("0,40,60");
-            memory.Exam.GradeText = List("Fail,Pass,Merit");
+            memory.Exam.GradeScore = CommaList("0,40,60");
+            memory.Exam.GradeText = CommaList("Fail,Pass,Merit");
             extraFields.AddField(QStringLiteral("Room"));
             memory.Exam.SheetExtraFields = &extraFields;
             memory.Settings.ExaminerAction = maMean;

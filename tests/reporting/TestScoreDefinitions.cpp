@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float DefinitionNaN = std::numeric_limits<float>::quiet_NaN();
 
     QStringList Scores(std::initializer_list<const char*> entries)
     {
@@ -82,7 +82,7 @@ TEST(ScoreDefinitions, TotalMaximumAndExaminationRange)
     {
         float examMax;
         float totalMax;
-    } rows[] = {{NaN, 30}, {-5, 30}, {0, 30}, {50, 50}};
+    } rows[] = {{DefinitionNaN, 30}, {-5, 30}, {0, 30}, {50, 50}};
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.examMax);

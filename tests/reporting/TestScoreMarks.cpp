@@ -5,7 +5,7 @@
 
 namespace
 {
-    QStringList Scores(std::initializer_list<const char*> entries)
+    QStringList MarkScores(std::initializer_list<const char*> entries)
     {
         QStringList list;
         for (const char* entry : entries) {
@@ -23,9 +23,9 @@ namespace
             Exam.Station(1);
             Exam.Station(2);
             Exam.Item(1, ptExaminer, 0);
-            Exam.Response(1, ptExaminer, 0, 0, Scores({"0", "1", "2"}));
-            Exam.Response(1, ptExaminer, 0, 1, Scores({"-1", "3"}));
-            Exam.Special(1, ptExaminer, 0, Scores({"0", "4"}));
+            Exam.Response(1, ptExaminer, 0, 0, MarkScores({"0", "1", "2"}));
+            Exam.Response(1, ptExaminer, 0, 1, MarkScores({"-1", "3"}));
+            Exam.Special(1, ptExaminer, 0, MarkScores({"0", "4"}));
         }
 
         TScoreTestExam Exam;
@@ -34,8 +34,8 @@ namespace
 
 TEST_F(ScoreMarksTest, ACandidateWithoutMarksKeepsNoCopiesAndNoResult)
 {
-    Exam.Exam.GradeScore = Scores({"0", "5"});
-    Exam.Exam.GradeText = Scores({"Fail", "Pass"});
+    Exam.Exam.GradeScore = MarkScores({"0", "5"});
+    Exam.Exam.GradeText = MarkScores({"Fail", "Pass"});
     Exam.Candidate(7);
     Exam.Mark(8, 1, ptExaminer, 3, 0, 0, 2);
     Exam.Run();
@@ -119,7 +119,7 @@ TEST_F(ScoreMarksTest, GradeFlagFromTheRowUnlessGradesMayChange)
         exam.Settings.AllowGradeChange = allowChange;
         exam.Station(1);
         exam.Item(1, ptExaminer, 0);
-        exam.Response(1, ptExaminer, 0, 0, Scores({"0", "1"}));
+        exam.Response(1, ptExaminer, 0, 0, MarkScores({"0", "1"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1).Grade = true;
         exam.Run();
         EXPECT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0, 1).fIsGrade, !allowChange);
@@ -132,9 +132,9 @@ TEST_F(ScoreMarksTest, CopiesAttendanceExaminersAndExtraFields)
     fields.AddField(QStringLiteral("Room"));
     fields.AddField(QStringLiteral("Seat"));
     Exam.Exam.SheetExtraFields = &fields;
-    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1).ExtraValues = Scores({"R1", "S1"});
-    Exam.Mark(1, 1, ptExaminer, 5, 0, 0, 1).ExtraValues = Scores({"R2"});
-    Exam.SpecialMark(1, 1, ptExaminer, 6, 0, 4).ExtraValues = Scores({"R3"});
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1).ExtraValues = MarkScores({"R1", "S1"});
+    Exam.Mark(1, 1, ptExaminer, 5, 0, 0, 1).ExtraValues = MarkScores({"R2"});
+    Exam.SpecialMark(1, 1, ptExaminer, 6, 0, 4).ExtraValues = MarkScores({"R3"});
     Exam.Run();
 
     ASSERT_EQ(Exam.Candidate(1).fStationScores.size(), 2u);

@@ -5,7 +5,7 @@
 
 namespace
 {
-    QStringList Scores(std::initializer_list<const char*> entries)
+    QStringList StatisticsScores(std::initializer_list<const char*> entries)
     {
         QStringList list;
         for (const char* entry : entries) {
@@ -19,10 +19,10 @@ namespace
     {
         exam.Station(stationNo);
         exam.Item(stationNo, ptExaminer, 0);
-        exam.Response(stationNo, ptExaminer, 0, 0, Scores({"0", "10"}));
-        TScoreResponseDef& grade = exam.Response(stationNo, ptExaminer, 0, 1, Scores({"1", "2", "3"}));
+        exam.Response(stationNo, ptExaminer, 0, 0, StatisticsScores({"0", "10"}));
+        TScoreResponseDef& grade = exam.Response(stationNo, ptExaminer, 0, 1, StatisticsScores({"1", "2", "3"}));
         grade.IsGrade = true;
-        grade.TextList = Scores({"Fail", "Borderline", "Pass"});
+        grade.TextList = StatisticsScores({"Fail", "Borderline", "Pass"});
     }
 
     void Graded(TScoreTestExam& exam, int cand, int examiner, float score, float grade, int stationNo = 1)
@@ -136,7 +136,7 @@ TEST(ScoreStatistics, SumsAgainstTheTotalOrTheTotalLessTheValue)
         for (const int s : {1, 2}) {
             exam.Station(s).PassMark = 2;
             exam.Item(s, ptExaminer, 0);
-            exam.Response(s, ptExaminer, 0, 0, Scores({"0", "5"}));
+            exam.Response(s, ptExaminer, 0, 0, StatisticsScores({"0", "5"}));
         }
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 3);
         exam.Mark(1, 2, ptExaminer, 3, 0, 0, 5);
@@ -174,7 +174,7 @@ TEST(ScoreStatistics, CountAxisSumsPassesAsOnesAndZeros)
     exam.Station(1);
     for (const int item : {0, 1}) {
         exam.Item(1, ptExaminer, item).PassMark = 3;
-        exam.Response(1, ptExaminer, item, 0, Scores({"0", "5"}));
+        exam.Response(1, ptExaminer, item, 0, StatisticsScores({"0", "5"}));
     }
     exam.Mark(1, 1, ptExaminer, 3, 0, 0, 4);
     exam.Mark(1, 1, ptExaminer, 3, 1, 0, 2);

@@ -13,7 +13,7 @@
 // the choices kept in "Candidate Report Options" beside the keys other dialogs keep there.
 namespace
 {
-    constexpr int ExamNo = 5;
+    constexpr int SortExamNo = 5;
 
     class SortOrderOptions : public TModelSessionTest
     {
@@ -22,8 +22,8 @@ namespace
         {
             TModelSessionTest::SetUpDatabase();
             ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-            FGlobals->GetExamGlobals(ExamNo, {}, true);
-            FOSCE.fExamNo = ExamNo;
+            FGlobals->GetExamGlobals(SortExamNo, {}, true);
+            FOSCE.fExamNo = SortExamNo;
             TExtraField& room = FOSCE.fClientDef->ExtraFields().AddField(QStringLiteral("Room"));
             room.fDescription = QStringLiteral("Exam Room");
             TExtraField& desk = FOSCE.fClientDef->ExtraFields().AddField(QStringLiteral("Desk"));
@@ -54,8 +54,9 @@ TEST_P(SortOrderOptions, TheFirstCandidateRowOffersTheColumnsInUse)
 
     Candidate(6, QStringLiteral("Aaron"), QStringLiteral("(not used)"), 0, QString());
     // By name the second row comes first; the other row of that name belongs to another examination.
-    Candidate(ExamNo, QStringLiteral("Zed"), QStringLiteral("North"), 2, QStringLiteral("Room=1\r\nDesk=4\r\n"));
-    Candidate(ExamNo, QStringLiteral("Bob"), QStringLiteral("(not used)"), -1, QStringLiteral("Room=(not used)\r\n"));
+    Candidate(SortExamNo, QStringLiteral("Zed"), QStringLiteral("North"), 2, QStringLiteral("Room=1\r\nDesk=4\r\n"));
+    Candidate(
+        SortExamNo, QStringLiteral("Bob"), QStringLiteral("(not used)"), -1, QStringLiteral("Room=(not used)\r\n"));
     EXPECT_EQ(Offered(),
               (QStringList {QStringLiteral("Candidate Number"),
                             QStringLiteral("Candidate Name"),
@@ -95,9 +96,9 @@ TEST_P(SortOrderOptions, DefaultsThenARoundTripThatKeepsTheSectionsOtherKeys)
     chosen.StationStats = true;
     chosen.ShadedInteractive = false;
     chosen.Write(ini, TSortOrderOptions::AllDetails(FOSCE, FGlobals->ExamSettings()));
-    FGlobals->SetExamGlobals(ExamNo);
+    FGlobals->SetExamGlobals(SortExamNo);
 
-    FGlobals->GetExamGlobals(ExamNo, {}, true);
+    FGlobals->GetExamGlobals(SortExamNo, {}, true);
     const TDatabaseIniFile& read = *FGlobals->ExamIni();
     TSortOrderOptions back;
     back.Read(read, offered);

@@ -22,7 +22,7 @@
 // stood.
 namespace
 {
-    constexpr int ExamNo = 5;
+    constexpr int ListExamNo = 5;
 
     class StationListReport : public TModelSessionTest
     {
@@ -31,10 +31,10 @@ namespace
         {
             TModelSessionTest::SetUpDatabase();
             ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-            FGlobals->GetExamGlobals(ExamNo, {}, true);
+            FGlobals->GetExamGlobals(ListExamNo, {}, true);
             FGlobals->SetExportDir(FDir.path());
-            FData->SetExamNo(ExamNo);
-            FOSCE.fExamNo = ExamNo;
+            FData->SetExamNo(ListExamNo);
+            FOSCE.fExamNo = ListExamNo;
             // Examiners' sheets are scored, role players' and candidates' are not.
             FOSCE.fClientDef->fExaminerSheet = true;
             FOSCE.fClientDef->fRolePlayerSheet = false;
@@ -59,7 +59,7 @@ namespace
         TOSCEStation& Station(int number, TOSCEStnStyle style, const QString& shortTitle)
         {
             auto station = std::make_unique<TOSCEStation>(&FOSCE);
-            station->fExamNo = ExamNo;
+            station->fExamNo = ListExamNo;
             station->Header().fNumber = number;
             station->Header().fVersion = 0;
             station->SetTitle(QStringLiteral("Station %1").arg(number));

@@ -2,7 +2,7 @@
 
 namespace
 {
-    QByteArray Three(int value)
+    QByteArray AxiomeThree(int value)
     {
         return QByteArray::number(value).rightJustified(3, '0');
     }
@@ -20,7 +20,7 @@ TAxiomeReader::~TAxiomeReader()
 void TAxiomeReader::QueueSheet(int front, int rear, const QByteArray& data)
 {
     const std::lock_guard guard(FStateLock);
-    FReads.append("\x01SH" + Three(front) + Three(rear) + data + '\x04');
+    FReads.append("\x01SH" + AxiomeThree(front) + AxiomeThree(rear) + data + '\x04');
 }
 
 void TAxiomeReader::QueueError(int number)

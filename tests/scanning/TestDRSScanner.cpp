@@ -15,7 +15,7 @@ using namespace DecodeLines;
 
 namespace
 {
-    constexpr int TickMs = 15;
+    constexpr int DrsTickMs = 15;
 
     std::unique_ptr<TDecode> Processed(const QStringList& lines)
     {
@@ -186,7 +186,7 @@ namespace
         TDRSExchangeTest()
         {
             ResetScannerTimerTrigger();
-            Link.SetTickMs(TickMs);
+            Link.SetTickMs(DrsTickMs);
             Link.SetPortNumber(1);
             Link.Open();
             // A second of the reader's waits is 25 ms: replies have room on a busy machine.

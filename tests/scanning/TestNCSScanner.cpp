@@ -18,7 +18,7 @@
 namespace
 {
     // 54 ticks of 15 ms: a time-out after 810 ms.
-    constexpr int TickMs = 15;
+    constexpr int NcsTickMs = 15;
 
     QByteArray Bytes(std::initializer_list<int> codes)
     {
@@ -314,7 +314,7 @@ namespace
         TNCSExchangeTest()
         {
             ResetScannerTimerTrigger();
-            Link.SetTickMs(TickMs);
+            Link.SetTickMs(NcsTickMs);
             Link.SetPortNumber(1);
             Link.Open();
             Driver.SetConfig(GetParam());
@@ -552,7 +552,7 @@ TEST_F(TXR5Test, ADoubleSidedFamilyFeedsTheRearSideAgain)
 {
     TNCSReader reader(1, ncsTarnwick);
     TQtSerialLink link;
-    link.SetTickMs(TickMs);
+    link.SetTickMs(NcsTickMs);
     link.SetPortNumber(1);
     link.Open();
     TXR5Scanner driver(&link);

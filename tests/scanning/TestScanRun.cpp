@@ -29,7 +29,7 @@ namespace
 {
     constexpr int ReaderPort = 3;
     // Time-outs of 54 ticks pass in about a quarter of a second.
-    constexpr int TickMs = 5;
+    constexpr int RunTickMs = 5;
 
     // A good sheet of candidate 0007 at station 1: response b, the multi-mark response x and y, grade Pass and the
     // special.
@@ -84,7 +84,7 @@ namespace
         void Prepare()
         {
             ASSERT_TRUE(Run.Prepare());
-            Run.Scanner()->findChild<ISerialLink*>()->SetTickMs(TickMs);
+            Run.Scanner()->findChild<ISerialLink*>()->SetTickMs(RunTickMs);
         }
 
         // Runs until the sheets are counted, then presses Done.
@@ -278,7 +278,7 @@ namespace
         QObject testScope;
         run.SetSheet(&sheet);
         ASSERT_TRUE(run.Prepare());
-        run.Scanner()->findChild<ISerialLink*>()->SetTickMs(TickMs);
+        run.Scanner()->findChild<ISerialLink*>()->SetTickMs(RunTickMs);
         reader.QueueSheet(PageImage(40));
         FPrompt.AddAnswers({pbNo});
         TScanTextRecorder action, status, message, good, bad;
@@ -334,7 +334,7 @@ namespace
         QObject testScope;
         run.SetSheet(&sheet);
         ASSERT_TRUE(run.Prepare());
-        run.Scanner()->findChild<ISerialLink*>()->SetTickMs(TickMs);
+        run.Scanner()->findChild<ISerialLink*>()->SetTickMs(RunTickMs);
         reader.QueueSheet(PageImage(40));
         TScanTextRecorder action, status, message, good, bad;
         // The next sheet is asked for after the error; Done then ends the run.

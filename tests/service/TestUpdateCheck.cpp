@@ -19,7 +19,7 @@
 
 namespace
 {
-    TCorbelinLibrary& Library()
+    TCorbelinLibrary& CheckLibrary()
     {
         return ServiceTestHost::Library();
     }
@@ -68,19 +68,19 @@ namespace
     protected:
         void SetUp() override
         {
-            ASSERT_TRUE(Library().IsLoaded()) << Library().ErrorString().toStdString();
+            ASSERT_TRUE(CheckLibrary().IsLoaded()) << CheckLibrary().ErrorString().toStdString();
             UseAddress(FServer.Address(QStringLiteral("/%APPNAME%-Help/%s/%s")));
-            Library().SetUpdateCallback(&RecordCall);
+            CheckLibrary().SetUpdateCallback(&RecordCall);
             TakeCalls();
         }
 
         void TearDown() override
         {
             // Without an update code a start gives 11, or 1 while a background check still runs.
-            Library().SetUpdateAppCode("");
-            EXPECT_TRUE(ServiceTestHost::WaitFor([] { return Library().CheckForUpdates(0, 0, 0) == 11; }));
-            Library().SetUpdateAppCode("EXAMS");
-            Library().SetUpdateCallback(nullptr);
+            CheckLibrary().SetUpdateAppCode("");
+            EXPECT_TRUE(ServiceTestHost::WaitFor([] { return CheckLibrary().CheckForUpdates(0, 0, 0) == 11; }));
+            CheckLibrary().SetUpdateAppCode("EXAMS");
+            CheckLibrary().SetUpdateCallback(nullptr);
             TakeCalls();
         }
 
@@ -91,7 +91,7 @@ namespace
             const QByteArray configuration =
                 "UpdateURL=" + address.toUtf8() + "\nUpdateResultNewVersionAvailable=!\nUpdateResultUpToDate==\n";
             ASSERT_TRUE(FResources->Build({{QStringLiteral("Configuration"), configuration}}));
-            ASSERT_EQ(Library().SetResourceLibrary(FResources->FileName().toLocal8Bit().constData()), 0);
+            ASSERT_EQ(CheckLibrary().SetResourceLibrary(FResources->FileName().toLocal8Bit().constData()), 0);
         }
 
         QString StateFile() const
@@ -158,7 +158,7 @@ namespace
     {
         const TAnswerRow row = GetParam();
         FServer.SetBody(row.Body);
-        EXPECT_EQ(Library().CheckForUpdates(77, 0, Silent), row.Code);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(77, 0, Silent), row.Code);
         const QList<TCallbackCall> calls = TakeCalls();
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0].Code, row.Code);
@@ -188,7 +188,7 @@ namespace
     {
         WriteState(QStringLiteral("[AutoUpdate]\nDate=2020-01-01\nErrors=4\n"));
         FServer.SetBody("=Fine");
-        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent), 33);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent), 33);
         const QString state = ReadState();
         EXPECT_TRUE(state.contains(QStringLiteral("Date=") + QDate::currentDate().toString(Qt::ISODate)))
             << state.toStdString();
@@ -200,7 +200,7 @@ namespace
         UseAddress(ClosedAddress());
         QList<int> codes;
         for (int i = 0; i < 11; ++i) {
-            codes.append(Library().CheckForUpdates(0, 0, Silent));
+            codes.append(CheckLibrary().CheckForUpdates(0, 0, Silent));
         }
         EXPECT_EQ(codes, (QList<int> {34, 34, 34, 34, 34, 34, 34, 34, 34, 35, 34}));
         const QList<TCallbackCall> calls = TakeCalls();
@@ -214,17 +214,17 @@ namespace
     {
         UseAddress(ClosedAddress());
         WriteState(QStringLiteral("[AutoUpdate]\nDate=2026-11-01\nErrors=2\n"));
-        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent), 34);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent), 34);
         EXPECT_EQ(ReadState(), QStringLiteral("[AutoUpdate]\nDate=2026-11-01\nErrors=3\n"));
     }
 
     TEST_F(UpdateCheck, FirstFailureWritesNoDate)
     {
         UseAddress(ClosedAddress());
-        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent), 34);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent), 34);
         EXPECT_EQ(ReadState(), QStringLiteral("[AutoUpdate]\nErrors=1\n"));
         // Still due: no successful check is known.
-        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent | WhenDue), 34);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent | WhenDue), 34);
     }
 
     struct TDueRow
@@ -252,7 +252,7 @@ namespace
                                  : QString::fromLatin1(row.DateText);
         WriteState(QStringLiteral("[AutoUpdate]\nDate=%1\nErrors=0\n").arg(date));
         FServer.SetBody("=Fine");
-        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent | WhenDue), row.Due ? 33 : 1);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent | WhenDue), row.Due ? 33 : 1);
         EXPECT_EQ(FServer.Requests(), row.Due ? 1 : 0);
     }
 
@@ -273,10 +273,10 @@ namespace
     {
         FServer.SetBody("!Version 9");
         FServer.SetDelay(300);
-        EXPECT_EQ(Library().CheckForUpdates(5, 0, Background | Silent), 0);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(5, 0, Background | Silent), 0);
         EXPECT_EQ(CallCount(), 0);
         // A second start while the first still waits for the server is refused.
-        EXPECT_EQ(Library().CheckForUpdates(6, 0, Background | Silent), 1);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(6, 0, Background | Silent), 1);
         ASSERT_TRUE(ServiceTestHost::WaitFor([] { return CallCount() > 0; }));
         const QList<TCallbackCall> calls = TakeCalls();
         ASSERT_EQ(calls.size(), 1);
@@ -290,7 +290,7 @@ namespace
     {
         WriteState(QStringLiteral("[AutoUpdate]\nDate=2020-01-01\nErrors=4\nChannel=beta\n[Other]\nKey=1\n"));
         FServer.SetBody("=Fine");
-        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent), 33);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent), 33);
         const QString state = ReadState();
         EXPECT_TRUE(state.contains(QStringLiteral("Channel=beta"))) << state.toStdString();
         EXPECT_TRUE(state.contains(QStringLiteral("[Other]\nKey=1"))) << state.toStdString();
@@ -304,24 +304,24 @@ namespace
     TEST_F(UpdateCheck, AnExceptionFromTheCallbackOnTheWorkerThreadStaysInTheLibrary)
     {
         FServer.SetBody("!Version 9");
-        Library().SetUpdateCallback(&ThrowingCallback);
-        EXPECT_EQ(Library().CheckForUpdates(5, 0, Background | Silent), 0);
-        Library().SetUpdateAppCode(""); // a start now gives 11 once the worker has ended, 1 before
-        const bool ended = ServiceTestHost::WaitFor([] { return Library().CheckForUpdates(0, 0, 0) == 11; });
-        Library().SetUpdateAppCode("EXAMS");
+        CheckLibrary().SetUpdateCallback(&ThrowingCallback);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(5, 0, Background | Silent), 0);
+        CheckLibrary().SetUpdateAppCode(""); // a start now gives 11 once the worker has ended, 1 before
+        const bool ended = ServiceTestHost::WaitFor([] { return CheckLibrary().CheckForUpdates(0, 0, 0) == 11; });
+        CheckLibrary().SetUpdateAppCode("EXAMS");
         ASSERT_TRUE(ended);
-        EXPECT_TRUE(Library().LastError().contains(QStringLiteral("the host's callback failed")))
-            << Library().LastError().toStdString();
+        EXPECT_TRUE(CheckLibrary().LastError().contains(QStringLiteral("the host's callback failed")))
+            << CheckLibrary().LastError().toStdString();
         // The library goes on working.
-        Library().SetUpdateCallback(&RecordCall);
-        EXPECT_EQ(Library().CheckForUpdates(6, 0, Silent), 32);
+        CheckLibrary().SetUpdateCallback(&RecordCall);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(6, 0, Silent), 32);
     }
 
     TEST_F(UpdateCheck, MissingUpdateCodeGivesInvalidArgumentWithoutNetwork)
     {
-        Library().SetUpdateAppCode("");
-        const int result = Library().CheckForUpdates(0, 0, Silent);
-        Library().SetUpdateAppCode("EXAMS");
+        CheckLibrary().SetUpdateAppCode("");
+        const int result = CheckLibrary().CheckForUpdates(0, 0, Silent);
+        CheckLibrary().SetUpdateAppCode("EXAMS");
         EXPECT_EQ(result, 11);
         EXPECT_EQ(FServer.Requests(), 0);
         EXPECT_EQ(CallCount(), 0);
@@ -346,9 +346,9 @@ namespace
     {
         const TFolderRow row = GetParam();
         FServer.SetBody("=Fine");
-        Library().SetAppVersion(row.Version);
-        const int result = Library().CheckForUpdates(0, 0, Silent);
-        Library().SetAppVersion("4.2");
+        CheckLibrary().SetAppVersion(row.Version);
+        const int result = CheckLibrary().CheckForUpdates(0, 0, Silent);
+        CheckLibrary().SetAppVersion("4.2");
         EXPECT_EQ(result, 33);
         EXPECT_TRUE(QFile::exists(FHome.Path() + QStringLiteral("/.local/share/Tarnwick Test/Exams/")
                                   + QString::fromLatin1(row.Folder) + QStringLiteral("/LastUpdate.ini")));
@@ -380,7 +380,7 @@ namespace
             }
         });
         UseAddress(QStringLiteral("https://127.0.0.1:%1/%s/%s").arg(server.serverPort()));
-        EXPECT_EQ(Library().CheckForUpdates(0, 0, Silent), 34);
+        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent), 34);
         EXPECT_EQ(served, 0);
     }
 } // namespace

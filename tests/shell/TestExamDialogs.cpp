@@ -85,7 +85,7 @@ namespace
         borders.fRespBorderWidth = blwThick;
     }
 
-    std::unique_ptr<TSheetArea> Area(TAreaKind kind, const QString& name)
+    std::unique_ptr<TSheetArea> NamedArea(TAreaKind kind, const QString& name)
     {
         auto area = std::make_unique<TSheetArea>();
         area->fAreaKind = kind;
@@ -209,11 +209,11 @@ TEST_P(ExamDialogs, TheExaminationTypeGetsTheSheetTypesAreasOfTheKindsItLacks)
                                      std::pair {akResponse, "sheet response"},
                                      std::pair {akGrade, "sheet grade"},
                                      std::pair {akFooter, "sheet footer"}}) {
-        sheet.fSheetAreas.Add(Area(kind, QString::fromLatin1(name)));
+        sheet.fSheetAreas.Add(NamedArea(kind, QString::fromLatin1(name)));
     }
     TClientDef client;
     // Added as a definition loads it, so that it counts.
-    client.AddArea(Area(akHeader, QStringLiteral("client header")));
+    client.AddArea(NamedArea(akHeader, QStringLiteral("client header")));
     ASSERT_EQ(client.AreaCount()[akHeader], 1);
     CompleteClientAreas(client, sheet);
     // Headers it has; responses bring the grade areas with them; grades and footers it lacked too.

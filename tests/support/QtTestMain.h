@@ -15,9 +15,13 @@ namespace TestSupport
     bool AddQtTest(const char* sourcePath, TQtTestRun run);
 } // namespace TestSupport
 
-// In place of QTEST_MAIN: the same application object and test run, added to the folder's program.
-#define VT_QTEST_MAIN(TestObject)                                                                                      \
-    static int RunQtTest(int argc, char* argv[])                                                                       \
+// In place of QTEST_MAIN: the same application object and test run, added to the folder's program. The names carry
+// a counter, as the files of a folder may be compiled as one unit.
+#define VT_QTEST_CONCAT_TOKENS(a, b) a##b
+#define VT_QTEST_CONCAT(a, b) VT_QTEST_CONCAT_TOKENS(a, b)
+#define VT_QTEST_MAIN(TestObject) VT_QTEST_MAIN_NAMED(TestObject, VT_QTEST_CONCAT(RunQtTest, __COUNTER__))
+#define VT_QTEST_MAIN_NAMED(TestObject, name)                                                                          \
+    static int name(int argc, char* argv[])                                                                            \
     {                                                                                                                  \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
         QTEST_MAIN_SETUP()                                                                                             \
@@ -25,7 +29,8 @@ namespace TestSupport
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }                                                                                                                  \
-    VT_QTEST_RUN(RunQtTest)
+    VT_QTEST_RUN(name)
 
 // For a file whose test needs its own application object: run takes the place of its main.
-#define VT_QTEST_RUN(run) [[maybe_unused]] static const bool QtTestAdded = TestSupport::AddQtTest(__FILE__, run);
+#define VT_QTEST_RUN(run) VT_QTEST_RUN_NAMED(run, VT_QTEST_CONCAT(QtTestAdded, __COUNTER__))
+#define VT_QTEST_RUN_NAMED(run, name) [[maybe_unused]] static const bool name = TestSupport::AddQtTest(__FILE__, run);

@@ -18,12 +18,12 @@
 
 namespace
 {
-    template <class T> T* Find(QWidget* dialog, const char* name)
+    template <class T> T* FindInResponseDialog(QWidget* dialog, const char* name)
     {
         return dialog->findChild<T*>(QString::fromLatin1(name));
     }
 
-    QString CellText(const QTableWidget* grid, int row, int col)
+    QString ResponseCellText(const QTableWidget* grid, int row, int col)
     {
         const QTableWidgetItem* item = grid->item(row, col);
         return item != nullptr ? item->text() : QString();
@@ -33,12 +33,12 @@ namespace
     {
         QStringList rows;
         for (int row = 0; row < grid->rowCount(); ++row) {
-            rows.append(CellText(grid, row, 0) + QLatin1Char('|') + CellText(grid, row, 1));
+            rows.append(ResponseCellText(grid, row, 0) + QLatin1Char('|') + ResponseCellText(grid, row, 1));
         }
         return rows;
     }
 
-    QStringList List(std::initializer_list<const char*> entries)
+    QStringList ResponseList(std::initializer_list<const char*> entries)
     {
         QStringList list;
         for (const char* entry : entries) {
@@ -58,12 +58,12 @@ namespace
     {
         TStation()
         {
-            Detail.ScoreDetail().fResponseText = List({"No", "Yes"});
-            Detail.ScoreDetail().fResponseScore = List({"0", "1"});
-            Detail.ScoreDetail().fStationText = List({"Fail", "Borderline", "Pass"});
-            Detail.ScoreDetail().fStationScore = List({"0", "1", "2"});
-            Detail.ScoreDetail().fImportanceText = List({"History", "Examination"});
-            Detail.ScoreDetail().fImportanceScore = List({"1", "1"});
+            Detail.ScoreDetail().fResponseText = ResponseList({"No", "Yes"});
+            Detail.ScoreDetail().fResponseScore = ResponseList({"0", "1"});
+            Detail.ScoreDetail().fStationText = ResponseList({"Fail", "Borderline", "Pass"});
+            Detail.ScoreDetail().fStationScore = ResponseList({"0", "1", "2"});
+            Detail.ScoreDetail().fImportanceText = ResponseList({"History", "Examination"});
+            Detail.ScoreDetail().fImportanceScore = ResponseList({"1", "1"});
             Response.fTextList = Detail.ScoreDetail().fResponseText;
             Response.fScoreList = Detail.ScoreDetail().fResponseScore;
             Response.fBoxSize = 2;
@@ -126,28 +126,30 @@ void TTestRespScores::showsTheResponse()
     TfrmRespScores dialog;
     dialog.SetEnhancedScoring(false);
     station.Open(dialog);
-    QCOMPARE(Rows(Find<QTableWidget>(&dialog, "sgdScores")), List({"No|0", "Yes|1"}));
-    QVERIFY(Find<QCheckBox>(&dialog, "chkPrint")->isChecked());
-    QVERIFY(Find<QCheckBox>(&dialog, "chkFirstOnly")->isChecked());
-    QCOMPARE(Find<QSpinBox>(&dialog, "speBoxSize")->value(), 2);
-    QVERIFY(!Find<QCheckBox>(&dialog, "chkSingle")->isChecked());
-    QVERIFY(Find<QCheckBox>(&dialog, "chkOnlyLast")->isChecked());
-    QCOMPARE(Find<QLineEdit>(&dialog, "edtInitial")->text(), QStringLiteral("1.5"));
-    auto* groups = Find<QComboBox>(&dialog, "cbxRespGroup");
+    QCOMPARE(Rows(FindInResponseDialog<QTableWidget>(&dialog, "sgdScores")), ResponseList({"No|0", "Yes|1"}));
+    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkPrint")->isChecked());
+    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkFirstOnly")->isChecked());
+    QCOMPARE(FindInResponseDialog<QSpinBox>(&dialog, "speBoxSize")->value(), 2);
+    QVERIFY(!FindInResponseDialog<QCheckBox>(&dialog, "chkSingle")->isChecked());
+    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkOnlyLast")->isChecked());
+    QCOMPARE(FindInResponseDialog<QLineEdit>(&dialog, "edtInitial")->text(), QStringLiteral("1.5"));
+    auto* groups = FindInResponseDialog<QComboBox>(&dialog, "cbxRespGroup");
     QCOMPARE(groups->count(), 3);
     QCOMPARE(groups->currentText(), QStringLiteral("Examination"));
-    QVERIFY(!Find<QWidget>(&dialog, "pnlEnhancedScoring")->isVisible());
-    QVERIFY(!Find<QCheckBox>(&dialog, "chkDouble")->isVisible());
-    QCOMPARE(Find<QLabel>(&dialog, "lblRespGroup")->text(), QStringLiteral("Response Group"));
-    QCOMPARE(Find<QLabel>(&dialog, "lblScoring")->text(), QStringLiteral("Response &Scoring"));
-    QCOMPARE(Find<QCheckBox>(&dialog, "chkGrade")->text(), QStringLiteral("to mark an Overall Grade for this Station"));
-    QCOMPARE(Find<QCheckBox>(&dialog, "chkDouble")->text(),
+    QVERIFY(!FindInResponseDialog<QWidget>(&dialog, "pnlEnhancedScoring")->isVisible());
+    QVERIFY(!FindInResponseDialog<QCheckBox>(&dialog, "chkDouble")->isVisible());
+    QCOMPARE(FindInResponseDialog<QLabel>(&dialog, "lblRespGroup")->text(), QStringLiteral("Response Group"));
+    QCOMPARE(FindInResponseDialog<QLabel>(&dialog, "lblScoring")->text(), QStringLiteral("Response &Scoring"));
+    QCOMPARE(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade")->text(),
+             QStringLiteral("to mark an Overall Grade for this Station"));
+    QCOMPARE(FindInResponseDialog<QCheckBox>(&dialog, "chkDouble")->text(),
              QStringLiteral("to mark the Alternate Station in a Double Station"));
-    QCOMPARE(Find<QCheckBox>(&dialog, "chkScoringDisabled")->text(), QStringLiteral("Do not score this Response"));
+    QCOMPARE(FindInResponseDialog<QCheckBox>(&dialog, "chkScoringDisabled")->text(),
+             QStringLiteral("Do not score this Response"));
 
     // "Single mark only" allows "take only the last mark" only while it is unchecked.
-    ClickBox(Find<QCheckBox>(&dialog, "chkSingle"));
-    QVERIFY(!Find<QCheckBox>(&dialog, "chkOnlyLast")->isEnabled());
+    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkSingle"));
+    QVERIFY(!FindInResponseDialog<QCheckBox>(&dialog, "chkOnlyLast")->isEnabled());
 }
 
 void TTestRespScores::enabling_data()
@@ -174,22 +176,22 @@ void TTestRespScores::enabling()
     const bool r = readOnly;
     const bool p = prePrinted;
     const bool x = special;
-    QCOMPARE(Find<QWidget>(&dialog, "sgdScores")->isEnabled(), !p && !r);
-    QCOMPARE(Find<QWidget>(&dialog, "chkGrade")->isEnabled(), !p && !r);
-    QCOMPARE(Find<QWidget>(&dialog, "chkPrint")->isEnabled(), !r);
-    QCOMPARE(Find<QWidget>(&dialog, "chkFirstOnly")->isEnabled(), !r);
+    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "sgdScores")->isEnabled(), !p && !r);
+    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkGrade")->isEnabled(), !p && !r);
+    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkPrint")->isEnabled(), !r);
+    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkFirstOnly")->isEnabled(), !r);
     for (const char* name : {"chkSingle", "edtInitial", "lblInitial", "edtThreshold", "cbxRespGroup", "lblRespGroup"}) {
-        QCOMPARE(Find<QWidget>(&dialog, name)->isEnabled(), !x && !r);
+        QCOMPARE(FindInResponseDialog<QWidget>(&dialog, name)->isEnabled(), !x && !r);
     }
     for (const char* name : {"chkPositive", "chkNegative", "chkScoringDisabled"}) {
-        QCOMPARE(Find<QWidget>(&dialog, name)->isEnabled(), !r);
+        QCOMPARE(FindInResponseDialog<QWidget>(&dialog, name)->isEnabled(), !r);
     }
     for (const char* name : {"speBoxSize", "lblBoxSize", "lblRows"}) {
-        QCOMPARE(Find<QWidget>(&dialog, name)->isEnabled(), !p && !x && !r);
+        QCOMPARE(FindInResponseDialog<QWidget>(&dialog, name)->isEnabled(), !p && !x && !r);
     }
-    QCOMPARE(Find<QWidget>(&dialog, "btnAdd")->isVisible(), !x);
-    QCOMPARE(Find<QWidget>(&dialog, "btnDelete")->isEnabled(), !p && !x && !r);
-    QCOMPARE(Find<QWidget>(&dialog, "chkOnlyLast")->isEnabled(), !r);
+    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "btnAdd")->isVisible(), !x);
+    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "btnDelete")->isEnabled(), !p && !x && !r);
+    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkOnlyLast")->isEnabled(), !r);
     const TfraButtons* buttons = dialog.findChild<TfraButtons*>();
     QCOMPARE(buttons->btnOK->isVisible(), !r);
     QCOMPARE(buttons->btnCancel->text(), r ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -200,39 +202,39 @@ void TTestRespScores::gradeKindSwapsTheScales()
     TStation station;
     station.Detail.ScoreDetail().SetPrintStationScore(true);
     // The scale compares as whole texts ignoring case.
-    station.Response.fTextList = List({"NO", "yes"});
+    station.Response.fTextList = ResponseList({"NO", "yes"});
     TfrmRespScores dialog;
     station.Open(dialog);
-    auto* grid = Find<QTableWidget>(&dialog, "sgdScores");
+    auto* grid = FindInResponseDialog<QTableWidget>(&dialog, "sgdScores");
 
-    ClickBox(Find<QCheckBox>(&dialog, "chkGrade"));
+    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtGrade);
-    QCOMPARE(station.Response.fTextList, List({"Fail", "Borderline", "Pass"}));
-    QCOMPARE(Rows(grid), List({"Fail|0", "Borderline|1", "Pass|2"}));
+    QCOMPARE(station.Response.fTextList, ResponseList({"Fail", "Borderline", "Pass"}));
+    QCOMPARE(Rows(grid), ResponseList({"Fail|0", "Borderline|1", "Pass|2"}));
     // A grade takes the station's print options as well as its own.
-    QVERIFY(Find<QCheckBox>(&dialog, "chkPrintScore")->isChecked());
+    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkPrintScore")->isChecked());
 
-    ClickBox(Find<QCheckBox>(&dialog, "chkGrade"));
+    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtNormal);
-    QCOMPARE(station.Response.fTextList, List({"No", "Yes"}));
-    QCOMPARE(station.Response.fScoreList, List({"0", "1"}));
-    QCOMPARE(Rows(grid), List({"No|0", "Yes|1"}));
+    QCOMPARE(station.Response.fTextList, ResponseList({"No", "Yes"}));
+    QCOMPARE(station.Response.fScoreList, ResponseList({"0", "1"}));
+    QCOMPARE(Rows(grid), ResponseList({"No|0", "Yes|1"}));
 }
 
 void TTestRespScores::groupChangeKeepsAnOwnScale()
 {
     TStation station;
-    station.Response.fTextList = List({"Poor", "Good"});
-    station.Response.fScoreList = List({"0", "3"});
+    station.Response.fTextList = ResponseList({"Poor", "Good"});
+    station.Response.fScoreList = ResponseList({"0", "3"});
     TfrmRespScores dialog;
     station.Open(dialog);
-    auto* groups = Find<QComboBox>(&dialog, "cbxRespGroup");
+    auto* groups = FindInResponseDialog<QComboBox>(&dialog, "cbxRespGroup");
     groups->setCurrentIndex(1);
     emit groups->activated(1);
     QCOMPARE(station.Response.fImportance, 1);
-    ClickBox(Find<QCheckBox>(&dialog, "chkGrade"));
+    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtGrade);
-    QCOMPARE(station.Response.fTextList, List({"Poor", "Good"}));
+    QCOMPARE(station.Response.fTextList, ResponseList({"Poor", "Good"}));
 }
 
 void TTestRespScores::newInitialScoreStoresTheDialog()
@@ -242,19 +244,19 @@ void TTestRespScores::newInitialScoreStoresTheDialog()
     station.Open(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.activateWindow();
-    auto* initial = Find<QLineEdit>(&dialog, "edtInitial");
+    auto* initial = FindInResponseDialog<QLineEdit>(&dialog, "edtInitial");
     initial->setFocus();
     QTRY_VERIFY(initial->hasFocus());
-    Find<QSpinBox>(&dialog, "speBoxSize")->setValue(4);
+    FindInResponseDialog<QSpinBox>(&dialog, "speBoxSize")->setValue(4);
     initial->setText(QStringLiteral("1.5"));
-    Find<QLineEdit>(&dialog, "edtThreshold")->setFocus();
+    FindInResponseDialog<QLineEdit>(&dialog, "edtThreshold")->setFocus();
     QCOMPARE(station.Response.fBoxSize, 2);
     // The same value stores nothing.
 
     initial->setFocus();
     QTRY_VERIFY(initial->hasFocus());
     initial->setText(QStringLiteral("3"));
-    Find<QLineEdit>(&dialog, "edtThreshold")->setFocus();
+    FindInResponseDialog<QLineEdit>(&dialog, "edtThreshold")->setFocus();
     QCOMPARE(station.Response.fInitialScore, 3.0f);
     QCOMPARE(station.Response.fBoxSize, 4);
 }
@@ -264,15 +266,15 @@ void TTestRespScores::okStoresTheGrid()
     TStation station;
     TfrmRespScores dialog;
     station.Open(dialog);
-    auto* grid = Find<QTableWidget>(&dialog, "sgdScores");
+    auto* grid = FindInResponseDialog<QTableWidget>(&dialog, "sgdScores");
     grid->setRowCount(3);
     grid->setItem(2, 0, new QTableWidgetItem(QStringLiteral("Good")));
-    Find<QLineEdit>(&dialog, "edtThreshold")->setText(QStringLiteral("none"));
-    ClickBox(Find<QCheckBox>(&dialog, "chkScoringDisabled"));
+    FindInResponseDialog<QLineEdit>(&dialog, "edtThreshold")->setText(QStringLiteral("none"));
+    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkScoringDisabled"));
     QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(station.Response.fTextList, List({"No", "Yes", "Good"}));
-    QCOMPARE(station.Response.fScoreList, List({"0", "1", "3"}));
+    QCOMPARE(station.Response.fTextList, ResponseList({"No", "Yes", "Good"}));
+    QCOMPARE(station.Response.fScoreList, ResponseList({"0", "1", "3"}));
     QCOMPARE(station.Response.fThreshold, 0.0f);
     QCOMPARE(station.Response.fScoring, orsDisabled);
     QCOMPARE(station.Response.fImportance, 2);
@@ -299,8 +301,8 @@ void TTestRespScores::boxSizeLabelFallsBack()
     dialog.hide();
     dialog.SetItemLabel(itemLabel);
     dialog.show();
-    QCOMPARE(Find<QLabel>(&dialog, "lblBoxSize")->text(), caption);
-    QVERIFY(Find<QSpinBox>(&dialog, "speBoxSize")->width() >= 41);
+    QCOMPARE(FindInResponseDialog<QLabel>(&dialog, "lblBoxSize")->text(), caption);
+    QVERIFY(FindInResponseDialog<QSpinBox>(&dialog, "speBoxSize")->width() >= 41);
 }
 
 void TTestRespScores::pastedScoreKeepsTheDialogOpen()
@@ -308,12 +310,12 @@ void TTestRespScores::pastedScoreKeepsTheDialogOpen()
     TStation station;
     TfrmRespScores dialog;
     station.Open(dialog);
-    Find<QTableWidget>(&dialog, "sgdScores")->item(1, 1)->setText(QStringLiteral("1x"));
+    FindInResponseDialog<QTableWidget>(&dialog, "sgdScores")->item(1, 1)->setText(QStringLiteral("1x"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     dialog.accept();
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score grid"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(station.Response.fScoreList, List({"0", "1"}));
+    QCOMPARE(station.Response.fScoreList, ResponseList({"0", "1"}));
 }
 
 VT_QTEST_MAIN(TTestRespScores)

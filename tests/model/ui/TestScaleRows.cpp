@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(TSqlDialectKind)
 
 namespace
 {
-    QString CellText(const QTableWidget* grid, int row, int col)
+    QString ScaleCellText(const QTableWidget* grid, int row, int col)
     {
         const QTableWidgetItem* item = grid->item(row, col);
         return item != nullptr ? item->text() : QString();
@@ -92,8 +92,8 @@ void TTestScaleRows::scalesKeepTheFixedSeparatorInTheRow()
     responses.SetScore(&detail.ScoreDetail().fResponseScore);
     groups.SetText(&detail.ScoreDetail().fImportanceText);
     groups.SetScore(&detail.ScoreDetail().fImportanceScore);
-    QCOMPARE(CellText(grades.Grid(), 1, 1), QStringLiteral("2,5"));
-    QCOMPARE(CellText(groups.Grid(), 0, 1), QStringLiteral("1,25"));
+    QCOMPARE(ScaleCellText(grades.Grid(), 1, 1), QStringLiteral("2,5"));
+    QCOMPARE(ScaleCellText(groups.Grid(), 0, 1), QStringLiteral("1,25"));
 
     // The user types with the comma; reading puts the lists back with the fixed separator.
     grades.Grid()->item(1, 1)->setText(QStringLiteral("1,75"));
@@ -123,8 +123,8 @@ void TTestScaleRows::scalesKeepTheFixedSeparatorInTheRow()
     TfraStationGrades shown;
     shown.SetText(&loaded.ScoreDetail().fStationText);
     shown.SetScore(&loaded.ScoreDetail().fStationScore);
-    QCOMPARE(CellText(shown.Grid(), 0, 0), QStringLiteral("Fail"));
-    QCOMPARE(CellText(shown.Grid(), 1, 1), QStringLiteral("1,75"));
+    QCOMPARE(ScaleCellText(shown.Grid(), 0, 0), QStringLiteral("Fail"));
+    QCOMPARE(ScaleCellText(shown.Grid(), 1, 1), QStringLiteral("1,75"));
 }
 
 VT_QTEST_MAIN(TTestScaleRows)

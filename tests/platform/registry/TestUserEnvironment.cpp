@@ -10,7 +10,7 @@
 
 namespace
 {
-    QString ReadFile(const QString& fileName)
+    QString ReadTextFile(const QString& fileName)
     {
         QFile file(fileName);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -30,7 +30,7 @@ TEST(UserEnvironment, StoresTheVariableInThreePlaces)
 
     const QString fileName = UserEnvironmentFileName(QStringLiteral("VT_TEST_BUILD_INFO"));
     EXPECT_EQ(fileName, home.Path() + QStringLiteral("/.config/environment.d/60-tarnwick-VT_TEST_BUILD_INFO.conf"));
-    EXPECT_EQ(ReadFile(fileName),
+    EXPECT_EQ(ReadTextFile(fileName),
               QStringLiteral(
                   "VT_TEST_BUILD_INFO=\"Version 1.2\r\nBuilt \\\"today\\\" for \\$\\$USER \\`x\\` \\\\ end\r\n\"\n"));
     qunsetenv("VT_TEST_BUILD_INFO");

@@ -12,7 +12,7 @@
 
 namespace
 {
-    QString RunTool(const QString& program, const QStringList& arguments)
+    QString RunPdfTool(const QString& program, const QStringList& arguments)
     {
         QProcess process;
         process.start(program, arguments);
@@ -41,8 +41,8 @@ TEST(ReportPdfWriter, PagesKeepTheirSizeOrientationAndTextInOrder)
     QTemporaryDir dir;
     const QString fileName = WriteSample(dir);
     const QString info =
-        RunTool(QStringLiteral("pdfinfo"),
-                {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), fileName});
+        RunPdfTool(QStringLiteral("pdfinfo"),
+                   {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), fileName});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Vantrel\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Canvas Sample\\n"))));
@@ -52,7 +52,7 @@ TEST(ReportPdfWriter, PagesKeepTheirSizeOrientationAndTextInOrder)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+84[12](\\.\\d+)? x 595"))))
         << info.toStdString();
     const QString text =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
+        RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
     const qsizetype first = text.indexOf(QStringLiteral("Sample page 1"));
     const qsizetype row = text.indexOf(QStringLiteral("Row 5"));
     const qsizetype second = text.indexOf(QStringLiteral("Sample page 2"));
@@ -68,12 +68,12 @@ TEST(ReportPdfWriter, ThePageRangeIsWrittenAndAnEmptyRangeGivesOneBlankPage)
     QTemporaryDir dir;
     const QString second = WriteSample(dir, 2, 99999);
     EXPECT_TRUE(
-        RunTool(QStringLiteral("pdfinfo"), {second}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-    EXPECT_TRUE(
-        RunTool(QStringLiteral("pdftotext"), {second, QStringLiteral("-")}).contains(QStringLiteral("Landscape body")));
+        RunPdfTool(QStringLiteral("pdfinfo"), {second}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_TRUE(RunPdfTool(QStringLiteral("pdftotext"), {second, QStringLiteral("-")})
+                    .contains(QStringLiteral("Landscape body")));
     const QString none = WriteSample(dir, 5, 9);
     EXPECT_TRUE(
-        RunTool(QStringLiteral("pdfinfo"), {none}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+        RunPdfTool(QStringLiteral("pdfinfo"), {none}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 }
 
 TEST(ReportPdfWriter, ADeviceNotOpenForWritingIsRefused)

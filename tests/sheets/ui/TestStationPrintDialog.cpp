@@ -22,8 +22,9 @@
 
 namespace
 {
-    const QString StoredSet = QStringLiteral("[Printer Alignment HP LaserJet]\nPrinter=HP LaserJet\nLeft Offset=5\n"
-                                             "Top Offset=-3\nAcross Scale=1010\nDown Scale=990\n");
+    const QString StoredAlignmentSet =
+        QStringLiteral("[Printer Alignment HP LaserJet]\nPrinter=HP LaserJet\nLeft Offset=5\n"
+                       "Top Offset=-3\nAcross Scale=1010\nDown Scale=990\n");
 
     QList<int> Values(const TOvpTrayAlignSet& set)
     {
@@ -137,7 +138,7 @@ void TTestStationPrintDialog::init()
     FStore = FDir->filePath(QStringLiteral("tarnomr.ini"));
     QFile file(FStore);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(StoredSet.toUtf8());
+    file.write(StoredAlignmentSet.toUtf8());
     file.close();
     FPrinters = std::make_unique<TStandInPrinters>(
         QStringList {QStringLiteral("HP LaserJet"), QStringLiteral("Brother")}, QStringLiteral("HP LaserJet"));

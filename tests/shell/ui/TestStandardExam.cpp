@@ -46,7 +46,7 @@
 
 namespace
 {
-    void AddDialects()
+    void AddStandardDialects()
     {
         QTest::addColumn<TSqlDialectKind>("kind");
         QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
@@ -181,7 +181,7 @@ void TTestStandardExam::AddStation(TOSCE& exam)
 
 void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads_data()
 {
-    AddDialects();
+    AddStandardDialects();
 }
 
 void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads()
