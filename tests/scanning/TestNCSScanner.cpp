@@ -71,7 +71,7 @@ namespace
     using TFedNCS = TFedDriver<TNCSScanner>;
     using TFedXR5 = TFedDriver<TXR5Scanner>;
 
-    TBufferScanField Field(const char* chars, int row, int track, int side, quint8 style)
+    TBufferScanField NcsField(const char* chars, int row, int track, int side, quint8 style)
     {
         TBufferScanField field(QByteArray(chars), 1);
         field.fRowTrack =
@@ -165,7 +165,7 @@ TEST_F(TNCSTest, MarkFieldsAgainstTheDarknessThresholds)
     };
     const int sheetLength = 40;
     for (const TCase& c : cases) {
-        TBufferScanField field = Field(c.Chars, 10, 20, 1, c.Style);
+        TBufferScanField field = NcsField(c.Chars, 10, 20, 1, c.Style);
         for (int row = 1; row <= sheetLength; ++row) {
             for (int track = 1; track <= TNCSScanner::Tracks; ++track) {
                 Driver.SetCell(row, track, '0');
@@ -191,7 +191,7 @@ TEST_F(TNCSTest, RearSideFieldsReadTheRearRows)
     image.Rear[1][5] = 'C';
     Driver.Receive(TNCSReader::Encode(ncsTarnwick, image));
     Driver.GotSheetData(true);
-    TBufferScanField field = Field("XY", 2, 5, 2, fsHorizontal);
+    TBufferScanField field = NcsField("XY", 2, 5, 2, fsHorizontal);
     Driver.DecodeField(field, Driver.SheetLengthRear());
     EXPECT_EQ(field.fValue, 'Y');
     EXPECT_EQ(field.fLastVal, 12);
@@ -271,7 +271,7 @@ TEST_F(TNCSTest, ASideOfMoreThanAHundredAndTwentyFiveRowsStopsTheConversion)
 TEST_F(TNCSTest, CellsOutsideTheBufferAreReportedNeverRead)
 {
     // A rear field along the tracks from track 48: its second position lies beyond the last track.
-    TBufferScanField scanned = Field("AB", 1, 48, 2, fsHorizontal);
+    TBufferScanField scanned = NcsField("AB", 1, 48, 2, fsHorizontal);
     Driver.SetLengths(40, 40);
     Driver.DecodeField(scanned, 40);
     EXPECT_EQ(FPrompt.Messages().first().Text, QStringLiteral("Row 165, Track 49"));
@@ -279,7 +279,7 @@ TEST_F(TNCSTest, CellsOutsideTheBufferAreReportedNeverRead)
 
     // A vertical field's cancel cell is in the next track: beyond the last one it ends the field.
     FPrompt.Clear();
-    TBufferScanField cancelled = Field("AB", 1, 48, 1, fsVertical | fsCancel);
+    TBufferScanField cancelled = NcsField("AB", 1, 48, 1, fsVertical | fsCancel);
     Driver.DecodeField(cancelled, 40);
     EXPECT_EQ(Driver.LastError(), -103);
     EXPECT_TRUE(FPrompt.LastText().startsWith(QStringLiteral("An error occurred during decoding")));
@@ -533,8 +533,8 @@ TEST_F(TXR5Test, GeometryIsOneStepFurtherAlongAndTheRearSideDecodes)
     // Front: a vertical field at row 2 reads rows 3 and 4; rear: rows counted from the bottom of the side.
     Driver.SetCell(4, 7, 'F');
     Driver.SetCell(125 + 10 - 2 - 1 + 1, 7, 'F');
-    TBufferScanField front = Field("AB", 2, 7, 1, fsVertical);
-    TBufferScanField rear = Field("AB", 2, 7, 2, fsVertical);
+    TBufferScanField front = NcsField("AB", 2, 7, 1, fsVertical);
+    TBufferScanField rear = NcsField("AB", 2, 7, 2, fsVertical);
     Driver.DecodeField(front, 10);
     Driver.DecodeField(rear, 10);
     EXPECT_EQ(front.fValue, 'B');
