@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr double TableLeft = 0.5;
+    constexpr double DomainTableLeft = 0.5;
     constexpr int ShadedRow = 15;
 
     QString Fixed(float value)
@@ -109,7 +109,7 @@ void TDomainReport::SetColumns(TReportCanvas& canvas, bool fourthColumn) const
     const TExamSettings& settings = fSession.ExamSettings();
     const bool performance = settings.ReportDomainShowPerformance;
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, performance ? 3.7 : 4.0);
+    canvas.SetTab(DomainTableLeft, pjLeft, performance ? 3.7 : 4.0);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, performance ? 1.2 : 1.5);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, performance ? 2.2 : 2.5);
     if (fourthColumn || settings.ReportDomainShowMaxMark) {

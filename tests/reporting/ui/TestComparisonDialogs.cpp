@@ -29,7 +29,7 @@ namespace
 {
     // The main window whose candidate picker puts the next scripted filter on the candidate table (and leaves it
     // there, as the candidate list does) and answers OK with the order given.
-    class TPickingWindow final : public IMainWindowPort
+    class TComparisonPickingWindow final : public IMainWindowPort
     {
     public:
         void SetStatus(const QString& text) override
@@ -105,7 +105,7 @@ private:
     std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
     std::unique_ptr<TtwTable> FCands;
-    TPickingWindow FWindow;
+    TComparisonPickingWindow FWindow;
     TOSCE FOSCE;
 };
 
@@ -122,7 +122,7 @@ void TTestComparisonDialogs::init()
                            "(1, 1, 'N1', 'Ann'), (1, 2, 'N2', 'Bob'), (1, 3, 'N3', 'Cid')"));
     FCands = std::make_unique<TtwTable>();
     FCands->SetTableName(QStringLiteral("cands"));
-    FWindow = TPickingWindow();
+    FWindow = TComparisonPickingWindow();
     FWindow.Table = FCands.get();
     SetMainWindowPort(&FWindow);
 }
