@@ -18,7 +18,7 @@ namespace
     const QString MissingPapersFont = QStringLiteral("Arial");
     const QString NotUsed = QStringLiteral("(not used)");
     constexpr double MeasureMargin = 0.05;
-    constexpr double NameWidth = 3.0;
+    constexpr double MissingNameWidth = 3.0;
     constexpr double DefaultCellWidth = 0.3;
     constexpr int Shade = 15;
     // A candidate's row is not begun with fewer lines left on the page.
@@ -128,7 +128,7 @@ void TMissingPapersReport::MeasureColumns(TReportCanvas& canvas)
         std::max(first != nullptr ? measured(first->fCand->fCandNo) : 0.0, measured(labels.CandLabel));
     fColumns.append({labels.CandLabel, QStringLiteral("No."), numberWidth, CandNo});
     if (first != nullptr && first->fCand->fCandName != NotUsed) {
-        fColumns.append({QString(), labels.CandLabel + QStringLiteral(" Name"), NameWidth, CandName});
+        fColumns.append({QString(), labels.CandLabel + QStringLiteral(" Name"), MissingNameWidth, CandName});
     }
     if (first != nullptr && first->fCand->fCircuit != NotUsed) {
         fColumns.append({QString(), labels.CircuitLabel, measured(labels.CircuitLabel), Circuit});

@@ -20,7 +20,7 @@ namespace
 {
     const QString StatisticsFont = QStringLiteral("Arial");
     const QString NoFigure = QStringLiteral("----");
-    constexpr double CellMargin = 0.01;
+    constexpr double StatisticsCellMargin = 0.01;
     constexpr int TextLineLength = 40;
     constexpr double TitleLeft = 0.75;
     constexpr double TitleRight = 7.5;
@@ -129,7 +129,7 @@ void TStatisticsReport::SetColumns(TReportCanvas& canvas) const
     canvas.ClearTabs();
     double x = canvas.LeftMargin();
     for (const TColumn& column : Columns) {
-        canvas.SetTab(x, column.Justify, column.Width, CellMargin);
+        canvas.SetTab(x, column.Justify, column.Width, StatisticsCellMargin);
         x += column.Width;
     }
 }
@@ -208,8 +208,8 @@ void TStatisticsReport::PrintReliability(TReportCanvas& canvas,
                                          const QString& error) const
 {
     canvas.ClearTabs();
-    canvas.SetTab(canvas.LeftMargin(), pjRight, 4.0, CellMargin);
-    canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.75, CellMargin);
+    canvas.SetTab(canvas.LeftMargin(), pjRight, 4.0, StatisticsCellMargin);
+    canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.75, StatisticsCellMargin);
     for (const auto& [text, value] :
          {std::pair {label, alpha}, std::pair {QStringLiteral("Standard Error of Measurement"), error}}) {
         canvas.SetBold(true);

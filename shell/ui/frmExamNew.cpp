@@ -28,21 +28,22 @@
 
 namespace
 {
-    constexpr int DefinitionRole = Qt::UserRole;
+    constexpr int NewDefinitionRole = Qt::UserRole;
 
     QString QuestionLabelOfSession()
     {
         return TGlobals::Instance() != nullptr ? Globals().ExamSettings().QuestionLabel : QString();
     }
 
-    template <class T> T* DefinitionOf(const QComboBox* list)
+    template <class T> T* NewDefinitionOf(const QComboBox* list)
     {
-        return list->currentIndex() < 0 ? nullptr : static_cast<T*>(list->currentData(DefinitionRole).value<void*>());
+        return list->currentIndex() < 0 ? nullptr
+                                        : static_cast<T*>(list->currentData(NewDefinitionRole).value<void*>());
     }
 
     // Fills the list with the active definitions (and the one named), selects the entry of that description, else
     // the first, and enables it only when there is a choice.
-    template <class TList> void FillDefinitions(QComboBox* list, const TList& definitions, const QString& name)
+    template <class TList> void FillNewDefinitions(QComboBox* list, const TList& definitions, const QString& name)
     {
         QList<typename TList::TEntry> entries;
         definitions.AssignActive(entries, name);
@@ -254,7 +255,7 @@ void TfrmExamNew::showEvent(QShowEvent* event)
         FStyle = osOSCE;
     }
     if (TGlobals::Instance() != nullptr) {
-        FillDefinitions(cbxSheet, Globals().SheetList(), FSheetName);
+        FillNewDefinitions(cbxSheet, Globals().SheetList(), FSheetName);
     }
     {
         const QSignalBlocker block(cbxStyle);
@@ -268,7 +269,7 @@ void TfrmExamNew::StyleChanged()
 {
     pnlScore->setVisible(SelectedStyle() == osExtended);
     if (TGlobals::Instance() != nullptr) {
-        FillDefinitions(cbxClient, Globals().ClientList(SelectedStyle()), FClientName);
+        FillNewDefinitions(cbxClient, Globals().ClientList(SelectedStyle()), FClientName);
     }
 }
 
@@ -287,8 +288,8 @@ void TfrmExamNew::Refuse(const QString& text, QWidget* focus)
 
 void TfrmExamNew::OKClicked()
 {
-    const TSheetDef* sheet = DefinitionOf<TSheetDef>(cbxSheet);
-    const TClientDef* client = DefinitionOf<TClientDef>(cbxClient);
+    const TSheetDef* sheet = NewDefinitionOf<TSheetDef>(cbxSheet);
+    const TClientDef* client = NewDefinitionOf<TClientDef>(cbxClient);
     TNewExamChoice choice;
     choice.HasSheet = sheet != nullptr;
     choice.HasClient = client != nullptr;
