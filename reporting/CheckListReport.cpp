@@ -24,11 +24,11 @@
 namespace
 {
     const QString NotUsed = QStringLiteral("(not used)");
-    const QString Font = QStringLiteral("Arial");
-    constexpr double CellMargin = 0.05;
-    constexpr int RowShade = 15;
+    const QString CheckListFont = QStringLiteral("Arial");
+    constexpr double CheckListCellMargin = 0.05;
+    constexpr int CheckListRowShade = 15;
     // A candidate line is not begun with fewer lines left on the page.
-    constexpr int MinLinesLeft = 5;
+    constexpr int CheckListMinLinesLeft = 5;
     // The tick box, inside the "Check" column.
     constexpr double BoxLeft = 5.925;
     constexpr double BoxRight = 6.075;
@@ -295,7 +295,7 @@ void TCheckListReport::PrintCheckList(TReportCanvas& canvas,
     PrintHeading(canvas, station, *list.front());
     int order = 0;
     for (const TCandidate* candidate : list) {
-        if (canvas.LinesLeft() < MinLinesLeft) {
+        if (canvas.LinesLeft() < CheckListMinLinesLeft) {
             canvas.NewPage();
             PrintHeading(canvas, station, *candidate);
         }
@@ -309,7 +309,7 @@ void TCheckListReport::PrintCheckList(TReportCanvas& canvas,
         const double bottom = canvas.YPos();
         canvas.Rectangle(BoxLeft, bottom - BoxHeight, BoxRight, bottom);
         canvas.NewLine();
-        canvas.SetTabShade(canvas.TabShade() == 0 ? RowShade : 0);
+        canvas.SetTabShade(canvas.TabShade() == 0 ? CheckListRowShade : 0);
     }
 }
 
@@ -317,7 +317,7 @@ void TCheckListReport::PrintHeading(TReportCanvas& canvas, const TOSCEStation& s
 {
     const TExamSettings& labels = fSession.ExamSettings();
     canvas.SetPen(TCanvasPen {});
-    canvas.SetFont(Font, 12);
+    canvas.SetFont(CheckListFont, 12);
     canvas.SetBold(true);
     canvas.SetTabShade(0);
     canvas.NewLine();
@@ -361,11 +361,11 @@ void TCheckListReport::PrintHeading(TReportCanvas& canvas, const TOSCEStation& s
 
     const double shift = fAllSessions ? 0.2 : 0;
     canvas.ClearTabs();
-    canvas.SetTab(0.5, pjLeft, 0.75 + shift, CellMargin);
-    canvas.SetTab(1.25 + shift, pjLeft, 1.25, CellMargin);
-    canvas.SetTab(2.5 + shift, pjLeft, 3.1 - shift, CellMargin);
-    canvas.SetTab(5.6, pjCenter, 0.8, CellMargin);
-    canvas.SetTab(6.4, pjLeft, 1.6, CellMargin);
+    canvas.SetTab(0.5, pjLeft, 0.75 + shift, CheckListCellMargin);
+    canvas.SetTab(1.25 + shift, pjLeft, 1.25, CheckListCellMargin);
+    canvas.SetTab(2.5 + shift, pjLeft, 3.1 - shift, CheckListCellMargin);
+    canvas.SetTab(5.6, pjCenter, 0.8, CheckListCellMargin);
+    canvas.SetTab(6.4, pjLeft, 1.6, CheckListCellMargin);
     canvas.PrintTab(fAllSessions ? labels.SessionLabel : QStringLiteral("Order"));
     canvas.PrintTab(QStringLiteral("Number"));
     canvas.PrintTab(QStringLiteral("Name"));
@@ -373,5 +373,5 @@ void TCheckListReport::PrintHeading(TReportCanvas& canvas, const TOSCEStation& s
     canvas.PrintTab(QStringLiteral("Comments"));
     canvas.NewLine();
     canvas.SetBold(false);
-    canvas.SetTabShade(RowShade);
+    canvas.SetTabShade(CheckListRowShade);
 }

@@ -14,7 +14,7 @@
 namespace
 {
     constexpr double DomainTableLeft = 0.5;
-    constexpr int ShadedRow = 15;
+    constexpr int DomainShadedRow = 15;
 
     QString Fixed(float value)
     {
@@ -187,7 +187,7 @@ void TDomainReport::PrintSection(TReportCanvas& canvas, const TReportCand& candi
     }
     canvas.NewLine();
     canvas.SetBold(false);
-    int shade = ShadedRow;
+    int shade = DomainShadedRow;
 
     const TStationScores* scores = split ? candidate.StationScores(section) : nullptr;
     const TTopicList* own = split ? (scores != nullptr ? &scores->fTopics : nullptr) : &candidate.fTopics;
@@ -221,7 +221,7 @@ void TDomainReport::PrintSection(TReportCanvas& canvas, const TReportCand& candi
             PrintBandTab(canvas, PercentileBandText(candidate, split ? section : -1, i));
         }
         canvas.NewLine();
-        shade = shade == ShadedRow ? 0 : ShadedRow;
+        shade = shade == DomainShadedRow ? 0 : DomainShadedRow;
     }
     canvas.SetTabShade(0);
 }
@@ -242,7 +242,7 @@ void TDomainReport::PrintTotals(TReportCanvas& canvas, const TReportCand& candid
         canvas.PrintTab(QStringLiteral("Performance"));
     }
     canvas.NewLine();
-    canvas.SetTabShade(ShadedRow);
+    canvas.SetTabShade(DomainShadedRow);
     canvas.SetBold(false);
     const TScoreAxis axis = fScoreSelection.fScoreAxis;
     canvas.PrintTab();

@@ -23,12 +23,12 @@ namespace
     // A candidate line is not begun with fewer lines left on the page.
     constexpr int MinLinesLeft = 5;
 
-    QString Score(const TReportCand& candidate, float value)
+    QString ResultScore(const TReportCand& candidate, float value)
     {
         return candidate.fAttended ? QString::asprintf("%3.2f", static_cast<double>(value)) : QString();
     }
 
-    QString ExtraValue(const TReportCand& candidate, const QString& field)
+    QString ResultExtraValue(const TReportCand& candidate, const QString& field)
     {
         const TExtraField* extra = candidate.fCand->fExtraFields.FieldByName(field);
         return extra != nullptr ? extra->fValue : QString();
@@ -172,7 +172,8 @@ void TResultsListReport::MeasureColumns(TReportCanvas& canvas)
                          {}});
     }
     for (const TExtraField* field : fExtraFields) {
-        fColumns.append({field->fDescription, canvas.TextWidth(field->fDescription) + 0.1, ExtraValue, field->fName});
+        fColumns.append(
+            {field->fDescription, canvas.TextWidth(field->fDescription) + 0.1, ResultExtraValue, field->fName});
     }
 
     const struct
@@ -182,20 +183,20 @@ void TResultsListReport::MeasureColumns(TReportCanvas& canvas)
         QString (*Value)(const TReportCand&, const QString&);
     } totals[] = {
         {eoTotalScore,
-         QStringLiteral("Score"),
-         [](const TReportCand& c, const QString&) { return Score(c, c.fTotalScore); }},
+         QStringLiteral("ResultScore"),
+         [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalScore); }},
         {eoTotalRaw,
-         QStringLiteral("Score"),
-         [](const TReportCand& c, const QString&) { return Score(c, c.fTotalRaw); }},
+         QStringLiteral("ResultScore"),
+         [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalRaw); }},
         {eoTotalPercent,
-         QStringLiteral("% Score"),
-         [](const TReportCand& c, const QString&) { return Score(c, c.fTotalPercent); }},
+         QStringLiteral("% ResultScore"),
+         [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalPercent); }},
         {eoCappedTotalRaw,
-         QStringLiteral("C. Score"),
-         [](const TReportCand& c, const QString&) { return Score(c, c.fTotalCapped); }},
+         QStringLiteral("C. ResultScore"),
+         [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalCapped); }},
         {eoCappedTotalPercent,
-         QStringLiteral("C. % Score"),
-         [](const TReportCand& c, const QString&) { return Score(c, c.fTotalCappedPercent); }},
+         QStringLiteral("C. % ResultScore"),
+         [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalCappedPercent); }},
     };
 
     for (const auto& total : totals) {

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const QString FieldNamesKey = QStringLiteral("Field Names");
+    const QString StatsFieldNamesKey = QStringLiteral("Field Names");
 } // namespace
 
 QString TStatsExportOptions::Section()
@@ -42,7 +42,7 @@ void TStatsExportOptions::Read(const TMemIniFile& ini, const TExamSettings& labe
     for (int index = 0; index < FigureCount; ++index) {
         Figures[static_cast<std::size_t>(index)] = ini.ReadBool(Section(), figures[index], false);
     }
-    FieldNames = ini.ReadBool(Section(), FieldNamesKey, false);
+    FieldNames = ini.ReadBool(Section(), StatsFieldNamesKey, false);
 }
 
 void TStatsExportOptions::Write(TMemIniFile& ini, const TExamSettings& labels) const
@@ -55,5 +55,5 @@ void TStatsExportOptions::Write(TMemIniFile& ini, const TExamSettings& labels) c
     for (int index = 0; index < FigureCount; ++index) {
         ini.WriteBool(Section(), figures[index], Figures[static_cast<std::size_t>(index)]);
     }
-    ini.WriteBool(Section(), FieldNamesKey, FieldNames);
+    ini.WriteBool(Section(), StatsFieldNamesKey, FieldNames);
 }
