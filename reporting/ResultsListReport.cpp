@@ -16,12 +16,12 @@
 
 namespace
 {
-    const QString Font = QStringLiteral("Arial");
+    const QString ResultsFont = QStringLiteral("Arial");
     constexpr double TableLeft = 0.5;
-    constexpr double CellMargin = 0.05;
-    constexpr int RowShade = 15;
+    constexpr double ResultsCellMargin = 0.05;
+    constexpr int ResultsRowShade = 15;
     // A candidate line is not begun with fewer lines left on the page.
-    constexpr int MinLinesLeft = 5;
+    constexpr int ResultsMinLinesLeft = 5;
 
     QString ResultScore(const TReportCand& candidate, float value)
     {
@@ -172,8 +172,7 @@ void TResultsListReport::MeasureColumns(TReportCanvas& canvas)
                          {}});
     }
     for (const TExtraField* field : fExtraFields) {
-        fColumns.append(
-            {field->fDescription, canvas.TextWidth(field->fDescription) + 0.1, ResultExtraValue, field->fName});
+        fColumns.append({field->fDescription, canvas.TextWidth(field->fDescription) + 0.1, ExtraValue, field->fName});
     }
 
     const struct
@@ -183,19 +182,19 @@ void TResultsListReport::MeasureColumns(TReportCanvas& canvas)
         QString (*Value)(const TReportCand&, const QString&);
     } totals[] = {
         {eoTotalScore,
-         QStringLiteral("ResultScore"),
+         QStringLiteral("Score"),
          [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalScore); }},
         {eoTotalRaw,
-         QStringLiteral("ResultScore"),
+         QStringLiteral("Score"),
          [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalRaw); }},
         {eoTotalPercent,
-         QStringLiteral("% ResultScore"),
+         QStringLiteral("% Score"),
          [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalPercent); }},
         {eoCappedTotalRaw,
-         QStringLiteral("C. ResultScore"),
+         QStringLiteral("C. Score"),
          [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalCapped); }},
         {eoCappedTotalPercent,
-         QStringLiteral("C. % ResultScore"),
+         QStringLiteral("C. % Score"),
          [](const TReportCand& c, const QString&) { return ResultScore(c, c.fTotalCappedPercent); }},
     };
 
@@ -218,7 +217,7 @@ void TResultsListReport::PrintHeading(TReportCanvas& canvas)
 {
     canvas.NewLine();
     canvas.SetTabShade(0);
-    canvas.SetFont(Font, 12);
+    canvas.SetFont(ResultsFont, 12);
     canvas.SetBold(true);
     if (fShowStats && canvas.CurrentPage() == 1) {
         TStatistics& statistics = fCandList->fCandidateStats;
@@ -241,7 +240,7 @@ void TResultsListReport::PrintHeading(TReportCanvas& canvas)
     canvas.ClearTabs();
     double x = TableLeft;
     for (const TColumn& column : fColumns) {
-        canvas.SetTab(x, pjLeft, column.Width, CellMargin);
+        canvas.SetTab(x, pjLeft, column.Width, ResultsCellMargin);
         x += column.Width;
     }
     for (const TColumn& column : fColumns) {
@@ -249,7 +248,7 @@ void TResultsListReport::PrintHeading(TReportCanvas& canvas)
     }
     canvas.NewLine();
     canvas.SetBold(false);
-    canvas.SetTabShade(RowShade);
+    canvas.SetTabShade(ResultsRowShade);
 }
 
 void TResultsListReport::Print(TReportCanvas& canvas)
@@ -261,7 +260,7 @@ void TResultsListReport::Print(TReportCanvas& canvas)
         fCandList->fSortType = fSortOrder;
         fCandList->Sort();
     }
-    canvas.SetFont(Font, 12);
+    canvas.SetFont(ResultsFont, 12);
     canvas.SetBold(true);
     MeasureColumns(canvas);
     PrintHeading(canvas);
@@ -269,7 +268,7 @@ void TResultsListReport::Print(TReportCanvas& canvas)
         if (!candidate->fAttended && !fAbsentees) {
             continue;
         }
-        if (canvas.LinesLeft() < MinLinesLeft) {
+        if (canvas.LinesLeft() < ResultsMinLinesLeft) {
             canvas.NewPage();
             PrintHeading(canvas);
         }
@@ -277,6 +276,6 @@ void TResultsListReport::Print(TReportCanvas& canvas)
             canvas.PrintTab(column.Value(*candidate, column.Field));
         }
         canvas.NewLine();
-        canvas.SetTabShade(canvas.TabShade() == 0 ? RowShade : 0);
+        canvas.SetTabShade(canvas.TabShade() == 0 ? ResultsRowShade : 0);
     }
 }
