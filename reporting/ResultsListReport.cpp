@@ -172,7 +172,8 @@ void TResultsListReport::MeasureColumns(TReportCanvas& canvas)
                          {}});
     }
     for (const TExtraField* field : fExtraFields) {
-        fColumns.append({field->fDescription, canvas.TextWidth(field->fDescription) + 0.1, ExtraValue, field->fName});
+        fColumns.append(
+            {field->fDescription, canvas.TextWidth(field->fDescription) + 0.1, ResultExtraValue, field->fName});
     }
 
     const struct
