@@ -110,7 +110,7 @@ TEST(BankStatsFile, StationRecordsWithTheirBankNames)
         file.AddStation(513, c.BankName, 77, 2, 3.5f, qQNaN());
         TBytes expected;
         expected.U16(513).Text(c.Written.constData());
-        expected.FBytes.resize(10);
+        expected.FBytes.resize(10, '\0');
         expected.I32(77).U8(2).I32(2).I32(0).F32(3.5f).F32(qQNaN()).PadTo(287);
         EXPECT_EQ(file.Bytes(), expected.FBytes) << c.BankName.toStdString();
     }
