@@ -16,7 +16,6 @@
 
 namespace
 {
-    const QString BoxPlotFont = QStringLiteral("Arial");
     constexpr int BoxPlotSeries = 5;
 } // namespace
 
@@ -109,7 +108,7 @@ void TBoxPlotReport::DrawBoxes(TReportCanvas& canvas,
                                const TStringList<TExaminerBoxPlotScores>& boxes)
 {
     const TExamSettings& labels = fSession.ExamSettings();
-    canvas.SetFont(BoxPlotFont, 16);
+    canvas.SetFont(DefaultReportFont, 16);
     canvas.SetBold(true);
     const TOSCEStation* definition = station.fStation.get();
     canvas.PrintCenter(labels.StationLabel + QLatin1Char(' ')
@@ -118,7 +117,7 @@ void TBoxPlotReport::DrawBoxes(TReportCanvas& canvas,
                        canvas.PageWidth() / 2);
     canvas.NewLine();
     canvas.SetBold(false);
-    canvas.SetFont(BoxPlotFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.NewLine();
     const double top = canvas.LineTop();
 

@@ -21,7 +21,6 @@
 
 namespace
 {
-    const QString PageFont = QStringLiteral("Arial");
     constexpr double TableLeft = 0.5;
     constexpr double CellMargin = 0.05;
     constexpr int HeadingShade = 15;
@@ -155,12 +154,12 @@ void TCandidateSpecialReport::PrintCandidate(TReportCanvas& canvas, const TRepor
     }
     fFirstCand = false;
     canvas.SetLineHeightFromFont();
-    canvas.SetFont(PageFont, 16);
+    canvas.SetFont(DefaultReportFont, 16);
     canvas.SetBold(true);
     canvas.PrintCenter(CandidateTitle(candidate), canvas.PageWidth() / 2);
     canvas.NewLine();
     canvas.NewLine();
-    canvas.SetFont(PageFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(false);
     canvas.NewLine();
 
@@ -278,7 +277,7 @@ void TCandidateSpecialReport::PrintSummaryPage(TReportCanvas& canvas)
         canvas.NewPage();
     }
     canvas.SetLineHeightFromFont();
-    canvas.SetFont(PageFont, 16);
+    canvas.SetFont(DefaultReportFont, 16);
     canvas.SetBold(true);
     canvas.PrintCenter(QStringLiteral("Summary Report"), canvas.PageWidth() / 2);
     canvas.NewLine();
@@ -290,7 +289,7 @@ void TCandidateSpecialReport::PrintSummaryPage(TReportCanvas& canvas)
         if (canvas.LinesLeft() < static_cast<int>(station->fSpecialList[ptCandidate].size()) + 2) {
             canvas.NewPage();
         }
-        canvas.SetFont(PageFont, 12);
+        canvas.SetFont(DefaultReportFont, 12);
         canvas.SetBold(true);
         canvas.PrintLeft(labels.StationLabel + QLatin1Char(' ') + StationShortTitle(*station) + QStringLiteral(": ")
                              + StationTitle(*station),

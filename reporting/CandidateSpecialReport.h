@@ -4,10 +4,9 @@
 
 #include "reporting/CandidateFeedbackReport.h"
 
-// The special feedback report: for every candidate who reached the threshold at some reported station, a page with
-// the station results and a chart of how often each special area of the sheet was marked for the candidate; after
-// all candidates of a run over all, a summary of how many candidates had each special marked at each station.
-// Station scores are raw scores.
+// Feedback on the special boxes of the sheets: a page per candidate whose raw score reached the threshold at a reported
+// station, with the station results and a bar per special box counting the stations where it was marked; a run ends
+// with a summary page counting, per station and special box, the candidates who had it marked.
 class TCandidateSpecialReport final : public TCandidateFeedbackReport
 {
 public:

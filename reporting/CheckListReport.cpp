@@ -24,7 +24,6 @@
 namespace
 {
     const QString NotUsed = QStringLiteral("(not used)");
-    const QString CheckListFont = QStringLiteral("Arial");
     constexpr double CheckListCellMargin = 0.05;
     constexpr int CheckListRowShade = 15;
     // A candidate line is not begun with fewer lines left on the page.
@@ -317,7 +316,7 @@ void TCheckListReport::PrintHeading(TReportCanvas& canvas, const TOSCEStation& s
 {
     const TExamSettings& labels = fSession.ExamSettings();
     canvas.SetPen(TCanvasPen {});
-    canvas.SetFont(CheckListFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     canvas.SetTabShade(0);
     canvas.NewLine();

@@ -19,7 +19,6 @@
 
 namespace
 {
-    const QString ComparativeFont = QStringLiteral("Arial");
     constexpr double TableLeft = 0.5;
     constexpr double BarLeft = 4.4;
     constexpr double InchesPerPercent = 0.035;
@@ -178,7 +177,7 @@ void TComparativeReport::PrintStation(TReportCanvas& canvas, TStationScores& sta
     }
     fFirstStation = false;
     const TExamSettings& labels = fSession.ExamSettings();
-    canvas.SetFont(ComparativeFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetLineHeightFromFont();
     canvas.SetBold(true);
     const QString shortTitle = station.fStation ? station.fStation->StationDetail().fShortTitle : QString();

@@ -22,7 +22,6 @@
 
 namespace
 {
-    const QString GradesFont = QStringLiteral("Arial");
     const TCanvasPen SolidPen {qRgb(0, 0, 0), cpsSolid};
     const TCanvasPen DottedPen {qRgb(0, 0, 0), cpsDot};
     constexpr double PointRadius = 0.05;
@@ -134,7 +133,7 @@ void TGradesReport::PrintGradePage(TReportCanvas& canvas, const TStationScores& 
     const QString shortTitle = station.fStation ? station.fStation->StationDetail().fShortTitle : QString();
     const QString title = station.fStation ? station.fStation->Header().fTitle : QString();
 
-    canvas.SetFont(GradesFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     canvas.PrintLeft(fSession.ExamSettings().StationLabel + QStringLiteral(": ") + shortTitle + QStringLiteral(" - ")
                          + title,
@@ -165,7 +164,7 @@ void TGradesReport::PrintGradePage(TReportCanvas& canvas, const TStationScores& 
     canvas.PrintRight(QStringLiteral("Score"), plot.Left);
     canvas.SetYPos(plot.Bottom + 2 * tickLength + canvas.LineHeight());
     canvas.PrintCenter(QStringLiteral("Grade"), (plot.Left + plot.Right) / 2);
-    canvas.SetFont(GradesFont, 10);
+    canvas.SetFont(DefaultReportFont, 10);
     canvas.SetBold(false);
     canvas.SetPen(SolidPen);
     // The frame stays open: only the points are filled.
@@ -317,7 +316,7 @@ void TGradesReport::DrawPoints(TReportCanvas& canvas,
                                const TGrade& grade,
                                const TGradeAxes& axes)
 {
-    canvas.SetFont(GradesFont, 9);
+    canvas.SetFont(DefaultReportFont, 9);
     canvas.SetBold(true);
     const QString shortTitle = station.fStation ? station.fStation->StationDetail().fShortTitle : QString();
     for (int p = 0; p < grade.fScorePoints.Count(); ++p) {

@@ -59,8 +59,8 @@ public:
     // The scale's end at or above the value: the first of 1, 2 and 5 times steps^(1, 2, ...).
     static double ScaleEnd(double value, int steps);
 
-    TCanvasFont LabelFont {QStringLiteral("Arial"), 8};
-    TCanvasFont TitleFont {QStringLiteral("Arial"), 10};
+    TCanvasFont LabelFont {DefaultReportFont, 8};
+    TCanvasFont TitleFont {DefaultReportFont, 10};
     double Top = 0;
     double Left = 0;
     double Width = 0;

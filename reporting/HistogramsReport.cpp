@@ -19,7 +19,6 @@
 
 namespace
 {
-    const QString HistogramFont = QStringLiteral("Arial");
     constexpr int ChartsPerPage = 6;
 
     bool IsPercentAxis(TScoreAxis axis)
@@ -180,7 +179,7 @@ void THistogramsReport::PrintPageTitle(TReportCanvas& canvas)
     if (fReportTitle.isEmpty()) {
         return;
     }
-    canvas.SetFont(HistogramFont, 16);
+    canvas.SetFont(DefaultReportFont, 16);
     canvas.SetBold(true);
     canvas.PrintCenter(fReportTitle, canvas.PageWidth() / 2);
     canvas.NewLine();
@@ -314,7 +313,7 @@ void THistogramsReport::Print(TReportCanvas& canvas)
             }
             if (fCharts == 0) {
                 PrintPageTitle(canvas);
-                canvas.SetFont(HistogramFont, 12);
+                canvas.SetFont(DefaultReportFont, 12);
                 canvas.NewLine();
                 StartChartPage(canvas);
             }

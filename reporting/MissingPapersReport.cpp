@@ -15,7 +15,6 @@
 
 namespace
 {
-    const QString MissingPapersFont = QStringLiteral("Arial");
     const QString NotUsed = QStringLiteral("(not used)");
     constexpr double MeasureMargin = 0.05;
     constexpr double MissingNameWidth = 3.0;
@@ -119,7 +118,7 @@ bool TMissingPapersReport::Listed(const TReportCand& candidate) const
 void TMissingPapersReport::MeasureColumns(TReportCanvas& canvas)
 {
     const TExamSettings& labels = fSession.ExamSettings();
-    canvas.SetFont(MissingPapersFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     const auto measured = [&canvas](const QString& text) { return canvas.TextWidth(text) + MeasureMargin; };
     fColumns.clear();
@@ -165,7 +164,7 @@ void TMissingPapersReport::PrintHeadings(TReportCanvas& canvas)
     canvas.SetTabShade(0);
     canvas.SetPen(TCanvasPen {});
     canvas.ClearTabs();
-    canvas.SetFont(MissingPapersFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     if (fMissingPapers) {
         canvas.PrintRight(QStringLiteral("'E' indicates the sheet has errors and 'X' indicates a missing sheet."),
@@ -304,7 +303,7 @@ void TMissingPapersReport::Print(TReportCanvas& canvas)
         }
     }
     if (!fAnyCell) {
-        canvas.SetFont(MissingPapersFont, 16);
+        canvas.SetFont(DefaultReportFont, 16);
         canvas.SetBold(true);
         canvas.PrintCenter(QStringLiteral("- No Missing Papers -"), canvas.PageWidth() / 2);
         canvas.NewLine();

@@ -35,7 +35,6 @@
 
 namespace
 {
-    const QString ReportFont = QStringLiteral("Arial");
 
     // The examination's stations, items and responses tables.
     TdmOSCEData& StationData()
@@ -189,7 +188,7 @@ void TOSCEReport::Print(TReportCanvas& /*canvas*/) {}
 
 void TOSCEReport::PrintFooter(TReportCanvas& canvas)
 {
-    canvas.SetFont(ReportFont, 8);
+    canvas.SetFont(DefaultReportFont, 8);
     canvas.SetBold(false);
     canvas.GotoFooter();
     if (fSession.Options().PrintDate) {
@@ -204,7 +203,7 @@ void TOSCEReport::PrintFooter(TReportCanvas& canvas)
 
 void TOSCEReport::PrintHeader(TReportCanvas& canvas)
 {
-    canvas.SetFont(ReportFont, 16);
+    canvas.SetFont(DefaultReportFont, 16);
     canvas.SetBold(true);
     canvas.SetLineTop(canvas.TopMargin() + 0.1);
     canvas.SetXPos(canvas.LeftMargin());
@@ -232,7 +231,7 @@ void TOSCEReport::PrintHeader(TReportCanvas& canvas)
             canvas.NewLine();
         }
     }
-    canvas.SetFont(ReportFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(false);
     canvas.ClearTabs();
 }

@@ -26,7 +26,6 @@
 
 namespace
 {
-    const QString PercentileFont = QStringLiteral("Arial");
     constexpr double KeyLeft = 0.5;
     constexpr double KeySentenceLeft = 0.7;
     constexpr float Missing = std::numeric_limits<float>::quiet_NaN();
@@ -237,7 +236,7 @@ void TPercentileFeedbackReport::PrintBandTab(TReportCanvas& canvas, const QStrin
         canvas.SetFont(FeedbackBandFont(), 12);
     }
     canvas.PrintTab(text);
-    canvas.SetFont(PercentileFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
 }
 
 void TPercentileFeedbackReport::SkipToLinesLeft(TReportCanvas& canvas, int lines)
@@ -257,7 +256,7 @@ void TPercentileFeedbackReport::PrintKey(TReportCanvas& canvas) const
     for (const TFeedbackBand band : KeyBands) {
         canvas.SetFont(FeedbackBandFont(), 12);
         canvas.PrintLeft(FeedbackBandSymbol(band), KeyLeft);
-        canvas.SetFont(PercentileFont, 12);
+        canvas.SetFont(DefaultReportFont, 12);
         canvas.PrintLeft(options.BandText(band), KeySentenceLeft);
         canvas.NewLine();
     }
@@ -278,7 +277,7 @@ void TPercentileFeedbackReport::PrintCandidateHeading(TReportCanvas& canvas, con
     canvas.SetTabShade(0);
     canvas.SetPen(TCanvasPen {qRgb(0, 0, 0), cpsSolid});
     canvas.ClearTabs();
-    canvas.SetFont(PercentileFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     canvas.NewLine();
     canvas.NewLine();
@@ -341,7 +340,7 @@ void TPercentileFeedbackReport::PrintStationRows(TReportCanvas& canvas, const TR
         x += columnWidth;
         shown.push_back(kind);
     }
-    canvas.SetFont(PercentileFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     for (std::size_t position = 0; position < kinds.size(); ++position) {
         if (kinds[position] != fcNone) {

@@ -16,7 +16,6 @@
 
 namespace
 {
-    const QString ResultsFont = QStringLiteral("Arial");
     constexpr double TableLeft = 0.5;
     constexpr double ResultsCellMargin = 0.05;
     constexpr int ResultsRowShade = 15;
@@ -218,7 +217,7 @@ void TResultsListReport::PrintHeading(TReportCanvas& canvas)
 {
     canvas.NewLine();
     canvas.SetTabShade(0);
-    canvas.SetFont(ResultsFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     if (fShowStats && canvas.CurrentPage() == 1) {
         TStatistics& statistics = fCandList->fCandidateStats;
@@ -261,7 +260,7 @@ void TResultsListReport::Print(TReportCanvas& canvas)
         fCandList->fSortType = fSortOrder;
         fCandList->Sort();
     }
-    canvas.SetFont(ResultsFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     MeasureColumns(canvas);
     PrintHeading(canvas);

@@ -118,7 +118,7 @@ void TStationListReport::PrintHeading(TReportCanvas& canvas) const
         x += column.Width;
     }
     canvas.SetTabShade(0);
-    canvas.SetFont(QStringLiteral("Arial"), 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     for (const QString& text : {QString(),
                                 QString(),

@@ -8,7 +8,7 @@
 // of marked stations and alternate rows, and the boxes of the heading rows.
 namespace StationScoresPage
 {
-    inline const QString Font = QStringLiteral("Arial");
+    inline const QString Font = DefaultReportFont;
     inline constexpr double MeasureMargin = 0.05;
     inline constexpr double CellMargin = 0.01;
     inline constexpr int Shade = 15;

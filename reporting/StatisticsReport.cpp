@@ -18,7 +18,6 @@
 
 namespace
 {
-    const QString StatisticsFont = QStringLiteral("Arial");
     const QString NoFigure = QStringLiteral("----");
     constexpr double StatisticsCellMargin = 0.01;
     constexpr int TextLineLength = 40;
@@ -139,7 +138,7 @@ void TStatisticsReport::PrintColumnHeading(TReportCanvas& canvas, bool exam) con
     const QString question = exam ? QString() : fSession.ExamSettings().QuestionLabel;
     canvas.SetTabShade(0);
     canvas.SetPen(TCanvasPen {});
-    canvas.SetFont(StatisticsFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     SetColumns(canvas);
     canvas.NewLine();
     canvas.SetBold(true);
@@ -172,7 +171,7 @@ void TStatisticsReport::PrintBlockTitle(TReportCanvas& canvas,
                                         const TStationScores& station,
                                         const QString& suffix) const
 {
-    canvas.SetFont(StatisticsFont, 12);
+    canvas.SetFont(DefaultReportFont, 12);
     canvas.SetBold(true);
     canvas.PrintCenter(fSession.ExamSettings().StationLabel + QStringLiteral(" Number ")
                            + QString::number(station.fStationNo) + suffix,
@@ -314,7 +313,7 @@ void TStatisticsReport::PrintExam(TReportCanvas& canvas, const TExamSums& sums)
     canvas.NewLine();
     if (canvas.LinesLeft() < 5) {
         canvas.NewPage();
-        canvas.SetFont(StatisticsFont, 12);
+        canvas.SetFont(DefaultReportFont, 12);
         canvas.SetBold(true);
         canvas.PrintCenter(labels.ExamLabel + QStringLiteral(" - ") + fOSCE->fName, canvas.PageWidth() / 2);
         canvas.NewLine();

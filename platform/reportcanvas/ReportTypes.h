@@ -77,9 +77,12 @@ struct TCanvasBrush
     bool operator==(const TCanvasBrush&) const = default;
 };
 
+// The typeface of every report, unless a report chooses another for some of its text.
+inline const QString DefaultReportFont = QStringLiteral("Arial");
+
 struct TCanvasFont
 {
-    QString Name = QStringLiteral("Arial");
+    QString Name = DefaultReportFont;
     double Size = 10;
     bool Bold = false;
     bool Italic = false;
