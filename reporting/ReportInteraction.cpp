@@ -63,6 +63,11 @@ bool IReportInteraction::SelectMissingPapers(TMissingPapersChoice&)
     return false;
 }
 
+bool IReportInteraction::ChooseBankQuestions(TBankStatsChoice&)
+{
+    return false;
+}
+
 IReportInteraction& ReportInteraction()
 {
     static TNoInteraction none;

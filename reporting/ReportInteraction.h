@@ -8,6 +8,7 @@
 
 #include "reporting/ScoreSelection.h"
 
+class TBankStatsChoice;
 class TOSCE;
 class TOSCEStation;
 class TPrintSetup;
@@ -82,6 +83,9 @@ public:
     // The missing-papers report's form and order, choice preselecting; true on OK, choice then holding the user's.
     // Without the dialog: Cancel.
     virtual bool SelectMissingPapers(TMissingPapersChoice& choice);
+    // "Save Exam Statistics": the test's number, date and description and the bank question of every station; true on
+    // OK, the choice then validated with its bank questions locked. Without the dialog: Cancel.
+    virtual bool ChooseBankQuestions(TBankStatsChoice& choice);
 
 protected:
     IReportInteraction() = default;

@@ -74,9 +74,23 @@ int TStatsExportBN::ExtraPersons(const TClientDef* client, TOSCEStnStyle style)
     return persons;
 }
 
+void TStatsExportBN::ForceScoring(TScoreSelection& selection)
+{
+    selection.fScoreAxis = saRaw;
+    selection.fOnlyPassed = false;
+    selection.fCardinal = false;
+    selection.fEssNegative = esIgnore;
+    selection.fEssPositive = esIgnore;
+}
+
 void TStatsExportBN::GetScoreOptions(TScoreSelectionOptions& options) const
 {
     TOSCEReport::GetScoreOptions(options);
+    LimitScoreOptions(options);
+}
+
+void TStatsExportBN::LimitScoreOptions(TScoreSelectionOptions& options)
+{
     options.Exclude(ssoShowScore);
     options.Exclude(ssoShowCountQuestionsPassed);
     options.Exclude(ssoShowScoreQuestionsPassed);
@@ -91,11 +105,7 @@ void TStatsExportBN::DoExecute()
     }
     // The user's own style, as Execute read it from the settings.
     const TScoreSelection own = fScoreSelection;
-    fScoreSelection.fScoreAxis = saRaw;
-    fScoreSelection.fOnlyPassed = false;
-    fScoreSelection.fCardinal = false;
-    fScoreSelection.fEssNegative = esIgnore;
-    fScoreSelection.fEssPositive = esIgnore;
+    ForceScoring(fScoreSelection);
     const auto release = qScopeGuard([this] { FreeCandList(fCandList); });
     const bool setUp = SetupScoring();
     // The scoring dialog stores the style it was given; the user's own is the next report's default again.

@@ -26,6 +26,11 @@ public:
     // The person records a station has beyond the candidate's: one for an examiner sheet on a written,
     // interactive or role-play station, one more for a role-player sheet on a role-play station.
     static int ExtraPersons(const TClientDef* client, TOSCEStnStyle style);
+    // The style the bank product's statistics are computed in: raw scores of all candidates, no cardinal scoring,
+    // essentials ignored.
+    static void ForceScoring(TScoreSelection& selection);
+    // The scoring-style dialog's options without the score shown and the questions passed.
+    static void LimitScoreOptions(TScoreSelectionOptions& options);
 
 protected:
     void DoExecute() override;

@@ -105,6 +105,12 @@ bool TRecordingReportWindows::SelectExaminer(const QString&, const QString&, boo
     return true;
 }
 
+bool TRecordingReportWindows::ChooseBankQuestions(TBankStatsChoice& choice)
+{
+    ++BankQuestionsAsked;
+    return BankQuestions && BankQuestions(choice);
+}
+
 bool TRecordingReportWindows::SelectMissingPapers(TMissingPapersChoice& choice)
 {
     ++MissingPapersAsked;

@@ -40,6 +40,8 @@ public:
     bool SelectMissingPapers(TMissingPapersChoice& choice) override;
     // Answers the examiner choice when one is set (true: the current examiner), else Cancel; counts the questions.
     bool SelectExaminer(const QString& title, const QString& purpose, bool& current) override;
+    // Answers through BankQuestions when it is set, else Cancel; counts the dialogs.
+    bool ChooseBankQuestions(TBankStatsChoice& choice) override;
 
     bool ConfirmScoring = false;
     // Fills in the user's choice and answers true for Print.
@@ -56,6 +58,9 @@ public:
     int MissingPapersAsked = 0;
     std::optional<bool> CurrentExaminer;
     int ExaminerAsked = 0;
+    // Fills in the choice and answers true for OK.
+    std::function<bool(TBankStatsChoice&)> BankQuestions;
+    int BankQuestionsAsked = 0;
     TScoreAxis Axis = saRaw;
     QStringList Progress;
     int OpenProgress = 0;
