@@ -9,6 +9,7 @@
 #include "foundation/ui/frmViewFile.h"
 #include "model/ui/PrinterReportOutput.h"
 #include "reporting/PrintSetup.h"
+#include "reporting/ui/frmExamSave.h"
 #include "reporting/ui/frmMissingPapers.h"
 #include "reporting/ui/frmPrintSetup.h"
 #include "reporting/ui/frmReportPreview.h"
@@ -150,4 +151,11 @@ bool TReportWindows::SelectMissingPapers(TMissingPapersChoice& choice)
     }
     choice = dialog.fChoice;
     return true;
+}
+
+bool TReportWindows::ChooseBankQuestions(TBankStatsChoice& choice)
+{
+    TfrmExamSave dialog(Parent());
+    dialog.SetChoice(&choice);
+    return dialog.exec() == QDialog::Accepted;
 }

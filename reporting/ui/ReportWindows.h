@@ -32,6 +32,7 @@ public:
                                QString& reportTitle) override;
     bool SelectExaminer(const QString& title, const QString& purpose, bool& current) override;
     bool SelectMissingPapers(TMissingPapersChoice& choice) override;
+    bool ChooseBankQuestions(TBankStatsChoice& choice) override;
 
 private:
     QWidget* Parent() const;

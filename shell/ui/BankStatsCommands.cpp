@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
+#include "reporting/SaveStatsBN.h"
 #include "reporting/StatsExportBN.h"
 
 bool ExportStatsToBank(QWidget* parent, TOSCE& osce)
@@ -29,4 +30,9 @@ bool ExportStatsToBank(QWidget* parent, TOSCE& osce)
         MainWindowPort().SetStatus(QStringLiteral("Export File Created"));
     }
     return exporter.Written();
+}
+
+std::unique_ptr<TOSCEReport> NewSaveStatsToBank(TOSCE& osce)
+{
+    return std::make_unique<TSaveStatsBN>(&osce, nullptr, Globals());
 }

@@ -55,6 +55,7 @@ TReportCommands::TReportCommands(TfrmOSCEMain& window)
             }
         });
     }
+    BindReport(actSaveStatsToBN, NewSaveStatsToBank, false);
 }
 
 void TReportCommands::BindReport(TActionId id, TReportFactory makeReport, bool refreshAfterwards)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,7 @@
 #include "reporting/ScoreSelection.h"
 #include "reporting/ui/ReportWindows.h"
 #include "reporting/ui/ReportingWindows.h"
+#include "reporting/ui/frmExamSave.h"
 #include "reporting/ui/frmExport.h"
 #include "reporting/ui/frmExportStats.h"
 #include "reporting/ui/frmFeedback.h"
@@ -239,6 +241,7 @@ private slots:
     void candidateFeedbackStoresTheShowNameChoice();
     void comparativeReportsAskForTheFieldFirst();
     void exportToTheBankProductAsksForTheFile();
+    void saveStatisticsToTheBankProductOffersTheStationsThenPointsBack();
 
 private:
     TAction* Action(TActionId id) const;
@@ -826,6 +829,49 @@ void TTestReportCommands::exportToTheBankProductAsksForTheFile()
     Action(actExportToBN)->trigger();
     QVERIFY(!QFile::exists(file));
     QVERIFY(!FPort->Statuses.contains(QStringLiteral("Export File Created")));
+}
+
+void TTestReportCommands::saveStatisticsToTheBankProductOffersTheStationsThenPointsBack()
+{
+    TReportWindows windows;
+    SetReportInteraction(&windows);
+    const auto uninstall = qScopeGuard([] { SetReportInteraction(nullptr); });
+    ExecSql(FDatabase->Db(),
+            QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle) "
+                           "VALUES (7, 1, -1, 0, 'Chest pain', 4)"));
+    ExecSql(FDatabase->Db(),
+            QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                           "responseno, score, responses, scanned) VALUES (7, 1, 1, 1, 11, 1, 1, 1, 'A', 1)"));
+    FGlobals->UpdateExamRecords();
+    TestSupport::TTestDatabase bank(TSqlDialectKind::skSQLite);
+    QVERIFY(UpgradeDatabaseIfNeeded(bank.Db(), ufSilent, nullptr, QString(), QStringLiteral("Brenholt")));
+    ExecSql(bank.Db(), QStringLiteral("INSERT INTO banks (filename, name, status) VALUES ('GEN', 'General', 2)"));
+    TestSupport::WriteDataLink(FGlobals->BNDataLinkFile(), bank.Params());
+    TScriptedPrompt prompt;
+    const TPromptScope scope(prompt);
+
+    TestSupport::WhenShown<TfrmScoreSelect>([](TfrmScoreSelect& dialog) {
+        dialog.findChild<QDialogButtonBox*>(QStringLiteral("btnButtons"))->button(QDialogButtonBox::Ok)->click();
+    });
+    QString title;
+    int rows = -1;
+    QString connectedTo;
+    TestSupport::WhenShown<TfrmExamSave>([&](TfrmExamSave& dialog) {
+        title = dialog.windowTitle();
+        rows = dialog.findChild<QTableWidget*>(QStringLiteral("sgQuestions"))->rowCount();
+        connectedTo = FBank->Database().databaseName();
+        dialog.reject();
+    });
+    Action(actSaveStatsToBN)->setEnabled(true);
+    Action(actSaveStatsToBN)->trigger();
+    QVERIFY2(prompt.Count() == 0, qPrintable(prompt.LastText()));
+    QTRY_COMPARE(title, QStringLiteral("Save Exam Statistics"));
+    QCOMPARE(rows, 1);
+    QCOMPARE(connectedTo, bank.Db().databaseName());
+    // Cancel writes nothing and the bank module serves the examination database again.
+    QCOMPARE(FBank->Database().databaseName(), FDatabase->Db().databaseName());
+    QCOMPARE(SqlScalar(bank.Db(), QStringLiteral("SELECT COUNT(*) FROM oscest")).toInt(), 0);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
 }
 
 VT_QTEST_MAIN(TTestReportCommands)
