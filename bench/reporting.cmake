@@ -47,3 +47,9 @@ vt_add_benchmark(ListsAndExports LIBS vt_reporting vt_testsupport
     SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
 target_include_directories(bench_ListsAndExports PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 set_property(TEST bench.ListsAndExports APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+# The statistics of 1,000 candidates x 20 stations x 30 items saved to a bank database on both dialects, beside bare
+# prepared queries writing the same rows.
+vt_add_benchmark(SaveStatsBN LIBS vt_reporting vt_testsupport
+    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
+target_include_directories(bench_SaveStatsBN PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+set_property(TEST bench.SaveStatsBN APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
