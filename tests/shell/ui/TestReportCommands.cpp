@@ -753,10 +753,13 @@ void TTestReportCommands::candidateFeedbackStoresTheShowNameChoice()
         }
     });
     std::optional<bool> whileRunning;
-    TestSupport::WhenShown<TfrmScoreSelect>([&whileRunning, &settings](TfrmScoreSelect& dialog) {
-        whileRunning = settings.ShowCandName;
-        dialog.reject();
-    });
+    // Only a chosen candidate list reaches the scoring style: a watch left waiting would answer a later test's.
+    if (ok) {
+        TestSupport::WhenShown<TfrmScoreSelect>([&whileRunning, &settings](TfrmScoreSelect& dialog) {
+            whileRunning = settings.ShowCandName;
+            dialog.reject();
+        });
+    }
     const int refreshes = FPort->Refreshes;
     Action(command)->setEnabled(true);
     Action(command)->trigger();
