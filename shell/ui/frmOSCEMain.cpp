@@ -592,7 +592,9 @@ void TfrmOSCEMain::SideBarItemClick(int index)
 void TfrmOSCEMain::CloseChildForms()
 {
     SetStatus(QString());
-    if (TfrmBaseChild* child = CurrentChild()) {
+    // Only a window being closed takes a level of its update lock, which its next showing ends: a closed window
+    // stays inside its panel, and locking it again (a view reopened) would leave its commands disabled for good.
+    if (TfrmBaseChild* child = CurrentChild(); child != nullptr && !child->isHidden()) {
         child->BeginLock();
     }
     if (IsShowing(cvStyles)) {

@@ -37,6 +37,7 @@
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmOptions.h"
 #include "shell/ui/frmStationChild.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
@@ -230,6 +231,8 @@ private slots:
     void openingASheetSavesOnlyAChangedLayoutItMayChange_data();
     void openingASheetSavesOnlyAChangedLayoutItMayChange();
     void theExaminersSheetBecomesThePopupDefault();
+    void theCommandsComeBackAfterTheToolsDialogs_data();
+    void theCommandsComeBackAfterTheToolsDialogs();
 
 private:
     TAction* Command(TActionId id) const;
@@ -530,6 +533,47 @@ void TTestStationView::theExaminersSheetBecomesThePopupDefault()
     auto* open = FStations->findChild<QMenu*>(QStringLiteral("pupStationOpen"));
     QVERIFY(open != nullptr);
     QCOMPARE(open->defaultAction(), open->actions().at(1));
+}
+
+void TTestStationView::theCommandsComeBackAfterTheToolsDialogs_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("accept");
+    QTest::addRow("Options cancelled") << int(actToolsOptions) << false;
+    QTest::addRow("Options accepted") << int(actToolsOptions) << true;
+    QTest::addRow("Exam Template Options cancelled") << int(actToolsExamTemplateOptions) << false;
+    QTest::addRow("Exam Template Options accepted") << int(actToolsExamTemplateOptions) << true;
+}
+
+void TTestStationView::theCommandsComeBackAfterTheToolsDialogs()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, accept);
+    TSheetWindows sheets;
+    SetSheetsPort(&sheets);
+    const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    const TActionId commands[] = {actStationAdd, actStationDelete, actStationOpen, actStationEdit, actStationPrint};
+    FStations->SetActions();
+    for (const TActionId id : commands) {
+        QVERIFY2(Command(id)->isEnabled(), qPrintable(Command(id)->text()));
+    }
+    // Twice: each dialog reopens the view, and a second reopening must not stack on the first.
+    for (int round = 0; round < 2; ++round) {
+        TestSupport::WhenShown<TfrmOptions>([accept](TfrmOptions& dialog) {
+            if (accept) {
+                dialog.accept();
+            } else {
+                dialog.reject();
+            }
+        });
+        TAction* command = Command(TActionId(tool));
+        QVERIFY(command->isEnabled());
+        command->trigger();
+        QVERIFY(FStations->isVisible());
+        for (const TActionId id : commands) {
+            QVERIFY2(Command(id)->isEnabled(), qPrintable(Command(id)->text()));
+        }
+    }
 }
 
 VT_QTEST_MAIN(TTestStationView)
