@@ -3,37 +3,98 @@
 #include <functional>
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 namespace TestSupport
 {
-    // Runs action once on the first visible top-level window of type T (of that object name, when one is given)
-    // as soon as an event loop shows it; fails the test when none is shown within ten seconds. Call it before the
-    // code that opens the window. The search repeats, so event loops run before the window opens do no harm.
+    namespace WhenShownDetail
+    {
+        inline constexpr int IdleTurnMs = 10;
+        inline constexpr int IdleTurnsAllowed = 3000;
+    } // namespace WhenShownDetail
+
+    // Runs action once on the first visible top-level window of type T (of that object name, when one is given),
+    // from the event loop that shows it. Call it before the code that opens the window; a window already shown
+    // counts too.
+    //
+    // It reacts to the window's show event rather than looking at a clock: on a loaded machine the code before the
+    // window may take any time. What fails the test is an event loop left waiting with no such window: the idle
+    // turns of the loop are counted (a loop busy with work or starved of the processor turns no more), and after
+    // IdleTurnsAllowed of them, some 30 s on a machine at rest, the wait gives up.
     template <class T> void WhenShown(std::function<void(T&)> action, const QString& objectName = QString())
     {
-        auto* timer = new QTimer(qApp);
-        timer->setInterval(10);
-        const QDeadlineTimer deadline(10000);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, action, objectName, deadline] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* window = qobject_cast<T*>(widget);
-                if (window && window->isVisible() && (objectName.isEmpty() || window->objectName() == objectName)) {
-                    timer->stop();
-                    timer->deleteLater();
-                    action(*window);
-                    return;
+        class TWatch final : public QObject
+        {
+        public:
+            TWatch(std::function<void(T&)> action, QString objectName)
+                : QObject(qApp)
+                , FAction(std::move(action))
+                , FObjectName(std::move(objectName))
+            {
+                qApp->installEventFilter(this);
+                FIdle.setInterval(WhenShownDetail::IdleTurnMs);
+                QObject::connect(&FIdle, &QTimer::timeout, this, [this] {
+                    if (!Look() && ++FIdleTurns >= WhenShownDetail::IdleTurnsAllowed) {
+                        Finish();
+                        QFAIL("the window was not shown");
+                    }
+                });
+                FIdle.start();
+            }
+
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                // Shown, the window takes its action once the loop that shows it runs: a dialog's own loop has
+                // not started while its show event is delivered.
+                if (event->type() == QEvent::Show && watched->isWidgetType() && Matches(watched)) {
+                    QTimer::singleShot(0, this, [this] { Look(); });
                 }
+                return false;
             }
-            if (deadline.hasExpired()) {
-                timer->stop();
-                timer->deleteLater();
-                QFAIL("the window was not shown");
+
+        private:
+            bool Matches(QObject* object) const
+            {
+                auto* window = qobject_cast<T*>(object);
+                return window != nullptr && window->isWindow()
+                       && (FObjectName.isEmpty() || window->objectName() == FObjectName);
             }
-        });
-        timer->start();
+
+            // Runs the action on the matching window shown now, if there is one.
+            bool Look()
+            {
+                if (FDone) {
+                    return true;
+                }
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (widget->isVisible() && Matches(widget)) {
+                        Finish();
+                        FAction(*qobject_cast<T*>(widget));
+                        return true;
+                    }
+                }
+                return false;
+            }
+
+            void Finish()
+            {
+                FDone = true;
+                FIdle.stop();
+                qApp->removeEventFilter(this);
+                deleteLater();
+            }
+
+            std::function<void(T&)> FAction;
+            QString FObjectName;
+            QTimer FIdle;
+            int FIdleTurns = 0;
+            bool FDone = false;
+        };
+
+        new TWatch(std::move(action), objectName);
     }
 } // namespace TestSupport
