@@ -178,7 +178,8 @@ CreatePageStations(TtwDataset& table, const TOSCE& osce, const QString& stationL
     return created;
 }
 
-std::optional<TStationKey> FindLoadedBankStation(TtwDataset& table, int examNo, const QString& bankName, int bankNumber)
+std::optional<TLoadedBankStation>
+FindLoadedBankStation(TtwDataset& table, int examNo, const QString& bankName, int bankNumber)
 {
     QSqlDatabase db = table.Database();
     QSqlQuery query = ExecSql(db,
@@ -188,7 +189,7 @@ std::optional<TStationKey> FindLoadedBankStation(TtwDataset& table, int examNo, 
     if (!query.next()) {
         return std::nullopt;
     }
-    return TStationKey {query.value(0).toInt(), query.value(1).toInt()};
+    return TLoadedBankStation {query.value(0).toInt(), query.value(1).toInt()};
 }
 
 void InsertStationWithNextNumber(TtwDataset& table, TOSCEStation& station)

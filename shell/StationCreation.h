@@ -31,15 +31,15 @@ CreatePageStations(TtwDataset& table, const TOSCE& osce, const QString& stationL
 // at once take turns. The table is refreshed afterwards.
 bool InsertNewStation(TtwDataset& table, TOSCEStation& station);
 
-// A station row's key within its examination.
-struct TStationKey
+// The row of a station loaded from a bank question: its number and version within its examination.
+struct TLoadedBankStation
 {
     int Number = 0;
     int Version = 0;
 };
 
 // The station of the examination loaded earlier from that bank question; none when it was never loaded.
-std::optional<TStationKey>
+std::optional<TLoadedBankStation>
 FindLoadedBankStation(TtwDataset& table, int examNo, const QString& bankName, int bankNumber);
 
 // Appends the station under the examination's next free number, drawn and written in one transaction that other

@@ -177,7 +177,7 @@ void TfrmStationChild::LoadStationFromBank()
         return;
     }
     const TOSCEStationValues& link = station.Values();
-    const std::optional<TStationKey> loaded =
+    const std::optional<TLoadedBankStation> loaded =
         FindLoadedBankStation(*fTable, fExam->fExamNo, link.fBNBankName, link.fBNBankNumber);
     bool overwrite = false;
     if (loaded) {
