@@ -174,6 +174,11 @@ void TfrmPrintSetup::accept()
     }
     FSetup.OutputPrinter = FUi->cbxPrinter->currentText();
     FSetup.OutputFile = QDir::fromNativeSeparators(FUi->edtFile->text());
+    // A name typed with the extension of a document type asks for that type, which otherwise follows only the
+    // file type last browsed for.
+    if (const auto typed = Extensions.indexOf(u'.' + QFileInfo(FSetup.OutputFile).suffix().toLower()); typed >= 0) {
+        FSetup.OutputFileType = static_cast<TTwOutputFileType>(ftPDF + typed);
+    }
     FSetup.OutputCopies = FUi->speCopies->value();
     FSetup.OutputOrientation = FUi->rbLandscape->isChecked() ? roLandscape : roPortrait;
     const bool all = FUi->rbAllPages->isChecked();

@@ -34,6 +34,8 @@ private slots:
     void allPagesPrintsOneTo99999AndTheSpinEditsBoundEachOther();
     void browseSwitchesTheExtensionByFileType_data();
     void browseSwitchesTheExtensionByFileType();
+    void aTypedExtensionChoosesTheDocumentType_data();
+    void aTypedExtensionChoosesTheDocumentType();
     void shiftOnPrintAsksForTheWriterOptions();
     void separateFilesOnlyWhereOfferedAndForFiles();
 
@@ -217,6 +219,31 @@ void TTestPrintSetup::browseSwitchesTheExtensionByFileType()
     QCOMPARE(FSetup->OutputFileType, type);
     Print();
     QCOMPARE(FSetup->DocumentFile(), FDir.filePath(shown));
+}
+
+void TTestPrintSetup::aTypedExtensionChoosesTheDocumentType_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<TTwOutputFileType>("type");
+    QTest::addRow("workbook") << "Marks.xlsx" << ftExcel;
+    QTest::addRow("upper case") << "MARKS.PDF" << ftPDF;
+    QTest::addRow("html") << "Marks.htm" << ftHTML;
+    QTest::addRow("unknown keeps the type") << "Marks.doc" << ftRTF;
+    QTest::addRow("none keeps the type") << "Marks" << ftRTF;
+}
+
+// A name typed in place of browsing: a workbook's name must not receive a document of the type chosen before.
+void TTestPrintSetup::aTypedExtensionChoosesTheDocumentType()
+{
+    QFETCH(QString, typed);
+    QFETCH(TTwOutputFileType, type);
+    FSetup->OutputDevice = sodFile;
+    FSetup->OutputFileType = ftRTF;
+    Open();
+    Child<QLineEdit>("edtFile")->setText(FDir.filePath(typed));
+    Print();
+    QCOMPARE(FSetup->OutputFileType, type);
+    QCOMPARE(FSetup->DocumentFile(), FDir.filePath(typed));
 }
 
 void TTestPrintSetup::shiftOnPrintAsksForTheWriterOptions()
