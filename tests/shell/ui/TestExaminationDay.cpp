@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <numeric>
 #include <tuple>
 
 #include <QApplication>
@@ -27,7 +29,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/spreadsheet/SpreadsheetReader.h"
 #include "platform/sql/SqlExec.h"
+#include "foundation/AnsiCodec.h"
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/TwRichText.h"
@@ -94,6 +98,8 @@ namespace
     // The station with a special response besides its global rating: a bonus mark for rapport.
     constexpr int SpecialStation = 2;
     constexpr int SpecialScore = 1;
+    // How long the scanning window's counts may stand still before the run is taken for stuck.
+    constexpr qint64 ScanStallMs = 60000;
 
     // The stations of the day: number, title, items, and whether it is a test station that counts towards nothing.
     struct TStationPlan
@@ -302,14 +308,25 @@ private:
     void ScanSheets(TfrmOSCEMain& window);
     void SetPassMarks(TfrmOSCEMain& window);
     void PrintStationScores(TfrmOSCEMain& window);
+    // "Results List" to the named document through the print set-up, the absent candidate and the examination's
+    // figures asked for.
+    void PrintResultsList(TfrmOSCEMain& window, const QString& file);
+    void PrintResultsListToPdf(TfrmOSCEMain& window);
+    void WriteResultsListToWorkbook(TfrmOSCEMain& window);
     void ExportScores(TfrmOSCEMain& window);
-    void AnswerReportDialogs(const QString& style, const QString& file, QStringList& boxes);
+    // adjust, when given, changes the export or list options before they are accepted.
+    void AnswerReportDialogs(const QString& style,
+                             const QString& file,
+                             QStringList& boxes,
+                             const std::function<void(TfrmExport&)>& adjust = {});
     // The expected results, by the rules the examination states.
     double StationScore(int candidate, int station) const;
     double StationGrade(int candidate, int station) const;
     double PassMark(int station) const;
     bool Passed(int candidate, int station) const;
     double Total(int candidate) const;
+    // The mean and the standard deviation (of a sample) of the totals of the candidates present.
+    std::pair<double, double> TotalsMeanAndDeviation() const;
     static void Mark(QImage& page, const TSheetDef& sheet, int line, int box);
     static std::vector<std::unique_ptr<TOSCEStation>> LoadStations(TOSCE& exam);
     QVariant Scalar(const QString& sql, const QVariantList& values = {});
@@ -466,6 +483,11 @@ void TTestExaminationDay::Road(TfrmOSCEMain& window)
     }
     PrintStationScores(window);
     if (!lap("station scores")) {
+        return;
+    }
+    PrintResultsListToPdf(window);
+    WriteResultsListToWorkbook(window);
+    if (!lap("results list")) {
         return;
     }
     ExportScores(window);
@@ -854,13 +876,29 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
         }
         return false;
     });
-    // A run that never ends fails rather than hangs.
-    QTimer::singleShot(120000, this, [this] {
-        if (auto* form = Shown<TfrmScanForm>()) {
+    // A run that stops moving fails rather than hangs: the scanning window is cancelled once its counts have stood
+    // still for a minute, however long the whole run takes on a loaded machine.
+    QTimer stall;
+    QElapsedTimer sinceProgress;
+    QString lastCounts;
+    sinceProgress.start();
+    connect(&stall, &QTimer::timeout, this, [&] {
+        auto* form = Shown<TfrmScanForm>();
+        const QString counts = form == nullptr
+                                   ? QString()
+                                   : form->findChild<QLineEdit*>(QStringLiteral("txGoodCount"))->text() + u'/'
+                                         + form->findChild<QLineEdit*>(QStringLiteral("txBadCount"))->text();
+        if (form == nullptr || counts != lastCounts) {
+            lastCounts = counts;
+            sinceProgress.restart();
+        } else if (sinceProgress.hasExpired(ScanStallMs)) {
+            boxes << QStringLiteral("the scan stood still at %1").arg(counts);
             form->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         }
     });
+    stall.start(1000);
     Command(window, actStationScan)->trigger();
+    stall.stop();
     FActions.stop();
     QVERIFY2(fedAgain, qPrintable(boxes.join(QStringLiteral(" | "))));
     QVERIFY(reviewed);
@@ -971,6 +1009,22 @@ double TTestExaminationDay::Total(int candidate) const
     return total;
 }
 
+std::pair<double, double> TTestExaminationDay::TotalsMeanAndDeviation() const
+{
+    double sum = 0;
+    double squares = 0;
+    int n = 0;
+    for (int candidate = 0; candidate < CandidateCount; ++candidate) {
+        if (candidate != Absent) {
+            sum += Total(candidate);
+            squares += Total(candidate) * Total(candidate);
+            ++n;
+        }
+    }
+    const double mean = sum / n;
+    return {mean, std::sqrt((squares - n * mean * mean) / (n - 1))};
+}
+
 // "Calculate Pass Marks" in the Stations view, the examination unlocked: the borderline proposal confirmed and stored.
 void TTestExaminationDay::SetPassMarks(TfrmOSCEMain& window)
 {
@@ -1015,9 +1069,12 @@ void TTestExaminationDay::SetPassMarks(TfrmOSCEMain& window)
 // The report windows answered as an office would: in the report options the candidate's number and name shown,
 // sorted by number, in the style asked for; the scoring style as it stands; the print set-up to a PDF file; the
 // export options into a file; every other box closed and noted.
-void TTestExaminationDay::AnswerReportDialogs(const QString& style, const QString& file, QStringList& boxes)
+void TTestExaminationDay::AnswerReportDialogs(const QString& style,
+                                              const QString& file,
+                                              QStringList& boxes,
+                                              const std::function<void(TfrmExport&)>& adjust)
 {
-    Act([this, style, file, &boxes] {
+    Act([this, style, file, &boxes, adjust] {
         if (auto* order = Shown<TfrmSortOrder>()) {
             auto* details = order->findChild<QListWidget*>(QStringLiteral("lstDetails"));
             for (int row = 0; row < details->count(); ++row) {
@@ -1055,6 +1112,9 @@ void TTestExaminationDay::AnswerReportDialogs(const QString& style, const QStrin
                 names->click();
             }
             options->findChild<QLineEdit*>(QStringLiteral("edtFileName"))->setText(file);
+            if (adjust) {
+                adjust(*options);
+            }
             options->accept();
         } else if (auto* box = Shown<QMessageBox>()) {
             boxes << box->text();
@@ -1112,6 +1172,103 @@ void TTestExaminationDay::PrintStationScores(TfrmOSCEMain& window)
         }
     }
     QCOMPARE(listed, present);
+}
+
+void TTestExaminationDay::PrintResultsList(TfrmOSCEMain& window, const QString& file)
+{
+    QStringList boxes;
+    AnswerReportDialogs(QString(), file, boxes, [](TfrmExport& options) {
+        for (const char* name : {"chkAbsentees", "chkExamStats"}) {
+            auto* box = options.findChild<QCheckBox*>(QLatin1String(name));
+            QVERIFY2(box->isVisible(), name);
+            box->setChecked(true);
+        }
+    });
+    QVERIFY(Command(window, actResultsList)->isEnabled());
+    Command(window, actResultsList)->trigger();
+    FActions.stop();
+    QVERIFY2(QFile::exists(file), qPrintable(boxes.join(u'|')));
+    Keep(file);
+}
+
+// The results list printed to PDF, read back: the examination's mean and standard deviation of the totals above the
+// table, then every candidate in the order imported with the total, the absent candidate without one.
+void TTestExaminationDay::PrintResultsListToPdf(TfrmOSCEMain& window)
+{
+    const QString pdf = FFolder->filePath(QStringLiteral("results-list.pdf"));
+    PrintResultsList(window, pdf);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QStringList texts = PdfPageTexts(pdf);
+    if (texts.isEmpty()) {
+        QSKIP("poppler's tools are not installed");
+    }
+    const QString all = texts.join(u'\n');
+    QVERIFY2(texts.first().contains(QStringLiteral("Results List")), qPrintable(texts.first()));
+    const auto [mean, deviation] = TotalsMeanAndDeviation();
+    static const QRegularExpression figures(
+        QStringLiteral("Exam Mean:\\s+(\\S+)\\s.*\\n.*Exam Standard Deviation:\\s+(\\S+)\\s"));
+    const QRegularExpressionMatch stated = figures.match(texts.first());
+    QVERIFY2(stated.hasMatch(), qPrintable(texts.first()));
+    QCOMPARE(stated.captured(1), QString::number(mean, 'f', 2));
+    QCOMPARE(stated.captured(2), QString::number(deviation, 'f', 2));
+    static const QRegularExpression heading(QStringLiteral("^\\s*Number\\s+Name\\s+Score\\s*$"),
+                                            QRegularExpression::MultilineOption);
+    QVERIFY2(heading.match(texts.first()).hasMatch(), qPrintable(texts.first()));
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d{4})\\s+(Candidate [A-Z])(?:[ \\t]+(\\S+))?[ \\t]*$"),
+                                        QRegularExpression::MultilineOption);
+    QList<int> listed;
+    for (auto match = row.globalMatch(all); match.hasNext();) {
+        const QRegularExpressionMatch line = match.next();
+        const int candidate = line.captured(1).toInt() - 1001;
+        listed << candidate;
+        QCOMPARE(line.captured(2), CandidateName(candidate));
+        QCOMPARE(line.captured(3), candidate == Absent ? QString() : QString::number(Total(candidate), 'f', 2));
+    }
+    QList<int> everyone(CandidateCount);
+    std::iota(everyone.begin(), everyone.end(), 0);
+    QCOMPARE(listed, everyone);
+}
+
+// The results list written to a workbook through the same print set-up, read back with the spreadsheet reader: a
+// row per printed line, a cell per column.
+void TTestExaminationDay::WriteResultsListToWorkbook(TfrmOSCEMain& window)
+{
+    const QString workbook = FFolder->filePath(QStringLiteral("results-list.xlsx"));
+    PrintResultsList(window, workbook);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    TSpreadsheetReader reader;
+    reader.Open(workbook, AnsiToString);
+    const auto [mean, deviation] = TotalsMeanAndDeviation();
+    bool meanStated = false;
+    bool headed = false;
+    QList<int> listed;
+    static const QRegularExpression number(QStringLiteral("^\\d{4}$"));
+    for (int r = 0; r < reader.RowCount(); ++r) {
+        const QString first = reader.CellText(r, 0).trimmed();
+        if (first.startsWith(QStringLiteral("Exam Mean:"))) {
+            meanStated = true;
+            QVERIFY2(first.contains(QString::number(mean, 'f', 2)), qPrintable(first));
+        } else if (first == QStringLiteral("Number")) {
+            headed = true;
+            QCOMPARE(reader.CellText(r, 1), QStringLiteral("Name"));
+            QCOMPARE(reader.CellText(r, 2), QStringLiteral("Score"));
+        } else if (number.match(first).hasMatch()) {
+            const int candidate = first.toInt() - 1001;
+            listed << candidate;
+            QCOMPARE(reader.CellText(r, 1), CandidateName(candidate));
+            QCOMPARE(reader.CellText(r, 2).trimmed(),
+                     candidate == Absent ? QString() : QString::number(Total(candidate), 'f', 2));
+        }
+    }
+    QVERIFY(meanStated);
+    QVERIFY(headed);
+    QList<int> everyone(CandidateCount);
+    std::iota(everyone.begin(), everyone.end(), 0);
+    QCOMPARE(listed, everyone);
 }
 
 // "Export" of the scores to a comma-separated file, read back.
