@@ -41,7 +41,10 @@ TfrmDataLink::TfrmDataLink(const QString& dataLinkFileName, QWidget* parent)
     btnFile->setObjectName(QStringLiteral("btnFile"));
     fileRow->addWidget(edFile);
     fileRow->addWidget(btnFile);
-    sqliteLayout->addRow(QStringLiteral("&File:"), fileRow);
+    // A row whose field is a layout gets no buddy from the form: the label is given its own.
+    auto* fileLabel = new QLabel(QStringLiteral("&File:"), sqlitePage);
+    fileLabel->setBuddy(edFile);
+    sqliteLayout->addRow(fileLabel, fileRow);
     pgProvider->addWidget(sqlitePage);
 
     auto* postgresPage = new QWidget(pgProvider);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,6 +37,7 @@ private slots:
     void threeChoices();
     void yesOpensTheConnectionDialogAndRetries();
     void connectionDialogRefusesAnIncompleteEntry();
+    void connectionDialogLabelsShowNoAmpersand();
 
 private:
     // When the question box is shown: checks its texts and presses the button at that position.
@@ -183,6 +185,21 @@ void TTestConnectDialogs::connectionDialogRefusesAnIncompleteEntry()
     QCOMPARE(written.ProviderName(), QStringLiteral("PostgreSQL"));
     QCOMPARE(written.DataSource(), QStringLiteral("db.example.org:5432"));
     QCOMPARE(written.InitialCatalog(), QStringLiteral("osce"));
+}
+
+// A label shows its "&" as typed unless it has a control to move to: every label with a mnemonic has one.
+void TTestConnectDialogs::connectionDialogLabelsShowNoAmpersand()
+{
+    TestSupport::TTempHome home;
+    TfrmDataLink dialog(QDir(home.Path()).filePath(QStringLiteral("exam.udl")));
+    int mnemonics = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().remove(QStringLiteral("&&")).contains(u'&')) {
+            ++mnemonics;
+            QVERIFY2(label->buddy() != nullptr, qPrintable(label->text()));
+        }
+    }
+    QVERIFY(mnemonics > 0);
 }
 
 VT_QTEST_MAIN(TTestConnectDialogs)
