@@ -411,8 +411,10 @@ bool TOSCEReport::CalculateScores(TReportCandList* list, bool includeAllStyles)
     std::unique_ptr<IReportProgress> progress = ReportInteraction().ShowProgress(caption);
     MainWindowPort().SetStatus(caption + QStringLiteral(". Please Wait..."));
     MainWindowPort().SetEnabled(false);
+    // The status is cleared as well: what follows (the print set-up) waits for the user.
     const auto enableAgain = qScopeGuard([&] {
         MainWindowPort().SetEnabled(true);
+        MainWindowPort().SetStatus(QString());
         progress.reset();
     });
 
@@ -447,6 +449,7 @@ bool TOSCEReport::CalculateStatistics()
         return false;
     }
     MainWindowPort().SetStatus(QStringLiteral("Calculating Statistics. Please Wait..."));
+    const auto clearStatus = qScopeGuard([] { MainWindowPort().SetStatus(QString()); });
     return CalculateScoreStatistics(fStationList, *fCandList, ScoringSettings(), fChosenStation);
 }
 

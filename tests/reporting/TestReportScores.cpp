@@ -566,7 +566,15 @@ TEST_P(ReportScores, TheMainWindowIsDisabledWhileScoringAndTheProgressFollowsThe
     EXPECT_EQ(FWindows.OpenProgress, 0);
     ASSERT_FALSE(FMainWindow.Statuses.isEmpty());
     EXPECT_EQ(FMainWindow.Statuses.first(), QStringLiteral("Calculating Station Scores. Please Wait..."));
-    EXPECT_EQ(FMainWindow.Statuses.last(), QStringLiteral("Calculating Station Scores (100%). Please Wait..."));
+    // Done, the status says nothing more: the print set-up that follows waits for the user, not for the program.
+    ASSERT_GE(FMainWindow.Statuses.size(), 2);
+    EXPECT_EQ(FMainWindow.Statuses.at(FMainWindow.Statuses.size() - 2),
+              QStringLiteral("Calculating Station Scores (100%). Please Wait..."));
+    EXPECT_EQ(FMainWindow.Statuses.last(), QString());
+
+    FMainWindow.Statuses.clear();
+    ASSERT_TRUE(report.Statistics());
+    EXPECT_EQ(FMainWindow.Statuses, QStringList({QStringLiteral("Calculating Statistics. Please Wait..."), QString()}));
 }
 
 TEST_P(ReportScores, AFailingTableLeavesTheTablesAsTheyWereAndTheMainWindowEnabled)
