@@ -157,22 +157,28 @@ void TStationScoresExport::DoExecute()
     const bool separate = ReadOption(fSession, QStringLiteral("Separate Files"));
     const TScoreExportSource source = Source();
 
+    std::vector<int> stations;
+    for (std::size_t index = 0; index < fStationList.size(); ++index) {
+        const TStationScores& station = *fStationList[index];
+        if (fChosenStation >= 0 ? station.fStationNo == fChosenStation && stations.empty()
+                                : !station.fTestQuestion || fScoreSelection.fIncludeTest) {
+            stations.push_back(static_cast<int>(index));
+        }
+    }
+    // Lines without a value would still be written and the export called complete.
+    if (TScoreExportColumns(source, stations).ColumnCount() == 0) {
+        TPromptMessage warning;
+        warning.Kind = pkWarning;
+        warning.Text = QStringLiteral("No columns have been chosen for the export: no file was written.");
+        ModelPrompt().Show(warning);
+        return;
+    }
+
     bool written = true;
     if (fChosenStation >= 0) {
-        std::vector<int> stations;
-        for (std::size_t index = 0; index < fStationList.size() && stations.empty(); ++index) {
-            if (fStationList[index]->fStationNo == fChosenStation) {
-                stations.push_back(static_cast<int>(index));
-            }
-        }
         written = WriteFile(source, stations, fExportFileName, false);
     } else {
-        std::vector<int> all;
-        for (std::size_t index = 0; index < fStationList.size(); ++index) {
-            if (!fStationList[index]->fTestQuestion || fScoreSelection.fIncludeTest) {
-                all.push_back(static_cast<int>(index));
-            }
-        }
+        const std::vector<int>& all = stations;
         if (separate) {
             for (const int index : all) {
                 const QString name = StationFileName(fExportFileName, stationLabel, index + 1);

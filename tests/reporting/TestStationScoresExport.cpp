@@ -302,4 +302,19 @@ TEST_P(StationScoresExport, AFileThatCannotBeCreatedShowsTheErrorAndNothingElse)
     EXPECT_TRUE(FWindows.AskedToOpen.isEmpty()) << "no offer to open it";
 }
 
+TEST_P(StationScoresExport, NoColumnChosenWritesNothingAndSaysSo)
+{
+    for (const QStringList& keys : {QStringList(), QStringList {QStringLiteral("Field Names")}}) {
+        Choose(keys);
+        FPrompt->Clear();
+        EXPECT_FALSE(Export());
+        EXPECT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("Exam1 Scores.csv"))));
+        ASSERT_EQ(FPrompt->Count(), 1);
+        EXPECT_EQ(FPrompt->Messages().first().Kind, pkWarning);
+        EXPECT_EQ(FPrompt->LastText(),
+                  QStringLiteral("No columns have been chosen for the export: no file was written."));
+        EXPECT_TRUE(FWindows.AskedToOpen.isEmpty()) << "not called complete";
+    }
+}
+
 VT_INSTANTIATE_DIALECT_TESTS(StationScoresExport);

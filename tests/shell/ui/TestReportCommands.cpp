@@ -454,6 +454,7 @@ void TTestReportCommands::exportAsksForTheExportOptionsFirst()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     TestSupport::WhenShown<TfrmExport>([&folder](TfrmExport& dialog) {
+        dialog.findChild<QListWidget*>(QStringLiteral("lvFields"))->item(0)->setCheckState(Qt::Checked);
         dialog.findChild<QLineEdit*>(QStringLiteral("edtFileName"))
             ->setText(folder.filePath(QStringLiteral("blocker/Finals.csv")));
         dialog.accept();
