@@ -108,6 +108,7 @@ bool TToolsCommands::Reconnect(const TfrmOptions& dialog)
         QCoreApplication::exit(EConnectionAbandoned::ExitCode);
         return false;
     }
+    FWindow.ForgetCurrentExam();
     session.LoadSheets();
     FWindow.InstallDefinitionFiles();
     session.SetUserLevel(ulNone);

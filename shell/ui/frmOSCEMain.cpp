@@ -777,6 +777,16 @@ void TfrmOSCEMain::OpenExamTables()
     }
 }
 
+void TfrmOSCEMain::ForgetCurrentExam()
+{
+    // The object stays, as the child windows hold it; numbered 0 it stands for no examination.
+    if (fCurrentExam != nullptr) {
+        fCurrentExam->fExamNo = 0;
+    }
+    OpenExamTables();
+    UpdateStatus();
+}
+
 int TfrmOSCEMain::CurrentExam() const
 {
     return fCurrentExam != nullptr ? fCurrentExam->fExamNo : 0;

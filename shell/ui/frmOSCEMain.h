@@ -100,6 +100,8 @@ public:
     // Filters the examination's tables of the data modules to the current examination and gives the candidate
     // tables its client definition's extra fields.
     void OpenExamTables();
+    // Another database is connected: none of its examinations is current until one is opened.
+    void ForgetCurrentExam();
     void ReopenCurrentView();
     // Opens the current examination in the stations view, or the examination list when no examination is
     // current or it no longer exists.

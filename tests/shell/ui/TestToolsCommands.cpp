@@ -275,6 +275,9 @@ void TTestToolsCommands::configureReconnectsToTheChosenDatabase()
     WriteStored(secondDb, GetProductName(), QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
     WriteStored(
         secondDb, QStringLiteral("exam0"), QStringLiteral("Labels"), QStringLiteral("Exam"), QStringLiteral("Sitting"));
+    FWindow->OpenStartView();
+    QCOMPARE(FWindow->CurrentExam(), 7);
+    QCOMPARE(FWindow->ExamStatus(), QStringLiteral("OSCE 7"));
     TestSupport::WhenShown<TfrmOptions>([&second](TfrmOptions& dialog) {
         dialog.Pickers().DataLink = [&second](QWidget*, const QString& fileName) {
             TestSupport::WriteDataLink(fileName, second.Params());
@@ -289,6 +292,9 @@ void TTestToolsCommands::configureReconnectsToTheChosenDatabase()
     QCOMPARE(FGlobals->ExamSettings().ExamLabel, QStringLiteral("Sitting"));
     QCOMPARE(FGlobals->UserLevel(), ulAdministrator);
     QVERIFY(!FWindow->ShowingDatabaseConfiguration());
+    // Examination 7 was the first database's: the second has no current examination yet.
+    QCOMPARE(FWindow->CurrentExam(), 0);
+    QCOMPARE(FWindow->ExamStatus(), QString());
 }
 
 void TTestToolsCommands::failedReconnectionEndsTheProgramWithAnError()
