@@ -18,8 +18,8 @@ namespace TestSupport
     } // namespace WhenShownDetail
 
     // Runs action once on the first visible top-level window of type T (of that object name, when one is given),
-    // from the event loop that shows it. Call it before the code that opens the window; a window already shown
-    // counts too.
+    // from the event loop that shows it, within the test function (and data row) that called it. Call it before the
+    // code that opens the window; a window already shown counts too.
     //
     // It reacts to the window's show event rather than looking at a clock: on a loaded machine the code before the
     // window may take any time. What fails the test is an event loop left waiting with no such window: the idle
@@ -70,6 +70,11 @@ namespace TestSupport
                 if (FDone) {
                     return true;
                 }
+                // A watch left over from an earlier test acts on nothing of a later one.
+                if (TestNow() != FTest) {
+                    Finish();
+                    return true;
+                }
                 for (QWidget* widget : QApplication::topLevelWidgets()) {
                     if (widget->isVisible() && Matches(widget)) {
                         Finish();
@@ -78,6 +83,11 @@ namespace TestSupport
                     }
                 }
                 return false;
+            }
+
+            static QByteArray TestNow()
+            {
+                return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
             }
 
             void Finish()
@@ -90,6 +100,7 @@ namespace TestSupport
 
             std::function<void(T&)> FAction;
             QString FObjectName;
+            QByteArray FTest = TestNow();
             QTimer FIdle;
             int FIdleTurns = 0;
             bool FDone = false;
