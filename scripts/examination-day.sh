@@ -3,8 +3,9 @@
 # installs its standard definitions, and its own windows define an examination of three stations, import twenty
 # candidates, print the marked sheets to PDF, read the completed sheets through a reader simulated on a
 # pseudo-terminal (one ambiguous mark reviewed, one sheet cut off and fed again), set the borderline pass marks and
-# write the station scores report and the score export. The run is the end-to-end test of the suite; its documents
-# and pictures of its windows are kept in the folder named at the end (the first argument, or a new one).
+# write the station scores report, the results list (as PDF and as a workbook) and the score export. The run is the
+# end-to-end test of the suite; its documents and pictures of its windows are kept in the folder named at the end (the
+# first argument, or a new one).
 #
 #   scripts/examination-day.sh [folder]
 #
