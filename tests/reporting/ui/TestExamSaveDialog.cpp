@@ -6,19 +6,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/TwComboBox.h"
 #include "data/UpgradeDatabase.h"
+#include "data/dmBNADOData.h"
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
+#include "model/ui/frmSelQuestion.h"
 #include "reporting/BankStatsChoice.h"
 #include "reporting/ui/frmExamSave.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
 
 // "Save Exam Statistics" over a bank database: the labels and rows it shows, the bank list laid over a bank cell
 // filling the bank down, a typed number continuing the numbers, the picker's button only for a row with a bank, and
@@ -33,6 +37,7 @@ private slots:
     void showsTheTestAndOneRowPerStation();
     void aBankChosenOverTheCellFillsDown();
     void aTypedNumberContinuesTheRun();
+    void thePickedQuestionContinuesTheRun();
     void okStaysOpenWithTheFocusOnWhatIsWrong_data();
     void okStaysOpenWithTheFocusOnWhatIsWrong();
     void okClosesWithTheQuestionsLocked();
@@ -179,6 +184,30 @@ void TTestExamSaveDialog::aTypedNumberContinuesTheRun()
     number->setText(QString());
     emit number->editingFinished();
     QCOMPARE(Cell(0, TfrmExamSave::colRemarks), QStringLiteral("Not found"));
+}
+
+void TTestExamSaveDialog::thePickedQuestionContinuesTheRun()
+{
+    TdmBNADOData bankModule;
+    FChoice->BankDataLinkFile = FHome->Path() + QStringLiteral("/bank.udl");
+    TestSupport::WriteDataLink(FChoice->BankDataLinkFile, FBank->Params());
+    FChoice->ChooseBank(1, 0);
+    QString title;
+    TestSupport::WhenShown<TfrmSelQuestion>([&title](TfrmSelQuestion& picker) {
+        title = picker.windowTitle();
+        // The bank's questions in number order: 41, 42, ...
+        picker.findChild<QTableView*>(QStringLiteral("dbgQuestions"))->selectRow(1);
+        picker.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Enter(1, TfrmExamSave::colQuestion);
+    auto* select = FDialog->findChild<QPushButton*>(QStringLiteral("btnSelect"));
+    QVERIFY(select->isEnabled());
+    select->click();
+    QCOMPARE(title, QStringLiteral("Select Case"));
+    QCOMPARE(Cell(1, TfrmExamSave::colQuestion), QStringLiteral("42"));
+    QCOMPARE(Cell(2, TfrmExamSave::colQuestion), QStringLiteral("43"));
+    QCOMPARE(Cell(2, TfrmExamSave::colRemarks), QStringLiteral("OK"));
+    QCOMPARE(bankModule.Database().databaseName(), FBank->Db().databaseName());
 }
 
 void TTestExamSaveDialog::okStaysOpenWithTheFocusOnWhatIsWrong_data()
