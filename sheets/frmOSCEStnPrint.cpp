@@ -156,6 +156,11 @@ IStnTextPrinter& TfrmOSCEStnPrint::TextPrinter() const
     return *FText;
 }
 
+TStnEditState& TfrmOSCEStnPrint::EditState()
+{
+    return FEditState;
+}
+
 QString TfrmOSCEStnPrint::GetNumberString(TNumberStyle numbering, int itemNo)
 {
     return NumberToString(itemNo, numbering);

@@ -14,6 +14,7 @@
 #include "model/ModelDefs.h"
 #include "model/ModelSets.h"
 #include "model/SheetRect.h"
+#include "sheets/StnEditState.h"
 #include "sheets/StnPrintHooks.h"
 #include "sheets/StnPrintSettings.h"
 
@@ -120,6 +121,17 @@ public:
     // The number of the page being drawn, from 1.
     int PageNo() const;
     IStnTextPrinter& TextPrinter() const;
+    // What the layout window is editing.
+    TStnEditState& EditState();
+
+    // A response's border as the flow resolves it: its own, else its item's group style, the station's and the
+    // examination's, each side set by the response's place in its item.
+    void ResolveResponseBorder(const TCustomOSCEItem& item,
+                               const TCustomOSCEResponse& response,
+                               int responseIndex,
+                               TBorder& style,
+                               TBorderLine& line,
+                               TBorderLineWidth& width) const;
 
 private:
     struct TMarks;
@@ -146,12 +158,6 @@ private:
     bool AdvanceForRows(const TCustomOSCEResponse& response, QRect strip, int firstArea, TAdvance atEnd);
     // Shades the strip and moves it to the top of FFA's column of areas when the text ended in another column.
     void FollowColumn();
-    void ResolveResponseBorder(const TCustomOSCEItem& item,
-                               const TCustomOSCEResponse& response,
-                               int responseIndex,
-                               TBorder& style,
-                               TBorderLine& line,
-                               TBorderLineWidth& width) const;
     int ResponseRowCount(const TCustomOSCEResponse* response, const QRect& strip) const;
 
     // --- texts --------------------------------------------------------------------------------------------------
@@ -189,6 +195,7 @@ private:
     std::unique_ptr<IStnTextPrinter> FText;
     QPainter* FCanvas = nullptr;
     IStnPageSink* FPageSink = nullptr;
+    TStnEditState FEditState;
     TSheetDef* FSheetDef = nullptr;
     TClientDef* FClientDef = nullptr;
     std::unique_ptr<TSheetDef> FOwnedSheetDef;

@@ -139,6 +139,11 @@ TTwRichText& TfrmStationPrint::RichEdit() const
     return FRichEdit;
 }
 
+TfrmOSCEStnPrint& TfrmStationPrint::Engine() const
+{
+    return *FEngine;
+}
+
 const TExamSettings& TfrmStationPrint::Session() const
 {
     return Globals().ExamSettings();

@@ -87,6 +87,8 @@ public:
     bool PrintImage() const;
     void SetPrintImage(bool value);
     TTwRichText& RichEdit() const;
+    // The layout, set up for the station by the last PrintToCanvas.
+    TfrmOSCEStnPrint& Engine() const;
     // Prints one associated document on the printer; raises ETwError naming the document when it cannot.
     std::function<void(const QString& fileName, const QString& printer)> PrintDocument;
 

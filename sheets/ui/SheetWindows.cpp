@@ -17,6 +17,8 @@
 #include "sheets/frmStationPrint.h"
 #include "sheets/ui/PrinterPrintJob.h"
 #include "sheets/ui/StationDocuments.h"
+#include "sheets/ui/StnLayoutDialogs.h"
+#include "sheets/ui/StnLayoutEditor.h"
 #include "sheets/ui/frmPrintPreview.h"
 #include "sheets/ui/frmSheets.h"
 #include "sheets/ui/frmStationPrintDialog.h"
@@ -135,8 +137,9 @@ void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationP
         TMessageBox::Error(parent, error.Message());
         return;
     }
-    preview.NewPage();
-    preview.SetCurrentPage(1);
+    // The window keeps the page drawn last when it opens.
+    TStnLayoutDialogs prompts(preview);
+    const TStnLayoutEditor editor(printer, preview, prompts);
     preview.SetOnShowCodes([&printer] {
         ViewStrings(printer.CodeLines(),
                     QStringLiteral("Available Substitution Codes"),

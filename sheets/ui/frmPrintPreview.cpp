@@ -80,6 +80,8 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent)
         fLogY = RoundToInt(screen->logicalDotsPerInchY());
     }
     CreateActions();
+    pupMain = new QMenu(this);
+    pupMain->setObjectName(QStringLiteral("pupMain"));
     SetPaperSize(twsA4);
     RefreshControls();
 }
@@ -327,6 +329,16 @@ void TfrmPrintPreview::SetPrintHandler(std::function<void()> handler)
 {
     fPrintHandler = std::move(handler);
     RefreshControls();
+}
+
+QMenu* TfrmPrintPreview::PageMenu() const
+{
+    return pupMain;
+}
+
+void TfrmPrintPreview::PopupPageMenu(const QPoint& onPage)
+{
+    pupMain->exec(ui->imgMain->mapToGlobal(onPage));
 }
 
 void TfrmPrintPreview::RefreshControls()

@@ -13,6 +13,7 @@
 
 class QAction;
 class QFileDialog;
+class QMenu;
 class QMouseEvent;
 class QToolBar;
 class QWheelEvent;
@@ -78,6 +79,11 @@ public:
     // The Print command, offered only with a handler (Print Exam installs one while it exists).
     void SetPrintHandler(std::function<void()> handler);
 
+    // The page's pop-up menu, empty until the layout window adds its commands.
+    QMenu* PageMenu() const;
+    // Pops the page menu up at a point of the page image and returns when it closes.
+    void PopupPageMenu(const QPoint& onPage);
+
     // The page width and whole page zooms (not limited to 11 .. 799).
     void ViewWidth();
     void ViewPage();
@@ -113,6 +119,7 @@ private:
     QAction* actSave = nullptr;
     QAction* actCodes = nullptr;
     QAction* actTextLabels = nullptr;
+    QMenu* pupMain = nullptr;
 
     QImage fBitmap;
     QList<QImage> fPageList;
