@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "foundation/TwRichText.h"
 #include "foundation/ui/MessageBox.h"
@@ -324,6 +326,8 @@ private slots:
     void textEditRedrawsAndFeedbackEditDoesNot();
     void clickOnAnEmptySpecialAreaMakesASpecial();
     void aGradeScaleRebuildsTheSpecials();
+    void aClickOnAnAnswerStripEditsTheResponsesScores();
+    void tabStopsOfTheFirstTextGoToTextsWithout();
     void itemScoresEqualToTheDefaultStayInherited();
     void bordersEqualToTheResolvedOnesStayInherited();
     void lockedLayoutShowsButIgnoresClicks();
@@ -753,6 +757,62 @@ void TTestLayoutEditing::aGradeScaleRebuildsTheSpecials()
     QCOMPARE(specials[0].fTextList, QStringList {QStringLiteral("Fail")});
     QCOMPARE(specials[0].fScoreList, QStringList {QStringLiteral("0")});
     QCOMPARE(PlainText(specials[0].fText), QStringLiteral("Fail"));
+}
+
+void TTestLayoutEditing::aClickOnAnAnswerStripEditsTheResponsesScores()
+{
+    TLayoutHarness h;
+    h.Open();
+    TStnResponseScores asked;
+    h.Prompts.ResponseScores = [&asked](const TStnResponseScores& request) {
+        asked = request;
+        request.Response->fKind = rtGrade;
+        request.Response->fTextList = QStringList {QStringLiteral("Poor"), QStringLiteral("Fine")};
+        request.Response->fScoreList = QStringList {QStringLiteral("0"), QStringLiteral("3")};
+        return true;
+    };
+    h.Click(h.StripOf(h.Response(2, 2).fFirstArea));
+    QVERIFY(h.Prompts.TextCaptions.isEmpty());
+    QCOMPARE(asked.Caption, QStringLiteral("Question 2 - Response 2"));
+    QVERIFY(!asked.Special);
+    QVERIFY(!asked.PrePrinted);
+    // The dialog edited a copy; OK took it over.
+    QVERIFY(asked.Response != &h.Response(2, 2));
+    QCOMPARE(h.Response(2, 2).fKind, rtGrade);
+    // The station had no grade scale: the response's becomes the station's.
+    const TOSCEScoreDetail& scale = h.F.Station->StationDetail().ScoreDetail();
+    QCOMPARE(scale.fGradeText, (QStringList {QStringLiteral("Poor"), QStringLiteral("Fine")}));
+    QCOMPARE(scale.fGradeScore, (QStringList {QStringLiteral("0"), QStringLiteral("3")}));
+
+    // Cancelled, nothing changes.
+    h.Prompts.ResponseScores = [](const TStnResponseScores& request) {
+        request.Response->fBoxSize = 5;
+        return false;
+    };
+    h.Click(h.StripOf(h.Response(1, 1).fFirstArea));
+    QCOMPARE(h.Response(1, 1).fBoxSize, 1);
+}
+
+void TTestLayoutEditing::tabStopsOfTheFirstTextGoToTextsWithout()
+{
+    const auto tabsOf = [](const QByteArray& rtf) {
+        TTwRichText text;
+        text.LoadRtf(rtf);
+        return text.Document()->begin().blockFormat().tabPositions();
+    };
+    TLayoutHarness h;
+    h.Open();
+    h.Prompts.TextAnswers << [](QByteArray& text) {
+        text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\tx1440\\f0\\fs20 1. Item\\tab one\\par}";
+        return true;
+    };
+    h.Click(h.TextOf(h.Item(1).fFirstArea));
+    QCOMPARE(tabsOf(h.Item(1).fText).size(), 1);
+
+    h.Prompts.TextAnswers << KeepText();
+    h.Click(h.TextOf(h.Response(1, 1).fFirstArea));
+    QCOMPARE(tabsOf(h.Prompts.TextsShown.constLast()), tabsOf(h.Item(1).fText));
+    QCOMPARE(tabsOf(h.Response(1, 1).fText), tabsOf(h.Item(1).fText));
 }
 
 void TTestLayoutEditing::itemScoresEqualToTheDefaultStayInherited()
