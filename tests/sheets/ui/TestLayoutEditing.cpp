@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -16,9 +17,11 @@
 #include "foundation/ui/TwRichEditDialog.h"
 #include "model/QuestionNumbering.h"
 #include "model/SheetArea.h"
+#include "model/ui/frmQnBorder.h"
 #include "sheets/StnLayoutEditing.h"
 #include "sheets/frmOSCEStnPrint.h"
 #include "sheets/ui/SheetWindows.h"
+#include "sheets/ui/StnLayoutDialogs.h"
 #include "sheets/ui/StnLayoutEditor.h"
 #include "sheets/ui/frmPrintPreview.h"
 #include "tests/sheets/StationPrintFixture.h"
@@ -333,6 +336,7 @@ private slots:
     void lockedLayoutShowsButIgnoresClicks();
     void rightClickSetsTheHoverAsideWhileTheMenuIsOpen();
     void theSheetsPortOpensTheLayoutAndEditsTheStation();
+    void theProgramsPromptsGiveBackWhatTheDialogsShow();
 };
 
 void TTestLayoutEditing::init()
@@ -931,6 +935,32 @@ void TTestLayoutEditing::theSheetsPortOpensTheLayoutAndEditsTheStation()
     QCOMPARE(caption, QStringLiteral("Edit Question 1 Text"));
     QCOMPARE(PlainText(h.Item(1).fText), QStringLiteral("1. Edited in place"));
     QVERIFY(!request.Locked);
+}
+
+void TTestLayoutEditing::theProgramsPromptsGiveBackWhatTheDialogsShow()
+{
+    TfrmPrintPreview window;
+    TStnLayoutDialogs prompts(window);
+    TBorder style {bsTop, bsBottom};
+    TBorderLine line = blDash;
+    TBorderLineWidth width = blwThick;
+    TestSupport::WhenShown<TfrmQnBorder>([](TfrmQnBorder& dialog) { dialog.accept(); });
+    QVERIFY(prompts.EditBorders(style, line, width));
+    QCOMPARE(style, (TBorder {bsTop, bsBottom}));
+    QCOMPARE(line, blDash);
+    QCOMPARE(width, blwThick);
+
+    TestSupport::WhenShown<TfrmQnBorder>([](TfrmQnBorder& dialog) { dialog.reject(); });
+    QVERIFY(!prompts.EditBorders(style, line, width));
+
+    int lines = 4;
+    TestSupport::WhenShown<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtValue"))->setText(QStringLiteral("7"));
+        dialog.accept();
+    });
+    QVERIFY(
+        prompts.InputNumber(QStringLiteral("Insert Multiple blank lines"), QStringLiteral("Number of lines"), lines));
+    QCOMPARE(lines, 7);
 }
 
 VT_QTEST_MAIN(TTestLayoutEditing)
