@@ -326,6 +326,7 @@ private slots:
     void deletesAndTheirUndoRestoreTextsAndNumbers_data();
     void deletesAndTheirUndoRestoreTextsAndNumbers();
     void deleteItemOnlyContinuesThePreviousNumbering();
+    void undoingItemOnlyAfterAnItemWithoutResponsesTakesTheMovedOnesBack();
     void textEditRedrawsAndFeedbackEditDoesNot();
     void clickOnAnEmptySpecialAreaMakesASpecial();
     void aGradeScaleRebuildsTheSpecials();
@@ -684,12 +685,32 @@ void TTestLayoutEditing::deleteItemOnlyContinuesThePreviousNumbering()
     // The moved responses are laid out under the first item.
     QCOMPARE(h.Response(1, 3).fFirstArea, h.Response(1, 2).fLastArea + 1);
 
+    // Undone, the first item has its own two back.
+    h.Trigger(secRestoreQuestion);
+    QCOMPARE(h.ResponseNumbers(1), (QList<int> {1, 2}));
+    QCOMPARE(h.Items().Count(), 2);
+    h.Hover(h.TextOf(h.Item(2).fFirstArea));
+    h.Trigger(secDeleteQuestionOnly);
+
     // A later delete replaces what the undo would put back.
     h.Hover(h.TextOf(h.Response(1, 4).fFirstArea));
     h.Trigger(secDeleteResponse);
     QVERIFY(!h.Editor->Action(secRestoreQuestion)->isEnabled());
     h.Trigger(secRestoreResponse);
     QCOMPARE(h.ResponseNumbers(1), (QList<int> {1, 2, 3, 4}));
+}
+
+void TTestLayoutEditing::undoingItemOnlyAfterAnItemWithoutResponsesTakesTheMovedOnesBack()
+{
+    TLayoutHarness h;
+    h.Item(1).Responses().Clear();
+    h.Open();
+    const QStringList before = Snapshot(h.Items());
+    h.Hover(h.TextOf(h.Item(2).fFirstArea));
+    h.Trigger(secDeleteQuestionOnly);
+    QCOMPARE(h.Item(1).Responses().Count(), 2);
+    h.Trigger(secRestoreQuestion);
+    QCOMPARE(Snapshot(h.Items()), before);
 }
 
 void TTestLayoutEditing::textEditRedrawsAndFeedbackEditDoesNot()
