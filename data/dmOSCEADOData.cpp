@@ -38,10 +38,13 @@ namespace
             "FROM osceit i WHERE i.examno = exams.examno) q), 0) AS complete"),
         QStringLiteral(" FROM exams")};
 
-    // The stations of which some response lacks its first or last response number.
+    // The stations of which some response lacks its first or last response number: changed since their sheets
+    // were laid out. A station's own special responses (item number below 0, kind 3, the special kind) are read
+    // from the special boxes by their place in the list and never get response numbers, so they do not count.
     const QStringList StationStatsSql {
-        QStringLiteral("SELECT DISTINCT r.examno, r.qnnumber FROM osceresp r WHERE COALESCE(r.firstresp, 0) <= 0 "
-                       "OR COALESCE(r.lastresp, 0) <= 0")};
+        QStringLiteral("SELECT DISTINCT r.examno, r.qnnumber FROM osceresp r "
+                       "WHERE NOT (COALESCE(r.itemnumber, 0) < 0 AND COALESCE(r.kind, 0) = 3) "
+                       "AND (COALESCE(r.firstresp, 0) <= 0 OR COALESCE(r.lastresp, 0) <= 0)")};
 
     const QStringList ExamStatColumns {QStringLiteral("stncount"),
                                        QStringLiteral("candcount"),

@@ -22,6 +22,7 @@
 #include "data/dmUser.h"
 #include "data/twExamTable.h"
 #include "data/twTable.h"
+#include "model/ModelDefs.h"
 #include "tests/support/DialectTest.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -275,6 +276,64 @@ TEST_P(TDataModulesTest, StationListFlagsAndModifiedColumn)
     EXPECT_EQ(stations.FieldByName(QStringLiteral("linked")).Value().toString(), QStringLiteral("No"));
     EXPECT_EQ(stations.FieldByName(QStringLiteral("double")).Value().toString(), QStringLiteral("Yes"));
     EXPECT_EQ(stations.FieldByName(QStringLiteral("modified")).Value().toString(), QStringLiteral("Yes"));
+}
+
+// What the sheet layout leaves behind: every response of an item gets its response numbers, a grade keeps the
+// numbers it is pinned to, and a station's own specials never get any. A printed station with specials must read
+// as not modified; a station with a response the layout has not numbered must still read as modified.
+TEST_P(TDataModulesTest, ModifiedColumnLeavesOutTheSpecialsTheLayoutNeverNumbers)
+{
+    struct TLayoutRow
+    {
+        int ItemNumber;
+        TResponseType Kind;
+        QVariant FirstResp;
+        QVariant LastResp;
+    };
+
+    const QVariant none;
+
+    const struct
+    {
+        const char* Case;
+        QList<TLayoutRow> Rows;
+        const char* Modified;
+    } cases[] = {
+        {"printed, with a special", {{0, rtNormal, 1, 2}, {-1, rtSpecial, none, none}}, "No"},
+        {"printed, with a special and a grade",
+         {{0, rtNormal, 3, 3}, {-1, rtSpecial, 0, 0}, {-1, rtGrade, 5, 5}},
+         "No"},
+        {"only specials", {{-1, rtSpecial, none, none}, {-1, rtSpecial, none, none}}, "No"},
+        {"unprinted item beside a special",
+         {{0, rtNormal, 1, 2}, {1, rtNormal, none, none}, {-1, rtSpecial, none, none}},
+         "Yes"},
+        {"item response without its last number", {{0, rtNormal, 1, 0}, {-1, rtSpecial, none, none}}, "Yes"},
+        {"grade without its number", {{0, rtNormal, 1, 1}, {-1, rtGrade, none, none}}, "Yes"},
+        {"item response of the special kind unnumbered", {{0, rtSpecial, none, none}}, "Yes"},
+    };
+
+    ConnectAll();
+    int station = 0;
+    for (const auto& c : cases) {
+        ++station;
+        Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, language, stnstyle) VALUES (6, ?, 0, 0)"), {station});
+        int responseNo = 0;
+        for (const TLayoutRow& row : c.Rows) {
+            Exec(QStringLiteral("INSERT INTO osceresp (examno, qnnumber, language, itemnumber, responseno, kind, "
+                                "pageno, firstresp, lastresp) VALUES (6, ?, 0, ?, ?, ?, 1, ?, ?)"),
+                 {station, row.ItemNumber, ++responseNo, static_cast<int>(row.Kind), row.FirstResp, row.LastResp});
+        }
+    }
+    FData->SetExamNo(6);
+    TtwExamTable& stations = FData->dsStation();
+    stations.Open();
+    station = 0;
+    for (const auto& c : cases) {
+        ++station;
+        ASSERT_TRUE(stations.Locate(QStringLiteral("qnnumber"), station)) << c.Case;
+        EXPECT_EQ(stations.FieldByName(QStringLiteral("modified")).Value().toString(), QString::fromLatin1(c.Modified))
+            << c.Case;
+    }
 }
 
 TEST_P(TDataModulesTest, CandidatesShowTheExtraFieldsOfTheClientDefinition)

@@ -38,6 +38,7 @@
 #include "foundation/UdlFile.h"
 #include "foundation/ui/CheckComboBox.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/TwStringGrid.h"
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmViewFile.h"
@@ -685,6 +686,21 @@ void TTestExaminationDay::PrintSheets(TfrmOSCEMain& window)
         QVERIFY2(texts.at(page).contains(QLatin1String(Plans[id.Station - 1].Title)), qPrintable(texts.at(page)));
         QVERIFY2(!FPages.contains({id.CandRef, id.Station}), "one sheet per candidate and station");
         FPages[{id.CandRef, id.Station}] = pages.at(page);
+    }
+    // Printing laid every station out, the one with a special too: none reads as changed since.
+    auto* grid = window.findChild<TTwDBGrid*>(QStringLiteral("dbgStations"));
+    QVERIFY(grid != nullptr);
+    const QAbstractItemModel& rows = *grid->model();
+    int modified = -1;
+    for (int column = 0; column < rows.columnCount(); ++column) {
+        if (rows.headerData(column, Qt::Horizontal).toString() == QLatin1String("Modified")) {
+            modified = column;
+        }
+    }
+    QVERIFY(modified >= 0);
+    QCOMPARE(rows.rowCount(), 3);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QCOMPARE(rows.index(row, modified).data().toString(), QStringLiteral("No"));
     }
 }
 
