@@ -11,6 +11,7 @@
 namespace
 {
     const char* const OwnCaptionProperty = "vtOwnCaption";
+    const char* const HiddenByPlaceProperty = "vtHiddenByPlace";
 
     // The keypad's Enter does what the main Enter key does.
     QKeySequence WithKeypadEnter(const QKeySequence& sequence)
@@ -130,7 +131,7 @@ QAction* TActionRegistry::NewItem(TActionId id, QObject* parent, const QString& 
         item->setShortcut(action->shortcut());
         item->setIcon(action->icon());
         item->setEnabled(action->isEnabled());
-        item->setVisible(action->isVisible());
+        item->setVisible(action->isVisible() && !item->property(HiddenByPlaceProperty).toBool());
         item->setCheckable(action->isCheckable());
         item->setChecked(action->isChecked());
     };
@@ -142,6 +143,12 @@ QAction* TActionRegistry::NewItem(TActionId id, QObject* parent, const QString& 
         mirror();
     });
     return item;
+}
+
+void TActionRegistry::ShowItem(QAction& item, TActionId id, bool shown)
+{
+    item.setProperty(HiddenByPlaceProperty, !shown);
+    item.setVisible(shown && Action(id)->isVisible());
 }
 
 void TActionRegistry::InstallShortcuts(QWidget* window)

@@ -45,6 +45,10 @@ public:
 
     // A menu or tool bar item linked to the command; with its own caption the item keeps caption and hint.
     QAction* NewItem(TActionId id, QObject* parent, const QString& ownCaption = QString());
+    // Shows an item of the command only where its place in the menu calls for it (the same command may stand in a
+    // submenu and alone): hidden, the item stays hidden whatever the command's state does; shown, it follows the
+    // command's visibility again.
+    void ShowItem(QAction& item, TActionId id, bool shown);
 
     // Makes the shortcuts of every command work while the window is active.
     void InstallShortcuts(QWidget* window);

@@ -391,16 +391,17 @@ void TfrmStationChild::SetActions()
     facts.StationList = ReportingPort() != nullptr;
     facts.Banks = true;
     const TStationListState state = StationActionsFor(facts);
-    FMain->Actions().Apply(state.Actions);
+    TActionRegistry& actions = FMain->Actions();
+    actions.Apply(state.Actions);
     if (FPopupOpen != nullptr) {
         FPopupOpen->menuAction()->setVisible(state.SheetSubmenu);
-        FPopupOpenCand->setVisible(!state.SheetSubmenu);
+        actions.ShowItem(*FPopupOpenCand, actStationOpen, !state.SheetSubmenu);
     }
     if (QMenu* sheets = FMain->StationsMenu()->findChild<QMenu*>(QStringLiteral("mnuStationOpenSheets"))) {
         sheets->menuAction()->setVisible(state.SheetSubmenu);
     }
     if (QAction* single = FMain->StationsMenu()->defaultAction()) {
-        single->setVisible(!state.SheetSubmenu);
+        actions.ShowItem(*single, actStationOpen, !state.SheetSubmenu);
     }
 }
 

@@ -231,6 +231,8 @@ private slots:
     void openingASheetSavesOnlyAChangedLayoutItMayChange_data();
     void openingASheetSavesOnlyAChangedLayoutItMayChange();
     void theExaminersSheetBecomesThePopupDefault();
+    void oneOpenShowsWhateverTheCommandGoesThrough_data();
+    void oneOpenShowsWhateverTheCommandGoesThrough();
     void theCommandsComeBackAfterTheToolsDialogs_data();
     void theCommandsComeBackAfterTheToolsDialogs();
 
@@ -533,6 +535,45 @@ void TTestStationView::theExaminersSheetBecomesThePopupDefault()
     auto* open = FStations->findChild<QMenu*>(QStringLiteral("pupStationOpen"));
     QVERIFY(open != nullptr);
     QCOMPARE(open->defaultAction(), open->actions().at(1));
+}
+
+void TTestStationView::oneOpenShowsWhateverTheCommandGoesThrough_data()
+{
+    QTest::addColumn<bool>("examinerSheet");
+    QTest::addRow("candidate sheet only") << false;
+    QTest::addRow("with an examiner sheet") << true;
+}
+
+// Open is either the submenu of the sheets or the single item, in the Stations menu and in the grid's popup, and
+// stays so when the command is switched off and on again (as while a sheet prints).
+void TTestStationView::oneOpenShowsWhateverTheCommandGoesThrough()
+{
+    QFETCH(bool, examinerSheet);
+    FWindow->CurrentExamObject()->fClientDef->fExaminerSheet = examinerSheet;
+    TPreviewRecorder sheets;
+    SetSheetsPort(&sheets);
+    const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    auto* submenu = FWindow->StationsMenu()->findChild<QMenu*>(QStringLiteral("mnuStationOpenSheets"));
+    QAction* single = FWindow->StationsMenu()->defaultAction();
+    auto* popupSubmenu = FStations->findChild<QMenu*>(QStringLiteral("pupStationOpen"));
+    QVERIFY(submenu != nullptr && single != nullptr && popupSubmenu != nullptr);
+    auto* popup = qobject_cast<QMenu*>(popupSubmenu->parentWidget());
+    QVERIFY(popup != nullptr && popup->defaultAction() != nullptr);
+    QAction* popupSingle = popup->defaultAction();
+    const auto check = [&](const char* when) {
+        const QByteArray what = QByteArray(when) + (examinerSheet ? " with an examiner sheet" : "");
+        QVERIFY2(submenu->menuAction()->isVisible() == examinerSheet, what.constData());
+        QVERIFY2(single->isVisible() == !examinerSheet, what.constData());
+        QVERIFY2(popupSubmenu->menuAction()->isVisible() == examinerSheet, what.constData());
+        QVERIFY2(popupSingle->isVisible() == !examinerSheet, what.constData());
+    };
+    FStations->SetActions();
+    check("after the view's rules");
+    Command(actStationOpen)->setEnabled(false);
+    check("with the command off");
+    Command(actStationOpen)->setEnabled(true);
+    FWindow->Actions().Update();
+    check("after an update pass");
 }
 
 void TTestStationView::theCommandsComeBackAfterTheToolsDialogs_data()
