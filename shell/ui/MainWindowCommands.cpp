@@ -110,6 +110,8 @@ void TMainWindowCommands::LogOff()
         session.User().LogoutUser(&users->dsADOUser());
     }
     session.SetUserLevel(ulNone);
+    // Nobody is logged on while the log-on window asks: the status bar names no one until someone is.
+    FWindow.SetUserStatus(QString());
     if (session.LoginUser(false)) {
         FWindow.SetActions();
     } else {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "data/ui/frmSelectBackup.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
+#include "model/SessionInteraction.h"
 #include "model/SheetDefs.h"
 #include "model/ui/frmMaintain.h"
 #include "sheets/ui/SheetsPort.h"
@@ -40,6 +42,43 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
+
+namespace
+{
+    // The log-on window answered as the administrator, noting what the status bar named while it asked.
+    class TToolsTestLogOn final : public ISessionInteraction
+    {
+    public:
+        explicit TToolsTestLogOn(const TfrmOSCEMain& window)
+            : FWindow(window)
+        {}
+
+        bool LogOn(TUser& user, TtwDataset& userTable, bool) override
+        {
+            UserStatusWhileAsking.append(FWindow.UserStatus());
+            if (!userTable.Active()) {
+                userTable.Open();
+            }
+            if (!user.FindUser(&userTable, QStringLiteral("Administrator"))) {
+                return false;
+            }
+            user.LoadFromFile(userTable);
+            return true;
+        }
+
+        void ShowAuditLog(TExamAudit&) override {}
+
+        bool RunDatabaseConversion(bool) override
+        {
+            return false;
+        }
+
+        QStringList UserStatusWhileAsking;
+
+    private:
+        const TfrmOSCEMain& FWindow;
+    };
+} // namespace
 
 // The Tools commands of the main window over a session whose current examination is 7, with log-on off; every
 // test runs on SQLite and on the PostgreSQL test server (skipped when none runs).
@@ -61,6 +100,7 @@ private slots:
     void sheetTypesReloadTheDefinitionsAfterwards();
     void maintenanceWaitsForTheOtherUsersToBeAccepted();
     void restoreOpensTheExaminations();
+    void logOffNamesNoUserWhileTheLogOnWindowAsks();
 
 private:
     QString Stored(QSqlDatabase& db, const QString& root, const QString& section, const QString& key);
@@ -488,4 +528,20 @@ void TTestToolsCommands::restoreOpensTheExaminations()
 }
 
 VT_QTEST_MAIN(TTestToolsCommands)
+
+// Log Off: while the log-on window asks nobody is logged on, so the status bar names no one; whoever logs on is
+// named again afterwards.
+void TTestToolsCommands::logOffNamesNoUserWhileTheLogOnWindowAsks()
+{
+    FGlobals->SetLogon(true);
+    FWindow->SetActions();
+    QVERIFY2(FWindow->UserStatus().startsWith(QStringLiteral("Administrator (")), qPrintable(FWindow->UserStatus()));
+    TToolsTestLogOn logOn(*FWindow);
+    SetSessionInteraction(&logOn);
+    const auto uninstall = qScopeGuard([] { SetSessionInteraction(nullptr); });
+    QCOMPARE(TriggerInLoop(actLogOff), 0);
+    QCOMPARE(logOn.UserStatusWhileAsking, QStringList {QString()});
+    QVERIFY2(FWindow->UserStatus().startsWith(QStringLiteral("Administrator (")), qPrintable(FWindow->UserStatus()));
+}
+
 #include "TestToolsCommands.moc"
