@@ -114,7 +114,7 @@ namespace
             report.Execute();
         }
 
-        TOSCE Exam;
+        TOSCE Exam {nullptr};
         TRecordingReportWindows Windows;
 
     private:

@@ -120,7 +120,7 @@ namespace
             report.Execute();
         }
 
-        TOSCE Exam;
+        TOSCE Exam {nullptr};
         TRecordingReportWindows Windows;
 
     private:

@@ -85,7 +85,7 @@ namespace
             Exams->SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
             Exams->SetTableName(QStringLiteral("exams"));
             Exams->Open();
-            Exam = std::make_unique<TOSCE>(Exams.get());
+            Exam = std::make_unique<TOSCE>(Session.get(), Exams.get());
             Exam->Find(ExamNo, true);
             Exam->LoadFromFile();
             Exam->fClientDef = std::make_unique<TClientDef>();

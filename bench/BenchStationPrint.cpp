@@ -105,7 +105,7 @@ namespace
 
         TestSupport::TTempHome Home;
         TGlobals Session;
-        TOSCE Exam;
+        TOSCE Exam {&Session};
         TOSCEStation Station {&Exam};
         std::vector<std::unique_ptr<TCandidate>> Candidates;
         QTemporaryDir Dir;
@@ -116,7 +116,7 @@ namespace
         Application();
         TRun run;
         TTwRichText richEdit;
-        TfrmStationPrint printer(richEdit);
+        TfrmStationPrint printer(richEdit, run.Session);
         printer.SetOSCE(&run.Exam);
         printer.Station = &run.Station;
         printer.ClientDef = run.Exam.fClientDef.get();

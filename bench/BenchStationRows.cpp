@@ -53,7 +53,7 @@ namespace
     // Appends the stations' rows to the osce table.
     void StoreStations()
     {
-        TOSCE osce;
+        TOSCE osce(nullptr);
         osce.fExamNo = ExamNo;
         TtwTable table;
         table.SetTableName(QStringLiteral("osce"));
@@ -92,7 +92,7 @@ namespace
         if (!Available(state, kind)) {
             return;
         }
-        TOSCE osce;
+        TOSCE osce(nullptr);
         osce.fExamNo = ExamNo;
         std::vector<std::unique_ptr<TOSCEStation>> stations;
         for (int s = 1; s <= Stations; ++s) {
@@ -118,7 +118,7 @@ namespace
         if (!Available(state, kind)) {
             return;
         }
-        TOSCE osce;
+        TOSCE osce(nullptr);
         osce.fExamNo = ExamNo;
         TtwTable table;
         table.SetTableName(QStringLiteral("osce"));

@@ -186,7 +186,7 @@ namespace
     void BM_RankCandidates(benchmark::State& state)
     {
         const Examination& exam = Generated();
-        TOSCE osce;
+        TOSCE osce(nullptr);
         std::vector<std::unique_ptr<TReportCand>> cands;
         for (int c = 0; c < CandidateCount; ++c) {
             cands.push_back(std::make_unique<TReportCand>(osce));

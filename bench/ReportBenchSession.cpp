@@ -37,10 +37,11 @@ TReportBenchSession::TReportBenchSession(TSqlDialectKind kind)
     FGlobals->SetExportDir(FDatabase->TempPath());
     FData->SetExamNo(ExamNo);
     FCand->SetExamNo(ExamNo);
-    FOSCE.fExamNo = ExamNo;
-    FOSCE.fFileName = QStringLiteral("Bench");
-    FOSCE.fClientDef->fExaminerSheet = true;
-    FOSCE.fStnPassMark = qQNaN();
+    FOSCE = std::make_unique<TOSCE>(FGlobals.get());
+    FOSCE->fExamNo = ExamNo;
+    FOSCE->fFileName = QStringLiteral("Bench");
+    FOSCE->fClientDef->fExaminerSheet = true;
+    FOSCE->fStnPassMark = qQNaN();
     FGlobals->SetCurrentExam(ExamNo);
     SetReportInteraction(&FWindows);
     SetMainWindowPort(&FMainWindow);
@@ -87,7 +88,7 @@ TGlobals& TReportBenchSession::Globals()
 
 TOSCE& TReportBenchSession::OSCE()
 {
-    return FOSCE;
+    return *FOSCE;
 }
 
 TRecordingReportWindows& TReportBenchSession::Windows()
@@ -102,7 +103,7 @@ QString TReportBenchSession::ExportDir() const
 
 void TReportBenchSession::AddStation(int number, int items, int page)
 {
-    TOSCEStation station(&FOSCE);
+    TOSCEStation station(FOSCE.get());
     station.fExamNo = ExamNo;
     station.Header().fNumber = number;
     station.Header().fVersion = 0;

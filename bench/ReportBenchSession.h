@@ -61,7 +61,7 @@ private:
     std::unique_ptr<TdmOSCEData> FData;
     std::unique_ptr<TdmOSCECandData> FCand;
     std::unique_ptr<TGlobals> FGlobals;
-    TOSCE FOSCE;
+    std::unique_ptr<TOSCE> FOSCE;
     TRecordingReportWindows FWindows;
     TRecordingMainWindow FMainWindow;
 };

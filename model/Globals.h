@@ -53,8 +53,9 @@ struct TSessionOptions
 // start-up, the six settings stores on userconfig, the application, machine and user options, the logged-on
 // user, the current examination and its settings (labels, fonts, number printing), the sheet and client
 // definitions, and the audit log. The program creates one after its application object and the data modules, and
-// frees it before them. The windows and the start-up reach it through Globals(); the reports, the conversion and
-// the definition import are handed it.
+// frees it before them. The windows and the start-up reach it through Globals(); everything below them is handed
+// it (an examination holds the one it was made with, and its stations, the sheet printer and the scan acceptance
+// reach it there or are given it).
 class TGlobals final
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "platform/base/TwError.h"
 #include "foundation/Clock.h"
 #include "foundation/CommaText.h"
 #include "foundation/FileUtils.h"
@@ -14,14 +15,13 @@
 
 namespace
 {
+    QString QuestionLabelOf(const TGlobals* session)
+    {
+        return session != nullptr ? session->ExamSettings().QuestionLabel : QString();
+    }
+
     const QString TopicsSection = QStringLiteral("Topics");
     const QString CategoriesSection = QStringLiteral("Categories");
-
-    QString QuestionLabelOfSession()
-    {
-        const TGlobals* globals = TGlobals::Instance();
-        return globals != nullptr ? globals->ExamSettings().QuestionLabel : QString();
-    }
 
     bool SameTopics(const TTopicList& a, const TTopicList& b)
     {
@@ -54,39 +54,47 @@ namespace
     }
 
     // "Exam 12 'Finals' locked": the examination's label, number and quoted name (inner quotes doubled).
-    QString AuditText(int examNo, const QString& name, const char* ending)
+    QString AuditText(const TGlobals& session, int examNo, const QString& name, const char* ending)
     {
         QString quoted = name;
         quoted.replace(u'\'', QStringLiteral("''"));
         return QStringLiteral("%1 %2 '%3'%4")
-            .arg(Globals().ExamSettings().ExamLabel, QString::number(examNo), quoted, QString::fromLatin1(ending));
+            .arg(session.ExamSettings().ExamLabel, QString::number(examNo), quoted, QString::fromLatin1(ending));
     }
 
-    void SetLockState(TtwDataset& dataset, TExamStatus status, bool frozen, const char* ending)
+    void SetLockState(TtwDataset& dataset, TGlobals& session, TExamStatus status, bool frozen, const char* ending)
     {
         dataset.Edit();
         dataset.FieldByName(QStringLiteral("status")).SetAsInteger(status);
         WriteFlag(dataset.FieldByName(QStringLiteral("frozen")), frozen);
         dataset.FieldByName(QStringLiteral("changedate")).SetAsDateTime(TClock::Now().date().startOfDay());
         dataset.Post();
-        TGlobals& globals = Globals();
-        if (globals.Options().AuditEnabled) {
+        if (session.Options().AuditEnabled) {
             const int examNo = dataset.FieldByName(QStringLiteral("examno")).AsInteger();
-            globals.Audit(AuditText(examNo, dataset.FieldByName(QStringLiteral("examname")).AsString(), ending),
-                          examNo);
+            session.Audit(
+                AuditText(session, examNo, dataset.FieldByName(QStringLiteral("examname")).AsString(), ending), examNo);
         }
     }
 } // namespace
 
-TOSCE::TOSCE(TtwDataset* examTable)
+TOSCE::TOSCE(TGlobals* session, TtwDataset* examTable)
     : TCustomOSCE(examTable)
-    , fClientDef(std::make_unique<TClientDef>(TdmOSCEADOData::dbOSCEMain(), QuestionLabelOfSession()))
-    , fSheetDef(std::make_unique<TSheetDef>(TdmOSCEADOData::dbOSCEMain(), QuestionLabelOfSession()))
+    , fClientDef(std::make_unique<TClientDef>(TdmOSCEADOData::dbOSCEMain(), QuestionLabelOf(session)))
+    , fSheetDef(std::make_unique<TSheetDef>(TdmOSCEADOData::dbOSCEMain(), QuestionLabelOf(session)))
+    , FSession(session)
 {
     fScoreDetail.fQnWeightedScore = 100;
 }
 
 TOSCE::~TOSCE() = default;
+
+TGlobals& TOSCE::Session() const
+{
+    if (FSession == nullptr) {
+        throw ETwError(QStringLiteral("The examination has no session."));
+    }
+    return *FSession;
+}
 
 TOSCEScoreDetail& TOSCE::ScoreDetail()
 {
@@ -226,13 +234,13 @@ bool TOSCE::LoadFromFile()
     fBorderDetail.LoadFromFile(table);
     fScoreDetail.LoadFromFile(table);
 
-    TGlobals& globals = Globals();
-    globals.LoadSheet(*fSheetDef);
-    globals.LoadClient(*fClientDef);
+    TGlobals& session = Session();
+    session.LoadSheet(*fSheetDef);
+    session.LoadClient(*fClientDef);
     ShareSheetAreas();
 
-    globals.GetTopics(fTopics, fExamNo, TopicsSection);
-    globals.GetTopics(fCategories, fExamNo, CategoriesSection);
+    session.GetTopics(fTopics, fExamNo, TopicsSection);
+    session.GetTopics(fCategories, fExamNo, CategoriesSection);
     return true;
 }
 
@@ -341,20 +349,28 @@ void TOSCE::SaveToFile()
         fScoreDetail.SaveToFile(table);
         table->Post();
     }
-    TGlobals& globals = Globals();
-    globals.SetTopics(fTopics, fExamNo, TopicsSection);
-    globals.SetTopics(fCategories, fExamNo, CategoriesSection);
+    TGlobals& session = Session();
+    session.SetTopics(fTopics, fExamNo, TopicsSection);
+    session.SetTopics(fCategories, fExamNo, CategoriesSection);
+}
+
+bool TOSCE::LocateRow(TtwDataset& table, int examNo)
+{
+    if (!table.Active() || examNo < 0 || table.IsEmpty()) {
+        return false;
+    }
+    table.DisableControls();
+    const auto enable = qScopeGuard([&table] { table.EnableControls(); });
+    return table.Locate(QStringLiteral("examno;version"), QVariantList {examNo, -1});
 }
 
 bool TOSCE::Find(int examNo, bool load)
 {
     TtwDataset* table = ExamTable();
-    if (table == nullptr || !table->Active() || examNo < 0 || table->IsEmpty()) {
+    if (table == nullptr) {
         return false;
     }
-    table->DisableControls();
-    const auto enable = qScopeGuard([table] { table->EnableControls(); });
-    const bool found = table->Locate(QStringLiteral("examno;version"), QVariantList {examNo, -1});
+    const bool found = LocateRow(*table, examNo);
     if (found && load) {
         fExamNo = examNo;
         fSheetDef->fFileName = table->FieldByName(QStringLiteral("sheetdef")).AsString();
@@ -365,24 +381,29 @@ bool TOSCE::Find(int examNo, bool load)
 
 void TOSCE::LoadDefaultCategories()
 {
-    TGlobals& globals = Globals();
-    globals.GetTopics(fTopics, 0, TopicsSection);
-    globals.GetTopics(fCategories, 0, CategoriesSection);
+    TGlobals& session = Session();
+    session.GetTopics(fTopics, 0, TopicsSection);
+    session.GetTopics(fCategories, 0, CategoriesSection);
 }
 
-void TOSCE::Lock(TtwDataset& dataset)
+void TOSCE::Lock(TtwDataset& dataset, TGlobals& session)
 {
-    SetLockState(dataset, esActive, true, " locked");
+    SetLockState(dataset, session, esActive, true, " locked");
 }
 
-void TOSCE::Unlock(TtwDataset& dataset)
+void TOSCE::Unlock(TtwDataset& dataset, TGlobals& session)
 {
-    SetLockState(dataset, esInactive, false, " unlocked");
+    SetLockState(dataset, session, esInactive, false, " unlocked");
 }
 
 void TOSCE::Reinstate(TtwDataset& dataset)
 {
     fStatus = esInactive;
+    ReinstateRow(dataset);
+}
+
+void TOSCE::ReinstateRow(TtwDataset& dataset)
+{
     dataset.Edit();
     dataset.FieldByName(QStringLiteral("status")).SetAsInteger(esInactive);
     dataset.Post();
@@ -397,9 +418,8 @@ void TOSCE::FreezeExam(int examNo, bool freeze)
     table->Edit();
     WriteFlag(table->FieldByName(QStringLiteral("frozen")), freeze);
     table->Post();
-    TGlobals& globals = Globals();
-    if (globals.Options().AuditEnabled) {
-        globals.Audit(AuditText(examNo, fName, freeze ? " frozen" : " unfrozen"), examNo);
+    if (TGlobals& session = Session(); session.Options().AuditEnabled) {
+        session.Audit(AuditText(session, examNo, fName, freeze ? " frozen" : " unfrozen"), examNo);
     }
     fFrozen = freeze;
 }

@@ -17,6 +17,7 @@
 #include "model/TopicList.h"
 
 class QSqlDatabase;
+class TGlobals;
 class TOSCEStation;
 class TtwDataset;
 
@@ -44,7 +45,10 @@ class TOSCE final : public TCustomOSCE
 {
 public:
     // Binds the exams dataset (none for nullptr); the definitions load on the examination database's connection.
-    explicit TOSCE(TtwDataset* examTable = nullptr);
+    // The session, which outlives the examination, gives the definitions, the settings that hold the topics, the
+    // terms of the messages, the options and the audit log. An examination held only as values (the dialogs' and
+    // reports' tests) has none: what needs it then raises ETwError.
+    explicit TOSCE(TGlobals* session, TtwDataset* examTable = nullptr);
     ~TOSCE() override;
     TOSCE(const TOSCE&) = delete;
     TOSCE& operator=(const TOSCE&) = delete;
@@ -61,17 +65,24 @@ public:
     // more; the topics and categories are written into the examination's settings in every case.
     void SaveToFile() override;
 
+    // Raises ETwError for an examination without a session.
+    TGlobals& Session() const;
+
     // Locates the examination's row (examno, version -1) in ExamTable; with load also takes its number, its sheet
     // definition's name and its status. False without an open dataset with rows, or for a negative number.
     bool Find(int examNo, bool load);
+    // Locates that row in any dataset of exams rows, under the same conditions.
+    static bool LocateRow(TtwDataset& table, int examNo);
     // The template's topics and categories.
     void LoadDefaultCategories();
     // Lock and Unlock change the current row of any dataset of exams rows (status, frozen mark, change date) and
     // write the audit entry when auditing is on.
-    static void Lock(TtwDataset& dataset);
-    static void Unlock(TtwDataset& dataset);
+    static void Lock(TtwDataset& dataset, TGlobals& session);
+    static void Unlock(TtwDataset& dataset, TGlobals& session);
     // Makes the examination and the current row of the dataset inactive again; no audit.
     void Reinstate(TtwDataset& dataset);
+    // Makes the current row of any dataset of exams rows inactive again; no audit.
+    static void ReinstateRow(TtwDataset& dataset);
     // Sets the frozen mark of the examination's row; nothing unless it is found (a number above 0).
     void FreezeExam(int examNo, bool freeze);
     // Takes the header and numbering of the bank examination of that number (a station style, 6 to 9) as an
@@ -173,6 +184,7 @@ private:
     // The sum of the stations' maxima when the session sums them automatically, else 0.
     float GetStationsMaxScore() const;
 
+    TGlobals* FSession;
     float fMaxScore = 0;
     TOSCEBorderDetail fBorderDetail;
     TOSCEScoreDetail fScoreDetail;

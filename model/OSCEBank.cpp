@@ -49,7 +49,7 @@ bool TOSCE::LoadFromBN(const QSqlDatabase& connection, int examNo)
     }
     const int style = exam->FieldByName(QStringLiteral("style")).AsInteger();
     if (style < qsEssay || style > qsPMP) {
-        ShowRefusal(Globals().ExamSettings().ExamLabel + QStringLiteral(" style not supported."));
+        ShowRefusal(Session().ExamSettings().ExamLabel + QStringLiteral(" style not supported."));
         return false;
     }
     fStyle = osOSCE;

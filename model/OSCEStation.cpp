@@ -58,7 +58,7 @@ void TOSCEStation::CreateQuestion(const TOSCE& osce, int language)
 {
     fLanguage = language;
     if (Header().fTitle.isEmpty()) {
-        SetTitle(QStringLiteral("New ") + Globals().ExamSettings().StationLabel);
+        SetTitle(QStringLiteral("New ") + osce.Session().ExamSettings().StationLabel);
     }
     fItemNumbering = osce.fQnNumbering;
     fItemSeparator = osce.fQnSeparator;
@@ -66,7 +66,7 @@ void TOSCEStation::CreateQuestion(const TOSCE& osce, int language)
     const QDateTime today = TClock::Now().date().startOfDay();
     Header().fCreatedDate = today;
     Header().fChangedDate = today;
-    Header().fCreator = Globals().User().fUserName;
+    Header().fCreator = osce.Session().User().fUserName;
 
     TOSCEStationDetail& detail = *fStationDetail;
     detail.CreateQuestion();

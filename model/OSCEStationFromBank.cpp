@@ -32,10 +32,9 @@ namespace
     }
 
     // "Bank station style (Modified Essay)", the start of both refusals.
-    QString StyleInBank(int questionStyle)
+    QString StyleInBank(const TGlobals& session, int questionStyle)
     {
-        const TGlobals& globals = Globals();
-        return globals.ExamSettings().BankLabel + QLatin1Char(' ') + globals.ExamSettings().StationLabel.toLower()
+        return session.ExamSettings().BankLabel + QLatin1Char(' ') + session.ExamSettings().StationLabel.toLower()
                + QStringLiteral(" style (") + QuestionStyleText(questionStyle) + QLatin1Char(')');
     }
 
@@ -202,13 +201,14 @@ bool LoadStationFromBank(TOSCEStation& station,
     }
     const int style = qn->FieldByName(QStringLiteral("style")).AsInteger();
     if (style < qsExtended || style > qsPMP) {
-        ShowRefusal(StyleInBank(style) + QStringLiteral(" not supported."));
+        ShowRefusal(StyleInBank(station.OSCE()->Session(), style) + QStringLiteral(" not supported."));
         return false;
     }
     const TOSCEStyle examStyle = station.OSCE()->fStyle;
     if (!SuitsExamStyle(style, examStyle)) {
-        ShowRefusal(StyleInBank(style) + QStringLiteral(" not suitable for ") + ExamStyleText(examStyle)
-                    + QStringLiteral(" style ") + Globals().ExamSettings().ExamLabel);
+        ShowRefusal(StyleInBank(station.OSCE()->Session(), style) + QStringLiteral(" not suitable for ")
+                    + ExamStyleText(examStyle) + QStringLiteral(" style ")
+                    + station.OSCE()->Session().ExamSettings().ExamLabel);
         return false;
     }
     TCustomQuestion header;
@@ -266,7 +266,7 @@ bool LoadStationFromBank(TOSCEStation& station,
         const TOSCEBorderDetail* examBorders = &station.OSCE()->BorderDetail();
         const TOSCEScoreDetail* examScores = &station.OSCE()->ScoreDetail();
         if (style == qsOSCE) {
-            const bool inherit = Globals().Options().InheritStations;
+            const bool inherit = station.OSCE()->Session().Options().InheritStations;
             detail.ScoreDetail().fNoInherit = TOSCEStation::OwnScores;
             detail.PartialLoadFromFile(&row,
                                        TCustomQuestion::LevelAll,

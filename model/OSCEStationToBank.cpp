@@ -33,9 +33,9 @@ namespace
     }
 
     // The date in the session's date format ("dd/mm/yyyy", "mm.dd.yyyy"...), whose "mm" is the month.
-    QString FormatSessionDate(const QDate& date)
+    QString FormatSessionDate(const TGlobals& session, const QDate& date)
     {
-        QString format = Globals().DateFormat();
+        QString format = session.DateFormat();
         if (format.isEmpty()) {
             format = TGlobals::DateFormatOf(QLocale());
         }
@@ -43,14 +43,13 @@ namespace
     }
 
     // The question whether the bank question of the station's number is overwritten: Yes, No or Cancel.
-    TPromptButton AskOverwrite(int bankNumber, const QString& title, int storedStyle)
+    TPromptButton AskOverwrite(const TGlobals& session, int bankNumber, const QString& title, int storedStyle)
     {
-        const TGlobals& globals = Globals();
         QString quoted = title;
         quoted.replace(u'\'', QStringLiteral("''"));
-        QString text = globals.ExamSettings().StationLabel + QStringLiteral(" number ") + QString::number(bankNumber)
+        QString text = session.ExamSettings().StationLabel + QStringLiteral(" number ") + QString::number(bankNumber)
                        + LineBreak + QLatin1Char('\'') + quoted + QLatin1Char('\'') + LineBreak
-                       + QStringLiteral("is already in the ") + globals.ExamSettings().BankLabel;
+                       + QStringLiteral("is already in the ") + session.ExamSettings().BankLabel;
         QMap<TPromptButton, QString> captions;
         if (storedStyle == qsOSCE) {
             text += LineBreak + LineBreak + QStringLiteral("Do you want to overwrite it?");
@@ -58,11 +57,11 @@ namespace
             captions[pbNo] = QStringLiteral("  No, create new  ");
         } else {
             text += QStringLiteral(" as a ") + QuestionStyleText(storedStyle) + QLatin1Char(' ')
-                    + globals.ExamSettings().StationLabel + QLatin1Char('.') + LineBreak + LineBreak
-                    + QStringLiteral("Do you want to save it as a new OSCE ") + globals.ExamSettings().StationLabel
+                    + session.ExamSettings().StationLabel + QLatin1Char('.') + LineBreak + LineBreak
+                    + QStringLiteral("Do you want to save it as a new OSCE ") + session.ExamSettings().StationLabel
                     + QStringLiteral(" to preserve the scoring?");
             captions[pbYes] =
-                QStringLiteral("  Yes, create OSCE ") + globals.ExamSettings().StationLabel + QStringLiteral("  ");
+                QStringLiteral("  Yes, create OSCE ") + session.ExamSettings().StationLabel + QStringLiteral("  ");
             captions[pbNo] = QStringLiteral("  No, overwrite  ");
         }
         captions[pbCancel] = QStringLiteral("    Cancel    ");
@@ -70,16 +69,15 @@ namespace
     }
 
     // The first line of the question's change history: who, when, and from which style of examination.
-    QString ChangeLine(TOSCEStyle examStyle)
+    QString ChangeLine(const TGlobals& session, TOSCEStyle examStyle)
     {
-        const TGlobals& globals = Globals();
         const QDateTime now = TClock::Now();
-        QString line = globals.User().fUserName + QLatin1Char('\t') + now.toString(QStringLiteral("hh:mm"))
-                       + QLatin1Char('\t') + FormatSessionDate(now.date()) + QLatin1Char('\t')
+        QString line = session.User().fUserName + QLatin1Char('\t') + now.toString(QStringLiteral("hh:mm"))
+                       + QLatin1Char('\t') + FormatSessionDate(session, now.date()) + QLatin1Char('\t')
                        + QStringLiteral("Imported from Vantrel");
         if (examStyle != osOSCE) {
             line += QStringLiteral(" as ") + ExamStyleText(examStyle) + QLatin1Char(' ')
-                    + globals.ExamSettings().StationLabel;
+                    + session.ExamSettings().StationLabel;
         }
         return line + QLatin1Char('.') + LineBreak;
     }
@@ -115,7 +113,7 @@ namespace
         base.fItemNumbering = station.fItemNumbering;
         base.fItemSeparator = station.fItemSeparator;
         base.SaveToFile(rows.get());
-        const bool inherit = Globals().Options().InheritStations;
+        const bool inherit = station.OSCE()->Session().Options().InheritStations;
         station.StationDetail().SaveToFile(rows.get(),
                                            inherit ? &station.OSCE()->BorderDetail() : nullptr,
                                            inherit ? &station.OSCE()->ScoreDetail() : nullptr);
@@ -159,10 +157,10 @@ int SaveStationToBank(TOSCEStation& station, const QSqlDatabase& connection, con
     if (!BankConnected(connection)) {
         return 0;
     }
-    const TGlobals& globals = Globals();
+    const TGlobals& session = station.OSCE()->Session();
     const TOSCEStyle examStyle = station.OSCE()->fStyle;
     if (!SavableExamStyle(examStyle)) {
-        ShowRefusal(QStringLiteral("Can only save OSCE style ") + globals.ExamSettings().StationLabel
+        ShowRefusal(QStringLiteral("Can only save OSCE style ") + session.ExamSettings().StationLabel
                     + QStringLiteral("s."));
         return 0;
     }
@@ -181,7 +179,7 @@ int SaveStationToBank(TOSCEStation& station, const QSqlDatabase& connection, con
     if (!qn->IsEmpty()) {
         header.LoadFromFile(qn.get());
         const int storedStyle = qn->FieldByName(QStringLiteral("style")).AsInteger();
-        const TPromptButton answer = AskOverwrite(station.fBNBankNumber, header.Header().fTitle, storedStyle);
+        const TPromptButton answer = AskOverwrite(session, station.fBNBankNumber, header.Header().fTitle, storedStyle);
         if (answer != pbYes && answer != pbNo) {
             return 0;
         }
@@ -207,7 +205,7 @@ int SaveStationToBank(TOSCEStation& station, const QSqlDatabase& connection, con
             result =
                 GetNextId(db, QStringLiteral("qn"), QStringLiteral("number"), QStringLiteral("bank = ?"), {bankName});
             row.Append();
-            header.Header().fCreator = globals.User().fUserName;
+            header.Header().fCreator = session.User().fUserName;
             header.Header().fCreatedDate = station.Header().fCreatedDate;
             header.Header().fStatus = qstActive;
             row.FieldByName(QStringLiteral("userst")).SetAsInteger(0);
@@ -231,9 +229,9 @@ int SaveStationToBank(TOSCEStation& station, const QSqlDatabase& connection, con
         header.Header().fDocuments = station.Header().fDocuments;
         header.Header().fPersonnel = station.Header().fPersonnel;
         header.Header().fEquipment = station.Header().fEquipment;
-        header.Header().fChanger = globals.User().fUserName;
+        header.Header().fChanger = session.User().fUserName;
         TtwField& changes = row.FieldByName(QStringLiteral("changes"));
-        changes.SetAsString(ChangeLine(examStyle) + changes.AsString());
+        changes.SetAsString(ChangeLine(session, examStyle) + changes.AsString());
         header.Header().fQnTime = station.Header().fQnTime;
         header.SaveToFile(&row);
         row.Post();

@@ -51,8 +51,7 @@ bool TOSCE::StationHeader() const
 
 float TOSCE::GetStationsMaxScore() const
 {
-    const TGlobals* globals = TGlobals::Instance();
-    if (globals == nullptr || !globals->Options().AutoExamMaxScore) {
+    if (FSession == nullptr || !FSession->Options().AutoExamMaxScore) {
         return 0;
     }
     TtwQuery rows;

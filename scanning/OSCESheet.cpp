@@ -216,14 +216,24 @@ void TOSCESheet::CloseDataFile()
     TSheet::CloseDataFile();
 }
 
+TGlobals& TOSCESheet::Session() const
+{
+    return fOSCE->Session();
+}
+
+const TExamSettings& TOSCESheet::Terms() const
+{
+    return Session().ExamSettings();
+}
+
 QString TOSCESheet::PersonLabel(int person) const
 {
-    return person == ptRolePlayer ? CurrentExamTerms().RolePlayerLabel : CurrentExamTerms().ExaminerLabel;
+    return person == ptRolePlayer ? Terms().RolePlayerLabel : Terms().ExaminerLabel;
 }
 
 bool TOSCESheet::MultipleSets(int person) const
 {
-    const TExamSettings& terms = CurrentExamTerms();
+    const TExamSettings& terms = Terms();
     return person == ptRolePlayer ? terms.MultipleRolePlayers && terms.MultipleRolePlayerAsked
                                   : terms.MultipleExaminers && terms.MultipleExaminerAsked;
 }
@@ -269,7 +279,7 @@ bool TOSCESheet::AcceptDocument(const QByteArray& data, const QByteArray& densit
     if (Identify(s) && CheckExaminer(s) && ReadExtras(s) && CheckLaterPage(s)) {
         BuildList(s);
     }
-    const TExamSettings& terms = CurrentExamTerms();
+    const TExamSettings& terms = Terms();
     s.CandPart = s.Cand->fCandNo.isEmpty()
                      ? terms.CandLabel + QStringLiteral(" Ref. ") + QString::number(s.C) + QStringLiteral(", ")
                      : terms.CandLabel + QStringLiteral(" No. ") + s.Cand->fCandNo + QStringLiteral(", ");
@@ -297,21 +307,20 @@ bool TOSCESheet::AcceptDocument(const QByteArray& data, const QByteArray& densit
 
 bool TOSCESheet::Identify(TSheetState& s)
 {
-    const TExamSettings& terms = CurrentExamTerms();
+    const TExamSettings& terms = Terms();
     const int examinerLength = fSheetDef->fExaminerNoLength;
     if (examinerLength > 0) {
         s.E = QString::fromLatin1(fOSCEBuffer.ExaminerNo.Marks.left(examinerLength)).trimmed();
-        TGlobals* session = TGlobals::Instance();
-        if (!s.E.isEmpty() && session != nullptr && !session->ExamSettings().ReadExaminerNo
-            && fYesNo[asRecordExaminer] != ynNoToAll) {
+        TGlobals& session = Session();
+        if (!s.E.isEmpty() && !session.ExamSettings().ReadExaminerNo && fYesNo[asRecordExaminer] != ynNoToAll) {
             fYesNo[asRecordExaminer] = ModelPrompt().AskYesNoToAll(
                 terms.ExaminerLabel
                     + QStringLiteral(" number marked on this sheet.\r\n"
                                      "Do you want to record this number and all subsequent numbers?"),
                 false);
             if (IsYes(fYesNo[asRecordExaminer])) {
-                session->ExamSettings().ReadExaminerNo = true;
-                session->SetGlobals(true);
+                session.ExamSettings().ReadExaminerNo = true;
+                session.SetGlobals(true);
             }
         }
         if (terms.ReadExaminerNo) {
@@ -417,7 +426,7 @@ bool TOSCESheet::Identify(TSheetState& s)
 
 bool TOSCESheet::CheckExaminer(TSheetState& s)
 {
-    const TExamSettings& terms = CurrentExamTerms();
+    const TExamSettings& terms = Terms();
     if (!terms.ReadExaminerNo || fSheetDef->fExaminerNoLength <= 0 || s.E.isEmpty()) {
         return true;
     }
@@ -490,7 +499,7 @@ bool TOSCESheet::ReadExtras(TSheetState& s)
 
 bool TOSCESheet::CheckLaterPage(TSheetState& s)
 {
-    const TExamSettings& terms = CurrentExamTerms();
+    const TExamSettings& terms = Terms();
     if (s.N <= 1 || !terms.ReadExaminerNo || fSheetDef->fExaminerNoLength <= 0 || s.E.isEmpty() || s.NewCand) {
         return true;
     }
@@ -573,7 +582,7 @@ void TOSCESheet::BuildList(TSheetState& s)
             }
             specialsFirst = lastItemFirst >= specials[0].fFirstResp;
         }
-        const TExamSettings& terms = CurrentExamTerms();
+        const TExamSettings& terms = Terms();
         const auto addSpecials = [&] {
             bool added = false;
             for (int r = 0; r < specials.Count(); ++r) {
@@ -653,11 +662,9 @@ void TOSCESheet::AddResponse(TSheetState& s, TCandQuestionItem& question, const 
 
 bool TOSCESheet::CheckOtherExaminer(TSheetState& s)
 {
-    TGlobals* session = TGlobals::Instance();
     const bool rolePlayer = s.T == ptRolePlayer;
-    if (session == nullptr || !s.AlreadyRead || fSheetDef->fExaminerNoLength <= 0 || s.E.isEmpty()
-        || (rolePlayer ? session->ExamSettings().MultipleRolePlayerAsked
-                       : session->ExamSettings().MultipleExaminerAsked)) {
+    if (!s.AlreadyRead || fSheetDef->fExaminerNoLength <= 0 || s.E.isEmpty()
+        || (rolePlayer ? Terms().MultipleRolePlayerAsked : Terms().MultipleExaminerAsked)) {
         return true;
     }
     TCandidate examiner;
@@ -673,20 +680,19 @@ bool TOSCESheet::CheckOtherExaminer(TSheetState& s)
            + QStringLiteral(".\r\nDo you want to save scores from different ") + Pluralise(person)
            + QStringLiteral("?");
     const TYesNoToAll answer = CheckExecute(asOtherExaminer, s.D);
-    bool& multiple =
-        rolePlayer ? session->ExamSettings().MultipleRolePlayers : session->ExamSettings().MultipleExaminers;
+    TGlobals& session = Session();
+    bool& multiple = rolePlayer ? session.ExamSettings().MultipleRolePlayers : session.ExamSettings().MultipleExaminers;
     if (IsYes(answer)) {
         if (!multiple) {
             multiple = true;
-            (rolePlayer ? session->ExamSettings().RolePlayerAction : session->ExamSettings().ExaminerAction) = maAdd;
+            (rolePlayer ? session.ExamSettings().RolePlayerAction : session.ExamSettings().ExaminerAction) = maAdd;
         }
         s.AlreadyRead = false;
     } else if (IsNo(answer)) {
         multiple = false;
     }
-    (rolePlayer ? session->ExamSettings().MultipleRolePlayerAsked : session->ExamSettings().MultipleExaminerAsked) =
-        true;
-    session->SetGlobals(true);
+    (rolePlayer ? session.ExamSettings().MultipleRolePlayerAsked : session.ExamSettings().MultipleExaminerAsked) = true;
+    session.SetGlobals(true);
     return true;
 }
 
@@ -846,7 +852,7 @@ void TOSCESheet::Write(TSheetState& s)
 
 void TOSCESheet::Report(TSheetState& s, bool valid)
 {
-    const TExamSettings& terms = CurrentExamTerms();
+    const TExamSettings& terms = Terms();
     const QString line = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat) + QStringLiteral(" - ")
                          + s.CandPart + terms.StationLabel + QStringLiteral(" No. ") + QString::number(s.S)
                          + QStringLiteral(", Sheet No. ") + QString::number(s.N);
@@ -854,24 +860,24 @@ void TOSCESheet::Report(TSheetState& s, bool valid)
         fScanLog->append(valid ? line + QStringLiteral(" - Sheet Accepted.")
                                : line + QStringLiteral(" - ") + s.P + QStringLiteral(" - Sheet Rejected."));
     }
-    if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->Options().AuditEnabled) {
+    if (TGlobals& session = Session(); session.Options().AuditEnabled) {
         const QString outcome = valid           ? QStringLiteral("Accepted")
                                 : s.AlreadyRead ? QStringLiteral("Skipped")
                                                 : QStringLiteral("Rejected");
         const int examNo = fOSCE->fExamNo;
         if (!s.P.isEmpty()) {
-            session->Audit(QStringLiteral("Scanning Error: %1 - %2 in %3 %4 (%5)")
-                               .arg(line, s.P, terms.ExamLabel)
-                               .arg(examNo)
-                               .arg(outcome),
-                           examNo);
+            session.Audit(QStringLiteral("Scanning Error: %1 - %2 in %3 %4 (%5)")
+                              .arg(line, s.P, terms.ExamLabel)
+                              .arg(examNo)
+                              .arg(outcome),
+                          examNo);
         }
         if (!s.W.isEmpty()) {
-            session->Audit(QStringLiteral("Scanning: %1 - %2 in %3 %4 (%5)")
-                               .arg(line, s.W, terms.ExamLabel)
-                               .arg(examNo)
-                               .arg(outcome),
-                           examNo);
+            session.Audit(QStringLiteral("Scanning: %1 - %2 in %3 %4 (%5)")
+                              .arg(line, s.W, terms.ExamLabel)
+                              .arg(examNo)
+                              .arg(outcome),
+                          examNo);
         }
     }
     if (!valid && fScanOptions.Contains(soErrorDialog) && !s.P.isEmpty()) {

@@ -18,6 +18,8 @@ class TCandQuestionList;
 struct TCandQuestionItem;
 struct TListResponse;
 class TCandidate;
+class TExamSettings;
+class TGlobals;
 class TOSCE;
 class TOSCEStation;
 class TSheetDef;
@@ -107,6 +109,9 @@ private:
     void Write(TSheetState& s);
     void Report(TSheetState& s, bool valid);
     TYesNoToAll CheckExecute(TAnswerSlot slot, const QString& question);
+    // The examination's session and its terms; only while a document is accepted, which needs the examination.
+    TGlobals& Session() const;
+    const TExamSettings& Terms() const;
     QString PersonLabel(int person) const;
     bool MultipleSets(int person) const;
 

@@ -117,7 +117,7 @@ void TfrmStationPrint::PrintHeaderSheetRow(const QString& label, const QString& 
         throw ETwError(QStringLiteral("The client definition \"%1\" has no area left for the header sheet.")
                            .arg(ClientDef->fDescription));
     }
-    const QFont font = Session().HeaderFont.Font;
+    const QFont font = Terms().HeaderFont.Font;
     const int bottom = ClientDef->LastQuestionArea()->fRect.Bottom;
     const TSheetRect row = Rect(area->fRect.Left, area->fRect.Top, area->fRect.Right, bottom);
     const int middle = row.Left + row.Width() / 2;
@@ -132,10 +132,10 @@ void TfrmStationPrint::PrintHeaderSheetRow(const QString& label, const QString& 
 
 void TfrmStationPrint::PrintStationHeaderSheet()
 {
-    const TExamSettings& session = Session();
+    const TExamSettings& terms = Terms();
     FEngine->TextPrinter().TakeResolution(*FCanvas);
-    if (!session.LogoFile.isEmpty()) {
-        PrintLogo(session.LogoFile);
+    if (!terms.LogoFile.isEmpty()) {
+        PrintLogo(terms.LogoFile);
     }
     const TOSCEStnStyle style = StnPrintModel::StationStyle(Station->StationDetail());
     QString prefix = QStringLiteral("\n");
@@ -145,11 +145,11 @@ void TfrmStationPrint::PrintStationHeaderSheet()
         prefix = QStringLiteral("REST ");
     }
     TTwRichText text;
-    SetText(text, prefix + session.StationLabel.toUpper(), session.CoverFont.Font, Qt::AlignHCenter);
+    SetText(text, prefix + terms.StationLabel.toUpper(), terms.CoverFont.Font, Qt::AlignHCenter);
     PrintText(text, Rect(60, 260, 780, 560), true);
-    SetText(text, QString::number(Station->Header().fNumber), session.CoverFont.Font, Qt::AlignHCenter);
+    SetText(text, QString::number(Station->Header().fNumber), terms.CoverFont.Font, Qt::AlignHCenter);
     PrintText(text, Rect(60, 560, 780, 760), false);
-    SetText(text, session.AdditionalText, session.HeaderFont.Font, Qt::AlignHCenter);
+    SetText(text, terms.AdditionalText, terms.HeaderFont.Font, Qt::AlignHCenter);
     PrintText(text, Rect(60, 760, 780, 860), false);
 
     if (style != ossWritten && style != ossInteractive && style != ossRolePlay) {
@@ -159,25 +159,26 @@ void TfrmStationPrint::PrintStationHeaderSheet()
     PrintPageHeaderAreas(0);
     const TQuestionHeader& header = Station->Header();
     TSheetArea* area = ClientDef->FirstQuestionArea();
-    PrintHeaderSheetRow(session.TitleLabel, header.fTitle, area);
-    PrintHeaderSheetRow(session.SynopsisLabel, header.fSynopsis, area);
-    PrintHeaderSheetRow(session.SkillLabel, header.fSkill, area);
-    PrintHeaderSheetRow(session.SubjectLabel, header.fSubject, area);
-    PrintHeaderSheetRow(session.PersonnelLabel, header.fPersonnel, area);
-    PrintHeaderSheetRow(session.TimeLabel, QString::number(header.fQnTime / 60) + QStringLiteral(" minutes"), area);
+    PrintHeaderSheetRow(terms.TitleLabel, header.fTitle, area);
+    PrintHeaderSheetRow(terms.SynopsisLabel, header.fSynopsis, area);
+    PrintHeaderSheetRow(terms.SkillLabel, header.fSkill, area);
+    PrintHeaderSheetRow(terms.SubjectLabel, header.fSubject, area);
+    PrintHeaderSheetRow(terms.PersonnelLabel, header.fPersonnel, area);
+    PrintHeaderSheetRow(terms.TimeLabel, QString::number(header.fQnTime / 60) + QStringLiteral(" minutes"), area);
     // The bonus marks do not depend on the person, so the station's person stays as it is.
-    PrintHeaderSheetRow(
-        QStringLiteral("Raw score"), TfrmOSCEStnPrint::MarkStr(StationHighestScore(*Station), Station->BonusMarks()), area);
+    PrintHeaderSheetRow(QStringLiteral("Raw score"),
+                        TfrmOSCEStnPrint::MarkStr(StationHighestScore(*Station), Station->BonusMarks()),
+                        area);
     const QRect line = FRichEdit.RectToPixels(area->fRect.ToEdges());
     FCanvas->fillRect(QRect(line.left(), line.top(), line.right() - line.left(), PenWidth()), Qt::black);
     if (header.fEquipment.isEmpty()) {
         return;
     }
     const int bottom = ClientDef->LastQuestionArea()->fRect.Bottom;
-    SetText(text, session.EquipmentLabel + u':', Styled(session.HeaderFont.Font, true), Qt::AlignLeft);
+    SetText(text, terms.EquipmentLabel + u':', Styled(terms.HeaderFont.Font, true), Qt::AlignLeft);
     const TSheetRect rest = PrintText(text, Rect(area->fRect.Left, area->fRect.Top, area->fRect.Right, bottom), false);
     area = AreaBelow(rest, "header sheet");
-    SetText(text, header.fEquipment, session.HeaderFont.Font, Qt::AlignLeft);
+    SetText(text, header.fEquipment, terms.HeaderFont.Font, Qt::AlignLeft);
     PrintText(text, Rect(area->fRect.Left, area->fRect.Top, area->fRect.Right, bottom), false);
 }
 
@@ -187,8 +188,8 @@ void TfrmStationPrint::PrintPackHeader()
         return;
     }
     FEngine->TextPrinter().TakeResolution(*FCanvas);
-    const TExamSettings& session = Session();
-    const QFont font = session.HeaderFont.Font;
+    const TExamSettings& terms = Terms();
+    const QFont font = terms.HeaderFont.Font;
     const QLocale locale;
     const QString clientTitle = ClientDef ? ClientDef->fTitle : QString();
     const QString clientName = ClientDef ? ClientDef->fName : QString();
@@ -214,12 +215,12 @@ void TfrmStationPrint::PrintPackHeader()
         {Rect(420, 530, 780, 630), times, font, Qt::AlignLeft},
         {Rect(60, 630, 420, 730), QStringLiteral("Starting Station Number:"), font, Qt::AlignLeft},
         {Rect(420, 630, 780, 730), QString::number(Candidate->fStartStn), font, Qt::AlignLeft},
-        {Rect(60, 730, 420, 830), session.CandLabel + QStringLiteral(" Name:"), font, Qt::AlignLeft},
+        {Rect(60, 730, 420, 830), terms.CandLabel + QStringLiteral(" Name:"), font, Qt::AlignLeft},
         {Rect(420, 730, 780, 830), Candidate->fCandName, font, Qt::AlignLeft},
-        {Rect(60, 830, 420, 930), session.CandLabel + QStringLiteral(" Number:"), font, Qt::AlignLeft},
+        {Rect(60, 830, 420, 930), terms.CandLabel + QStringLiteral(" Number:"), font, Qt::AlignLeft},
         {Rect(420, 830, 780, 930), Candidate->fCandNo, font, Qt::AlignLeft},
         {Rect(60, 980, 780, 1030),
-         session.CandLabel + QStringLiteral(" Instructions:"),
+         terms.CandLabel + QStringLiteral(" Instructions:"),
          Styled(font, true),
          Qt::AlignLeft},
         {Rect(60, 1030, 780, 1130), FOSCE->fRubric, font, Qt::AlignLeft},
@@ -288,7 +289,7 @@ void TfrmStationPrint::PrintCheckListRow(const QStringList& cells,
 
 void TfrmStationPrint::PrintCheckSheetHeader(const TCandidate& first, bool allSessions, TSheetArea*& area)
 {
-    const TExamSettings& session = Session();
+    const TExamSettings& terms = Terms();
     {
         TCandidate heading(&first.fExtraFields);
         heading.Assign(first);
@@ -327,9 +328,9 @@ void TfrmStationPrint::PrintCheckSheetHeader(const TCandidate& first, bool allSe
         throw ETwError(QStringLiteral("The client definition \"%1\" has no areas for the examiners' check list.")
                            .arg(ClientDef->fDescription));
     }
-    const QFont font = session.HeaderFont.Font;
+    const QFont font = terms.HeaderFont.Font;
     TTwRichText text;
-    SetText(text, session.ExaminerLabel + QStringLiteral(" Name:"), font, Qt::AlignLeft);
+    SetText(text, terms.ExaminerLabel + QStringLiteral(" Name:"), font, Qt::AlignLeft);
     PrintText(text, nameArea->fRect, false);
     const QRect frame = FRichEdit.RectToPixels(nameArea->fRect.ToEdges());
     FCanvas->save();
@@ -337,7 +338,7 @@ void TfrmStationPrint::PrintCheckSheetHeader(const TCandidate& first, bool allSe
     FCanvas->setBrush(Qt::NoBrush);
     FCanvas->drawRect(QRect(frame.left(), frame.top(), frame.right() - frame.left(), frame.bottom() - frame.top()));
     FCanvas->restore();
-    PrintCheckListRow({allSessions ? session.SessionLabel : QStringLiteral("Order"),
+    PrintCheckListRow({allSessions ? terms.SessionLabel : QStringLiteral("Order"),
                        QStringLiteral("Number"),
                        QStringLiteral("Name"),
                        QStringLiteral("Check")},
@@ -372,7 +373,7 @@ void TfrmStationPrint::PrintExaminerCheckSheet(const QList<TCandidate*>& candida
     const TCandidate& first = *candidates.constFirst();
     TSheetArea* area = nullptr;
     PrintCheckSheetHeader(first, allSessions, area);
-    const QFont font = Session().Font.Font;
+    const QFont font = Terms().Font.Font;
     int order = 0;
     for (const TCandidate* candidate : candidates) {
         ++order;

@@ -65,8 +65,9 @@ private:
     TCustomItemList<TCustomOSCEResponse> FLent;
 };
 
-TfrmStationPrint::TfrmStationPrint(TTwRichText& richEdit)
+TfrmStationPrint::TfrmStationPrint(TTwRichText& richEdit, TGlobals& session)
     : FRichEdit(richEdit)
+    , FSession(session)
     , FEngine(std::make_unique<TfrmOSCEStnPrint>(richEdit))
 {
     // The form's own test text and mark captions; the rest of the geometry comes from the sheet definition.
@@ -144,9 +145,9 @@ TfrmOSCEStnPrint& TfrmStationPrint::Engine() const
     return *FEngine;
 }
 
-const TExamSettings& TfrmStationPrint::Session() const
+const TExamSettings& TfrmStationPrint::Terms() const
 {
-    return Globals().ExamSettings();
+    return FSession.ExamSettings();
 }
 
 // --- the alignment -------------------------------------------------------------------------------------------------
@@ -262,10 +263,10 @@ void TfrmStationPrint::EndJob()
 
 void TfrmStationPrint::PrepareEngine()
 {
-    const TExamSettings& session = Session();
+    const TExamSettings& terms = Terms();
     TOSCEStationDetail& detail = Station->StationDetail();
     TStnPrintSettings& s = FEngine->Settings();
-    s.LegacyDesigner = session.LegacyDesigner;
+    s.LegacyDesigner = terms.LegacyDesigner;
     s.PrintImage = FPrintImage;
     s.DrawRegionFrames = DrawRegionFrames;
     s.PaperSize = PaperSize;
@@ -279,20 +280,20 @@ void TfrmStationPrint::PrepareEngine()
     s.ItemSeparator = Station->fItemSeparator;
     s.Person = Person;
     FEngine->Topics = FOSCE ? &FOSCE->fTopics : nullptr;
-    s.KeepTogether = session.KeepTogether;
-    s.StripSpaces = session.StripSpaces;
-    s.QuestionIndent = session.QuestionIndent;
-    s.ResponseIndent = session.ResponseIndent;
-    const bool mayEditQuestions = Globals().User().fPrivileges.fCanModifyQn;
+    s.KeepTogether = terms.KeepTogether;
+    s.StripSpaces = terms.StripSpaces;
+    s.QuestionIndent = terms.QuestionIndent;
+    s.ResponseIndent = terms.ResponseIndent;
+    const bool mayEditQuestions = FSession.User().fPrivileges.fCanModifyQn;
     s.Locked = (FOSCE && FOSCE->fStatus == esActive) || !mayEditQuestions || SheetDef->fPrePrinted || Locked;
     s.Extended = FOSCE && FOSCE->fStyle == osExtended;
     s.ShowScores = Choices.Scores;
-    s.EnhancedScoring = Globals().Options().EnhancedScoring;
-    s.ShadingColor = QColor::fromRgb(static_cast<QRgb>(Globals().Options().ShadingColor));
-    s.StationLabel = session.StationLabel;
-    s.QuestionLabel = session.QuestionLabel;
-    s.ItemLabel = session.ItemLabel;
-    s.TopicLabel = session.TopicsLabel;
+    s.EnhancedScoring = FSession.Options().EnhancedScoring;
+    s.ShadingColor = QColor::fromRgb(static_cast<QRgb>(FSession.Options().ShadingColor));
+    s.StationLabel = terms.StationLabel;
+    s.QuestionLabel = terms.QuestionLabel;
+    s.ItemLabel = terms.ItemLabel;
+    s.TopicLabel = terms.TopicsLabel;
     // What the station leaves to the examination comes from the examination's records.
     const TOSCEBorderDetail& exam = FOSCE ? FOSCE->BorderDetail() : detail.BorderDetail();
     const TOSCEBorderDetail& own = detail.BorderDetail();
@@ -307,8 +308,8 @@ void TfrmStationPrint::PrepareEngine()
     s.DefaultQnMaxScore = scores.fQnMaxScore;
     FEngine->SetSheetDef(SheetDef);
     FEngine->SetClientDef(ClientDef);
-    s.DefaultFont = session.Font.Font;
-    s.ReadAreaFont = session.ReadAreaFont.Font;
+    s.DefaultFont = terms.Font.Font;
+    s.ReadAreaFont = terms.ReadAreaFont.Font;
     FEngine->SetCanvas(FCanvas);
 }
 
@@ -334,9 +335,9 @@ void TfrmStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
     if (!Station) {
         return;
     }
-    const TExamSettings& session = Session();
+    const TExamSettings& terms = Terms();
     const int number = Station->Header().fNumber;
-    MainWindowPort().SetStatus(QStringLiteral("Printing ") + session.StationLabel + u' ' + QString::number(number));
+    MainWindowPort().SetStatus(QStringLiteral("Printing ") + terms.StationLabel + u' ' + QString::number(number));
     {
         const TFreezeWatchdogPause pause;
         const bool ownJob = singleDoc && job && !FJob;
@@ -352,13 +353,13 @@ void TfrmStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
         });
         SetPrintImage(false);
         PrintToCanvas();
-        if (Globals().Options().AuditEnabled) {
+        if (FSession.Options().AuditEnabled) {
             const QString candidate =
                 Candidate ? QStringLiteral(" \"") + Candidate->WriteToString() + QStringLiteral("\", ") : QString();
             const int examNo = FOSCE ? FOSCE->fExamNo : 0;
-            Globals().Audit(QStringLiteral(" ") + candidate + session.StationLabel + u' ' + QString::number(number)
-                                + QStringLiteral(" in ") + session.ExamLabel + u' ' + QString::number(examNo),
-                            examNo);
+            FSession.Audit(QStringLiteral(" ") + candidate + terms.StationLabel + u' ' + QString::number(number)
+                               + QStringLiteral(" in ") + terms.ExamLabel + u' ' + QString::number(examNo),
+                           examNo);
         }
     }
     if (Choices.Documents) {
@@ -456,7 +457,7 @@ void TfrmStationPrint::PrintPageHeaderAreas(int pageNo)
     const TOSCEStnStyle style = Station ? StnPrintModel::StationStyle(Station->StationDetail()) : ossNone;
     FEngine->Settings().DrawRegionFrames = DrawRegionFrames;
     TTwRichText work;
-    work.SetStripSpaces(Session().StripSpaces);
+    work.SetStripSpaces(Terms().StripSpaces);
     const TSheetAreas& areas = ClientDef->fSheetAreas;
     for (int i = 0; i < areas.Count(); ++i) {
         const TSheetArea& area = *areas.Items(i);
@@ -483,7 +484,7 @@ void TfrmStationPrint::PrintPageFooterAreas(bool isLast, int pageNo)
     }
     const TOSCEStnStyle style = Station ? StnPrintModel::StationStyle(Station->StationDetail()) : ossNone;
     TTwRichText work;
-    work.SetStripSpaces(Session().StripSpaces);
+    work.SetStripSpaces(Terms().StripSpaces);
     const TSheetAreas& areas = ClientDef->fSheetAreas;
     for (int i = 0; i < areas.Count(); ++i) {
         const TSheetArea& area = *areas.Items(i);
@@ -514,10 +515,10 @@ QString TfrmStationPrint::MarksText()
 
 QList<std::pair<QString, QString>> TfrmStationPrint::SubstitutionCodes()
 {
-    const TExamSettings& session = Session();
+    const TExamSettings& terms = Terms();
     QList<std::pair<QString, QString>> codes {
-        {QStringLiteral("&ClientName"), Globals().ClientName()},
-        {QStringLiteral("&DeptName"), Globals().DeptName()},
+        {QStringLiteral("&ClientName"), FSession.ClientName()},
+        {QStringLiteral("&DeptName"), FSession.DeptName()},
     };
     if (FOSCE) {
         codes.append({QStringLiteral("&ExamTitle"), FOSCE->fName});
@@ -532,13 +533,13 @@ QList<std::pair<QString, QString>> TfrmStationPrint::SubstitutionCodes()
         title = Station->Header().fTitle;
         category = Station->CategoryName();
     }
-    codes.append({QStringLiteral("&StationLabel"), session.StationLabel});
+    codes.append({QStringLiteral("&StationLabel"), terms.StationLabel});
     codes.append({QStringLiteral("&StationNumber"), number});
     codes.append({QStringLiteral("&StationName"), title});
     codes.append({QStringLiteral("&Category"), category});
-    codes.append({QStringLiteral("&SessionLabel"), session.SessionLabel});
-    codes.append({QStringLiteral("&CircuitLabel"), session.CircuitLabel});
-    codes.append({QStringLiteral("&CandLabel"), session.CandLabel});
+    codes.append({QStringLiteral("&SessionLabel"), terms.SessionLabel});
+    codes.append({QStringLiteral("&CircuitLabel"), terms.CircuitLabel});
+    codes.append({QStringLiteral("&CandLabel"), terms.CandLabel});
     codes.append({QStringLiteral("&Marks"), MarksText()});
     if (Candidate) {
         codes.append({QStringLiteral("&CandNo"), Candidate->fCandNo});
@@ -565,7 +566,7 @@ void TfrmStationPrint::ReplaceSubstitutionCodes(TTwRichText& text)
 
 QStringList TfrmStationPrint::CodeLines()
 {
-    const TExamSettings& session = Session();
+    const TExamSettings& terms = Terms();
     const QString tab = QStringLiteral("\t");
     const QString rule(68, u'-');
     QStringList lines;
@@ -574,19 +575,19 @@ QStringList TfrmStationPrint::CodeLines()
         return Candidate ? QStringLiteral(" \t") + value : QString();
     };
     group(QStringLiteral("General codes:"));
-    lines << QStringLiteral("&ClientName") + tab + QStringLiteral("Name of client ") + tab + Globals().ClientName();
-    lines << QStringLiteral("&DeptName") + tab + QStringLiteral("Name of department ") + tab + Globals().DeptName();
+    lines << QStringLiteral("&ClientName") + tab + QStringLiteral("Name of client ") + tab + FSession.ClientName();
+    lines << QStringLiteral("&DeptName") + tab + QStringLiteral("Name of department ") + tab + FSession.DeptName();
     group(QStringLiteral("Labels:"));
-    lines << QStringLiteral("&StationLabel") + tab + session.StationLabel;
-    lines << QStringLiteral("&SessionLabel") + tab + session.SessionLabel;
-    lines << QStringLiteral("&CircuitLabel") + tab + session.CircuitLabel;
-    lines << QStringLiteral("&CandLabel") + tab + session.CandLabel;
-    group(session.ExamLabel + QStringLiteral(" codes:"));
-    lines << QStringLiteral("&ExamTitle") + tab + session.ExamLabel + QStringLiteral(" title ") + tab
+    lines << QStringLiteral("&StationLabel") + tab + terms.StationLabel;
+    lines << QStringLiteral("&SessionLabel") + tab + terms.SessionLabel;
+    lines << QStringLiteral("&CircuitLabel") + tab + terms.CircuitLabel;
+    lines << QStringLiteral("&CandLabel") + tab + terms.CandLabel;
+    group(terms.ExamLabel + QStringLiteral(" codes:"));
+    lines << QStringLiteral("&ExamTitle") + tab + terms.ExamLabel + QStringLiteral(" title ") + tab
                  + (FOSCE ? FOSCE->fName : QString());
-    lines << QStringLiteral("&ExamDate") + tab + session.ExamLabel + QStringLiteral(" date ") + tab
+    lines << QStringLiteral("&ExamDate") + tab + terms.ExamLabel + QStringLiteral(" date ") + tab
                  + (FOSCE ? ShortDate(FOSCE->fExamDate) : QString());
-    group(session.StationLabel + QStringLiteral(" codes:"));
+    group(terms.StationLabel + QStringLiteral(" codes:"));
     const QString shortTitle = Station ? Station->StationDetail().fShortTitle : QString();
     if (shortTitle.isEmpty()) {
         lines << QStringLiteral("&StationNumber") + tab + QStringLiteral("Number ") + tab
@@ -599,7 +600,7 @@ QStringList TfrmStationPrint::CodeLines()
     lines << QStringLiteral("&Category") + tab + QStringLiteral("Category ") + tab
                  + (Station ? Station->CategoryName() : QString());
     lines << QStringLiteral("&Marks") + tab + QStringLiteral("Marks ") + tab + MarksText();
-    group(session.CandLabel + QStringLiteral(" codes:"));
+    group(terms.CandLabel + QStringLiteral(" codes:"));
     const TCandidate* c = Candidate;
     lines << QStringLiteral("&CandNo\tNumber") + candidateValue(c ? c->fCandNo : QString());
     lines << QStringLiteral("&CandName\tName") + candidateValue(c ? c->fCandName : QString());
@@ -607,15 +608,15 @@ QStringList TfrmStationPrint::CodeLines()
     lines << QStringLiteral("&Circuit\tCircuit") + candidateValue(c ? c->fCircuit : QString());
     lines << QStringLiteral("&Session\tSession") + candidateValue(c ? c->fSession : QString());
     lines << QStringLiteral("&Date\tDate") + candidateValue(c ? c->fDate : QString());
-    lines << QStringLiteral("&StartStation\tStart ") + session.StationLabel
+    lines << QStringLiteral("&StartStation\tStart ") + terms.StationLabel
                  + candidateValue(c ? QString::number(c->fStartStn) : QString());
     const TExtraFields* fields = SheetDef ? &SheetDef->ExtraFields() : nullptr;
     if (fields && fields->Count() > 0) {
-        group(session.CandLabel + QStringLiteral(" extra fields:"));
+        group(terms.CandLabel + QStringLiteral(" extra fields:"));
         for (int i = 0; i < fields->Count(); ++i) {
             const QString value =
                 c && i < c->fExtraFields.Count() ? QStringLiteral(" \t") + c->fExtraFields.Items(i)->fValue : QString();
-            lines << u'&' + fields->Items(i)->fName + tab + QStringLiteral("Extra ") + session.CandLabel
+            lines << u'&' + fields->Items(i)->fName + tab + QStringLiteral("Extra ") + terms.CandLabel
                          + QStringLiteral(" field") + value;
         }
     }

@@ -25,6 +25,7 @@ class QPainter;
 class TCandidate;
 class TClientDef;
 class TExamSettings;
+class TGlobals;
 class TOSCE;
 class TOSCEStation;
 class TSheetArea;
@@ -55,8 +56,9 @@ struct TStationPrintChoices
 class TfrmStationPrint final
 {
 public:
-    // Lays out and prints with the shared rich text, which outlives the object.
-    explicit TfrmStationPrint(TTwRichText& richEdit);
+    // Lays out and prints with the shared rich text and for the session (its terms, options, user, client and audit
+    // log); both outlive the object.
+    TfrmStationPrint(TTwRichText& richEdit, TGlobals& session);
     ~TfrmStationPrint();
     TfrmStationPrint(const TfrmStationPrint&) = delete;
     TfrmStationPrint& operator=(const TfrmStationPrint&) = delete;
@@ -158,7 +160,7 @@ private:
     // A new page between the extra pages and the sheet: through the rich text's new-page hook (the job's while one
     // runs), else the device's own, else the preview's.
     void BreakPage();
-    const TExamSettings& Session() const;
+    const TExamSettings& Terms() const;
 
     // The extra pages.
     void PrintStationHeaderSheet();
@@ -173,6 +175,7 @@ private:
     void PrintDocuments();
 
     TTwRichText& FRichEdit;
+    TGlobals& FSession;
     std::unique_ptr<TfrmOSCEStnPrint> FEngine;
     TOverprintSheet FOverprintSheet;
     TOverprintPrint FOverprint;

@@ -147,8 +147,7 @@ std::optional<QString> SheetChangeQuestion(const TOSCE& exam, const TExamEditSta
         return added ? QStringLiteral(" Sheet added.") : QStringLiteral(" Sheet removed.");
     };
     // The labels are the session's; the defaults stand in without one.
-    const TExamSettings defaults;
-    const TExamSettings& terms = TGlobals::Instance() != nullptr ? Globals().ExamSettings() : defaults;
+    const TExamSettings& terms = CurrentExamTerms();
     QString lines;
     if (chosen->fExaminerSheet != current.fExaminerSheet) {
         lines += QStringLiteral("\r\n") + terms.ExaminerLabel + change(chosen->fExaminerSheet);

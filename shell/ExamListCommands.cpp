@@ -21,16 +21,11 @@ namespace
         return QDateTime(QDate::currentDate(), QTime(0, 0));
     }
 
-    void Audit(const QString& text, int examNo)
+    void Audit(TGlobals& session, const QString& text, int examNo)
     {
-        if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->Options().AuditEnabled) {
-            session->Audit(text, examNo);
+        if (session.Options().AuditEnabled) {
+            session.Audit(text, examNo);
         }
-    }
-
-    QString ExamLabel()
-    {
-        return TGlobals::Instance() != nullptr ? Globals().ExamSettings().ExamLabel : QStringLiteral("Exam");
     }
 
     // The table's rows follow the database again after a write that failed halfway.
@@ -58,8 +53,7 @@ namespace
     void EditOrAppend(TOSCE& exam, int examNo)
     {
         TtwDataset& table = *exam.ExamTable();
-        TOSCE probe(&table);
-        if (probe.Find(examNo, false)) {
+        if (TOSCE::LocateRow(table, examNo)) {
             table.Edit();
         } else {
             table.Append();
@@ -103,12 +97,13 @@ bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName)
         transaction.Commit();
         resync.dismiss();
     }
-    Audit(QStringLiteral("Changed ") + ExamLabel() + QLatin1Char(' ') + QString::number(newExamNo), newExamNo);
+    TGlobals& session = exam.Session();
+    const QString& examLabel = session.ExamSettings().ExamLabel;
+    Audit(session, QStringLiteral("Changed ") + examLabel + QLatin1Char(' ') + QString::number(newExamNo), newExamNo);
     if (renumber) {
-        if (TGlobals* session = TGlobals::Instance()) {
-            session->SetCurrentExam(newExamNo);
-        }
-        Audit(QStringLiteral("Changed ") + ExamLabel() + QStringLiteral(" number from ") + QString::number(oldExamNo)
+        session.SetCurrentExam(newExamNo);
+        Audit(session,
+              QStringLiteral("Changed ") + examLabel + QStringLiteral(" number from ") + QString::number(oldExamNo)
                   + QStringLiteral(" to ") + QString::number(newExamNo),
               newExamNo);
     }
@@ -135,8 +130,7 @@ void SetExamStatus(TtwDataset& examTable, int examNo, TExamStatus status)
 {
     {
         const TFilterLifted lifted(&examTable);
-        TOSCE probe(&examTable);
-        if (!probe.Find(examNo, false)) {
+        if (!TOSCE::LocateRow(examTable, examNo)) {
             return;
         }
         examTable.Edit();
@@ -174,7 +168,10 @@ bool InsertNewExam(TOSCE& exam, const QString& userName)
         }
         throw;
     }
-    Audit(QStringLiteral("Created ") + ExamLabel() + QLatin1Char(' ') + QString::number(exam.fExamNo), exam.fExamNo);
+    Audit(exam.Session(),
+          QStringLiteral("Created ") + exam.Session().ExamSettings().ExamLabel + QLatin1Char(' ')
+              + QString::number(exam.fExamNo),
+          exam.fExamNo);
     return true;
 }
 

@@ -27,11 +27,10 @@ TNewExamProblem CheckNewExam(const TNewExamChoice& choice, TtwDataset* examTable
         return nepNone;
     }
     const TFilterLifted lifted(examTable);
-    TOSCE probe(examTable);
-    if (!probe.Find(number, true)) {
+    if (!TOSCE::LocateRow(*examTable, number)) {
         return nepNone;
     }
-    return probe.fStatus == esDeleted ? nepDeleted : nepInUse;
+    return examTable->FieldByName(QStringLiteral("status")).AsInteger() == esDeleted ? nepDeleted : nepInUse;
 }
 
 QString NewExamMessage(TNewExamProblem problem, const QString& examLabel, int number)
@@ -60,17 +59,15 @@ bool ExamNumberInUse(TtwDataset* examTable, int examNo)
         return false;
     }
     const TFilterLifted lifted(examTable);
-    TOSCE probe(examTable);
-    return probe.Find(examNo, false);
+    return TOSCE::LocateRow(*examTable, examNo);
 }
 
 bool ReinstateExam(TtwDataset& examTable, int examNo)
 {
     const TFilterLifted lifted(&examTable);
-    TOSCE exam(&examTable);
-    if (!exam.Find(examNo, true)) {
+    if (!TOSCE::LocateRow(examTable, examNo)) {
         return false;
     }
-    exam.Reinstate(examTable);
+    TOSCE::ReinstateRow(examTable);
     return true;
 }

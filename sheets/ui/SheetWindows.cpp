@@ -62,7 +62,7 @@ namespace
     public:
         TStationPrintRun(TOSCE& osce, TOSCEStation& station, QWidget* parent)
             : FPrinter(QPrinter::HighResolution)
-            , FStation(FRichEdit)
+            , FStation(FRichEdit, osce.Session())
             , FJob(FPrinter, osce.fSheetDef ? osce.fSheetDef->fSize : twsA4)
         {
             SetUp(FStation, osce, station);
@@ -113,7 +113,7 @@ std::unique_ptr<IStationPrintRun> TSheetWindows::CreateStationPrint(TOSCE& osce,
 void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationPreview& request, QWidget* parent)
 {
     TTwRichText richEdit;
-    TfrmStationPrint printer(richEdit);
+    TfrmStationPrint printer(richEdit, osce.Session());
     SetUp(printer, osce, station);
     printer.Person = request.Person;
     printer.Locked = request.Locked;

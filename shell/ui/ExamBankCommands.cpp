@@ -80,7 +80,7 @@ namespace
     int ImportChosenExam(QWidget* parent, TtwDataset& examTable, TOSCEStyle chosenStyle, int bankExamNo)
     {
         const QSqlDatabase bank = TdmBNADOData::Instance()->Database();
-        TOSCE exam(&examTable);
+        TOSCE exam(&Globals(), &examTable);
         bool overwrite = false;
         if (const auto copy = FindBankExamCopy(examTable, bankExamNo)) {
             // A deleted earlier import is overwritten without asking.
@@ -156,7 +156,7 @@ int ImportExamFromBank(QWidget* parent, TtwDataset& examTable, TOSCEStyle chosen
 
 void SaveExamToBank(QWidget* parent, TtwDataset& examTable)
 {
-    TOSCE exam(&examTable);
+    TOSCE exam(&Globals(), &examTable);
     exam.LoadFromFile();
     const QString station = Globals().ExamSettings().StationLabel;
     if (exam.fStyle == osNone) {

@@ -45,7 +45,7 @@ std::unique_ptr<TOSCE> TToolsCommands::LoadCurrentExam() const
     if (!data->dsExam().Active()) {
         data->dsExam().Open();
     }
-    auto exam = std::make_unique<TOSCE>(&data->dsExam());
+    auto exam = std::make_unique<TOSCE>(&Globals(), &data->dsExam());
     if (!exam->Find(examNo, false)) {
         return nullptr;
     }

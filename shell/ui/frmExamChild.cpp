@@ -565,7 +565,7 @@ void TfrmExamChild::NewExam()
             SyncCurrentExam();
         });
     });
-    TOSCE exam(table);
+    TOSCE exam(&Globals(), table);
     {
         const TFilterLifted lifted(table);
         if (exam.Find(0, false)) {
@@ -687,9 +687,9 @@ void TfrmExamChild::EditExam()
             SyncCurrentExam();
         });
     });
-    TOSCE exam(table);
+    TOSCE exam(&Globals(), table);
     exam.LoadFromFile();
-    TOSCE before(table);
+    TOSCE before(&Globals(), table);
     before.Assign(&exam);
     TfrmExamEdit editor(this);
     editor.SetExam(&exam);
@@ -716,7 +716,7 @@ void TfrmExamChild::EditExamTemplate()
             PositionOn(current);
         });
     });
-    TOSCE exam(table);
+    TOSCE exam(&Globals(), table);
     bool existing = false;
     {
         const TFilterLifted lifted(table);
@@ -775,7 +775,7 @@ void TfrmExamChild::LockSelectedExam()
         return;
     }
     const int examNo = SelectedExamNo();
-    TOSCE::Lock(*table);
+    TOSCE::Lock(*table, Globals());
     PositionOn(examNo);
     SetActions();
 }
@@ -797,7 +797,7 @@ void TfrmExamChild::UnlockSelectedExam()
         }
     }
     const int examNo = SelectedExamNo();
-    TOSCE::Unlock(*table);
+    TOSCE::Unlock(*table, Globals());
     PositionOn(examNo);
     SetActions();
 }

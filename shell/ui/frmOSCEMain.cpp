@@ -896,7 +896,7 @@ void TfrmOSCEMain::FirstShow()
     InstallDefinitionFiles();
     FUi->sbMain->SetColor(SideBarColor);
     if (TdmOSCEData* data = TdmOSCEData::Instance(); data != nullptr && !data->Connection().isEmpty()) {
-        fCurrentExam = std::make_unique<TOSCE>(&data->dsExam());
+        fCurrentExam = std::make_unique<TOSCE>(&Globals(), &data->dsExam());
     }
     const auto actions = qScopeGuard([this] { SetActions(); });
     if (TGlobals* session = TGlobals::Instance(); session != nullptr && session->Connected()) {

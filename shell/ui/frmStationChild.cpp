@@ -721,7 +721,7 @@ void TfrmStationChild::LockExam()
     if (fExam == nullptr || fExam->ExamTable() == nullptr || !fExam->Find(fExam->fExamNo, false)) {
         return;
     }
-    TOSCE::Lock(*fExam->ExamTable());
+    TOSCE::Lock(*fExam->ExamTable(), fExam->Session());
     fExam->LoadFromFile();
     UpdateView();
 }
@@ -744,7 +744,7 @@ void TfrmStationChild::UnlockExam()
             return;
         }
     }
-    TOSCE::Unlock(*fExam->ExamTable());
+    TOSCE::Unlock(*fExam->ExamTable(), fExam->Session());
     fExam->LoadFromFile();
     UpdateView();
 }

@@ -24,7 +24,7 @@ void TBankTest::SetUpDatabase()
     FPromptScope = std::make_unique<TPromptScope>(FPrompt);
     FBankDatabase = std::make_unique<TestSupport::TTestDatabase>(Kind());
     ExecuteSQLResource(BankDb(), QStringLiteral("CREATETABLES"));
-    FExam = std::make_unique<TOSCE>();
+    FExam = std::make_unique<TOSCE>(FGlobals.get());
     FExam->fExamNo = ExamNo;
     FExam->fStyle = osOSCE;
 }

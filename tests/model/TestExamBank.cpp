@@ -46,7 +46,7 @@ TEST_P(ExamBank, LoadTakesTheHeaderAndTheSettingsOfTheFirstQuestionsBank)
     AddExamQuestion(2, QStringLiteral("LATER"), 1, 1);
     AddExamQuestion(1, QStringLiteral("FIRST"), 1, 1);
 
-    TOSCE exam;
+    TOSCE exam(FGlobals.get());
     ASSERT_TRUE(exam.LoadFromBN(BankDb(), BankExamNo));
     EXPECT_EQ(FPrompt.Count(), 0);
     EXPECT_EQ(exam.fStyle, osOSCE);
@@ -105,7 +105,7 @@ TEST_P(ExamBank, PrintLettersSetTheModeThroughThreeWrites)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Letter);
         BankExec(QStringLiteral("UPDATE banks SET respprint = ?"), {QString::fromLatin1(c.Letter)});
-        TOSCE exam;
+        TOSCE exam(FGlobals.get());
         // Printing with scores before: any other letter turns it off.
         exam.ScoreDetail().SetPrintRespScore(true);
         ASSERT_TRUE(exam.LoadFromBN(BankDb(), BankExamNo));
@@ -127,7 +127,7 @@ TEST_P(ExamBank, OnlyStatusThreeStartsInactive)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         AddBankExam(BankExamNo + c.Stored, qsOSCE, c.Stored);
-        TOSCE exam;
+        TOSCE exam(FGlobals.get());
         ASSERT_TRUE(exam.LoadFromBN(BankDb(), BankExamNo + c.Stored));
         EXPECT_EQ(exam.fStatus, c.Loaded);
     }
@@ -136,7 +136,7 @@ TEST_P(ExamBank, OnlyStatusThreeStartsInactive)
 TEST_P(ExamBank, OtherStylesAreRefusedAndMissingExaminationsSilently)
 {
     AddBankExam(41, qsExtended, 1);
-    TOSCE exam;
+    TOSCE exam(FGlobals.get());
     EXPECT_FALSE(exam.LoadFromBN(BankDb(), 41));
     ASSERT_EQ(FPrompt.Count(), 1);
     EXPECT_EQ(FPrompt.LastText(), QStringLiteral("Exam style not supported."));

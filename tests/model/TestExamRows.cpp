@@ -122,7 +122,7 @@ TEST_P(ExamRows, EveryColumnRoundTripsAndUnusedColumnsStayUntouched)
             QStringLiteral("INSERT INTO exams (examno, version, configuration, examweek, newstyle) "
                            "VALUES (12, -1, 'kept config', 'week 3', 'Y')"));
     auto table = Exams();
-    TOSCE exam(table.get());
+    TOSCE exam(FGlobals.get(), table.get());
     FillExam(exam);
     ASSERT_TRUE(exam.Find(12, false));
     table->Edit();
@@ -137,7 +137,7 @@ TEST_P(ExamRows, EveryColumnRoundTripsAndUnusedColumnsStayUntouched)
     EXPECT_EQ(Column("examtext").toString(), QStringLiteral("Fail,Pass,\"Merit, high\""));
     EXPECT_EQ(Column("qnweightedscore").toDouble(), 100) << "a new examination's item weight";
 
-    TOSCE read(Exams().release());
+    TOSCE read(FGlobals.get(), Exams().release());
     ASSERT_TRUE(read.Find(12, false));
     ASSERT_TRUE(read.LoadFromFile());
     EXPECT_EQ(read.fFileName, QStringLiteral("12 O'Brien finals day 1")) << "':' and '?' are left out";
@@ -149,7 +149,7 @@ TEST_P(ExamRows, EveryColumnRoundTripsAndUnusedColumnsStayUntouched)
     EXPECT_TRUE(exam.Compare(&read));
     delete read.ExamTable();
 
-    TOSCE copy;
+    TOSCE copy(FGlobals.get());
     copy.Assign(&read);
     EXPECT_TRUE(copy.Compare(&read));
     for (const auto& change : std::initializer_list<std::function<void(TOSCE&)>> {
@@ -158,7 +158,7 @@ TEST_P(ExamRows, EveryColumnRoundTripsAndUnusedColumnsStayUntouched)
              [](TOSCE& e) { e.fClientDef->fFileName = QStringLiteral("OSCE-A4"); },
              [](TOSCE& e) { e.ScoreDetail().SetPrintGrade(true); },
              [](TOSCE& e) { e.fLastTime = e.fLastTime.addSecs(60); }}) {
-        TOSCE changed;
+        TOSCE changed(FGlobals.get());
         changed.Assign(&read);
         change(changed);
         EXPECT_FALSE(changed.Compare(&read));
@@ -168,7 +168,7 @@ TEST_P(ExamRows, EveryColumnRoundTripsAndUnusedColumnsStayUntouched)
 TEST_P(ExamRows, TextsAreCutToTheirColumnsAndBandListsStoredWhole)
 {
     auto table = Exams();
-    TOSCE exam;
+    TOSCE exam(FGlobals.get());
     exam.fExamNo = 12;
     exam.fName = QString(300, u'n');
     exam.fCreator = QString(60, u'c');
@@ -202,11 +202,11 @@ TEST_P(ExamRows, TextsAreCutToTheirColumnsAndBandListsStoredWhole)
 
 TEST_P(ExamRows, FindNeedsAnOpenDatasetWithRowsAndANumberNotBelowZero)
 {
-    TOSCE unbound;
+    TOSCE unbound(FGlobals.get());
     EXPECT_FALSE(unbound.Find(1, true));
 
     auto table = Exams();
-    TOSCE exam(table.get());
+    TOSCE exam(FGlobals.get(), table.get());
     EXPECT_FALSE(exam.Find(1, true)) << "empty";
 
     ExecSql(Db(),
@@ -242,17 +242,17 @@ TEST_P(ExamRows, LockUnlockReinstateAndFreezeWriteTheRowAndTheAuditLog)
         FGlobals->Options().AuditEnabled = auditing;
         const int entries = auditing ? 1 : 0;
         auto table = Exams();
-        TOSCE exam(table.get());
+        TOSCE exam(FGlobals.get(), table.get());
         ASSERT_TRUE(exam.Find(5, false));
 
-        TOSCE::Lock(*table);
+        TOSCE::Lock(*table, *FGlobals);
         EXPECT_EQ(Column("status", 5).toInt(), esActive);
         EXPECT_EQ(Column("frozen", 5).toString(), QStringLiteral("T"));
         EXPECT_EQ(table->FieldByName(QStringLiteral("changedate")).AsDateTime(),
                   QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
         EXPECT_EQ(AuditRows(QStringLiteral("Exam 5 'Ann''s exam' locked")), entries);
 
-        TOSCE::Unlock(*table);
+        TOSCE::Unlock(*table, *FGlobals);
         EXPECT_EQ(Column("status", 5).toInt(), esInactive);
         EXPECT_EQ(Column("frozen", 5).toString(), QStringLiteral("F"));
         EXPECT_EQ(AuditRows(QStringLiteral("Exam 5 'Ann''s exam' unlocked")), entries);
@@ -284,7 +284,7 @@ TEST_P(ExamRows, TopicsAndCategoriesAreWrittenForTheExamTheTemplateAndMinusOne)
     auto table = Exams();
     for (const int examNo : {7, 0, -1}) {
         SCOPED_TRACE(examNo);
-        TOSCE exam;
+        TOSCE exam(FGlobals.get());
         exam.fExamNo = examNo;
         exam.fTopics.AddTopic(2, QStringLiteral("Topic of %1").arg(examNo));
         exam.fCategories.AddTopic(4, QStringLiteral("Category of %1").arg(examNo));
@@ -296,7 +296,7 @@ TEST_P(ExamRows, TopicsAndCategoriesAreWrittenForTheExamTheTemplateAndMinusOne)
     EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 2) << "no row for -1";
     table->Cancel();
 
-    TOSCE fresh;
+    TOSCE fresh(FGlobals.get());
     fresh.LoadDefaultCategories();
     EXPECT_EQ(fresh.fTopics.GetTopicName(2), QStringLiteral("Topic of 0"));
     EXPECT_EQ(fresh.fCategories.GetTopicName(4), QStringLiteral("Category of 0"));
@@ -322,7 +322,7 @@ TEST_P(ExamRows, AnExaminationLoadsItsOwnTopicsWhicheverIsCurrent)
         SCOPED_TRACE(QStringLiteral("%1 loaded while %2 is current").arg(load.Loaded).arg(load.Current).toStdString());
         FGlobals->SetCurrentExam(load.Current);
         auto table = Exams();
-        TOSCE exam(table.get());
+        TOSCE exam(FGlobals.get(), table.get());
         ASSERT_TRUE(exam.Find(load.Loaded, false));
         ASSERT_TRUE(exam.LoadFromFile());
         EXPECT_EQ(exam.fTopics.GetTopicName(1), QStringLiteral("Topic of %1").arg(load.Loaded));
@@ -382,13 +382,13 @@ TEST_P(ExamRows, AClientWithoutResponseOrGradeAreasGetsTheSheetsGradeAreasTwice)
             QStringLiteral("INSERT INTO exams (examno, version, sheetdef, clientdef) VALUES "
                            "(1, -1, 'plain-a4', 'bare'), (2, -1, 'plain-a4', 'full')"));
     auto table = Exams();
-    TOSCE bare(table.get());
+    TOSCE bare(FGlobals.get(), table.get());
     ASSERT_TRUE(bare.Find(1, false));
     ASSERT_TRUE(bare.LoadFromFile());
     EXPECT_EQ(kinds(*bare.fClientDef), (QList<int> {akFooter, akHeader, akGrade, akGrade}));
     EXPECT_EQ(kinds(*bare.fSheetDef), (QList<int> {akHeader, akResponse, akGrade, akFooter}));
 
-    TOSCE full(table.get());
+    TOSCE full(FGlobals.get(), table.get());
     ASSERT_TRUE(full.Find(2, false));
     ASSERT_TRUE(full.LoadFromFile());
     EXPECT_EQ(kinds(*full.fClientDef), (QList<int> {akFooter, akResponse, akHeader, akGrade}));
@@ -397,7 +397,7 @@ TEST_P(ExamRows, AClientWithoutResponseOrGradeAreasGetsTheSheetsGradeAreasTwice)
 
 TEST_P(ExamRows, LoadNeedsADatasetWithTheBaseColumnsAndSaveWithoutOneStillWritesTopics)
 {
-    TOSCE unbound;
+    TOSCE unbound(FGlobals.get());
     EXPECT_FALSE(unbound.LoadFromFile());
     unbound.fExamNo = 8;
     unbound.fTopics.AddTopic(1, QStringLiteral("Unbound"));
@@ -413,14 +413,14 @@ TEST_P(ExamRows, LoadNeedsADatasetWithTheBaseColumnsAndSaveWithoutOneStillWrites
     query.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
     query.SQL() << QStringLiteral("SELECT examno, examname FROM exams");
     query.Open();
-    TOSCE partial(&query);
+    TOSCE partial(FGlobals.get(), &query);
     EXPECT_FALSE(partial.LoadFromFile()) << "no style column";
 }
 
 TEST_P(ExamRows, MaxScoreWithoutAutomaticSumKeepsPositiveValuesOnly)
 {
     FGlobals->Options().AutoExamMaxScore = false;
-    TOSCE exam;
+    TOSCE exam(FGlobals.get());
 
     const struct
     {
@@ -462,7 +462,7 @@ TEST(ExamStationStyles, EachPersonHasTheStylesOfItsSheet)
         {true, true, ptTotal, ossWritten, false},
     };
 
-    TOSCE exam;
+    TOSCE exam(nullptr);
     for (const auto& row : rows) {
         exam.fClientDef->fExaminerSheet = row.ExaminerSheet;
         exam.fClientDef->fRolePlayerSheet = row.RolePlayerSheet;
@@ -473,7 +473,7 @@ TEST(ExamStationStyles, EachPersonHasTheStylesOfItsSheet)
 
 TEST(ExamStartValues, ANewExaminationStartsFromTheDefaults)
 {
-    TOSCE exam;
+    TOSCE exam(nullptr);
     EXPECT_EQ(exam.fVersion, -1);
     EXPECT_EQ(exam.fStatus, esInactive);
     EXPECT_EQ(exam.fQnNumbering, nsNumeric);

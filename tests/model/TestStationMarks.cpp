@@ -43,7 +43,7 @@ namespace
             FOSCE.fClientDef->fRolePlayerSheet = rolePlayer;
         }
 
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
         TOSCEStation FStation {&FOSCE};
     };
 
@@ -176,7 +176,7 @@ TEST_F(StationMarks, CategoryNameTakesTheLastMatch)
 
 TEST(StationObjectives, TopicsOfTheItemsInTopicOrder)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     osce.fTopics.AddTopic(1, QStringLiteral("Anatomy"));
     osce.fTopics.AddTopic(2, QStringLiteral("Physiology"));
     osce.fTopics.AddTopic(3, QStringLiteral("Ethics, law"));
@@ -213,8 +213,10 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
 {
     TestSupport::TTempHome home;
     TGlobals globals;
+    globals.ExamSettings().StationLabel = QStringLiteral("Post");
+    globals.User().fUserName = QStringLiteral("ann");
     TClock::SetSource([] { return QDateTime(QDate(2026, 3, 4), QTime(15, 30)); });
-    TOSCE osce;
+    TOSCE osce(&globals);
     osce.fQnNumbering = nsRomanUpper;
     osce.fQnSeparator = QStringLiteral(":");
     osce.fItemNumbering = nsLowerCase;
@@ -239,7 +241,8 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
     station.CreateQuestion(osce, 0);
     TClock::SetSource({});
 
-    EXPECT_EQ(station.Header().fTitle, QStringLiteral("New ") + Globals().ExamSettings().StationLabel);
+    EXPECT_EQ(station.Header().fTitle, QStringLiteral("New Post"));
+    EXPECT_EQ(station.Header().fCreator, QStringLiteral("ann"));
     EXPECT_EQ(station.fItemNumbering, nsRomanUpper);
     EXPECT_EQ(station.fItemSeparator, QStringLiteral(":"));
     EXPECT_EQ(station.Header().fQnTime, 480);
@@ -270,7 +273,7 @@ TEST(StationCreate, NewStationTakesTheExaminationsSettings)
 
 TEST(StationLookups, FindLockAndNumbering)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     osce.fExamNo = 21;
     TOSCEStation station(&osce);
     station.Header().fNumber = 7;

@@ -137,7 +137,7 @@ namespace
                  {StationNo, StationVersion});
         }
 
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
         std::unique_ptr<TtwTable> FTable;
     };
 } // namespace
@@ -404,14 +404,16 @@ TEST_P(StationRows, ExaminationLoadsItsStationsAndSumsTheirMaxima)
 
     // Each station's maximum is what its candidate item gives: 2 + 2.
     TGlobals globals;
+    TOSCE exam(&globals);
+    exam.fExamNo = FOSCE.fExamNo;
     globals.Options().AutoExamMaxScore = false;
-    EXPECT_FLOAT_EQ(FOSCE.MaxScore(), 0);
-    FOSCE.SetMaxScore(8);
-    EXPECT_FLOAT_EQ(FOSCE.StoredMaxScore(), 8);
+    EXPECT_FLOAT_EQ(exam.MaxScore(), 0);
+    exam.SetMaxScore(8);
+    EXPECT_FLOAT_EQ(exam.StoredMaxScore(), 8);
     globals.Options().AutoExamMaxScore = true;
-    FOSCE.SetMaxScore(8);
-    EXPECT_FLOAT_EQ(FOSCE.StoredMaxScore(), 0) << "the stations' sum is stored as automatic";
-    EXPECT_FLOAT_EQ(FOSCE.MaxScore(), 4 + 4);
+    exam.SetMaxScore(8);
+    EXPECT_FLOAT_EQ(exam.StoredMaxScore(), 0) << "the stations' sum is stored as automatic";
+    EXPECT_FLOAT_EQ(exam.MaxScore(), 4 + 4);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(StationRows);

@@ -30,7 +30,7 @@ namespace
 
 TEST(StationScoreRange, PersonFiguresCountDisabledSpecialsButNotGradeSpecials)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     TOSCEStation station(&osce);
     FillRangeStation(station);
     EXPECT_FLOAT_EQ(PersonHighScore(station, ptCandidate), 4 + 2 + 6);
@@ -44,7 +44,7 @@ TEST(StationScoreRange, PersonFiguresCountDisabledSpecialsButNotGradeSpecials)
 
 TEST(StationScoreRange, SheetsFollowTheClientDefinition)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     TOSCEStation station(&osce);
     FillRangeStation(station);
     EXPECT_FLOAT_EQ(StationHighestScore(station), 12);
@@ -57,7 +57,7 @@ TEST(StationScoreRange, SheetsFollowTheClientDefinition)
 
 TEST(StationScoreRange, GradesSelectPersonItemAndResponse)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     TOSCEStation station(&osce);
     FillRangeStation(station);
     EXPECT_FLOAT_EQ(PersonHighGrade(station, ptAll, -2, -1), 3 + 6);

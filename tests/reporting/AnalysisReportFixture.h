@@ -68,6 +68,6 @@ protected:
     QTemporaryDir FDir;
     TRecordingReportWindows FWindows;
     TRecordingMainWindow FMainWindow;
-    TOSCE FOSCE;
+    TOSCE FOSCE {nullptr};
     std::vector<std::unique_ptr<TOSCEStation>> FStations;
 };

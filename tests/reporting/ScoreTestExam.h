@@ -54,7 +54,7 @@ public:
     TExaminerScores& Examiner(int candRef, int index, TPersonType person, int entry = 0);
     TResponseScores& Resp(int candRef, int index, TPersonType person, int item, int response, int entry = 0);
 
-    TOSCE Osce;
+    TOSCE Osce {nullptr};
     TScoreExamDef Exam;
     TScoringSettings Settings;
     TScoreDefinitions Definitions;

@@ -26,5 +26,5 @@ protected:
     QTemporaryDir FDir;
     TRecordingReportWindows FWindows;
     TRecordingMainWindow FMainWindow;
-    TOSCE FOSCE;
+    TOSCE FOSCE {nullptr};
 };

@@ -44,7 +44,7 @@ namespace
             return refs;
         }
 
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
         TReportCandList FList {FOSCE};
         std::vector<std::unique_ptr<TReportCand>> FCands;
     };

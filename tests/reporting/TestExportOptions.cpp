@@ -86,7 +86,7 @@ namespace
             return ReadSetting(FGlobals->ExamIni()->Root(), section, key);
         }
 
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
     };
 
     const QStringList CandidateDetails = {QStringLiteral("Candidate Number"),

@@ -248,7 +248,7 @@ namespace
         QTemporaryDir FDir;
         TRecordingReportWindows FWindows;
         TRecordingMainWindow FMainWindow;
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
     };
 
     // Ann's profile, a page per station and the two pages her long text at station 2 takes; Bob's profile and a

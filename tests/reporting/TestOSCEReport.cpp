@@ -152,7 +152,7 @@ namespace
 
         TestSupport::TTempHome FHome;
         TGlobals FGlobals;
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
         TScriptedInteraction FInteraction;
         TReportSystem FSystem;
     };

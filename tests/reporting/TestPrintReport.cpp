@@ -139,7 +139,7 @@ namespace
         static constexpr int ExamNo = 5;
         QTemporaryDir FDir;
         TRecordingReportWindows FWindows;
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
         QString Proposed;
         bool OfferedSeparate = false;
         QString Snapshot;

@@ -52,7 +52,7 @@ namespace
         TestSupport::TTempHome FHome;
         std::unique_ptr<TGlobals> FGlobals;
         std::unique_ptr<TdmOSCECandData> FCandData;
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
     };
 
     QStringList Names(const TReportCandList& list)

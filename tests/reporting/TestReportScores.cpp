@@ -409,7 +409,7 @@ namespace
         std::unique_ptr<TdmOSCECandData> FCandData;
         TRecordingMainWindow FMainWindow;
         TRecordingReportWindows FWindows;
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
     };
 
     QString N(double value)

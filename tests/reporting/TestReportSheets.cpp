@@ -30,7 +30,7 @@ static void PrintTo(const TReportSheet& s, std::ostream* os)
 
 TEST(ReportSheets, PagesFollowTheResponsesAndUnprintedSheetsAreMissing)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     TOSCEStation station(&osce);
     // The candidate's second item runs over onto page 2; an item without responses ends the last page.
     AddItems(station, ptCandidate, {{1, 1}, {1, 2}, {2}, {}});
@@ -51,7 +51,7 @@ TEST(ReportSheets, PagesFollowTheResponsesAndUnprintedSheetsAreMissing)
 
 TEST(ReportSheets, AFirstResponseOnPageZeroAfterAPrintedOneOpensItsOwnPage)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     TOSCEStation station(&osce);
     AddItems(station, ptExaminer, {{3}, {0}, {3}});
     TReportSheetList sheets;
@@ -65,7 +65,7 @@ TEST(ReportSheets, AFirstResponseOnPageZeroAfterAPrintedOneOpensItsOwnPage)
 
 TEST(ReportSheets, APageEndsAtItsLastResponseAlsoInsideAnItem)
 {
-    TOSCE osce;
+    TOSCE osce(nullptr);
     TOSCEStation station(&osce);
     // Item 1 breaks after its second response; item 2 starts a page of its own.
     AddItems(station, ptExaminer, {{1, 1, 2, 2}, {2, 2, 2}, {3, 3}});

@@ -44,7 +44,7 @@ namespace
             return TSortOrderOptions::OfferedDetails(FOSCE, FGlobals->ExamSettings(), TdmOSCEADOData::dbOSCEMain());
         }
 
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
     };
 } // namespace
 

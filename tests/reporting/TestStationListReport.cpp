@@ -125,7 +125,7 @@ namespace
         QTemporaryDir FDir;
         TRecordingReportWindows FWindows;
         TRecordingMainWindow FMainWindow;
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
         std::vector<std::unique_ptr<TOSCEStation>> FStations;
     };
 } // namespace

@@ -48,7 +48,7 @@ namespace
             return line;
         }
 
-        TOSCE FOSCE;
+        TOSCE FOSCE {nullptr};
     };
 } // namespace
 

@@ -56,13 +56,13 @@ namespace
 } // namespace
 
 TAcceptanceExam::TAcceptanceExam(QSqlDatabase& db)
-    : FDb(db)
+    : FSession(std::make_unique<TGlobals>())
+    , FDb(db)
 {
     ExecuteSQLResource(FDb, QStringLiteral("CREATETABLES"));
     SetMainConnectionName(FDb.connectionName());
     QSqlDatabase main = QSqlDatabase::cloneDatabase(FDb, TdmOSCEADOData::dbOSCEMain());
     main.open();
-    FSession = std::make_unique<TGlobals>();
     FSession->User().fUserName = QStringLiteral("ann");
     FSession->ExamSettings().ReadExaminerNo = false;
     ExecSql(FDb,

@@ -25,6 +25,9 @@ class TOSCESheet;
 // grid of 4 rows of 3 columns: 52 characters.
 class TAcceptanceExam final
 {
+    // Made first: the examination is bound to it.
+    std::unique_ptr<TGlobals> FSession;
+
 public:
     static constexpr int ExamNo = 5;
     static constexpr int DocumentLength = 52;
@@ -60,7 +63,7 @@ public:
 
     TGlobals& Session();
 
-    TOSCE OSCE;
+    TOSCE OSCE {FSession.get()};
     TSheetDef Def;
     std::unique_ptr<TOSCEStation> Station;
     TtwTable Cands;
@@ -68,5 +71,4 @@ public:
 private:
     // A handle: the checks read through it.
     mutable QSqlDatabase FDb;
-    std::unique_ptr<TGlobals> FSession;
 };

@@ -33,7 +33,7 @@ public:
     // A value of the stored row.
     QVariant Value(qint64 id, const QString& column) const;
 
-    TOSCE Osce;
+    TOSCE Osce {nullptr};
 
 private:
     void SaveStation(int stationNo);

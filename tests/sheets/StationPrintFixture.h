@@ -47,7 +47,7 @@ struct TStationPrintFixture
 
     TestSupport::TTempHome Home;
     std::unique_ptr<TGlobals> Session;
-    TOSCE Exam;
+    TOSCE Exam {Session.get()};
     std::unique_ptr<TOSCEStation> Station;
     QList<std::shared_ptr<TCandidate>> Candidates;
     TTwRichText RichEdit;

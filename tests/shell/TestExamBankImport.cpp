@@ -60,7 +60,7 @@ namespace
         // The bank examination as the import loads it, numbered as the dialog left it.
         std::unique_ptr<TOSCE> Loaded(int examNo)
         {
-            auto exam = std::make_unique<TOSCE>(FExams.get());
+            auto exam = std::make_unique<TOSCE>(FGlobals.get(), FExams.get());
             EXPECT_TRUE(exam->LoadFromBN(BankDb(), BankExamNo));
             exam->fExamNo = examNo;
             return exam;
@@ -123,7 +123,7 @@ TEST_P(ExamBankImport, ANewExaminationGetsTheHeaderAndTheStations)
     EXPECT_EQ(MainScalar(u"SELECT bnexamno FROM exams WHERE examno = 7"_s).toInt(), BankExamNo);
     // The bank examination's version 2 is the bank's: the examination is found by its number.
     EXPECT_EQ(MainScalar(u"SELECT version FROM exams WHERE examno = 7"_s).toInt(), -1);
-    TOSCE found(FExams.get());
+    TOSCE found(FGlobals.get(), FExams.get());
     EXPECT_TRUE(found.Find(7, false));
     EXPECT_EQ(MainScalar(u"SELECT changedby FROM exams WHERE examno = 7"_s).toString(), u"ann"_s);
     EXPECT_EQ(Stations(7), QStringList({u"1:Three"_s, u"2:Four"_s}));

@@ -123,7 +123,7 @@ namespace
 
         void AddExam(int examNo, TExamStatus status, const QString& name = QStringLiteral("Exam"))
         {
-            TOSCE exam(FExams.get());
+            TOSCE exam(FGlobals.get(), FExams.get());
             exam.fExamNo = examNo;
             exam.fStatus = status;
             exam.fName = name;
@@ -233,14 +233,14 @@ TEST_P(ExamDialogs, EverySettingLoadedIntoTheEditorIsStoredBackUnchanged)
 {
     for (const TPassMarkMethod method : {pmScore, pmStations}) {
         SCOPED_TRACE(int(method));
-        TOSCE exam(FExams.get());
+        TOSCE exam(FGlobals.get(), FExams.get());
         FillExam(exam);
         exam.fPassMarkMethod = method;
         if (method == pmStations) {
             exam.fPassMarkSingle = 6;
             exam.fPassMarkDouble = 2;
         }
-        TOSCE before(FExams.get());
+        TOSCE before(FGlobals.get(), FExams.get());
         before.Assign(&exam);
         const TExamEditState state = LoadExamEditState(exam, false);
         StoreExamEditState(state, exam);
@@ -275,7 +275,7 @@ TEST_P(ExamDialogs, EmptyBoxesStoreTheirDefaults)
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
-        TOSCE exam(FExams.get());
+        TOSCE exam(FGlobals.get(), FExams.get());
         FillExam(exam);
         TExamEditState state = LoadExamEditState(exam, false);
         state.*row.Box = QString();
@@ -288,7 +288,7 @@ TEST_P(ExamDialogs, EmptyBoxesStoreTheirDefaults)
         }
     }
     // A bank number that is not a number leaves the examination's.
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     FillExam(exam);
     TExamEditState state = LoadExamEditState(exam, false);
     state.BNExamNo = QStringLiteral("x");
@@ -298,7 +298,7 @@ TEST_P(ExamDialogs, EmptyBoxesStoreTheirDefaults)
 
 TEST_P(ExamDialogs, LoadingANewExaminationMakesItInactiveWithTheWholeDay)
 {
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     exam.fExamDate = QDateTime(QDate(2026, 6, 1), QTime(0, 0));
     exam.fStatus = esComplete;
     exam.fStartQn = 0;
@@ -317,7 +317,7 @@ TEST_P(ExamDialogs, NumbersAreCheckedAsTheEditorDoes)
     EXPECT_EQ(ValidExamNumber(QStringLiteral("0"), true), 0);
     EXPECT_FALSE(ValidExamNumber(QStringLiteral("-1"), true));
     EXPECT_FALSE(ValidExamNumber(QStringLiteral("1a"), false));
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     exam.fExamNo = 12;
     EXPECT_FALSE(ExamNumberNeedsCheck(exam, 12, false));
     EXPECT_TRUE(ExamNumberNeedsCheck(exam, 13, false));
@@ -341,7 +341,7 @@ TEST_P(ExamDialogs, AnExaminationTypeWithOtherSheetsAsksBeforeItIsTaken)
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
-        TOSCE exam(FExams.get());
+        TOSCE exam(FGlobals.get(), FExams.get());
         exam.fStyle = osOSCE;
         exam.fClientDef->fFileName = QStringLiteral("plain");
         exam.fClientDef->fDescription = QStringLiteral("Plain");
@@ -378,7 +378,7 @@ TEST_P(ExamDialogs, AnExaminationTypeWithOtherSheetsAsksBeforeItIsTaken)
 TEST_P(ExamDialogs, SaveAsTemplateReplacesTheTemplateInOneTransaction)
 {
     AddExam(0, esInactive, QStringLiteral("Old template"));
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     FillExam(exam);
     SaveExamAsTemplate(exam, QStringLiteral("ann"));
     EXPECT_EQ(exam.fExamNo, 12);
@@ -397,7 +397,7 @@ TEST_P(ExamDialogs, SaveAsTemplateReplacesTheTemplateInOneTransaction)
 
 TEST_P(ExamDialogs, DefaultsWriteAnExistingExaminationAtOnceAndLeaveANewOneUnwritten)
 {
-    TOSCE templ(FExams.get());
+    TOSCE templ(FGlobals.get(), FExams.get());
     templ.fExamNo = 0;
     templ.fName = QStringLiteral("Template");
     templ.fDescription = QStringLiteral("From the template");
@@ -406,7 +406,7 @@ TEST_P(ExamDialogs, DefaultsWriteAnExistingExaminationAtOnceAndLeaveANewOneUnwri
     templ.SaveToFile();
     AddExam(5, esInactive, QStringLiteral("Mine"));
 
-    TOSCE existing(FExams.get());
+    TOSCE existing(FGlobals.get(), FExams.get());
     ASSERT_TRUE(existing.Find(5, true));
     existing.LoadFromFile();
     EXPECT_EQ(ResetExamToTemplate(existing, QStringLiteral("bob")), trWritten);
@@ -415,7 +415,7 @@ TEST_P(ExamDialogs, DefaultsWriteAnExistingExaminationAtOnceAndLeaveANewOneUnwri
     EXPECT_FLOAT_EQ(Column("stnpassmark", 5).toFloat(), 7);
     EXPECT_EQ(Column("changedby", 5).toString(), QStringLiteral("bob"));
 
-    TOSCE fresh(FExams.get());
+    TOSCE fresh(FGlobals.get(), FExams.get());
     fresh.fExamNo = 6;
     EXPECT_EQ(ResetExamToTemplate(fresh, QStringLiteral("bob")), trLoaded);
     EXPECT_EQ(fresh.fDescription, QStringLiteral("From the template"));

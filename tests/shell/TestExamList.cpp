@@ -37,7 +37,7 @@ namespace
 
         void AddExam(int examNo, TExamStatus status = esInactive)
         {
-            TOSCE exam(FExams.get());
+            TOSCE exam(FGlobals.get(), FExams.get());
             exam.fExamNo = examNo;
             exam.fStatus = status;
             exam.fName = QStringLiteral("Exam %1").arg(examNo);
@@ -92,7 +92,7 @@ TEST_P(ExamList, RenumberingMovesTheSevenTablesAndTheSettingsRootWithTheRow)
     FGlobals->Options().AuditEnabled = false;
     AddExam(12);
     AddExamRows(12);
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     ASSERT_TRUE(exam.Find(12, true));
     exam.LoadFromFile();
     exam.fExamNo = 15;
@@ -112,7 +112,7 @@ TEST_P(ExamList, ChangesWithoutTwoNumbersAboveZeroRenumberNothing)
     FGlobals->Options().AuditEnabled = false;
     AddExam(12);
     AddExamRows(12);
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     ASSERT_TRUE(exam.Find(12, true));
     exam.LoadFromFile();
     exam.fName = QStringLiteral("Renamed");
@@ -134,7 +134,7 @@ TEST_P(ExamList, AFailedRenumberChangesNothing)
     // The settings root moves last: a setting left under the new root refuses it, which must take the row and the
     // seven tables back.
     WriteSetting(QStringLiteral("exam15"), QStringLiteral("Labels"), QStringLiteral("k"), QStringLiteral("left over"));
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     ASSERT_TRUE(exam.Find(12, true));
     exam.LoadFromFile();
     exam.fExamNo = 15;
@@ -166,7 +166,7 @@ TEST_P(ExamList, DeleteAndUndeleteWriteOnlyTheStatusWhateverTheFilterHides)
 TEST_P(ExamList, ANewExaminationWhoseNumberWasTakenMeanwhileWritesNothing)
 {
     FGlobals->Options().AuditEnabled = true;
-    TOSCE exam(FExams.get());
+    TOSCE exam(FGlobals.get(), FExams.get());
     exam.fExamNo = 7;
     exam.fName = QStringLiteral("Mine");
     // Another connection takes the number after the dialog checked it.

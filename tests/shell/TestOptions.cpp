@@ -38,7 +38,7 @@ TEST(OptionPages, TheFactsComeFromTheExaminationsSheetAndExaminationTypes)
     EXPECT_FALSE(OptionPageFacts(false, nullptr, true).HasExam);
     EXPECT_TRUE(OptionPageFacts(false, nullptr, true).ScanningPages);
 
-    TOSCE exam;
+    TOSCE exam(nullptr);
     exam.fClientDef = std::make_unique<TClientDef>();
     exam.fSheetDef = std::make_unique<TSheetDef>();
     TOptionPageFacts facts = OptionPageFacts(false, &exam, false);

@@ -25,11 +25,12 @@ namespace
         void SetUpDatabase() override
         {
             TModelSessionTest::SetUpDatabase();
+            FExam = std::make_unique<TOSCE>(FGlobals.get());
             ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-            FExam.fExamNo = 12;
-            FExam.fStyle = osOSCE;
-            FExam.fSheetDef = std::make_unique<TSheetDef>();
-            TSheetDef& sheet = *FExam.fSheetDef;
+            FExam->fExamNo = 12;
+            FExam->fStyle = osOSCE;
+            FExam->fSheetDef = std::make_unique<TSheetDef>();
+            TSheetDef& sheet = *FExam->fSheetDef;
             sheet.fPrePrinted = true;
             AddArea(akResponse, 1, {100, 100, 200, 120});
             AddArea(akResponse, 2, {100, 130, 200, 150});
@@ -67,7 +68,7 @@ namespace
             area->fRespRect = box;
             area->fResponseNo = response;
             area->fName = u"Area"_s;
-            FExam.fSheetDef->AddArea(std::move(area));
+            FExam->fSheetDef->AddArea(std::move(area));
         }
 
         QVariant Scalar(const QString& sql, const QVariantList& values = {})
@@ -85,13 +86,13 @@ namespace
             return rows;
         }
 
-        TOSCE FExam;
+        std::unique_ptr<TOSCE> FExam;
         std::unique_ptr<TtwExamTable> FTable;
     };
 
     TEST_P(PageStations, EachStationPageGivesAStationWithTheSheetsResponses)
     {
-        EXPECT_EQ(CreatePageStations(*FTable, FExam, u"Station"_s, u"ann"_s), (QList<int> {1, 2, 3}));
+        EXPECT_EQ(CreatePageStations(*FTable, *FExam, u"Station"_s, u"ann"_s), (QList<int> {1, 2, 3}));
         EXPECT_EQ(Rows(u"SELECT qnnumber, shorttitle, title FROM osce WHERE examno = 12 ORDER BY qnnumber"_s),
                   (QStringList {u"1|Station 1|History"_s, u"2|Station 2|Examination"_s, u"3|Station 3|Counselling"_s}));
         EXPECT_EQ(Scalar(u"SELECT stnstyle FROM osce WHERE examno = 12 AND qnnumber = 3"_s).toInt(), int(ossRolePlay));
@@ -109,8 +110,8 @@ namespace
 
     TEST_P(PageStations, ASheetThatIsNotPrePrintedGivesNone)
     {
-        FExam.fSheetDef->fPrePrinted = false;
-        EXPECT_TRUE(CreatePageStations(*FTable, FExam, u"Station"_s, u"ann"_s).isEmpty());
+        FExam->fSheetDef->fPrePrinted = false;
+        EXPECT_TRUE(CreatePageStations(*FTable, *FExam, u"Station"_s, u"ann"_s).isEmpty());
         EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM osce"_s).toInt(), 0);
     }
 

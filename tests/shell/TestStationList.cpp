@@ -298,7 +298,7 @@ namespace
             return *exam.fSheetDef;
         }
 
-        TOSCE exam;
+        TOSCE exam {nullptr};
         TOSCEStation station {&exam};
     };
 } // namespace
@@ -549,7 +549,7 @@ TEST_P(StationRenumbering, ANumberTakenMeanwhileIsNotAddedTwice)
     TtwExamTable table(5);
     table.SetTableName(QStringLiteral("osce"));
     table.Open();
-    TOSCE exam;
+    TOSCE exam(nullptr);
     exam.fExamNo = 5;
     // Another program adds station 6 after this one read the list.
     QSqlDatabase other = Database().OpenConnection();

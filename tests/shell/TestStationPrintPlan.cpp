@@ -159,7 +159,7 @@ namespace
             FExams->SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
             FExams->SetTableName(QStringLiteral("exams"));
             FExams->Open();
-            FExam = std::make_unique<TOSCE>(FExams.get());
+            FExam = std::make_unique<TOSCE>(FGlobals.get(), FExams.get());
             ASSERT_TRUE(FExam->Find(7, true));
             FExam->LoadFromFile();
             FExam->fClientDef = std::make_unique<TClientDef>();

@@ -106,7 +106,7 @@ private:
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
     std::unique_ptr<TtwTable> FCands;
     TComparisonPickingWindow FWindow;
-    TOSCE FOSCE;
+    TOSCE FOSCE {nullptr};
 };
 
 void TTestComparisonDialogs::init()

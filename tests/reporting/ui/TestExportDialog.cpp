@@ -70,7 +70,7 @@ void TTestExportDialog::init()
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->ExamSettings().CandLabel = QStringLiteral("Student");
     FGlobals->SetExportDir(QStringLiteral("/exports/"));
-    FOSCE = std::make_unique<TOSCE>();
+    FOSCE = std::make_unique<TOSCE>(FGlobals.get());
     FOSCE->fExamNo = 5;
     FOSCE->fFileName = QStringLiteral("Finals");
     ExecSql(FDatabase->Db(),

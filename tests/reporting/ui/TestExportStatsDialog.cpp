@@ -57,7 +57,7 @@ void TTestExportStatsDialog::init()
     TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->SetExportDir(QStringLiteral("/exports/"));
-    FOSCE = std::make_unique<TOSCE>();
+    FOSCE = std::make_unique<TOSCE>(FGlobals.get());
     FOSCE->fExamNo = 5;
     FOSCE->fFileName = QStringLiteral("Finals");
     FGlobals->SetCurrentExam(5);

@@ -97,7 +97,7 @@ private:
     std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
     std::unique_ptr<TtwTable> FCands;
-    TOSCE FOSCE;
+    TOSCE FOSCE {nullptr};
 };
 
 void TTestFeedbackDialog::init()

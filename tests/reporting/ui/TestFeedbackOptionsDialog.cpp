@@ -62,7 +62,7 @@ private:
     std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
     std::unique_ptr<TDatabaseIniFile> FStore;
-    TOSCE FOSCE;
+    TOSCE FOSCE {nullptr};
 };
 
 void TTestFeedbackOptionsDialog::init()

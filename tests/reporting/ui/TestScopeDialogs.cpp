@@ -51,7 +51,7 @@ void TTestScopeDialogs::init()
     FHome = std::make_unique<TestSupport::TTempHome>();
     FGlobals = std::make_unique<TGlobals>();
     FGlobals->ExamSettings().StationLabel = QStringLiteral("Case");
-    FOSCE = std::make_unique<TOSCE>();
+    FOSCE = std::make_unique<TOSCE>(FGlobals.get());
     AddStation(0, ossHeader);
     AddStation(1, ossInteractive);
     AddStation(2, ossRest);

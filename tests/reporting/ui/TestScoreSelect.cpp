@@ -45,7 +45,7 @@ void TTestScoreSelect::init()
 {
     FHome = std::make_unique<TestSupport::TTempHome>();
     FGlobals = std::make_unique<TGlobals>();
-    FOSCE = std::make_unique<TOSCE>();
+    FOSCE = std::make_unique<TOSCE>(FGlobals.get());
     FSelection = TScoreSelection();
 }
 

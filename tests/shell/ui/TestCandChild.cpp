@@ -199,7 +199,7 @@ void TTestCandChild::init()
     FSession = std::make_unique<TGlobals>();
     FSession->User().fUserName = QStringLiteral("ann");
     FMain = std::make_unique<TfrmOSCEMain>();
-    FExam = std::make_unique<TOSCE>();
+    FExam = std::make_unique<TOSCE>(FSession.get());
     FExam->fExamNo = TCandidateWindowFixture::ExamNo;
     FExam->fStatus = esInactive;
 }

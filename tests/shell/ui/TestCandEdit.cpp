@@ -68,7 +68,7 @@ void TTestCandEdit::init()
     FFields = std::make_unique<TExtraFields>();
     FFields->AddField(QStringLiteral("Gender"));
     FFields->AddField(QStringLiteral("Year")).fFieldType = TExtraField::IntegerFieldType;
-    FExam = std::make_unique<TOSCE>();
+    FExam = std::make_unique<TOSCE>(nullptr);
     FExam->fExamNo = TCandidateWindowFixture::ExamNo;
 }
 

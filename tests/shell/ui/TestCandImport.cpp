@@ -140,7 +140,7 @@ void TTestCandImport::init()
     FSession->SetTempFilesDir(FDir->path());
     FSession->SetImportDir(FDir->path());
     FMain = std::make_unique<TfrmOSCEMain>();
-    FExam = std::make_unique<TOSCE>();
+    FExam = std::make_unique<TOSCE>(FSession.get());
     FExam->fExamNo = TCandidateWindowFixture::ExamNo;
     FExam->fStatus = esInactive;
     FExtraFields.Clear();

@@ -253,7 +253,7 @@ void TTestExamWindows::Exec(const QString& sql)
 
 std::unique_ptr<TOSCE> TTestExamWindows::LoadExam(int examNo)
 {
-    auto exam = std::make_unique<TOSCE>(&FData->dsExam());
+    auto exam = std::make_unique<TOSCE>(FGlobals.get(), &FData->dsExam());
     if (exam->Find(examNo, true)) {
         exam->LoadFromFile();
     }
@@ -361,7 +361,7 @@ void TTestExamWindows::readOnlyEditorOnlyCloses()
 
 void TTestExamWindows::essayStyleSwitchesTheTermsOfANewExamination()
 {
-    TOSCE exam(&FData->dsExam());
+    TOSCE exam(FGlobals.get(), &FData->dsExam());
     exam.fExamNo = 20;
     exam.fStyle = osOSCE;
     TfrmExamEdit editor;

@@ -195,7 +195,7 @@ bool TTestOptions::Start(TSqlDialectKind kind)
     [&] { QVERIFY(!FGlobals->ConnectAtStartup().has_value()); }();
     FGlobals->SetUserLevel(ulAdministrator);
     FGlobals->User().fPrivileges.fCanEditUser = true;
-    FExam = std::make_unique<TOSCE>();
+    FExam = std::make_unique<TOSCE>(FGlobals.get());
     FExam->fExamNo = 5;
     FExam->fClientDef = std::make_unique<TClientDef>();
     FExam->fSheetDef = std::make_unique<TSheetDef>();

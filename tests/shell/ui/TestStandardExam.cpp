@@ -196,7 +196,7 @@ void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderRead
 
     const int examNo = CreateExamination();
     QCOMPARE(examNo, 1);
-    TOSCE exam(&FData->dsExam());
+    TOSCE exam(FGlobals.get(), &FData->dsExam());
     QVERIFY(exam.Find(examNo, true));
     exam.LoadFromFile();
     QCOMPARE(exam.fName, QStringLiteral("Spring OSCE"));
@@ -220,7 +220,7 @@ void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderRead
     candidate.fCandName = QStringLiteral("Ada Lovelace");
     candidate.fCandRef = 12;
     TTwRichText richEdit;
-    TfrmStationPrint printer(richEdit);
+    TfrmStationPrint printer(richEdit, *FGlobals);
     printer.SetOSCE(&exam);
     printer.Station = &station;
     printer.ClientDef = exam.fClientDef.get();

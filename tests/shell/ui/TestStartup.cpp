@@ -382,7 +382,7 @@ private slots:
         TFixture fixture;
         fixture.WhileRunning = [](TfrmOSCEMain&) {
             TtwTable& exams = TdmOSCEData::Instance()->dsExam();
-            TOSCE exam(&exams);
+            TOSCE exam(&Globals(), &exams);
             exam.fExamNo = 7;
             exam.fName = QStringLiteral("Finals");
             exams.Append();

@@ -107,7 +107,7 @@ void TTestStationChild::init()
     privileges.fCanCreateQn = privileges.fCanViewQn = privileges.fCanModifyQn = privileges.fCanDeleteQn = true;
     privileges.fCanModifyExam = true;
     FMain = std::make_unique<TfrmOSCEMain>();
-    FExam = std::make_unique<TOSCE>(&FFixture->Data().dsExam());
+    FExam = std::make_unique<TOSCE>(FSession.get(), &FFixture->Data().dsExam());
     FExam->fExamNo = TCandidateWindowFixture::ExamNo;
     FExam->fStatus = esInactive;
     FExam->fStartQn = 1;

@@ -104,7 +104,7 @@ namespace
     {
     public:
         TStoppingRun(TOSCE& osce, TOSCEStation& station, const QString& fileName, int& ended)
-            : FPrinter(FRichEdit)
+            : FPrinter(FRichEdit, osce.Session())
             , FJob(fileName, ended)
         {
             FPrinter.SetOSCE(&osce);
