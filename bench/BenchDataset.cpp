@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "data/DatasetRoutines.h"
 #include "data/twExamCandTable.h"
 #include "data/twTable.h"
+#include "FirstIteration.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -87,7 +89,9 @@ namespace
         if (!Available(state, kind)) {
             return;
         }
+        TFirstIteration& first = FirstIteration("OpenAndWalk" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
+            first.Start();
             TtwExamCandTable table(1, -1);
             table.SetTableName(QStringLiteral("candresps"));
             table.Open();
@@ -100,7 +104,9 @@ namespace
             benchmark::DoNotOptimize(total);
             benchmark::DoNotOptimize(responses);
             state.counters["rows"] = table.RecordCount();
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * RowCount());
     }
 
@@ -140,7 +146,9 @@ namespace
             return;
         }
         QSqlDatabase db = Database(kind)->Db();
+        TFirstIteration& first = FirstIteration("WalkFloor" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
+            first.Start();
             QSqlQuery query(db);
             query.setForwardOnly(true);
             query.prepare(QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY id"));
@@ -159,7 +167,9 @@ namespace
             benchmark::DoNotOptimize(total);
             benchmark::DoNotOptimize(responses);
             state.counters["rows"] = rows;
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * RowCount());
     }
 

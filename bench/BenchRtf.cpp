@@ -7,6 +7,7 @@
 
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "FirstIteration.h"
 
 namespace
 {
@@ -67,51 +68,57 @@ namespace
     }
 
     // The document is made only once the application exists.
-    void ReadBenchmark(benchmark::State& state, const QByteArray& (*document)())
+    void ReadBenchmark(benchmark::State& state, const QByteArray& (*document)(), TFirstIteration& first)
     {
         Application();
         const QByteArray& rtf = document();
         for (auto _ : state) {
+            first.Start();
             QTextDocument doc;
             TRtfReader::Read(rtf, doc);
             benchmark::DoNotOptimize(doc.characterCount());
+            first.Stop();
         }
+        first.Report(state);
         state.SetBytesProcessed(state.iterations() * rtf.size());
     }
 
     // The floor of reading: writing the same document back out.
-    void WriteBenchmark(benchmark::State& state, const QByteArray& (*document)())
+    void WriteBenchmark(benchmark::State& state, const QByteArray& (*document)(), TFirstIteration& first)
     {
         Application();
         QTextDocument doc;
         TRtfReader::Read(document(), doc);
         qsizetype written = 0;
         for (auto _ : state) {
+            first.Start();
             const QByteArray out = TRtfWriter::Write(doc);
             written = out.size();
             benchmark::DoNotOptimize(out.constData());
+            first.Stop();
         }
+        first.Report(state);
         state.SetBytesProcessed(state.iterations() * written);
     }
 
     void BM_ReadRtf(benchmark::State& state)
     {
-        ReadBenchmark(state, Document);
+        ReadBenchmark(state, Document, FirstIteration("ReadRtf"));
     }
 
     void BM_WriteRtf(benchmark::State& state)
     {
-        WriteBenchmark(state, Document);
+        WriteBenchmark(state, Document, FirstIteration("WriteRtf"));
     }
 
     void BM_ReadRtfTable(benchmark::State& state)
     {
-        ReadBenchmark(state, TableDocument);
+        ReadBenchmark(state, TableDocument, FirstIteration("ReadRtfTable"));
     }
 
     void BM_WriteRtfTable(benchmark::State& state)
     {
-        WriteBenchmark(state, TableDocument);
+        WriteBenchmark(state, TableDocument, FirstIteration("WriteRtfTable"));
     }
 } // namespace
 

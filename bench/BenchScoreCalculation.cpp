@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FirstIteration.h"
 #include "GeneratedExam.h"
 #include "ScoreTestExam.h"
 
@@ -34,6 +35,7 @@ namespace
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
         std::unique_ptr<TScoreTestExam> exam;
+        TFirstIteration& first = FirstIteration("ScoresAndStatistics");
         for (auto _ : state) {
             state.PauseTiming();
             exam.reset();
@@ -41,11 +43,14 @@ namespace
             generated.Fill(*exam);
             exam->Settings.ExaminerAction = maMean;
             state.ResumeTiming();
+            first.Start();
             exam->Build();
             generated.ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
             exam->Finish();
             benchmark::DoNotOptimize(exam->Statistics());
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
 
@@ -86,7 +91,9 @@ namespace
         const auto items = static_cast<std::size_t>(shape.Items);
         const auto responses = static_cast<std::size_t>(shape.Responses);
         const std::size_t perStation = items * responses;
+        TFirstIteration& first = FirstIteration("ScoresAndStatisticsFloor");
         for (auto _ : state) {
+            first.Start();
             std::vector<float> responseScores(candidates * stations * perStation, 0);
             std::vector<int> correct(candidates * stations * perStation, 0);
             generated.ForEachMark([&](const TScoreMark& mark) {
@@ -135,7 +142,9 @@ namespace
             std::vector<double> all = totals;
             Describe(all, totals);
             benchmark::DoNotOptimize(correct.data());
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
 

@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "data/twTable.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "FirstIteration.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -102,14 +104,18 @@ namespace
         TtwTable table;
         table.SetTableName(QStringLiteral("osce"));
         table.Open();
+        TFirstIteration& first = FirstIteration("SaveStations" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
+            first.Start();
             for (auto& station : stations) {
                 station->FindQuestion(&table, station->Header().fNumber, 1, 0);
                 table.Edit();
                 station->SaveToFile(&table);
                 table.Post();
             }
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * Stations * Sheets * ItemsPerSheet() * ResponsesPerItem);
     }
 
@@ -123,7 +129,9 @@ namespace
         TtwTable table;
         table.SetTableName(QStringLiteral("osce"));
         table.Open();
+        TFirstIteration& first = FirstIteration("LoadStations" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
+            first.Start();
             int items = 0;
             for (table.First(); !table.Eof(); table.Next()) {
                 TOSCEStation station(&osce);
@@ -133,7 +141,9 @@ namespace
                 }
             }
             benchmark::DoNotOptimize(items);
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * Stations * Sheets * ItemsPerSheet() * ResponsesPerItem);
     }
 
@@ -144,7 +154,9 @@ namespace
             return;
         }
         QSqlDatabase& db = Databases[kind]->Db();
+        TFirstIteration& first = FirstIteration("BareRows" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
+            first.Start();
             {
                 TSqlTransaction transaction(db);
                 ExecSql(db, QStringLiteral("DELETE FROM osceresp WHERE examno = 2"));
@@ -183,7 +195,9 @@ namespace
                 ++rows;
             }
             benchmark::DoNotOptimize(rows);
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * Stations * Sheets * ItemsPerSheet() * ResponsesPerItem);
     }
 

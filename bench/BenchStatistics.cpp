@@ -9,6 +9,7 @@
 #include "model/OSCE.h"
 #include "reporting/ReportCandList.h"
 #include "reporting/Statistics.h"
+#include "FirstIteration.h"
 
 namespace
 {
@@ -64,7 +65,9 @@ namespace
     {
         const Examination& exam = Generated();
         TStatistics stats;
+        TFirstIteration& first = FirstIteration("StatisticsPass");
         for (auto _ : state) {
+            first.Start();
             for (int s = 0; s < StationCount; ++s) {
                 for (int i = 0; i < ItemCount; ++i) {
                     stats.ClearStatistics();
@@ -84,7 +87,9 @@ namespace
                 stats.Calculate();
                 benchmark::DoNotOptimize(stats.fMedian);
             }
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * CandidateCount * StationCount * (ItemCount + 1));
     }
 
@@ -158,7 +163,9 @@ namespace
     {
         const Examination& exam = Generated();
         TFloorColumn column;
+        TFirstIteration& first = FirstIteration("StatisticsPassFloor");
         for (auto _ : state) {
+            first.Start();
             for (int s = 0; s < StationCount; ++s) {
                 for (int i = 0; i < ItemCount; ++i) {
                     column.Clear();
@@ -176,7 +183,9 @@ namespace
                 }
                 column.Describe();
             }
+            first.Stop();
         }
+        first.Report(state);
         state.SetItemsProcessed(state.iterations() * CandidateCount * StationCount * (ItemCount + 1));
     }
 

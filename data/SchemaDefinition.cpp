@@ -277,7 +277,10 @@ namespace Schema
                                                Txt("grade", 1),
                                                Txt("text", 100),
                                                Memo("extrafields")};
-        constexpr std::array CandRespsIndexes {TIndexDef {"IDX_candresps", "examno,version", false}};
+        // A sheet's marks are read, replaced and deleted by candidate, station and sheet on every scanned sheet.
+        constexpr std::array CandRespsIndexes {
+            TIndexDef {"IDX_candresps", "examno,version", false},
+            TIndexDef {"IDX_candresps_sheet", "examno,candref,qnnumber,sheettype", false}};
 
         constexpr std::array BanksColumns {Txt("filename", 8),
                                            Txt("name", 30),

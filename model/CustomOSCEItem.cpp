@@ -132,6 +132,33 @@ bool TCustomOSCEItem::LoadFromFile(TtwDataset* itemTable)
 
 bool TCustomOSCEItem::LoadFromTables(TtwDataset* items, TtwDataset* responses)
 {
+    if (!LoadRowFromFile(items)) {
+        return false;
+    }
+    std::unique_ptr<TtwQuery> ownQuery;
+    if (responses == nullptr) {
+        ownQuery = ResponseRows(*Table(), QStringLiteral("SELECT *"));
+        ownQuery->SQL().append(QStringLiteral("ORDER BY responseno"));
+        ownQuery->Open();
+        responses = ownQuery.get();
+    }
+    if (!responses->IsEmpty()) {
+        responses->First();
+    }
+    for (; !responses->Eof(); responses->Next()) {
+        LoadResponseFromFile(*responses);
+    }
+    return true;
+}
+
+void TCustomOSCEItem::LoadResponseFromFile(TtwDataset& responses)
+{
+    fResponses.Append(std::make_unique<TCustomOSCEResponse>()).LoadFromFile(&responses);
+    ++fResponsesRead;
+}
+
+bool TCustomOSCEItem::LoadRowFromFile(TtwDataset* items)
+{
     // A row whose common columns cannot be read (a damaged rich text) must not load as an empty item, which a
     // later save would store over the row.
     if (!ReadRow(items, LevelAll)) {
@@ -158,32 +185,32 @@ bool TCustomOSCEItem::LoadFromTables(TtwDataset* items, TtwDataset* responses)
 
     fResponses.Clear();
     fResponsesRead = 0;
-    std::unique_ptr<TtwQuery> ownQuery;
-    if (responses == nullptr) {
-        ownQuery = ResponseRows(row, QStringLiteral("SELECT *"));
-        ownQuery->SQL().append(QStringLiteral("ORDER BY responseno"));
-        ownQuery->Open();
-        responses = ownQuery.get();
-    }
-    if (!responses->IsEmpty()) {
-        responses->First();
-    }
-    for (; !responses->Eof(); responses->Next()) {
-        fResponses.Append(std::make_unique<TCustomOSCEResponse>()).LoadFromFile(responses);
-        ++fResponsesRead;
-    }
     return true;
 }
 
 void TCustomOSCEItem::SaveToFile(TtwDataset* itemTable)
 {
+    if (WriteRow(itemTable)) {
+        ReplaceResponses(*Table());
+    }
+}
+
+void TCustomOSCEItem::SaveToFileAppending(TtwDataset* itemTable, TtwDataset& responses)
+{
+    if (WriteRow(itemTable)) {
+        AppendResponses(responses);
+    }
+}
+
+bool TCustomOSCEItem::WriteRow(TtwDataset* itemTable)
+{
     if (itemTable == nullptr) {
-        return;
+        return false;
     }
     TCustomItem::SaveToFile(itemTable);
     TtwDataset* bound = Table();
     if (bound == nullptr) {
-        return;
+        return false;
     }
     TtwDataset& row = *bound;
     const auto field = [&row](const char* name) -> TtwField& { return row.FieldByName(QLatin1String(name)); };
@@ -204,7 +231,7 @@ void TCustomOSCEItem::SaveToFile(TtwDataset* itemTable)
     field("gradescore").SetAsString(JoinCommaText(fGradeScore));
     WriteFlag(field("notickbox"), fNoTickBox);
     field("topic").SetAsInteger(fTopic);
-    ReplaceResponses(row);
+    return true;
 }
 
 void TCustomOSCEItem::ReplaceResponses(TtwDataset& itemTable)
@@ -217,17 +244,22 @@ void TCustomOSCEItem::ReplaceResponses(TtwDataset& itemTable)
             const std::unique_ptr<TtwQuery> rows = ResponseRows(itemTable, QStringLiteral("SELECT *"));
             rows->SetUpdateTable(QStringLiteral("osceresp"));
             rows->Open();
-            int position = 0;
-            for (const auto& response : fResponses) {
-                rows->Append();
-                KeyResponse(*response, position++);
-                response->fPrinting = response->fPrinting || fPrinting;
-                response->SaveToFile(rows.get());
-                rows->Post();
-            }
+            AppendResponses(*rows);
         }
         transaction.Commit();
     });
+}
+
+void TCustomOSCEItem::AppendResponses(TtwDataset& responses)
+{
+    int position = 0;
+    for (const auto& response : fResponses) {
+        responses.Append();
+        KeyResponse(*response, position++);
+        response->fPrinting = response->fPrinting || fPrinting;
+        response->SaveToFile(&responses);
+        responses.Post();
+    }
 }
 
 void TCustomOSCEItem::Delete(TtwDataset* itemTable)

@@ -37,11 +37,20 @@ public:
     // Writes the item into the current row (the caller posts it) and replaces the item's stored responses with
     // its list, renumbered 0, 1, 2 ..., in one transaction: a failure leaves the stored responses as they were.
     void SaveToFile(TtwDataset* itemTable) override;
+    // Writes the item into the current row as SaveToFile does, but appends its responses, renumbered alike, to an
+    // open dataset of osceresp rows: for a caller that has deleted every stored response of the station and
+    // writes all its lists in one transaction.
+    void SaveToFileAppending(TtwDataset* itemTable, TtwDataset& responses);
 
     // Reads the item from the current row of items and its responses from the given dataset, which the caller
     // has restricted to this item's rows, or else from a query of its own on the same connection. The
     // dataset's errors (a missing column, a damaged rich text) reach the caller.
     bool LoadFromTables(TtwDataset* items, TtwDataset* responses);
+    // The two halves of a load whose caller reads the responses of many items in one query: the item from the
+    // current row of items with no responses yet, then each of its responses from the current row of a dataset
+    // of osceresp rows, in their order.
+    bool LoadRowFromFile(TtwDataset* items);
+    void LoadResponseFromFile(TtwDataset& responses);
     // Deletes the item's stored responses (the item's own row is the caller's).
     void Delete(TtwDataset* itemTable);
 
@@ -116,7 +125,10 @@ private:
     std::unique_ptr<TtwQuery> ResponseRows(const TtwDataset& on, const QString& head) const;
     // Gives the response the item's key and the number.
     void KeyResponse(TCustomOSCEResponse& response, int responseNo) const;
+    // The row's own columns; false without a bound row.
+    bool WriteRow(TtwDataset* itemTable);
     void ReplaceResponses(TtwDataset& itemTable);
+    void AppendResponses(TtwDataset& responses);
     template <typename Select> float SumResponses(Select select) const;
 
     float fWeightedScore = 0;

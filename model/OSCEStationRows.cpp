@@ -2,7 +2,9 @@
 #include "model/OSCEStationRows.h"
 
 #include <limits>
+#include <utility>
 
+#include <QMultiHash>
 #include <QSqlDatabase>
 
 #include "platform/sql/SqlTransaction.h"
@@ -115,21 +117,38 @@ namespace
         return query;
     }
 
-    // One query per table for every person type: the person types that have rows are those the rows show.
+    // One query per table for every person type: the person types that have rows are those the rows show. The
+    // items' responses come in one query too, each row going to the items of its person type and number.
     void LoadLists(TOSCEStation& station, const TtwDataset& on)
     {
         const std::unique_ptr<TtwQuery> items =
             CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
         items->SQL().append(QStringLiteral("ORDER BY language, itemnumber"));
         items->Open();
+        QMultiHash<std::pair<int, int>, TCustomOSCEItem*> byNumber;
         for (; !items->Eof(); items->Next()) {
             const int person = items->FieldByName(QStringLiteral("language")).AsInteger();
             if (person < 0 || person >= PersonTypeCount) {
                 continue;
             }
             auto item = std::make_unique<TOSCEItem>(station);
-            item->LoadFromTables(items.get(), nullptr);
+            if (item->LoadRowFromFile(items.get())) {
+                byNumber.insert({person, item->fItemNo}, item.get());
+            }
             station.fItems[static_cast<std::size_t>(person)].Append(std::move(item));
+        }
+        const std::unique_ptr<TtwQuery> responses =
+            CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
+        responses->SQL().append(QStringLiteral("AND itemnumber >= 0 ORDER BY language, itemnumber, responseno"));
+        responses->Open();
+        TtwField& language = responses->FieldByName(QStringLiteral("language"));
+        TtwField& itemNumber = responses->FieldByName(QStringLiteral("itemnumber"));
+        for (; !responses->Eof(); responses->Next()) {
+            // Items of one number, which a damaged copy may hold, each take the rows.
+            const auto [first, last] = byNumber.equal_range({language.AsInteger(), itemNumber.AsInteger()});
+            for (auto owner = first; owner != last; ++owner) {
+                (*owner)->LoadResponseFromFile(*responses);
+            }
         }
         const std::unique_ptr<TtwQuery> specials =
             CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
@@ -172,7 +191,7 @@ namespace
 
 void AppendStationLists(TOSCEStation& station,
                         TtwDataset& items,
-                        TtwDataset& specials,
+                        TtwDataset& responses,
                         int examNo,
                         const QString& bankName,
                         int number)
@@ -189,13 +208,13 @@ void AppendStationLists(TOSCEStation& station,
             item.fLanguage = p;
             item.fItemNo = j;
             item.fPrinting = station.fPrinting;
-            item.SaveToFile(&items);
+            item.SaveToFileAppending(&items, responses);
             items.Post();
         }
         auto& personSpecials = station.fSpecials[static_cast<std::size_t>(p)];
         for (int j = 0; j < personSpecials.Count(); ++j) {
             TOSCEResponse& special = personSpecials[j];
-            specials.Append();
+            responses.Append();
             special.fNumber = number;
             special.fVersion = station.Header().fVersion;
             special.fLanguage = p;
@@ -204,8 +223,8 @@ void AppendStationLists(TOSCEStation& station,
             special.fResponseNo = j;
             special.fExamNo = examNo;
             special.fPrinting = special.fPrinting || station.fPrinting;
-            special.SaveToFile(&specials);
-            specials.Post();
+            special.SaveToFile(&responses);
+            responses.Post();
         }
     }
 }

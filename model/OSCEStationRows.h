@@ -5,12 +5,13 @@
 class TOSCEStation;
 class TtwDataset;
 
-// Appends the items (with their responses) and special responses of every person type to the open datasets, keyed
-// to the copy (an examination number above 0, or a bank's name) and numbered by position. The examination copy's
-// save and the bank transfer write the lists alike.
+// Appends the items of every person type to the open dataset of osceit rows, and their responses and the special
+// responses to the one of osceresp rows, keyed to the copy (an examination number above 0, or a bank's name) and
+// numbered by position. The copy's stored lists are deleted first, in the caller's transaction. The examination
+// copy's save and the bank transfer write the lists alike.
 void AppendStationLists(TOSCEStation& station,
                         TtwDataset& items,
-                        TtwDataset& specials,
+                        TtwDataset& responses,
                         int examNo,
                         const QString& bankName,
                         int number);

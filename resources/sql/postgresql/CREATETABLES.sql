@@ -216,6 +216,7 @@ CREATE TABLE IF NOT EXISTS "candresps" (
     "extrafields" citext
 );
 CREATE INDEX IF NOT EXISTS "idx_candresps" ON "candresps" ("examno", "version");
+CREATE INDEX IF NOT EXISTS "idx_candresps_sheet" ON "candresps" ("examno", "candref", "qnnumber", "sheettype");
 
 CREATE TABLE IF NOT EXISTS "banks" (
     "filename" citext,

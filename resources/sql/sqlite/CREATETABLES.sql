@@ -213,6 +213,7 @@ CREATE TABLE IF NOT EXISTS "candresps" (
     "extrafields" TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS "idx_candresps" ON "candresps" ("examno", "version");
+CREATE INDEX IF NOT EXISTS "idx_candresps_sheet" ON "candresps" ("examno", "candref", "qnnumber", "sheettype");
 
 CREATE TABLE IF NOT EXISTS "banks" (
     "filename" VARCHAR(8) COLLATE NOCASE,
