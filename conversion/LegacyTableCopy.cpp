@@ -23,7 +23,7 @@ namespace
     // The kinds of legacy tables, in the order in which a table name is matched against their endings.
     const char* const TableKinds[] = {"exams", "osce", "osceit", "osceresp", "cands", "examiners", "candresps"};
 
-    QString DecodeAnsi(QByteArrayView bytes)
+    QString DecodeLegacyAnsi(QByteArrayView bytes)
     {
         return AnsiToString(bytes);
     }
@@ -78,7 +78,7 @@ void CopyLegacyTable(const QString& entry, TTableCopyContext& context)
     const auto& log = context.Log;
     const TLegacyTableName name = TableNameOf(entry);
     log(QStringLiteral("Copying table ") + name.Name + u'.');
-    TParadoxTable legacy(name.Folder, name.Name + QStringLiteral(".db"), DecodeAnsi);
+    TParadoxTable legacy(name.Folder, name.Name + QStringLiteral(".db"), DecodeLegacyAnsi);
     if (!TableExists(db, name.Target)) {
         log(QStringLiteral("Table ") + Quoted(entry)
             + QStringLiteral(" is not an OSCE data table, and was not converted."));

@@ -9,7 +9,7 @@
 
 namespace
 {
-    bool SameScore(float a, float b)
+    bool SameBankScore(float a, float b)
     {
         return a == b;
     }
@@ -36,8 +36,8 @@ bool TBankValues::operator==(const TBankValues& other) const
            && fQnNumbering == other.fQnNumbering && fItemNumbering == other.fItemNumbering
            && fQnSeparator == other.fQnSeparator && fItemSeparator == other.fItemSeparator
            && fDefaultNoItems == other.fDefaultNoItems && fDefaultNoOptions == other.fDefaultNoOptions
-           && fKeepOldVersions == other.fKeepOldVersions && SameScore(fCorrectScore, other.fCorrectScore)
-           && SameScore(fIncorrectScore, other.fIncorrectScore) && SameScore(fVoidScore, other.fVoidScore);
+           && fKeepOldVersions == other.fKeepOldVersions && SameBankScore(fCorrectScore, other.fCorrectScore)
+           && SameBankScore(fIncorrectScore, other.fIncorrectScore) && SameBankScore(fVoidScore, other.fVoidScore);
 }
 
 void TCustomBank::Assign(const TCustomBank* other)

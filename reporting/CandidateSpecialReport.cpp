@@ -22,7 +22,7 @@
 namespace
 {
     constexpr double TableLeft = 0.5;
-    constexpr double CellMargin = 0.05;
+    constexpr double SpecialCellMargin = 0.05;
     constexpr int HeadingShade = 15;
     // The chart: the names' column, the count's column, the inches the bars may take and where they start.
     constexpr double NameWidth = 3.5;
@@ -164,10 +164,10 @@ void TCandidateSpecialReport::PrintCandidate(TReportCanvas& canvas, const TRepor
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, 2.0, CellMargin, bxAll);
-    canvas.SetTab(TReportCanvas::TabNext, pjCenter, 3.5, CellMargin, bxAll);
-    canvas.SetTab(TReportCanvas::TabNext, pjCenter, 1.0, CellMargin, bxAll);
-    canvas.SetTab(TReportCanvas::TabNext, pjLeft, 1.0, CellMargin, bxAll);
+    canvas.SetTab(TableLeft, pjLeft, 2.0, SpecialCellMargin, bxAll);
+    canvas.SetTab(TReportCanvas::TabNext, pjCenter, 3.5, SpecialCellMargin, bxAll);
+    canvas.SetTab(TReportCanvas::TabNext, pjCenter, 1.0, SpecialCellMargin, bxAll);
+    canvas.SetTab(TReportCanvas::TabNext, pjLeft, 1.0, SpecialCellMargin, bxAll);
     canvas.SetTabShade(HeadingShade);
     canvas.PrintTab();
     canvas.PrintTab(QStringLiteral("Category"));
@@ -234,8 +234,8 @@ void TCandidateSpecialReport::PrintChart(TReportCanvas& canvas, const std::vecto
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, NameWidth, CellMargin, bxAll, HeadingShade);
-    canvas.SetTab(TReportCanvas::TabNext, pjRight, CountWidth, CellMargin, bxAll, 0);
+    canvas.SetTab(TableLeft, pjLeft, NameWidth, SpecialCellMargin, bxAll, HeadingShade);
+    canvas.SetTab(TReportCanvas::TabNext, pjRight, CountWidth, SpecialCellMargin, bxAll, 0);
     for (int mark = 1; mark <= most; ++mark) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, step, 0, bxAll, 0);
     }

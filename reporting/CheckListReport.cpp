@@ -23,7 +23,7 @@
 
 namespace
 {
-    const QString NotUsed = QStringLiteral("(not used)");
+    const QString CheckListNotUsed = QStringLiteral("(not used)");
     constexpr double CheckListCellMargin = 0.05;
     constexpr int CheckListRowShade = 15;
     // A candidate line is not begun with fewer lines left on the page.
@@ -115,14 +115,14 @@ bool TCheckListReport::ChooseExaminer(std::vector<TCondition>& conditions)
         return true;
     }
     fExaminerNo = examiner->fCandNo;
-    if (examiner->fCandName != NotUsed) {
+    if (examiner->fCandName != CheckListNotUsed) {
         fExaminerName = examiner->fCandName;
     }
     for (const TCondition& condition : {TCondition {QStringLiteral("centre"), examiner->fCentre},
                                         TCondition {QStringLiteral("examday"), examiner->fDate},
                                         TCondition {QStringLiteral("session"), examiner->fSession},
                                         TCondition {QStringLiteral("circuit"), examiner->fCircuit}}) {
-        if (condition.Value != NotUsed) {
+        if (condition.Value != CheckListNotUsed) {
             conditions.push_back(condition);
         }
     }
@@ -255,7 +255,7 @@ void TCheckListReport::LookUpExaminer(const TOSCEStation& station, const TCandid
     QStringList conditions {QStringLiteral("(examno = ?)")};
     query.Params() << fOSCE->fExamNo;
     const auto add = [&](const QString& column, const QString& value) {
-        if (value != NotUsed) {
+        if (value != CheckListNotUsed) {
             conditions << QStringLiteral("(%1 = ?)").arg(column);
             query.Params() << value;
         }
@@ -278,7 +278,7 @@ void TCheckListReport::LookUpExaminer(const TOSCEStation& station, const TCandid
     TCandidate examiner;
     examiner.LoadFromFile(&query);
     fExaminerNo = examiner.fCandNo;
-    if (examiner.fCandName != NotUsed) {
+    if (examiner.fCandName != CheckListNotUsed) {
         fExaminerName = examiner.fCandName;
     }
 }
@@ -324,7 +324,7 @@ void TCheckListReport::PrintHeading(TReportCanvas& canvas, const TOSCEStation& s
     const double right = canvas.PageWidth() - canvas.RightMargin();
     const double top = canvas.LineTop();
     const auto leftLine = [&](const QString& caption, const QString& value) {
-        if (value != NotUsed) {
+        if (value != CheckListNotUsed) {
             canvas.PrintLeft(caption + value, left);
             canvas.NewLine();
         }

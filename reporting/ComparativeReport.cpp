@@ -19,7 +19,7 @@
 
 namespace
 {
-    constexpr double TableLeft = 0.5;
+    constexpr double ComparativeTableLeft = 0.5;
     constexpr double BarLeft = 4.4;
     constexpr double InchesPerPercent = 0.035;
     constexpr double ChartLineHeight = 0.25;
@@ -182,12 +182,13 @@ void TComparativeReport::PrintStation(TReportCanvas& canvas, TStationScores& sta
     canvas.SetBold(true);
     const QString shortTitle = station.fStation ? station.fStation->StationDetail().fShortTitle : QString();
     const QString title = station.fStation ? station.fStation->Header().fTitle : QString();
-    canvas.PrintLeft(labels.StationLabel + QLatin1Char(' ') + shortTitle + QStringLiteral(": ") + title, TableLeft);
+    canvas.PrintLeft(labels.StationLabel + QLatin1Char(' ') + shortTitle + QStringLiteral(": ") + title,
+                     ComparativeTableLeft);
     canvas.NewLine();
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, 2.8);
+    canvas.SetTab(ComparativeTableLeft, pjLeft, 2.8);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, 1.0);
     for (int column = 0; column < 4; ++column) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.8);
@@ -221,11 +222,11 @@ void TComparativeReport::PrintStation(TReportCanvas& canvas, TStationScores& sta
     canvas.SetLineHeight(ChartLineHeight);
     canvas.SetBold(true);
     canvas.NewLine();
-    canvas.PrintLeft(QStringLiteral("Mean Percentage Score"), TableLeft);
+    canvas.PrintLeft(QStringLiteral("Mean Percentage Score"), ComparativeTableLeft);
     canvas.NewLine();
     canvas.NewLine();
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, 3.2);
+    canvas.SetTab(ComparativeTableLeft, pjLeft, 3.2);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.75);
     for (int column = 0; column < 10; ++column) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.35);
@@ -238,7 +239,7 @@ void TComparativeReport::PrintStation(TReportCanvas& canvas, TStationScores& sta
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, 3.2, 0, bxAll);
+    canvas.SetTab(ComparativeTableLeft, pjLeft, 3.2, 0, bxAll);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.7, 0, bxAll);
     for (int column = 0; column < 10; ++column) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.35, 0, bxAll);

@@ -18,7 +18,7 @@
 namespace
 {
     // A column's long and short name.
-    struct TNames
+    struct TExaminerColumnNames
     {
         QString Long;
         QString Short;
@@ -121,7 +121,7 @@ QString TExaminerScoresExport::SaveLines(const QStringList& lines)
 bool TExaminerScoresExport::WriteFile(int station)
 {
     const TExamSettings& labels = fSession.ExamSettings();
-    const auto name = [this](const TNames& names) { return fShortNames ? names.Short : names.Long; };
+    const auto name = [this](const TExaminerColumnNames& names) { return fShortNames ? names.Short : names.Long; };
     const TNumberPrintPurpose purpose = ScorePrintPurpose();
     const bool capped = fScoreSelection.fScoreAxis == saCapped || fScoreSelection.fScoreAxis == saCappedPercent;
     const TClientDef* client = fOSCE->fClientDef.get();
@@ -147,18 +147,21 @@ bool TExaminerScoresExport::WriteFile(int station)
                 continue;
             }
             const QString n = QString::number(fStationList[static_cast<std::size_t>(index)]->fStationNo);
-            const TNames stationNames {labels.StationLabel + u' ' + n, s + n};
+            const TExaminerColumnNames stationNames {labels.StationLabel + u' ' + n, s + n};
             for (const TPersonType person : persons) {
                 const auto& entries = copy->fExaminerScores[static_cast<std::size_t>(person)];
                 const bool rolePlayer = person == ptRolePlayer;
-                const TNames personNames {rolePlayer ? labels.RolePlayerLabel : labels.ExaminerLabel,
-                                          rolePlayer ? QStringLiteral("RP") : QStringLiteral("Ex")};
+                const TExaminerColumnNames personNames {rolePlayer ? labels.RolePlayerLabel : labels.ExaminerLabel,
+                                                        rolePlayer ? QStringLiteral("RP") : QStringLiteral("Ex")};
                 for (std::size_t c = 1; c < entries.size(); ++c) {
                     const TExaminerScores& entry = *entries[c];
                     const QString examinerNo = ExaminerNumber(entry.fExaminerRef);
-                    const TNames examinerNames {personNames.Long + u' ' + QString::number(c),
-                                                personNames.Short + QString::number(c)};
-                    const auto setPair = [&](TNames a, TNames b, const QString& aValue, const QString& bValue) {
+                    const TExaminerColumnNames examinerNames {personNames.Long + u' ' + QString::number(c),
+                                                              personNames.Short + QString::number(c)};
+                    const auto setPair = [&](TExaminerColumnNames a,
+                                             TExaminerColumnNames b,
+                                             const QString& aValue,
+                                             const QString& bValue) {
                         QString aKey = name(a);
                         QString bKey = name(b);
                         TExportColumnTable::Pair(aKey, bKey);

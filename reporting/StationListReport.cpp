@@ -15,7 +15,7 @@
 namespace
 {
     constexpr double TableLeft = 0.5;
-    constexpr double CellMargin = 0.05;
+    constexpr double StationListCellMargin = 0.05;
     constexpr int RowShade = 15;
     // A station line is not begun with fewer lines left on the page.
     constexpr int MinLinesLeft = 5;
@@ -114,7 +114,7 @@ void TStationListReport::PrintHeading(TReportCanvas& canvas) const
     canvas.ClearTabs();
     double x = TableLeft;
     for (const TColumn& column : Columns) {
-        canvas.SetTab(x, column.Justify, column.Width, CellMargin);
+        canvas.SetTab(x, column.Justify, column.Width, StationListCellMargin);
         x += column.Width;
     }
     canvas.SetTabShade(0);

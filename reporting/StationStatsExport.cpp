@@ -17,7 +17,7 @@ namespace
 {
     const QString Total = QStringLiteral("Total");
 
-    QString Quoted(const QString& text)
+    QString QuotedStatsText(const QString& text)
     {
         return u'"' + text + u'"';
     }
@@ -121,7 +121,7 @@ QStringList TStationStatsExport::Lines(const TStatsExportOptions& options)
         }
         QStringList quoted;
         for (const QString& name : names) {
-            quoted << Quoted(name);
+            quoted << QuotedStatsText(name);
         }
         lines << quoted.join(u',');
     }
@@ -195,7 +195,7 @@ QString TStationStatsExport::Line(const TStatsExportOptions& options,
         values << QString::number(station);
     }
     if (fSheetTypeColumn) {
-        values << Quoted(sheetType);
+        values << QuotedStatsText(sheetType);
     }
     if (objects[soQuestion] || objects[soResponse]) {
         values << QString::number(question);

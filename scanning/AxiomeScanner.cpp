@@ -17,7 +17,7 @@ namespace
 {
     constexpr int MaxProgramLine = 1999;
 
-    const QString CrLf = QStringLiteral("\r\n");
+    const QString AxiomeCrLf = QStringLiteral("\r\n");
 
     const char* const ErrorTexts[] = {
         "Unknown Error",  "BAD FEEDING",      "JAM BEFORE HEAD", "JAM UNDER HEAD", "JAM AFTER HEAD",
@@ -27,7 +27,7 @@ namespace
         "PATH NOT FREE",  "NO BLACK GAUGING", "NO DECODER",      "LIFT ERROR",     "CALIBRATE"};
 
     // Three decimal digits of the reply from byte first (from 1); 0 when they are no number.
-    int ReplyNumber(const QByteArray& reply, int first, int count)
+    int AxiomeReplyNumber(const QByteArray& reply, int first, int count)
     {
         bool ok = false;
         const int value = reply.mid(first - 1, count).trimmed().toInt(&ok);
@@ -229,7 +229,7 @@ void TAxiomeScanner::TimedOutTrigger(int /*handle*/)
     fTimedOut = true;
     // Only the program query asks; every other wait goes on until the reply or Done.
     if (fLastCommand == scModel && !fGotResponse
-        && !PromptRetry(QStringLiteral("The Scanner is not responding.") + CrLf
+        && !PromptRetry(QStringLiteral("The Scanner is not responding.") + AxiomeCrLf
                         + QStringLiteral("Ensure it is switched on and connected."))) {
         fCancelled = true;
     }
@@ -393,14 +393,14 @@ int TAxiomeScanner::ReadSheet()
         if (read != -1 || fLinkLost) {
             break;
         }
-        const int number = ReplyNumber(fScanBuff, 2, 2);
+        const int number = AxiomeReplyNumber(fScanBuff, 2, 2);
         SetAction(QString());
         if (number == 6) {
             SetAction(QStringLiteral("Load Sheets, and Press Button on Reader."));
         } else if (number == 64) {
             SetAction(QStringLiteral("Press Button on Reader."));
         } else {
-            PromptError(QStringLiteral("Reader Error - '") + ErrorText(number) + QLatin1Char('\'') + CrLf
+            PromptError(QStringLiteral("Reader Error - '") + ErrorText(number) + QLatin1Char('\'') + AxiomeCrLf
                         + QStringLiteral("Clear Problem, Press Button on Reader, then click 'OK'"));
         }
     }
@@ -414,8 +414,8 @@ int TAxiomeScanner::ReadSheet()
 void TAxiomeScanner::GotSheetData(bool /*doubleSided*/)
 {
     const QByteArray reply = fScanBuff.left(std::max(fEnd - 1, 0));
-    fSheetLength = ReplyNumber(reply, 4, 3);
-    fSheetLengthRear = ReplyNumber(reply, 7, 3);
+    fSheetLength = AxiomeReplyNumber(reply, 4, 3);
+    fSheetLengthRear = AxiomeReplyNumber(reply, 7, 3);
     const int total = fDecode != nullptr ? std::min(fDecode->TotalLength(), ScanBufferSize - 9) : 0;
     fBuffer.replace(0, total, fScanBuff.mid(9, total));
 }

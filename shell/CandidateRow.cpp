@@ -10,13 +10,13 @@ namespace
     const char* const Columns[TCandidateRow::cfCount] =
         {"candno", "candname", "centre", "examday", "session", "circuit", "startstn"};
 
-    const QString NotUsed = QStringLiteral("(not used)");
+    const QString RowNotUsed = QStringLiteral("(not used)");
     constexpr int StartStationNotUsed = -1;
 } // namespace
 
 QString TCandidateRow::NotUsedText()
 {
-    return NotUsed;
+    return RowNotUsed;
 }
 
 QString TCandidateRow::ColumnName(TField field)
@@ -112,7 +112,7 @@ bool TCandidateRow::Used(TField field) const
         const TtwField& column = Field(field);
         return column.IsNull() || column.AsInteger() != StartStationNotUsed;
     }
-    return !IsOptional(field) || Text(field) != NotUsed;
+    return !IsOptional(field) || Text(field) != RowNotUsed;
 }
 
 void TCandidateRow::SetUsed(TField field, bool used)
@@ -127,7 +127,7 @@ void TCandidateRow::SetUsed(TField field, bool used)
     } else if (field == cfStartStation) {
         column.SetAsInteger(StartStationNotUsed);
     } else {
-        column.SetAsString(NotUsed);
+        column.SetAsString(RowNotUsed);
     }
 }
 

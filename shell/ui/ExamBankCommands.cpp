@@ -28,7 +28,7 @@
 
 namespace
 {
-    const QString BankProduct = QStringLiteral("Brenholt");
+    const QString ExamBankProduct = QStringLiteral("Brenholt");
 
     QString BankExamLabel()
     {
@@ -137,7 +137,7 @@ int ImportExamFromBank(QWidget* parent, TtwDataset& examTable, TOSCEStyle chosen
     const auto pointBack = qScopeGuard(
         [&picker] { PointBack([&picker] { picker.SetConnectionString(Globals().UDLFileName(), QString()); }); });
     try {
-        picker.SetConnectionString(Globals().BNDataLinkFile(), BankProduct);
+        picker.SetConnectionString(Globals().BNDataLinkFile(), ExamBankProduct);
     } catch (const std::exception& error) {
         ShowErrorDetails(QStringLiteral("Cannot connect to the Brenholt database."), &error);
         return 0;
@@ -181,7 +181,7 @@ void SaveExamToBank(QWidget* parent, TtwDataset& examTable)
     const auto pointBack =
         qScopeGuard([&picker] { PointBack([&picker] { picker.SetDatabase(Globals().UDLFileName(), QString()); }); });
     try {
-        picker.SetDatabase(Globals().BNDataLinkFile(), BankProduct);
+        picker.SetDatabase(Globals().BNDataLinkFile(), ExamBankProduct);
     } catch (const std::exception& error) {
         ShowErrorDetails(QStringLiteral("Cannot connect to the Brenholt database."), &error);
         return;

@@ -114,23 +114,23 @@ namespace
                                        {"examname", nullptr, 0}};
 
     // The popup menu's commands, in order; actCount: a separator.
-    const TActionId PopupItems[] = {actExamNew,
-                                    actExamEdit,
-                                    actExamOpen,
-                                    actExamDelete,
-                                    actExamMerge,
-                                    actExamUndelete,
-                                    actCount,
-                                    actExamLoadFromBN,
-                                    actExamSaveToBN,
-                                    actSaveStatsToBN,
-                                    actCount,
-                                    actExamImportFromFile,
-                                    actExamExportToFile,
-                                    actCount,
-                                    actExamLock,
-                                    actExamUnlock,
-                                    actExamViewAuditLog};
+    const TActionId ExamPopupItems[] = {actExamNew,
+                                        actExamEdit,
+                                        actExamOpen,
+                                        actExamDelete,
+                                        actExamMerge,
+                                        actExamUndelete,
+                                        actCount,
+                                        actExamLoadFromBN,
+                                        actExamSaveToBN,
+                                        actSaveStatsToBN,
+                                        actCount,
+                                        actExamImportFromFile,
+                                        actExamExportToFile,
+                                        actCount,
+                                        actExamLock,
+                                        actExamUnlock,
+                                        actExamViewAuditLog};
 } // namespace
 
 TfrmExamChild::TfrmExamChild(QWidget* parent)
@@ -205,7 +205,7 @@ void TfrmExamChild::SetMainWindow(TfrmOSCEMain* mainWindow)
     if (FMain == nullptr) {
         return;
     }
-    FPopup = NewCommandPopup(FMain->Actions(), PopupItems, QStringLiteral("mnuPopUp"), this);
+    FPopup = NewCommandPopup(FMain->Actions(), ExamPopupItems, QStringLiteral("mnuPopUp"), this);
 }
 
 TtwDataset* TfrmExamChild::DataSet() const

@@ -16,7 +16,7 @@ namespace
     constexpr int StationNo = 7;
     constexpr int StationVersion = 1;
 
-    QByteArray Rtf(const QString& text)
+    QByteArray StationRtf(const QString& text)
     {
         return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + text.toLatin1()
                + QByteArray("\\par}");
@@ -27,7 +27,7 @@ namespace
         TCustomOSCEResponse& response = item.AddResponse();
         response.CreateResponse(item.Responses().Count() - 1);
         response.fScoreList = QString::fromLatin1(scores).split(QLatin1Char(','));
-        response.fText = Rtf(text);
+        response.fText = StationRtf(text);
         response.fImportance = importance;
     }
 
@@ -55,16 +55,16 @@ namespace
         // Standard-setting scores compare as plain numbers, so an unset one never compares equal.
         station.StationDetail().ScoreDetail().fEbelScore = 11;
         station.StationDetail().ScoreDetail().fCCTScore = 12;
-        station.fFeedback = Rtf(QStringLiteral("Well done"));
-        station.fNegFeedback = Rtf(QStringLiteral("Revise the liver"));
+        station.fFeedback = StationRtf(QStringLiteral("Well done"));
+        station.fNegFeedback = StationRtf(QStringLiteral("Revise the liver"));
         const std::array<const char*, 3> names {"Candidate", "Examiner", "Role player"};
         for (int p = ptCandidate; p <= ptRolePlayer; ++p) {
             const auto person = static_cast<TPersonType>(p);
-            station.GetText(person) = Rtf(QStringLiteral("%1 instructions").arg(QLatin1String(names[p])));
+            station.GetText(person) = StationRtf(QStringLiteral("%1 instructions").arg(QLatin1String(names[p])));
             for (int i = 0; i <= p; ++i) {
                 TCustomOSCEItem& item = station.AddItem(person);
                 item.CreateItem(i);
-                item.fText = Rtf(QStringLiteral("Item %1 of %2").arg(i).arg(p));
+                item.fText = StationRtf(QStringLiteral("Item %1 of %2").arg(i).arg(p));
                 AddRowResponse(item, "0,1,2", QStringLiteral("Does it"));
                 AddRowResponse(item, "0,2", QStringLiteral("Explains it"));
             }
@@ -226,7 +226,7 @@ TEST_P(StationRows, FailedSaveLeavesTheStoredStation)
 
     station.SetTitle(QStringLiteral("Changed"));
     station.fItems[ptCandidate].Clear();
-    station.fItems[ptExaminer][0].fText = Rtf(QStringLiteral("Changed item"));
+    station.fItems[ptExaminer][0].fText = StationRtf(QStringLiteral("Changed item"));
     EXPECT_THROW(SaveOver(station), ETwError);
 
     EXPECT_EQ(Scalar(QStringLiteral("SELECT title FROM osce")).toString(), QStringLiteral("Abdominal examination"));

@@ -6,9 +6,9 @@
 
 namespace
 {
-    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float GeneratedNaN = std::numeric_limits<float>::quiet_NaN();
 
-    QStringList List(std::initializer_list<const char*> entries)
+    QStringList GeneratedList(std::initializer_list<const char*> entries)
     {
         QStringList list;
         for (const char* entry : entries) {
@@ -19,20 +19,22 @@ namespace
 
     const QStringList& NormalScale(std::uint64_t pick)
     {
-        static const QStringList scales[] = {
-            List({"0", "1", "2"}), List({"-1", "0", "1", "3"}), List({"-2", "0", "2", "4"}), List({"0", "0.5", "1.5"})};
+        static const QStringList scales[] = {GeneratedList({"0", "1", "2"}),
+                                             GeneratedList({"-1", "0", "1", "3"}),
+                                             GeneratedList({"-2", "0", "2", "4"}),
+                                             GeneratedList({"0", "0.5", "1.5"})};
         return scales[pick % 4];
     }
 
     const QStringList& GradeScale()
     {
-        static const QStringList scale = List({"1", "2", "3", "4"});
+        static const QStringList scale = GeneratedList({"1", "2", "3", "4"});
         return scale;
     }
 
     const QStringList& SpecialScale()
     {
-        static const QStringList scale = List({"-2", "0", "2"});
+        static const QStringList scale = GeneratedList({"-2", "0", "2"});
         return scale;
     }
 
@@ -109,14 +111,14 @@ void TGeneratedExam::Fill(TScoreTestExam& exam) const
     exam.Exam.PassByStations = FShape.Seed % 2 == 1;
     exam.Exam.PassMarkSingle = FShape.Stations / 2;
     exam.Exam.PassMarkOnRaw = false;
-    exam.Exam.GradeScore = List({"0", "40", "60", "80"});
-    exam.Exam.GradeText = List({"Fail", "Borderline", "Pass", "Merit"});
+    exam.Exam.GradeScore = GeneratedList({"0", "40", "60", "80"});
+    exam.Exam.GradeText = GeneratedList({"Fail", "Borderline", "Pass", "Merit"});
 
     for (int station = 1; station <= FShape.Stations; ++station) {
         const TOSCEStnStyle style = RolePlay(station) ? ossRolePlay : (station % 3 == 1 ? ossInteractive : ossWritten);
         TScoreStationDef& definition = exam.Station(station, style);
         definition.TestStation = station == 2;
-        definition.PassMark = station % 2 == 1 ? NaN : 3;
+        definition.PassMark = station % 2 == 1 ? GeneratedNaN : 3;
         definition.DoubleStn = station % 4 == 0;
         for (const TPersonType person : Persons) {
             if (person == ptRolePlayer && !RolePlay(station)) {
@@ -129,8 +131,8 @@ void TGeneratedExam::Fill(TScoreTestExam& exam) const
             for (int item = 0; item < ItemCount(person); ++item) {
                 const std::uint64_t h = Hash(2, station, person, std::uint64_t(item));
                 TScoreItemDef& itemDef = exam.Item(station, person, item);
-                itemDef.PassMark = h % 3 == 0 ? NaN : float(h % 3);
-                itemDef.MaxScore = h % 4 == 0 ? 2 : NaN;
+                itemDef.PassMark = h % 3 == 0 ? GeneratedNaN : float(h % 3);
+                itemDef.MaxScore = h % 4 == 0 ? 2 : GeneratedNaN;
                 itemDef.Topic = 1 + item % 3;
                 for (int response = 0; response < FShape.Responses; ++response) {
                     const std::uint64_t r =
@@ -140,7 +142,7 @@ void TGeneratedExam::Fill(TScoreTestExam& exam) const
                     responseDef.Threshold = r % 5 == 0 ? 1 : 0;
                     if (IsGrade(person, item, response)) {
                         responseDef.IsGrade = true;
-                        responseDef.TextList = List({"Fail", "Borderline", "Pass", "Good"});
+                        responseDef.TextList = GeneratedList({"Fail", "Borderline", "Pass", "Good"});
                     } else if (FShape.Essentials) {
                         responseDef.EssNeg = r % 11 == 0;
                         responseDef.EssPos = r % 13 == 0;

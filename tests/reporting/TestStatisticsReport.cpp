@@ -34,9 +34,9 @@ namespace
         return parts / (parts - 1) * (1 - sum / totalVariance);
     }
 
-    const std::vector<double> Q1 {1, 2, 2, 0};
-    const std::vector<double> Q2 {0, 1, 2, 1};
-    const std::vector<double> RolePlay {1, 1, 0, 0};
+    const std::vector<double> ReportQ1 {1, 2, 2, 0};
+    const std::vector<double> ReportQ2 {0, 1, 2, 1};
+    const std::vector<double> ReportRolePlay {1, 1, 0, 0};
 
     class StatisticsReport : public TAnalysisReportTest
     {
@@ -56,9 +56,9 @@ namespace
                 AddPerson(
                     false, c, QStringLiteral("N%1").arg(c), QStringLiteral("Name %1").arg(c), QString(), QString());
                 const auto at = static_cast<std::size_t>(c - 1);
-                AddRows({{.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 1, .Score = Q1[at]},
-                         {.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 2, .Score = Q2[at]},
-                         {.CandRef = c, .Station = 2, .Person = ptRolePlayer, .Item = 1, .Score = RolePlay[at]}});
+                AddRows({{.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 1, .Score = ReportQ1[at]},
+                         {.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 2, .Score = ReportQ2[at]},
+                         {.CandRef = c, .Station = 2, .Person = ptRolePlayer, .Item = 1, .Score = ReportRolePlay[at]}});
             }
             ResponsesWritten();
         }
@@ -109,9 +109,9 @@ TEST_P(StatisticsReport, BlocksPerSheetWithFiguresAndAlphaAsWorkedOutByHand)
     const qsizetype q1 = lines.indexOf(QRegularExpression(QStringLiteral("^1\\|Greets the patient\\|.*")));
     ASSERT_GE(q1, 0);
     EXPECT_EQ(lines[q1].split(u'|').value(4), F(1.25));
-    EXPECT_EQ(lines[q1].split(u'|').value(5), F(std::sqrt(Variance(Q1))));
+    EXPECT_EQ(lines[q1].split(u'|').value(5), F(std::sqrt(Variance(ReportQ1))));
 
-    const double alpha = Alpha({Variance(Q1), Variance(Q2)}, station1);
+    const double alpha = Alpha({Variance(ReportQ1), Variance(ReportQ2)}, station1);
     const qsizetype reliability = lines.indexOf(QStringLiteral("Station 1 Cronbach's Alpha|") + F(alpha));
     ASSERT_GE(reliability, 0) << all.toStdString();
     EXPECT_EQ(lines[reliability + 1],
@@ -122,9 +122,9 @@ TEST_P(StatisticsReport, BlocksPerSheetWithFiguresAndAlphaAsWorkedOutByHand)
     // The examination: each sheet block a part, against the candidates' totals.
     std::vector<double> totals;
     for (std::size_t c = 0; c < 4; ++c) {
-        totals.push_back(Q1[c] + Q2[c] + RolePlay[c]);
+        totals.push_back(ReportQ1[c] + ReportQ2[c] + ReportRolePlay[c]);
     }
-    const double examAlpha = Alpha({station1, Variance(RolePlay)}, Variance(totals));
+    const double examAlpha = Alpha({station1, Variance(ReportRolePlay)}, Variance(totals));
     const qsizetype exam = lines.indexOf(QStringLiteral("Exam Cronbach's Alpha|") + F(examAlpha));
     ASSERT_GE(exam, 0) << all.toStdString();
     EXPECT_EQ(lines[exam + 1],

@@ -18,18 +18,18 @@ namespace
         return dialog->findChild<T*>(QString::fromLatin1(name));
     }
 
-    QString CellText(const QTableWidget* grid, int row, int col)
+    QString QnCellText(const QTableWidget* grid, int row, int col)
     {
         const QTableWidgetItem* item = grid->item(row, col);
         return item != nullptr ? item->text() : QString();
     }
 
-    void SetCell(QTableWidget* grid, int row, int col, const QString& text)
+    void QnSetCell(QTableWidget* grid, int row, int col, const QString& text)
     {
         grid->setItem(row, col, new QTableWidgetItem(text));
     }
 
-    void ClickOK(QWidget* dialog)
+    void QnClickOK(QWidget* dialog)
     {
         QTest::mouseClick(dialog->findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
     }
@@ -87,7 +87,7 @@ void TTestQnScores::boxesShowTwoDecimalsAndReadBack()
     Find<QLineEdit>(&dialog, "edtMaxScore")->setText(QStringLiteral("12.5"));
     Find<QLineEdit>(&dialog, "edtBonus")->clear();
     Find<QLineEdit>(&dialog, "edtWeightedScore")->clear();
-    ClickOK(&dialog);
+    QnClickOK(&dialog);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.MaxScore(), 12.5f);
     QCOMPARE(dialog.BonusMarks(), 0.0f);
@@ -135,7 +135,7 @@ void TTestQnScores::topics()
         QCOMPARE(list->currentIndex(), shownIndex);
         list->setCurrentIndex(chosenIndex);
     }
-    ClickOK(&dialog);
+    QnClickOK(&dialog);
     QCOMPARE(dialog.Topic(), topicRead);
 }
 
@@ -149,11 +149,11 @@ void TTestQnScores::gradeRowsNeedTextAndScore()
     auto* grid = Find<QTableWidget>(&dialog, "sgdScores");
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Text"));
-    QCOMPARE(CellText(grid, 1, 1), QStringLiteral("1.5"));
-    QCOMPARE(CellText(grid, 2, 1), QString());
+    QCOMPARE(QnCellText(grid, 1, 1), QStringLiteral("1.5"));
+    QCOMPARE(QnCellText(grid, 2, 1), QString());
     grid->setRowCount(4);
-    SetCell(grid, 3, 1, QStringLiteral("3"));
-    ClickOK(&dialog);
+    QnSetCell(grid, 3, 1, QStringLiteral("3"));
+    QnClickOK(&dialog);
     QCOMPARE(dialog.TextList(), List({"Fail", "Pass"}));
     QCOMPARE(dialog.ScoreList(), List({"0", "1.5"}));
 }
@@ -186,7 +186,7 @@ void TTestQnScores::tickBox()
     if (click) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
-    ClickOK(&dialog);
+    QnClickOK(&dialog);
     QCOMPARE(dialog.QnTickBox(), read);
 }
 
@@ -197,14 +197,14 @@ void TTestQnScores::pastedScoreKeepsTheDialogOpen()
     dialog.SetScoreList(List({"1"}));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    SetCell(Find<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("one"));
+    QnSetCell(Find<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("one"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     dialog.accept();
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score grid"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.ScoreList(), List({"1"}));
 
-    SetCell(Find<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("2"));
+    QnSetCell(Find<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("2"));
     Find<QLineEdit>(&dialog, "edtPassMark")->setText(QStringLiteral("half"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     dialog.accept();

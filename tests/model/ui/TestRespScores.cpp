@@ -29,7 +29,7 @@ namespace
         return item != nullptr ? item->text() : QString();
     }
 
-    QStringList Rows(const QTableWidget* grid)
+    QStringList RespRows(const QTableWidget* grid)
     {
         QStringList rows;
         for (int row = 0; row < grid->rowCount(); ++row) {
@@ -47,7 +47,7 @@ namespace
         return list;
     }
 
-    void ClickBox(QCheckBox* box)
+    void RespClickBox(QCheckBox* box)
     {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
@@ -126,7 +126,7 @@ void TTestRespScores::showsTheResponse()
     TfrmRespScores dialog;
     dialog.SetEnhancedScoring(false);
     station.Open(dialog);
-    QCOMPARE(Rows(FindInResponseDialog<QTableWidget>(&dialog, "sgdScores")), ResponseList({"No|0", "Yes|1"}));
+    QCOMPARE(RespRows(FindInResponseDialog<QTableWidget>(&dialog, "sgdScores")), ResponseList({"No|0", "Yes|1"}));
     QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkPrint")->isChecked());
     QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkFirstOnly")->isChecked());
     QCOMPARE(FindInResponseDialog<QSpinBox>(&dialog, "speBoxSize")->value(), 2);
@@ -148,7 +148,7 @@ void TTestRespScores::showsTheResponse()
              QStringLiteral("Do not score this Response"));
 
     // "Single mark only" allows "take only the last mark" only while it is unchecked.
-    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkSingle"));
+    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkSingle"));
     QVERIFY(!FindInResponseDialog<QCheckBox>(&dialog, "chkOnlyLast")->isEnabled());
 }
 
@@ -207,18 +207,18 @@ void TTestRespScores::gradeKindSwapsTheScales()
     station.Open(dialog);
     auto* grid = FindInResponseDialog<QTableWidget>(&dialog, "sgdScores");
 
-    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
+    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtGrade);
     QCOMPARE(station.Response.fTextList, ResponseList({"Fail", "Borderline", "Pass"}));
-    QCOMPARE(Rows(grid), ResponseList({"Fail|0", "Borderline|1", "Pass|2"}));
+    QCOMPARE(RespRows(grid), ResponseList({"Fail|0", "Borderline|1", "Pass|2"}));
     // A grade takes the station's print options as well as its own.
     QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkPrintScore")->isChecked());
 
-    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
+    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtNormal);
     QCOMPARE(station.Response.fTextList, ResponseList({"No", "Yes"}));
     QCOMPARE(station.Response.fScoreList, ResponseList({"0", "1"}));
-    QCOMPARE(Rows(grid), ResponseList({"No|0", "Yes|1"}));
+    QCOMPARE(RespRows(grid), ResponseList({"No|0", "Yes|1"}));
 }
 
 void TTestRespScores::groupChangeKeepsAnOwnScale()
@@ -232,7 +232,7 @@ void TTestRespScores::groupChangeKeepsAnOwnScale()
     groups->setCurrentIndex(1);
     emit groups->activated(1);
     QCOMPARE(station.Response.fImportance, 1);
-    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
+    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtGrade);
     QCOMPARE(station.Response.fTextList, ResponseList({"Poor", "Good"}));
 }
@@ -270,7 +270,7 @@ void TTestRespScores::okStoresTheGrid()
     grid->setRowCount(3);
     grid->setItem(2, 0, new QTableWidgetItem(QStringLiteral("Good")));
     FindInResponseDialog<QLineEdit>(&dialog, "edtThreshold")->setText(QStringLiteral("none"));
-    ClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkScoringDisabled"));
+    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkScoringDisabled"));
     QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(station.Response.fTextList, ResponseList({"No", "Yes", "Good"}));
