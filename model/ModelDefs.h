@@ -155,6 +155,9 @@ enum TPersonType : int
 // The number of person types, the length of every per-person array.
 inline constexpr int PersonTypeCount = ptAll + 1;
 
+// The persons whose sheets carry marks, in the order of the per-person arrays.
+inline constexpr TPersonType MarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
+
 // Kind of sheet that a sheet area belongs to.
 enum TSheetType : int
 {

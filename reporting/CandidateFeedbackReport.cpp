@@ -44,8 +44,6 @@ namespace
 
     constexpr float MissingScore = std::numeric_limits<float>::quiet_NaN();
 
-    constexpr TPersonType MarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
-
     // A missing score prints as "--" and draws nothing.
     QString Score(float value, const char* format)
     {

@@ -12,8 +12,6 @@
 
 namespace
 {
-    constexpr TPersonType MarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
-
     std::size_t At(TPersonType person)
     {
         return static_cast<std::size_t>(person);

@@ -35,8 +35,6 @@ namespace
     constexpr double SummaryEnd = 5.0;
     constexpr double SummaryCount = 5.0;
 
-    constexpr TPersonType SpecialMarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
-
     // Whether an examiner of the person type marked the special at that index for the candidate. The combined
     // entry (the first) carries the scores of its examiners, not their marks.
     bool SpecialMarked(const TStationScores& scores, TPersonType person, std::size_t index)
@@ -119,7 +117,7 @@ std::vector<int> TCandidateSpecialReport::CountSpecials(const TReportCand& candi
         if (!IsReported(definition) || scores == nullptr) {
             continue;
         }
-        for (const TPersonType person : SpecialMarkingPersons) {
+        for (const TPersonType person : MarkingPersons) {
             if (!client->SupportsScoring(person)) {
                 continue;
             }
@@ -302,7 +300,7 @@ void TCandidateSpecialReport::PrintSummaryPage(TReportCanvas& canvas)
         canvas.SetBold(false);
         canvas.NewLine();
         canvas.NewLine();
-        for (const TPersonType person : SpecialMarkingPersons) {
+        for (const TPersonType person : MarkingPersons) {
             if (client == nullptr || !client->SupportsScoring(person)) {
                 continue;
             }

@@ -20,10 +20,10 @@
 namespace
 {
     constexpr double ComparativeTableLeft = 0.5;
-    constexpr double BarLeft = 4.4;
-    constexpr double InchesPerPercent = 0.035;
+    constexpr double ComparativeBarLeft = 4.4;
+    constexpr double ComparativeInchesPerPercent = 0.035;
     constexpr double ChartLineHeight = 0.25;
-    const QRgb BarColour = qRgb(128, 128, 128);
+    const QRgb ComparativeBarColour = qRgb(128, 128, 128);
 
     QString Figure(double value)
     {
@@ -273,8 +273,8 @@ void TComparativeReport::PrintBar(TReportCanvas& canvas, const QString& key, con
     }
     if (!std::isnan(mean)) {
         const double y = canvas.YPos();
-        canvas.SetBrush(TCanvasBrush {BarColour, cbsSolid});
-        canvas.FillRect(BarLeft, y - 0.18, BarLeft + InchesPerPercent * mean, y);
+        canvas.SetBrush(TCanvasBrush {ComparativeBarColour, cbsSolid});
+        canvas.FillRect(ComparativeBarLeft, y - 0.18, ComparativeBarLeft + ComparativeInchesPerPercent * mean, y);
     }
     canvas.NewLine();
 }

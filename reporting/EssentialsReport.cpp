@@ -19,7 +19,6 @@ namespace
     constexpr double ColumnWidths[] = {2, 1.5, 4};
     constexpr int DescriptionLength = 50;
     constexpr int ShadedRow = 15;
-    constexpr TPersonType MarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
 
     int Toggled(int shade)
     {

@@ -25,8 +25,6 @@ namespace
     // Grade lines show the first line of an item's or a special response's text, at most this long.
     constexpr int GradeLineLength = 50;
 
-    constexpr TPersonType DefinitionMarkingPersons[] = {ptCandidate, ptExaminer, ptRolePlayer};
-
     TtwField& Field(TtwDataset& row, const char* name)
     {
         return row.FieldByName(QLatin1String(name));
@@ -51,7 +49,7 @@ namespace
         def.WeightedScore = station->WeightedScore();
         def.HighestScore = StationHighestScore(*station);
         def.LowestScore = StationLowestScore(*station);
-        for (const TPersonType p : DefinitionMarkingPersons) {
+        for (const TPersonType p : MarkingPersons) {
             def.MaxPersonScore[p] = PersonMaxScore(*station, p);
             def.HighPersonScore[p] = PersonHighScore(*station, p);
             def.LowPersonScore[p] = PersonLowScore(*station, p);
