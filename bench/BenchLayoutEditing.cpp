@@ -105,7 +105,7 @@ namespace
 
         TestSupport::TTempHome Home;
         TGlobals Session;
-        TOSCE Exam;
+        TOSCE Exam {&Session};
         TOSCEStation Station {&Exam};
     };
 
@@ -115,7 +115,7 @@ namespace
         LayoutBenchApplication();
         TLayoutBenchRun run;
         TTwRichText richEdit;
-        TfrmStationPrint printer(richEdit);
+        TfrmStationPrint printer(richEdit, run.Session);
         printer.SetOSCE(&run.Exam);
         printer.Station = &run.Station;
         printer.ClientDef = run.Exam.fClientDef.get();
