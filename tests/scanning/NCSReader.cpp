@@ -74,8 +74,29 @@ QByteArray TNCSReader::StatusReply(TNCSConfigType config, const QByteArray& stat
 
 void TNCSReader::QueueSheet(const QByteArray& reply)
 {
-    const std::lock_guard guard(FStateLock);
+    std::unique_lock guard(FStateLock);
+    if (FRequestWaiting) {
+        FRequestWaiting = false;
+        guard.unlock();
+        SendSheet(reply);
+        return;
+    }
     FSheets.append(reply);
+}
+
+void TNCSReader::OnReconnected()
+{
+    const std::lock_guard guard(FStateLock);
+    FRequestWaiting = false;
+}
+
+void TNCSReader::SendSheet(const QByteArray& sheet)
+{
+    if (const int cut = CutNextSheetAfter.exchange(-1); cut >= 0) {
+        SendAndCut(sheet, cut);
+    } else {
+        Send(sheet);
+    }
 }
 
 void TNCSReader::SetStatusByte(int n, char value)
@@ -125,13 +146,13 @@ void TNCSReader::OnCommand(const QByteArray& command)
         FStatus[34] = '0';
         guard.unlock();
         Send("OK\r\n", AckDelayMs);
-    } else if (command == QByteArray(1, TNCSScanner::ConfigEntry(FConfig, 5).front()) && !FSheets.isEmpty()) {
+    } else if (command == QByteArray(1, TNCSScanner::ConfigEntry(FConfig, 5).front())) {
+        if (FSheets.isEmpty()) {
+            FRequestWaiting = true;
+            return;
+        }
         const QByteArray sheet = FSheets.takeFirst();
         guard.unlock();
-        if (const int cut = CutNextSheetAfter.exchange(-1); cut >= 0) {
-            SendAndCut(sheet, cut);
-        } else {
-            Send(sheet);
-        }
+        SendSheet(sheet);
     }
 }

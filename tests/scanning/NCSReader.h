@@ -33,6 +33,7 @@ public:
     // A row of 48 cells of one darkness.
     static QByteArray Row(char darkness = '0');
 
+    // The sheet goes out at once when a request waits for paper, else on the next request.
     void QueueSheet(const QByteArray& reply);
     // Status byte n (0 to 49).
     void SetStatusByte(int n, char value);
@@ -47,13 +48,17 @@ public:
 
 protected:
     void OnByte(char byte) override;
+    void OnReconnected() override;
 
 private:
     void OnCommand(const QByteArray& command);
+    void SendSheet(const QByteArray& sheet);
 
     const TNCSConfigType FConfig;
     mutable std::mutex FStateLock;
     QByteArray FStatus;
     QList<QByteArray> FSheets;
+    // A sheet request came while the hopper was empty: the reader waits for paper rather than forgetting it.
+    bool FRequestWaiting = false;
     QByteArray FCommand;
 };

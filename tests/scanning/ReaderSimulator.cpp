@@ -133,6 +133,7 @@ void TReaderSimulator::Reconnect()
         }
     }
     OpenPair();
+    OnReconnected();
     const char wake = 0;
     [[maybe_unused]] const auto written = write(FWake[1], &wake, 1);
 }

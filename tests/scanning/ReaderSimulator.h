@@ -47,6 +47,10 @@ protected:
     void Stop();
     // Called on the simulator's thread for each byte received; answers go through Send.
     virtual void OnByte(char byte) = 0;
+
+    // Called once the cable is plugged in again: a request made over the old line is gone with it.
+    virtual void OnReconnected() {}
+
     // The speed the driver set on the line, in baud; 0 when it cannot be read.
     int LineBaud() const;
 

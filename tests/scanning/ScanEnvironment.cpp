@@ -60,5 +60,15 @@ void TScanEnvironment::SetUserValue(const QString& key, const QString& name, con
 
 void TScanEnvironment::MapPort(const QString& device, int number)
 {
-    SetMachineValue(QStringLiteral("Hardware\\DeviceMap\\SerialComm"), device, QStringLiteral("COM%1").arg(number));
+    const QString name = QStringLiteral("COM%1").arg(number);
+    const auto map =
+        TRegistryKey::Open(TRegistryRoot::rrLocalMachine, QStringLiteral("Hardware\\DeviceMap\\SerialComm"), true);
+    // A device mapped before under this name may be a closed pseudo-terminal whose number another test process
+    // has taken since: left in the map, the port could open that process's reader instead of this one.
+    for (const QString& earlier : map->ValueNames()) {
+        if (earlier != device && map->ReadString(earlier).value_or(QString()) == name) {
+            map->DeleteValue(earlier);
+        }
+    }
+    map->WriteString(device, name);
 }

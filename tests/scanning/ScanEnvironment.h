@@ -24,7 +24,7 @@ public:
     static bool WriteFile(const QString& fileName, const QByteArray& bytes);
     static void SetMachineValue(const QString& key, const QString& name, const QString& value);
     static void SetUserValue(const QString& key, const QString& name, const QString& value);
-    // Maps the port name to a device in the machine's port map.
+    // Maps the port name to a device in the machine's port map, in place of any device mapped to it before.
     static void MapPort(const QString& device, int number);
 
 private:

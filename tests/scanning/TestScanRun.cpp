@@ -282,24 +282,27 @@ namespace
         reader.QueueSheet(PageImage(40));
         FPrompt.AddAnswers({pbNo});
         TScanTextRecorder action, status, message, good, bad;
-        // Done once the first page is in; the second page follows the answer No, then Done again.
+        // Done once the first page is in; the operator answers No, feeds the second page, then Done again. The page
+        // goes in only after the answer: a sheet whose data arrives while Done is pending is not handled.
         int stage = 0;
         QTimer operatorActions;
         QObject::connect(&operatorActions, &QTimer::timeout, [&] {
             if (stage == 0 && sheet.SomeSheetsRead()) {
-                reader.QueueSheet(PageImage(41));
                 run.Cancel();
                 stage = 1;
-            } else if (stage == 1 && good.Text() == QStringLiteral("2")) {
-                run.Cancel();
+            } else if (stage == 1 && FPrompt.Count() >= 1) {
+                reader.QueueSheet(PageImage(41));
                 stage = 2;
+            } else if (stage == 2 && good.Text() == QStringLiteral("2")) {
+                run.Cancel();
+                stage = 3;
             }
         });
         operatorActions.start(10);
         QTimer::singleShot(20000, &testScope, [&] { run.Cancel(); });
         EXPECT_EQ(run.ScanLoop({&action, &status, &message, &good, &bad}, {}), seNoError);
-        EXPECT_EQ(stage, 2);
-        ASSERT_GE(FPrompt.Count(), 1);
+        EXPECT_EQ(stage, 3);
+        ASSERT_EQ(FPrompt.Count(), 1);
         EXPECT_EQ(FPrompt.Messages().first().Text,
                   QStringLiteral("An incomplete document has been read.\r\nAre you sure?"));
         EXPECT_EQ(good.Text(), QStringLiteral("2"));
