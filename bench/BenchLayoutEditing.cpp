@@ -11,8 +11,8 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/SheetArea.h"
+#include "sheets/StationPrint.h"
 #include "sheets/frmOSCEStnPrint.h"
-#include "sheets/frmStationPrint.h"
 #include "sheets/ui/StnLayoutEditor.h"
 #include "sheets/ui/frmPrintPreview.h"
 #include "tests/support/TestEnvironment.h"
@@ -115,7 +115,7 @@ namespace
         LayoutBenchApplication();
         TLayoutBenchRun run;
         TTwRichText richEdit;
-        TfrmStationPrint printer(richEdit, run.Session);
+        TStationPrint printer(richEdit, run.Session);
         printer.SetOSCE(&run.Exam);
         printer.Station = &run.Station;
         printer.ClientDef = run.Exam.fClientDef.get();

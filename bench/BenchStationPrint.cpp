@@ -13,8 +13,8 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "sheets/PdfPrintJob.h"
+#include "sheets/StationPrint.h"
 #include "sheets/frmOSCEStnPrint.h"
-#include "sheets/frmStationPrint.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -116,7 +116,7 @@ namespace
         Application();
         TRun run;
         TTwRichText richEdit;
-        TfrmStationPrint printer(richEdit, run.Session);
+        TStationPrint printer(richEdit, run.Session);
         printer.SetOSCE(&run.Exam);
         printer.Station = &run.Station;
         printer.ClientDef = run.Exam.fClientDef.get();

@@ -21,11 +21,11 @@
 #include "model/OSCEStationDetail.h"
 #include "model/SheetDef.h"
 #include "model/StationScoreFigures.h"
+#include "sheets/StationPrint.h"
 #include "sheets/StnPrintJob.h"
 #include "sheets/StnPrintModel.h"
 #include "sheets/StnTextPrinter.h"
 #include "sheets/frmOSCEStnPrint.h"
-#include "sheets/frmStationPrint.h"
 
 namespace
 {
@@ -56,14 +56,14 @@ namespace
     }
 } // namespace
 
-int TfrmStationPrint::PenWidth() const
+int TStationPrint::PenWidth() const
 {
     return RoundHalfEvenToInt(FRichEdit.PixelsPerInchY() * 2.0 / 100);
 }
 
 // The question area the text ended in (the last one that begins above its end), and the next question area after
 // it; the rows of a header sheet and of a check list go on there. Past the areas nothing is left to print in.
-TSheetArea* TfrmStationPrint::AreaBelow(const TSheetRect& rest, const char* what) const
+TSheetArea* TStationPrint::AreaBelow(const TSheetRect& rest, const char* what) const
 {
     TSheetArea* endedIn = nullptr;
     const TSheetArea* last = ClientDef->LastQuestionArea();
@@ -84,7 +84,7 @@ TSheetArea* TfrmStationPrint::AreaBelow(const TSheetRect& rest, const char* what
     return next;
 }
 
-void TfrmStationPrint::PrintLogo(const QString& fileName)
+void TStationPrint::PrintLogo(const QString& fileName)
 {
     QImageReader reader(fileName);
     const QImage logo = reader.read();
@@ -111,7 +111,7 @@ void TfrmStationPrint::PrintLogo(const QString& fileName)
     FCanvas->drawImage(QRect(centre - across, box.top(), 2 * across, m * h), logo);
 }
 
-void TfrmStationPrint::PrintHeaderSheetRow(const QString& label, const QString& value, TSheetArea*& area)
+void TStationPrint::PrintHeaderSheetRow(const QString& label, const QString& value, TSheetArea*& area)
 {
     if (!area) {
         throw ETwError(QStringLiteral("The client definition \"%1\" has no area left for the header sheet.")
@@ -130,7 +130,7 @@ void TfrmStationPrint::PrintHeaderSheetRow(const QString& label, const QString& 
     area = AreaBelow(rest, "header sheet");
 }
 
-void TfrmStationPrint::PrintStationHeaderSheet()
+void TStationPrint::PrintStationHeaderSheet()
 {
     const TExamSettings& terms = Terms();
     FEngine->TextPrinter().TakeResolution(*FCanvas);
@@ -182,7 +182,7 @@ void TfrmStationPrint::PrintStationHeaderSheet()
     PrintText(text, Rect(area->fRect.Left, area->fRect.Top, area->fRect.Right, bottom), false);
 }
 
-void TfrmStationPrint::PrintPackHeader()
+void TStationPrint::PrintPackHeader()
 {
     if (!FOSCE || !Candidate || !FCanvas) {
         return;
@@ -233,7 +233,7 @@ void TfrmStationPrint::PrintPackHeader()
     BreakPage();
 }
 
-bool TfrmStationPrint::ShadesStrips() const
+bool TStationPrint::ShadesStrips() const
 {
     const TOSCEStationDetail* detail = Station ? &Station->StationDetail() : nullptr;
     switch (Person) {
@@ -248,7 +248,7 @@ bool TfrmStationPrint::ShadesStrips() const
     }
 }
 
-void TfrmStationPrint::ShadeResponseArea(const QRect& rect)
+void TStationPrint::ShadeResponseArea(const QRect& rect)
 {
     if (rect.right() <= rect.left() || rect.bottom() <= rect.top()) {
         return;
@@ -257,10 +257,7 @@ void TfrmStationPrint::ShadeResponseArea(const QRect& rect)
                       ShadingColor);
 }
 
-void TfrmStationPrint::PrintCheckListRow(const QStringList& cells,
-                                         const QFont& font,
-                                         const TSheetArea& area,
-                                         bool tickBox)
+void TStationPrint::PrintCheckListRow(const QStringList& cells, const QFont& font, const TSheetArea& area, bool tickBox)
 {
     const TSheetRect& row = area.fRect;
     const int sixth = row.Width() / 6;
@@ -287,7 +284,7 @@ void TfrmStationPrint::PrintCheckListRow(const QStringList& cells,
     painter.restore();
 }
 
-void TfrmStationPrint::PrintCheckSheetHeader(const TCandidate& first, bool allSessions, TSheetArea*& area)
+void TStationPrint::PrintCheckSheetHeader(const TCandidate& first, bool allSessions, TSheetArea*& area)
 {
     const TExamSettings& terms = Terms();
     {
@@ -348,10 +345,10 @@ void TfrmStationPrint::PrintCheckSheetHeader(const TCandidate& first, bool allSe
     area = ClientDef->NextArea(*headings);
 }
 
-void TfrmStationPrint::PrintExaminerCheckSheet(const QList<TCandidate*>& candidates,
-                                               bool allSessions,
-                                               bool singleDoc,
-                                               IStnPrintJob* job)
+void TStationPrint::PrintExaminerCheckSheet(const QList<TCandidate*>& candidates,
+                                            bool allSessions,
+                                            bool singleDoc,
+                                            IStnPrintJob* job)
 {
     if (candidates.isEmpty() || !ClientDef) {
         return;

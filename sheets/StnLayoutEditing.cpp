@@ -15,11 +15,11 @@
 #include "model/OSCEStationDetail.h"
 #include "model/SheetArea.h"
 #include "model/SheetDef.h"
+#include "sheets/StationPrint.h"
 #include "sheets/StnLayoutPrompts.h"
 #include "sheets/StnPrintModel.h"
 #include "sheets/StnPrintSettings.h"
 #include "sheets/frmOSCEStnPrint.h"
-#include "sheets/frmStationPrint.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ namespace
     }
 } // namespace
 
-TStnLayoutEditing::TStnLayoutEditing(TfrmStationPrint& printer, IStnLayoutView& view, IStnLayoutPrompts& prompts)
+TStnLayoutEditing::TStnLayoutEditing(TStationPrint& printer, IStnLayoutView& view, IStnLayoutPrompts& prompts)
     : FPrinter(printer)
     , FView(view)
     , FPrompts(prompts)

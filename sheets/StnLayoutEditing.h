@@ -17,7 +17,7 @@ class TOSCEStation;
 class TOSCEStationDetail;
 class TSheetArea;
 class TfrmOSCEStnPrint;
-class TfrmStationPrint;
+class TStationPrint;
 struct TStnPrintSettings;
 template <class T> class TCustomItemList;
 
@@ -32,7 +32,7 @@ class TStnLayoutEditing final
 {
 public:
     // The printer's station, person and layout as the last PrintToCanvas set them up; none owned.
-    TStnLayoutEditing(TfrmStationPrint& printer, IStnLayoutView& view, IStnLayoutPrompts& prompts);
+    TStnLayoutEditing(TStationPrint& printer, IStnLayoutView& view, IStnLayoutPrompts& prompts);
     ~TStnLayoutEditing();
     TStnLayoutEditing(const TStnLayoutEditing&) = delete;
     TStnLayoutEditing& operator=(const TStnLayoutEditing&) = delete;
@@ -103,7 +103,7 @@ private:
     void RebuildSpecialsFromGrades(const TCustomOSCEResponse& grade);
     void ScoresChanged();
 
-    TfrmStationPrint& FPrinter;
+    TStationPrint& FPrinter;
     IStnLayoutView& FView;
     IStnLayoutPrompts& FPrompts;
 };

@@ -7,11 +7,11 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/QuestionNumbering.h"
+#include "sheets/StationPrint.h"
 #include "sheets/StnLayoutEditing.h"
 #include "sheets/StnLayoutPrompts.h"
 #include "sheets/StnPrintSettings.h"
 #include "sheets/frmOSCEStnPrint.h"
-#include "sheets/frmStationPrint.h"
 
 std::unique_ptr<TCustomOSCEItem> TStnLayoutEditing::NewItem() const
 {

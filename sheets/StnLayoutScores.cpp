@@ -11,12 +11,12 @@
 #include "model/OSCEStationDetail.h"
 #include "model/SheetArea.h"
 #include "model/SheetDef.h"
+#include "sheets/StationPrint.h"
 #include "sheets/StnLayoutEditing.h"
 #include "sheets/StnLayoutPrompts.h"
 #include "sheets/StnPrintModel.h"
 #include "sheets/StnPrintSettings.h"
 #include "sheets/frmOSCEStnPrint.h"
-#include "sheets/frmStationPrint.h"
 
 namespace
 {

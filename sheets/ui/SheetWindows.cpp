@@ -14,7 +14,7 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
-#include "sheets/frmStationPrint.h"
+#include "sheets/StationPrint.h"
 #include "sheets/ui/PrinterPrintJob.h"
 #include "sheets/ui/StationDocuments.h"
 #include "sheets/ui/StnLayoutDialogs.h"
@@ -26,7 +26,7 @@
 namespace
 {
     // The examination's station, definitions and paper, and the printing of associated documents.
-    void SetUp(TfrmStationPrint& printer, TOSCE& osce, TOSCEStation& station)
+    void SetUp(TStationPrint& printer, TOSCE& osce, TOSCEStation& station)
     {
         printer.SetOSCE(&osce);
         printer.Station = &station;
@@ -37,7 +37,7 @@ namespace
     }
 
     // The preview's Print: the printer chosen in the print dialog, with its own alignment.
-    void PrintPreviewed(TfrmStationPrint& printer, QWidget* parent)
+    void PrintPreviewed(TStationPrint& printer, QWidget* parent)
     {
         QPrinter device(QPrinter::HighResolution);
         QPrintDialog dialog(&device, parent);
@@ -85,7 +85,7 @@ namespace
             return FChoices;
         }
 
-        TfrmStationPrint& Printer() override
+        TStationPrint& Printer() override
         {
             return FStation;
         }
@@ -98,7 +98,7 @@ namespace
     private:
         QPrinter FPrinter;
         TTwRichText FRichEdit;
-        TfrmStationPrint FStation;
+        TStationPrint FStation;
         TPrinterPrintJob FJob;
         std::unique_ptr<TfrmStationPrintDialog> FDialog;
         TPrintExamChoices FChoices;
@@ -113,7 +113,7 @@ std::unique_ptr<IStationPrintRun> TSheetWindows::CreateStationPrint(TOSCE& osce,
 void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationPreview& request, QWidget* parent)
 {
     TTwRichText richEdit;
-    TfrmStationPrint printer(richEdit, osce.Session());
+    TStationPrint printer(richEdit, osce.Session());
     SetUp(printer, osce, station);
     printer.Person = request.Person;
     printer.Locked = request.Locked;

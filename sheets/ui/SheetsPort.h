@@ -10,7 +10,7 @@ class IStnPrintJob;
 class QWidget;
 class TOSCE;
 class TOSCEStation;
-class TfrmStationPrint;
+class TStationPrint;
 
 // What the Print Exam dialog was left with when "Print" was confirmed: the choices the print run reads.
 struct TPrintExamChoices
@@ -51,7 +51,7 @@ public:
     virtual bool Execute() = 0;
     virtual const TPrintExamChoices& Choices() const = 0;
     // The station printer: examination, station and definitions already set.
-    virtual TfrmStationPrint& Printer() = 0;
+    virtual TStationPrint& Printer() = 0;
     // The print job on the printer chosen.
     virtual IStnPrintJob& Job() = 0;
 

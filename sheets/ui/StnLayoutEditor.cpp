@@ -9,10 +9,10 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TwRichText.h"
 #include "foundation/ui/MessageBox.h"
+#include "sheets/StationPrint.h"
 #include "sheets/StnLayoutEditing.h"
 #include "sheets/StnPrintSettings.h"
 #include "sheets/frmOSCEStnPrint.h"
-#include "sheets/frmStationPrint.h"
 #include "sheets/ui/frmPrintPreview.h"
 
 namespace
@@ -34,7 +34,7 @@ namespace
                                                                                "fEditNegFeedback"};
 } // namespace
 
-TStnLayoutEditor::TStnLayoutEditor(TfrmStationPrint& printer, TfrmPrintPreview& preview, IStnLayoutPrompts& prompts)
+TStnLayoutEditor::TStnLayoutEditor(TStationPrint& printer, TfrmPrintPreview& preview, IStnLayoutPrompts& prompts)
     : FPrinter(printer)
     , FPreview(preview)
     , FEditing(std::make_unique<TStnLayoutEditing>(printer, *this, prompts))

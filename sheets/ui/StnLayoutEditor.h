@@ -12,7 +12,7 @@ class QAction;
 class QMouseEvent;
 class TStnLayoutEditing;
 class TfrmPrintPreview;
-class TfrmStationPrint;
+class TStationPrint;
 
 // The layout window: the page preview of a station's sheet edited in place. Hovering names what lies under the
 // pointer in the preview's info line, a left click edits the text there (or the scores of the response whose
@@ -27,7 +27,7 @@ class TStnLayoutEditor final : public QObject, public IStnLayoutView
 public:
     // Adds the page-menu commands, disabled, to the preview's page menu and installs the mouse handlers. The
     // printer has laid the station out into the preview once; printer, preview and prompts outlive the editor.
-    TStnLayoutEditor(TfrmStationPrint& printer, TfrmPrintPreview& preview, IStnLayoutPrompts& prompts);
+    TStnLayoutEditor(TStationPrint& printer, TfrmPrintPreview& preview, IStnLayoutPrompts& prompts);
     ~TStnLayoutEditor() override;
 
     // The preview's mouse-move and mouse-click handlers.
@@ -51,7 +51,7 @@ private:
     void SyncActions();
     void Run(TStnEditCommand command);
 
-    TfrmStationPrint& FPrinter;
+    TStationPrint& FPrinter;
     TfrmPrintPreview& FPreview;
     std::unique_ptr<TStnLayoutEditing> FEditing;
     std::array<QAction*, StnEditCommandCount> FActions {};

@@ -21,7 +21,7 @@
 #include "model/Printers.h"
 #include "model/ui/PrinterReportOutput.h"
 #include "sheets/OvpErr.h"
-#include "sheets/frmStationPrint.h"
+#include "sheets/StationPrint.h"
 #include "sheets/ui/AlignOverprint.h"
 #include "ui_frmStationPrintDialog.h"
 
@@ -51,7 +51,7 @@ namespace
     }
 } // namespace
 
-TfrmStationPrintDialog::TfrmStationPrintDialog(TfrmStationPrint& station, QPrinter& printer, QWidget* parent)
+TfrmStationPrintDialog::TfrmStationPrintDialog(TStationPrint& station, QPrinter& printer, QWidget* parent)
     : TfrmBaseDialog(parent)
     , FUi(std::make_unique<Ui::frmStationPrintDialog>())
     , FStation(station)

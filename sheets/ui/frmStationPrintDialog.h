@@ -9,7 +9,7 @@
 
 class QPrinter;
 class TReportSystem;
-class TfrmStationPrint;
+class TStationPrint;
 class IReportOutput;
 
 namespace Ui
@@ -31,7 +31,7 @@ public:
     using TPrintChooser = std::function<std::optional<QString>(QPrinter& printer, QWidget* parent)>;
 
     // The station printer (examination, station and definitions set) and the printer of the run; neither owned.
-    TfrmStationPrintDialog(TfrmStationPrint& station, QPrinter& printer, QWidget* parent = nullptr);
+    TfrmStationPrintDialog(TStationPrint& station, QPrinter& printer, QWidget* parent = nullptr);
     ~TfrmStationPrintDialog() override;
 
     // Replaces the system's print dialog (tests answer it).
@@ -65,7 +65,7 @@ private:
     void ShowRecordCount(int count, bool filtered);
 
     std::unique_ptr<Ui::frmStationPrintDialog> FUi;
-    TfrmStationPrint& FStation;
+    TStationPrint& FStation;
     QPrinter& FPrinter;
     TPrintChooser FChooser;
     std::unique_ptr<TReportSystem> FReportSystem;

@@ -2,10 +2,10 @@
 
 #include <QPagedPaintDevice>
 
+#include "sheets/StationPrint.h"
 #include "sheets/StnPrintJob.h"
-#include "sheets/frmStationPrint.h"
 
-TStationSheetPrinter::TStationSheetPrinter(TfrmStationPrint& printer, IStnPrintJob& job)
+TStationSheetPrinter::TStationSheetPrinter(TStationPrint& printer, IStnPrintJob& job)
     : FPrinter(printer)
     , FJob(job)
     , FStation(printer.Station)

@@ -3,14 +3,14 @@
 #include "shell/StationPrintPlan.h"
 
 class IStnPrintJob;
-class TfrmStationPrint;
+class TStationPrint;
 
 // The print plan's printer on a Print Exam run: each sheet through the station printer, each page break on the
 // run's print job. The printer's station and candidate are put back as they were when it is done.
 class TStationSheetPrinter final : public IStationSheetPrinter
 {
 public:
-    TStationSheetPrinter(TfrmStationPrint& printer, IStnPrintJob& job);
+    TStationSheetPrinter(TStationPrint& printer, IStnPrintJob& job);
     ~TStationSheetPrinter() override;
     TStationSheetPrinter(const TStationSheetPrinter&) = delete;
     TStationSheetPrinter& operator=(const TStationSheetPrinter&) = delete;
@@ -21,7 +21,7 @@ public:
     void PrintCheckSheet(const QList<TCandidate*>& candidates, bool allSessions) override;
 
 private:
-    TfrmStationPrint& FPrinter;
+    TStationPrint& FPrinter;
     IStnPrintJob& FJob;
     TOSCEStation* FStation = nullptr;
     TCandidate* FCandidate = nullptr;

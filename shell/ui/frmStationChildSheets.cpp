@@ -16,8 +16,8 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/SheetDef.h"
+#include "sheets/StationPrint.h"
 #include "sheets/StnPrintJob.h"
-#include "sheets/frmStationPrint.h"
 #include "sheets/ui/SheetsPort.h"
 #include "shell/StationPrintPlan.h"
 #include "shell/ui/SessionFacts.h"
@@ -38,7 +38,7 @@ namespace
         return SessionTerms().ExamLabel;
     }
 
-    TStationPrintChoice PlanChoice(const TPrintExamChoices& choices, const TfrmStationPrint& printer)
+    TStationPrintChoice PlanChoice(const TPrintExamChoices& choices, const TStationPrint& printer)
     {
         TStationPrintChoice choice;
         choice.AllStations = choices.AllStations;
@@ -178,7 +178,7 @@ void TfrmStationChild::PrintSheets()
     }
     Audit(QStringLiteral("Printing %1 sheets in %2 %3").arg(StationLabel(), ExamLabel()).arg(fExam->fExamNo));
     Audit(QStringLiteral("Using Printer '") + run->Job().PrinterName() + u'\'');
-    TfrmStationPrint& printer = run->Printer();
+    TStationPrint& printer = run->Printer();
     printer.Person = run->Choices().Person;
 
     TStationPrintSource source;

@@ -61,7 +61,7 @@ TStationPrintFixture::TStationPrintFixture()
     Station->fText[ptCandidate] = Rtf(QStringLiteral("Measure the blood pressure."));
     Station->fText[ptExaminer] = Rtf(QStringLiteral("Watch the candidate."));
 
-    Printer = std::make_unique<TfrmStationPrint>(RichEdit, *Session);
+    Printer = std::make_unique<TStationPrint>(RichEdit, *Session);
     Printer->SetOSCE(&Exam);
     Printer->Station = Station.get();
     Printer->ClientDef = &client;

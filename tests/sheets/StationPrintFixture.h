@@ -14,7 +14,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
-#include "sheets/frmStationPrint.h"
+#include "sheets/StationPrint.h"
 #include "tests/support/TestEnvironment.h"
 
 // An examination with one station ready for Print Exam, on a small reader form (1/100 inch):
@@ -51,7 +51,7 @@ struct TStationPrintFixture
     std::unique_ptr<TOSCEStation> Station;
     QList<std::shared_ptr<TCandidate>> Candidates;
     TTwRichText RichEdit;
-    std::unique_ptr<TfrmStationPrint> Printer;
+    std::unique_ptr<TStationPrint> Printer;
 };
 
 // A line of rich text in Arial 10 (plain text when empty).

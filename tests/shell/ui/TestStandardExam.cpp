@@ -32,7 +32,7 @@
 #include "scanning/OSCESheet.h"
 #include "scanning/ScanErrorOptions.h"
 #include "sheets/PdfPrintJob.h"
-#include "sheets/frmStationPrint.h"
+#include "sheets/StationPrint.h"
 #include "shell/StationCreation.h"
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
@@ -220,7 +220,7 @@ void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderRead
     candidate.fCandName = QStringLiteral("Ada Lovelace");
     candidate.fCandRef = 12;
     TTwRichText richEdit;
-    TfrmStationPrint printer(richEdit, *FGlobals);
+    TStationPrint printer(richEdit, *FGlobals);
     printer.SetOSCE(&exam);
     printer.Station = &station;
     printer.ClientDef = exam.fClientDef.get();

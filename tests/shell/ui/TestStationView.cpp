@@ -30,8 +30,8 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/SheetArea.h"
+#include "sheets/StationPrint.h"
 #include "sheets/StnPrintJob.h"
-#include "sheets/frmStationPrint.h"
 #include "sheets/ui/SheetWindows.h"
 #include "sheets/ui/frmStationPrintDialog.h"
 #include "shell/ui/Action.h"
@@ -122,7 +122,7 @@ namespace
             return FChoices;
         }
 
-        TfrmStationPrint& Printer() override
+        TStationPrint& Printer() override
         {
             return FPrinter;
         }
@@ -134,7 +134,7 @@ namespace
 
     private:
         TTwRichText FRichEdit;
-        TfrmStationPrint FPrinter;
+        TStationPrint FPrinter;
         TStoppingJob FJob;
         TPrintExamChoices FChoices;
     };

@@ -53,15 +53,15 @@ struct TStationPrintChoices
 //
 // Positions are in 1/100 inch from the paper's corner; they reach the canvas through the alignment set (ScaleRect)
 // and the shared rich text's RectToPixels.
-class TfrmStationPrint final
+class TStationPrint final
 {
 public:
     // Lays out and prints with the shared rich text and for the session (its terms, options, user, client and audit
     // log); both outlive the object.
-    TfrmStationPrint(TTwRichText& richEdit, TGlobals& session);
-    ~TfrmStationPrint();
-    TfrmStationPrint(const TfrmStationPrint&) = delete;
-    TfrmStationPrint& operator=(const TfrmStationPrint&) = delete;
+    TStationPrint(TTwRichText& richEdit, TGlobals& session);
+    ~TStationPrint();
+    TStationPrint(const TStationPrint&) = delete;
+    TStationPrint& operator=(const TStationPrint&) = delete;
 
     // --- set by the caller (none owned) --------------------------------------------------------------------------
     TOSCE* OSCE() const;

@@ -1,4 +1,4 @@
-#include "sheets/frmStationPrint.h"
+#include "sheets/StationPrint.h"
 
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -35,7 +35,7 @@ namespace
 
 // The station's special responses of one person lent to the layout, which takes them as a list of their base
 // kind, and given back when the station is done, also after a failure.
-class TfrmStationPrint::TSpecialsLoan final
+class TStationPrint::TSpecialsLoan final
 {
 public:
     TSpecialsLoan(TCustomItemList<TOSCEResponse>& owner, TfrmOSCEStnPrint& engine)
@@ -65,7 +65,7 @@ private:
     TCustomItemList<TCustomOSCEResponse> FLent;
 };
 
-TfrmStationPrint::TfrmStationPrint(TTwRichText& richEdit, TGlobals& session)
+TStationPrint::TStationPrint(TTwRichText& richEdit, TGlobals& session)
     : FRichEdit(richEdit)
     , FSession(session)
     , FEngine(std::make_unique<TfrmOSCEStnPrint>(richEdit))
@@ -94,101 +94,101 @@ TfrmStationPrint::TfrmStationPrint(TTwRichText& richEdit, TGlobals& session)
     hooks.TextReplace = [this](TTwRichText& text) { ReplaceSubstitutionCodes(text); };
 }
 
-TfrmStationPrint::~TfrmStationPrint() = default;
+TStationPrint::~TStationPrint() = default;
 
-TOSCE* TfrmStationPrint::OSCE() const
+TOSCE* TStationPrint::OSCE() const
 {
     return FOSCE;
 }
 
-void TfrmStationPrint::SetOSCE(TOSCE* osce)
+void TStationPrint::SetOSCE(TOSCE* osce)
 {
     FOSCE = osce;
     FEngine->OSCE = osce;
 }
 
-QPainter* TfrmStationPrint::Canvas() const
+QPainter* TStationPrint::Canvas() const
 {
     return FCanvas;
 }
 
-void TfrmStationPrint::SetCanvas(QPainter* canvas)
+void TStationPrint::SetCanvas(QPainter* canvas)
 {
     FCanvas = canvas;
     FEngine->SetCanvas(canvas);
 }
 
-void TfrmStationPrint::SetPageSink(IStnPageSink* sink)
+void TStationPrint::SetPageSink(IStnPageSink* sink)
 {
     FPageSink = sink;
     FEngine->SetPageSink(sink);
 }
 
-bool TfrmStationPrint::PrintImage() const
+bool TStationPrint::PrintImage() const
 {
     return FPrintImage;
 }
 
-void TfrmStationPrint::SetPrintImage(bool value)
+void TStationPrint::SetPrintImage(bool value)
 {
     FPrintImage = value;
     FEngine->Settings().PrintImage = value;
 }
 
-TTwRichText& TfrmStationPrint::RichEdit() const
+TTwRichText& TStationPrint::RichEdit() const
 {
     return FRichEdit;
 }
 
-TfrmOSCEStnPrint& TfrmStationPrint::Engine() const
+TfrmOSCEStnPrint& TStationPrint::Engine() const
 {
     return *FEngine;
 }
 
-const TExamSettings& TfrmStationPrint::Terms() const
+const TExamSettings& TStationPrint::Terms() const
 {
     return FSession.ExamSettings();
 }
 
 // --- the alignment -------------------------------------------------------------------------------------------------
 
-TOverprintPrint& TfrmStationPrint::Overprint()
+TOverprintPrint& TStationPrint::Overprint()
 {
     return FOverprint;
 }
 
-TOverprintSheet& TfrmStationPrint::OverprintSheet()
+TOverprintSheet& TStationPrint::OverprintSheet()
 {
     return FOverprintSheet;
 }
 
-TOvpTrayAlignSet& TfrmStationPrint::AlignSet()
+TOvpTrayAlignSet& TStationPrint::AlignSet()
 {
     return FAlignSet;
 }
 
-void TfrmStationPrint::TakeAlignSet(const QString& printer)
+void TStationPrint::TakeAlignSet(const QString& printer)
 {
     FOverprint.CheckLoadAlignSet(printer);
     FOverprint.SaveAlignSet(FAlignSet);
 }
 
-TSheetRect TfrmStationPrint::ScaleRect(const TSheetRect& rect) const
+TSheetRect TStationPrint::ScaleRect(const TSheetRect& rect) const
 {
     return FAlignSet.ScaleRect(rect);
 }
 
-TSheetRect TfrmStationPrint::UnscaleRect(const TSheetRect& rect) const
+TSheetRect TStationPrint::UnscaleRect(const TSheetRect& rect) const
 {
     return FAlignSet.UnscaleRect(rect);
 }
 
-QPoint TfrmStationPrint::UnscalePoint(const QPoint& point) const
+QPoint TStationPrint::UnscalePoint(const QPoint& point) const
 {
     return FAlignSet.UnscalePoint(point);
 }
 
-void TfrmStationPrint::FillOverprintSheet()
+void TStationPrint::FillOverprintSheet()
 {
     if (!SheetDef) {
         return;
@@ -217,7 +217,7 @@ void TfrmStationPrint::FillOverprintSheet()
     }
 }
 
-void TfrmStationPrint::CopyTrackGeometry()
+void TStationPrint::CopyTrackGeometry()
 {
     const TOverprintRec& rec = SheetDef->fOverprint;
     FOverprintSheet.fPrimaryLeft = rec.PrimaryLeft;
@@ -230,7 +230,7 @@ void TfrmStationPrint::CopyTrackGeometry()
     FOverprintSheet.fCTrackRight = rec.TrackRight;
 }
 
-std::optional<QString> TfrmStationPrint::SheetProblem() const
+std::optional<QString> TStationPrint::SheetProblem() const
 {
     if (!SheetDef) {
         return std::nullopt;
@@ -240,7 +240,7 @@ std::optional<QString> TfrmStationPrint::SheetProblem() const
 
 // --- printing ------------------------------------------------------------------------------------------------------
 
-void TfrmStationPrint::BeginJob(IStnPrintJob& job)
+void TStationPrint::BeginJob(IStnPrintJob& job)
 {
     QPainter& painter = job.Begin(FOSCE ? FOSCE->fName : QString());
     FJob = &job;
@@ -250,7 +250,7 @@ void TfrmStationPrint::BeginJob(IStnPrintJob& job)
     FRichEdit.SetNewPageProcedure([this](TTwRichText&) { FJob->Device().newPage(); });
 }
 
-void TfrmStationPrint::EndJob()
+void TStationPrint::EndJob()
 {
     if (!FJob) {
         return;
@@ -261,7 +261,7 @@ void TfrmStationPrint::EndJob()
     job->End();
 }
 
-void TfrmStationPrint::PrepareEngine()
+void TStationPrint::PrepareEngine()
 {
     const TExamSettings& terms = Terms();
     TOSCEStationDetail& detail = Station->StationDetail();
@@ -313,7 +313,7 @@ void TfrmStationPrint::PrepareEngine()
     FEngine->SetCanvas(FCanvas);
 }
 
-void TfrmStationPrint::PrintToCanvas()
+void TStationPrint::PrintToCanvas()
 {
     if (!SheetDef || !Station || !FCanvas) {
         return;
@@ -330,7 +330,7 @@ void TfrmStationPrint::PrintToCanvas()
     FEngine->PrintToCanvas();
 }
 
-void TfrmStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
+void TStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
 {
     if (!Station) {
         return;
@@ -367,7 +367,7 @@ void TfrmStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
     }
 }
 
-void TfrmStationPrint::PrintFromPreview(IStnPrintJob& job)
+void TStationPrint::PrintFromPreview(IStnPrintJob& job)
 {
     const TOvpTrayAlignSet alignment = FAlignSet;
     QPainter* const canvas = FCanvas;
@@ -388,12 +388,12 @@ void TfrmStationPrint::PrintFromPreview(IStnPrintJob& job)
     PrintStation(true, &job);
 }
 
-void TfrmStationPrint::NewPage()
+void TStationPrint::NewPage()
 {
     FEngine->NewPage();
 }
 
-void TfrmStationPrint::BreakPage()
+void TStationPrint::BreakPage()
 {
     if (const TTwRichText::TNewPageProc proc = FRichEdit.NewPageProcedure()) {
         proc(FRichEdit);
@@ -412,7 +412,7 @@ void TfrmStationPrint::BreakPage()
 
 // --- the hooks ------------------------------------------------------------------------------------------------------
 
-void TfrmStationPrint::PrintIdentificationRow(int pageNo)
+void TStationPrint::PrintIdentificationRow(int pageNo)
 {
     if (!SheetDef || !FCanvas || SheetDef->fOMRPos == 0) {
         return;
@@ -424,7 +424,7 @@ void TfrmStationPrint::PrintIdentificationRow(int pageNo)
         .PrintRow(SheetDef->fOMRPos, SheetDef->fDocCode, fields, Candidate != nullptr);
 }
 
-TSheetRect TfrmStationPrint::PrintText(const TTwRichText& text, const TSheetRect& rect, bool aligned)
+TSheetRect TStationPrint::PrintText(const TTwRichText& text, const TSheetRect& rect, bool aligned)
 {
     const TSheetRect placed = aligned ? ScaleRect(rect) : rect;
     FRichEdit.SetPageRect(FRichEdit.RectToPixels(placed.ToEdges()));
@@ -437,7 +437,7 @@ TSheetRect TfrmStationPrint::PrintText(const TTwRichText& text, const TSheetRect
     return aligned ? UnscaleRect(left) : left;
 }
 
-void TfrmStationPrint::DrawAreaFrame(const TSheetArea& area)
+void TStationPrint::DrawAreaFrame(const TSheetArea& area)
 {
     if (area.fFrame <= 0) {
         return;
@@ -448,7 +448,7 @@ void TfrmStationPrint::DrawAreaFrame(const TSheetArea& area)
                         static_cast<TBorderLineWidth>(area.fFrame));
 }
 
-void TfrmStationPrint::PrintPageHeaderAreas(int pageNo)
+void TStationPrint::PrintPageHeaderAreas(int pageNo)
 {
     if (!FCanvas || !ClientDef) {
         return;
@@ -477,7 +477,7 @@ void TfrmStationPrint::PrintPageHeaderAreas(int pageNo)
     }
 }
 
-void TfrmStationPrint::PrintPageFooterAreas(bool isLast, int pageNo)
+void TStationPrint::PrintPageFooterAreas(bool isLast, int pageNo)
 {
     if (!FCanvas || !ClientDef) {
         return;
@@ -504,7 +504,7 @@ void TfrmStationPrint::PrintPageFooterAreas(bool isLast, int pageNo)
     }
 }
 
-QString TfrmStationPrint::MarksText()
+QString TStationPrint::MarksText()
 {
     if (!Station) {
         return QString();
@@ -513,7 +513,7 @@ QString TfrmStationPrint::MarksText()
     return TfrmOSCEStnPrint::MarkStr(Station->MaxScore(), Station->BonusMarks()).toUpper();
 }
 
-QList<std::pair<QString, QString>> TfrmStationPrint::SubstitutionCodes()
+QList<std::pair<QString, QString>> TStationPrint::SubstitutionCodes()
 {
     const TExamSettings& terms = Terms();
     QList<std::pair<QString, QString>> codes {
@@ -557,14 +557,14 @@ QList<std::pair<QString, QString>> TfrmStationPrint::SubstitutionCodes()
     return codes;
 }
 
-void TfrmStationPrint::ReplaceSubstitutionCodes(TTwRichText& text)
+void TStationPrint::ReplaceSubstitutionCodes(TTwRichText& text)
 {
     for (const auto& [code, value] : SubstitutionCodes()) {
         text.ReplaceText(code, value);
     }
 }
 
-QStringList TfrmStationPrint::CodeLines()
+QStringList TStationPrint::CodeLines()
 {
     const TExamSettings& terms = Terms();
     const QString tab = QStringLiteral("\t");
@@ -623,7 +623,7 @@ QStringList TfrmStationPrint::CodeLines()
     return lines;
 }
 
-void TfrmStationPrint::PrintDocuments()
+void TStationPrint::PrintDocuments()
 {
     const QStringList files =
         Station->Header().fDocuments.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
