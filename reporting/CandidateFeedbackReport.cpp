@@ -446,7 +446,7 @@ void TCandidateFeedbackReport::PrintRatings(TReportCanvas& canvas,
         }
         const auto& questions = definition.fQuestionList[static_cast<std::size_t>(person)];
         for (std::size_t q = 0; q < questions.size() && q < entry->fQuestionScores.size(); ++q) {
-            const TCustomOSCEItem* item = definition.fStation->Find(person, questions[q]->fQuestionNo);
+            const TCustomOSCEItem* item = definition.fStation->Find(person, questions[q]->Def().ItemNo);
             if (item == nullptr) {
                 continue;
             }

@@ -309,15 +309,15 @@ void TCandidateScorer::AddGrade(TStationScores& station,
     TScoreTemplateIndex::TResponseInfo& info = FIndex.Response(templ);
     station.fGraded[At(person)] = true;
     if (!info.GradeListsAppended) {
-        station.fGradeText[At(person)].append(templ.fTextList);
-        station.fGradeScore[At(person)].append(templ.fScoreList);
+        station.fGradeText[At(person)].append(templ.Def().TextList);
+        station.fGradeScore[At(person)].append(templ.Def().ScoreList);
         info.GradeListsAppended = true;
     }
     TGrade& line = copy.fGrades.AddGrade();
     line.fItemNo = itemNo;
-    line.fResponseNo = templ.fResponseNo;
+    line.fResponseNo = templ.Def().ResponseNo;
     line.fScore = score;
-    line.fGrade = GradeTextForScore(templ.fScoreList, templ.fTextList, score);
+    line.fGrade = GradeTextForScore(templ.Def().ScoreList, templ.Def().TextList, score);
     line.fPerson = person;
     line.fDescription = info.GradeLine != nullptr ? info.GradeLine->fDescription : QString();
     copy.fGradeCount = copy.fGrades.Count();
@@ -337,7 +337,7 @@ void TCandidateScorer::ScoreSpecials(TStationScores& station,
         if (response.fIsGrade) {
             if (response.ScoringEnabled()) {
                 examiner.fStationGrade += response.fRawScore;
-                if (TGrade* line = examiner.fGrades.FindGrade(-1, templ.fResponseNo)) {
+                if (TGrade* line = examiner.fGrades.FindGrade(-1, templ.Def().ResponseNo)) {
                     line->fScore += response.fRawScore;
                 }
             }
@@ -348,10 +348,10 @@ void TCandidateScorer::ScoreSpecials(TStationScores& station,
             examiner.fRawScore += response.fRawScore;
         }
         // An essential special is judged on its own score, whatever the other specials add up to.
-        if (templ.fEssNeg && response.fRawScore > 0) {
+        if (templ.Def().EssNeg && response.fRawScore > 0) {
             examiner.fStationNegative = true;
         }
-        if (templ.fEssPos && !(response.fRawScore > 0)) {
+        if (templ.Def().EssPos && !(response.fRawScore > 0)) {
             examiner.fStationPositive = true;
         }
     }
@@ -370,37 +370,37 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
     for (std::size_t a = 0; a < examiner.fQuestionScores.size(); ++a) {
         TQuestionScores& item = *examiner.fQuestionScores[a];
         const TQuestionScores& templ = *templates[a];
-        const float passMark = templ.fPassMark;
-        const float weight = Weight(templ.fWeightedScore);
-        const float high = templ.fHighestScore * scale;
-        const float low = templ.fLowestScore * scale;
-        const float max = (templ.fMaxScore > 0 ? templ.fMaxScore : templ.fHighestScore) * scale;
+        const float passMark = templ.Def().PassMark;
+        const float weight = Weight(templ.Def().WeightedScore);
+        const float high = templ.Def().HighestScore * scale;
+        const float low = templ.Def().LowestScore * scale;
+        const float max = (templ.Def().MaxScore > 0 ? templ.Def().MaxScore : templ.Def().HighestScore) * scale;
         for (std::size_t d = 0; d < item.fResponseScores.size(); ++d) {
             TResponseScores& response = *item.fResponseScores[d];
             const TResponseScores& responseTempl = *templ.fResponseScores[d];
             const float value = response.fRawScore;
             if (responseTempl.fIsGrade) {
-                AddGrade(station, copy, person, responseTempl, item.fQuestionNo, value);
+                AddGrade(station, copy, person, responseTempl, item.Def().ItemNo, value);
             }
             bool essentialHit = false;
-            response.fPassed = ResponsePassed(responseTempl.fEssPos,
-                                              responseTempl.fEssNeg,
+            response.fPassed = ResponsePassed(responseTempl.Def().EssPos,
+                                              responseTempl.Def().EssNeg,
                                               essentialHit,
-                                              responseTempl.fThreshold,
+                                              responseTempl.Def().Threshold,
                                               value,
                                               FSettings.EssentialZero,
                                               FSettings.ConsiderEssNegative,
                                               FSettings.ConsiderEssPositive);
-            float responseMax = responseTempl.fMaxScore;
-            float responseMin = responseTempl.fMinScore;
+            float responseMax = responseTempl.Def().MaxScore;
+            float responseMin = responseTempl.Def().MinScore;
             if (!responseTempl.fIsGrade) {
                 if (response.ScoringEnabled()) {
                     item.fRawScore += value;
                 }
-                if (responseTempl.fEssNeg && essentialHit) {
+                if (responseTempl.Def().EssNeg && essentialHit) {
                     item.fNegative = true;
                 }
-                if (responseTempl.fEssPos && essentialHit) {
+                if (responseTempl.Def().EssPos && essentialHit) {
                     item.fPositive = true;
                 }
                 // Added examiners' responses are measured on the scale of that many examiners.
@@ -408,7 +408,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
                 responseMin *= scale;
             } else if (response.ScoringEnabled()) {
                 examiner.fStationGrade += value;
-                if (TGrade* line = examiner.fGrades.FindGrade(item.fQuestionNo, responseTempl.fResponseNo)) {
+                if (TGrade* line = examiner.fGrades.FindGrade(item.Def().ItemNo, responseTempl.Def().ResponseNo)) {
                     line->fScore += value;
                 }
             }
@@ -474,7 +474,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         case saNone:
             break;
         }
-        item.fQuestionGrade = GradeTextForScore(templ.fGradeScore, templ.fGradeText, item.fScore);
+        item.fQuestionGrade = GradeTextForScore(templ.Def().GradeScore, templ.Def().GradeText, item.fScore);
 
         if (FSettings.OnlyPassed && !item.fPassed) {
             continue;
@@ -490,7 +490,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         if (combined) {
             const bool beyondPercent = axis > saPercent;
             for (TTopicList* topics : {&candidate.fTopics, &copy.fTopics}) {
-                const int index = topics->IndexOfTopic(templ.fTopic);
+                const int index = topics->IndexOfTopic(templ.Def().Topic);
                 if (index < 0) {
                     continue;
                 }

@@ -316,7 +316,7 @@ void TCandidateSpecialReport::PrintSummaryPage(TReportCanvas& canvas)
                     continue;
                 }
                 const QString text =
-                    area < names.size() ? names[area] : GetTextLine(special->fDescription, 0, {tloTabsToSpaces});
+                    area < names.size() ? names[area] : GetTextLine(special->Def().Description, 0, {tloTabsToSpaces});
                 ++area;
                 if (text.isEmpty()) {
                     continue;

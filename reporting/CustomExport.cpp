@@ -18,20 +18,6 @@ namespace
     constexpr int ResponseTextLength = 50;
     // A short header name keeps this many characters of a label.
     constexpr int ShortLength = 8;
-
-    // The response's description from the station's definition, where the candidate's copy has it in the same place.
-    QByteArray ResponseDescription(const TStationScores& station,
-                                   TPersonType person,
-                                   std::size_t question,
-                                   std::size_t response,
-                                   const TResponseScores& copy)
-    {
-        const auto& questions = station.fQuestionList[static_cast<std::size_t>(person)];
-        if (question < questions.size() && response < questions[question]->fResponseScores.size()) {
-            return questions[question]->fResponseScores[response]->fDescription;
-        }
-        return copy.fDescription;
-    }
 } // namespace
 
 QString TCustomExport::CustomName() const
@@ -111,8 +97,7 @@ bool TCustomExport::WriteFile(int station)
                             if (lines.isEmpty()) {
                                 lines << (fFieldNames ? Header(*candidate) : QString());
                             }
-                            const QString text = GetTextLine(ResponseDescription(definition, person, k, r, response),
-                                                             ResponseTextLength);
+                            const QString text = GetTextLine(response.Def().Description, ResponseTextLength);
                             QStringList values;
                             for (const QString& value :
                                  {title, cand.fDate, fOSCE->fName, cand.fCandNo, cand.fCandName, examinerNo, text}) {

@@ -79,8 +79,8 @@ void TEssentialsReport::SetDataTabs(TReportCanvas& canvas, int shade) const
 
 bool TEssentialsReport::Failed(const TResponseScores& definition, const TResponseScores& response) const
 {
-    const bool considered = (definition.fEssPos && fScoreSelection.fEssPositive == esConsider)
-                            || (definition.fEssNeg && fScoreSelection.fEssNegative == esConsider);
+    const bool considered = (definition.Def().EssPos && fScoreSelection.fEssPositive == esConsider)
+                            || (definition.Def().EssNeg && fScoreSelection.fEssNegative == esConsider);
     return considered && !response.fPassed;
 }
 
@@ -162,7 +162,7 @@ void TEssentialsReport::PrintCandidateFailures(TReportCanvas& canvas,
                     CountFailure(counts, key);
                     canvas.PrintTab(name);
                     canvas.PrintTab(key);
-                    canvas.PrintTab(ResponseText(responseDef.fDescription));
+                    canvas.PrintTab(ResponseText(responseDef.Def().Description));
                     canvas.NewLine();
                 }
             }

@@ -3,27 +3,33 @@
 #include <memory>
 #include <vector>
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include "reporting/ResponseScores.h"
+#include "reporting/ScoreRecordDefs.h"
 #include "reporting/Statistics.h"
 
-// One item in a report, with its responses.
+// One item in a report, with its responses. The station definition's object holds the item's definition record
+// (with the pass mark, maximum and percentage scale it takes) and the statistics over all candidates; a candidate's
+// copy refers to that record and holds only the candidate's figures.
 class TQuestionScores final
 {
 public:
-    TQuestionScores() = default;
+    // A definition object with an empty definition.
+    TQuestionScores();
+    // A definition object holding its definition.
+    explicit TQuestionScores(TScoreItemDef definition);
+    // A candidate's copy of a definition object, without responses; the definition object must outlive it.
+    static std::unique_ptr<TQuestionScores> CopyOf(const TQuestionScores& definition);
     TQuestionScores(const TQuestionScores&) = delete;
     TQuestionScores& operator=(const TQuestionScores&) = delete;
 
+    const TScoreItemDef& Def() const;
     TResponseScores& AddResponse();
     // True when the item has a response that is not a grade: an item without responses, or with grade
     // responses only, is not shown as a question.
     bool ShowQuestion() const;
 
-    int fQuestionNo = 0;
     float fRawScore = 0;
     float fPercentScore = 0;
     float fFacility = 0;
@@ -32,15 +38,7 @@ public:
     float fCappedPercentScore = 0;
     float fScore = 0;
     QString fQuestionGrade;
-    float fPassMark = 0;
-    float fMaxScore = 0;
-    // Percentage scale of the item (100 when not above 0).
-    float fWeightedScore = 0;
-    float fHighestScore = 0;
-    float fLowestScore = 0;
     int fQuestScoreCount = 0;
-    // Rich text.
-    QByteArray fDescription;
     bool fPassed = false;
     int fCorrectCount = 0;
     int fIncorrectCount = 0;
@@ -51,7 +49,11 @@ public:
     // An essential positive response was missed; an essential negative response was achieved.
     bool fPositive = false;
     bool fNegative = false;
-    int fTopic = 0;
-    QStringList fGradeText;
-    QStringList fGradeScore;
+
+private:
+    explicit TQuestionScores(const TScoreItemDef* shared);
+
+    // Set in a definition object only.
+    std::unique_ptr<const TScoreItemDef> FOwnDef;
+    const TScoreItemDef* FDef = nullptr;
 };

@@ -1,32 +1,33 @@
 #include "reporting/ResponseScores.h"
 
-#include <QBuffer>
+TResponseScores::TResponseScores()
+    : TResponseScores(TScoreResponseDef())
+{}
 
-#include "foundation/CommaText.h"
-#include "foundation/RichTextValue.h"
-#include "data/twDataset.h"
+TResponseScores::TResponseScores(TScoreResponseDef definition)
+    : fIsGrade(definition.IsGrade)
+    , FOwnDef(std::make_unique<const TScoreResponseDef>(std::move(definition)))
+    , FDef(FOwnDef.get())
+{}
+
+TResponseScores::TResponseScores(const TScoreResponseDef* shared)
+    : fIsGrade(shared->IsGrade)
+    , FDef(shared)
+{}
+
+std::unique_ptr<TResponseScores> TResponseScores::CopyOf(const TResponseScores& definition)
+{
+    auto copy = std::unique_ptr<TResponseScores>(new TResponseScores(&definition.Def()));
+    copy->fIsGrade = definition.fIsGrade;
+    return copy;
+}
+
+const TScoreResponseDef& TResponseScores::Def() const
+{
+    return *FDef;
+}
 
 bool TResponseScores::ScoringEnabled() const
 {
-    return fScoring != orsDisabled;
-}
-
-void TResponseScores::LoadFromDataSet(TtwDataset& dataset)
-{
-    fResponseNo = dataset.FieldByName(QStringLiteral("responseno")).AsInteger();
-    fInitialScore = static_cast<float>(dataset.FieldByName(QStringLiteral("initialscore")).AsFloat());
-    fThreshold = static_cast<float>(dataset.FieldByName(QStringLiteral("threshold")).AsFloat());
-    fScoreList = SplitCommaText(dataset.FieldByName(QStringLiteral("scorelist")).AsString());
-    fTextList = SplitCommaText(dataset.FieldByName(QStringLiteral("textlist")).AsString());
-    // The essential flags are set only by exactly "Y".
-    fEssPos = dataset.FieldByName(QStringLiteral("esspos")).AsString() == QStringLiteral("Y");
-    fEssNeg = dataset.FieldByName(QStringLiteral("essneg")).AsString() == QStringLiteral("Y");
-    fIsGrade = dataset.FieldByName(QStringLiteral("kind")).AsInteger() == rtGrade;
-    fScoring = dataset.FieldByName(QStringLiteral("scoring")).AsInteger() == orsDisabled ? orsDisabled : orsNormal;
-    QBuffer description;
-    FieldToStream(dataset.FieldByName(QStringLiteral("text")).Value(), description);
-    fDescription = description.data();
-    if (!fResponseStats) {
-        fResponseStats = std::make_unique<TStatistics>();
-    }
+    return FDef->Scoring != orsDisabled;
 }

@@ -2,44 +2,33 @@
 
 #include <memory>
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 
-#include "model/CustomOSCEResponse.h"
+#include "reporting/ScoreRecordDefs.h"
 #include "reporting/Statistics.h"
 
-// One response option in a report: in the station definition it carries the option's settings and the
-// statistics over all candidates, in a candidate's copy the score the candidate earned on it.
-class TtwDataset;
-
+// One response option in a report. The station definition's object holds the response's definition record and the
+// statistics over all candidates; a candidate's copy refers to that record and holds only the candidate's figures.
 class TResponseScores final
 {
 public:
-    TResponseScores() = default;
+    // A definition object with an empty definition.
+    TResponseScores();
+    // A definition object holding its definition.
+    explicit TResponseScores(TScoreResponseDef definition);
+    // A candidate's copy of a definition object, which must outlive it.
+    static std::unique_ptr<TResponseScores> CopyOf(const TResponseScores& definition);
     TResponseScores(const TResponseScores&) = delete;
     TResponseScores& operator=(const TResponseScores&) = delete;
 
+    const TScoreResponseDef& Def() const;
     // False only for a response whose scoring is disabled.
     bool ScoringEnabled() const;
-    // Reads the definition of the response from the current row of an osceresp dataset. A damaged
-    // compressed text raises ECompressedValueError; a missing column the dataset layer's error.
-    void LoadFromDataSet(TtwDataset& dataset);
 
-    int fResponseNo = 0;
-    float fInitialScore = 0;
-    // NaN or counting as zero: any score above 0 counts as achieved.
-    float fThreshold = 0;
-    // The grade thresholds or option scores, and their texts.
-    QStringList fScoreList;
-    QStringList fTextList;
     // In a candidate's copy: the marks read (response letters).
     QString fResponses;
-    bool fEssPos = false;
-    bool fEssNeg = false;
+    // The definition's grade flag; in a candidate's copy the mark row's where the settings allow no change.
     bool fIsGrade = false;
-    // Rich text.
-    QByteArray fDescription;
     float fRawScore = 0;
     float fFacility = 0;
     float fPercentScore = 0;
@@ -48,13 +37,17 @@ public:
     int fRespScoreCount = 0;
     float fScore = 0;
     QString fText;
-    float fMaxScore = 0;
-    float fMinScore = 0;
     bool fPassed = false;
     int fResponseCount = 0;
     int fCorrectCount = 0;
     int fIncorrectCount = 0;
     // Statistics over all candidates: in the station definition only, none in a candidate's copy.
     std::unique_ptr<TStatistics> fResponseStats;
-    TOSCEResponseScoring fScoring = orsNormal;
+
+private:
+    explicit TResponseScores(const TScoreResponseDef* shared);
+
+    // Set in a definition object only.
+    std::unique_ptr<const TScoreResponseDef> FOwnDef;
+    const TScoreResponseDef* FDef = nullptr;
 };

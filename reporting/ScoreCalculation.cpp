@@ -1,7 +1,6 @@
 #include "reporting/ScoreCalculation.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "foundation/CommaText.h"
 #include "model/ExtraFields.h"
@@ -39,33 +38,11 @@ namespace
         return person >= 0 && person < PersonTypeCount;
     }
 
-    std::unique_ptr<TResponseScores> MakeResponse(TScoreResponseDef& definition)
+    std::unique_ptr<TResponseScores> MakeResponse(const TScoreResponseDef& definition)
     {
-        auto response = std::make_unique<TResponseScores>();
-        response->fResponseNo = definition.ResponseNo;
-        response->fInitialScore = definition.InitialScore;
-        response->fThreshold = definition.Threshold;
-        response->fScoreList = definition.ScoreList;
-        response->fTextList = definition.TextList;
-        response->fEssPos = definition.EssPos;
-        response->fEssNeg = definition.EssNeg;
-        response->fIsGrade = definition.IsGrade;
-        response->fScoring = definition.Scoring;
-        response->fDescription = definition.Description;
-        response->fMaxScore = definition.MaxScore;
-        response->fMinScore = definition.MinScore;
+        auto response = std::make_unique<TResponseScores>(definition);
         response->fResponseStats = std::make_unique<TStatistics>();
         return response;
-    }
-
-    // An examiner's empty copy of a response: its number, grade flag and scoring.
-    std::unique_ptr<TResponseScores> EmptyCopy(const TResponseScores& response)
-    {
-        auto copy = std::make_unique<TResponseScores>();
-        copy->fResponseNo = response.fResponseNo;
-        copy->fIsGrade = response.fIsGrade;
-        copy->fScoring = response.fScoring;
-        return copy;
     }
 
     template <typename List, typename Key> int IndexOf(const List& list, Key key)
@@ -102,12 +79,11 @@ void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includ
             AddStation(station);
         }
     }
-    std::unordered_map<const TQuestionScores*, QString> itemFirstLines;
     for (const TScoreItemDef& item : definitions.Items) {
-        AddItem(item, itemFirstLines);
+        AddItem(item);
     }
-    for (TScoreResponseDef& response : definitions.Responses) {
-        AddResponse(response, itemFirstLines);
+    for (const TScoreResponseDef& response : definitions.Responses) {
+        AddResponse(response);
     }
 }
 
@@ -152,8 +128,7 @@ void TScoreCalculation::AddStation(TScoreStationDef& definition)
     FStations.push_back(std::move(station));
 }
 
-void TScoreCalculation::AddItem(const TScoreItemDef& definition,
-                                std::unordered_map<const TQuestionScores*, QString>& firstLines)
+void TScoreCalculation::AddItem(const TScoreItemDef& definition)
 {
     if (!IsPerson(definition.Person)) {
         return;
@@ -164,25 +139,17 @@ void TScoreCalculation::AddItem(const TScoreItemDef& definition,
             continue;
         }
         const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
-        auto item = std::make_unique<TQuestionScores>();
-        item->fQuestionNo = definition.ItemNo;
-        item->fPassMark = OrElse(OrElse(definition.PassMark, info.QnPassMark), FExam.QnPassMark);
-        item->fMaxScore = OrElse(OrElse(definition.MaxScore, info.QnMaxScore), FExam.QnMaxScore);
-        item->fWeightedScore = OrElse(OrElse(definition.WeightedScore, info.QnWeightedScore), FExam.QnWeightedScore);
-        item->fTopic = definition.Topic;
-        item->fGradeText = definition.GradeText;
-        item->fGradeScore = definition.GradeScore;
-        item->fHighestScore = definition.HighestScore;
-        item->fLowestScore = definition.LowestScore;
-        item->fDescription = definition.Description;
+        TScoreItemDef taken = definition;
+        taken.PassMark = OrElse(OrElse(definition.PassMark, info.QnPassMark), FExam.QnPassMark);
+        taken.MaxScore = OrElse(OrElse(definition.MaxScore, info.QnMaxScore), FExam.QnMaxScore);
+        taken.WeightedScore = OrElse(OrElse(definition.WeightedScore, info.QnWeightedScore), FExam.QnWeightedScore);
+        auto item = std::make_unique<TQuestionScores>(std::move(taken));
         item->fQuestionStats = std::make_unique<TStatistics>();
-        firstLines[item.get()] = definition.FirstLine;
         station.fQuestionList[static_cast<std::size_t>(definition.Person)].push_back(std::move(item));
     }
 }
 
-void TScoreCalculation::AddResponse(TScoreResponseDef& definition,
-                                    const std::unordered_map<const TQuestionScores*, QString>& firstLines)
+void TScoreCalculation::AddResponse(const TScoreResponseDef& definition)
 {
     if (!IsPerson(definition.Person)) {
         return;
@@ -207,12 +174,10 @@ void TScoreCalculation::AddResponse(TScoreResponseDef& definition,
         }
         if (definition.ItemNo >= 0) {
             for (const auto& item : station->fQuestionList[static_cast<std::size_t>(person)]) {
-                if (item->fQuestionNo != definition.ItemNo) {
+                if (item->Def().ItemNo != definition.ItemNo) {
                     continue;
                 }
-                const auto firstLine = firstLines.find(item.get());
-                TGrade* line = addGradeLine(
-                    *station, item->fQuestionNo, firstLine != firstLines.end() ? firstLine->second : QString());
+                TGrade* line = addGradeLine(*station, item->Def().ItemNo, item->Def().FirstLine);
                 item->fResponseScores.push_back(MakeResponse(definition));
                 FIndex->AddResponse(*item->fResponseScores.back(), line);
             }
@@ -236,17 +201,13 @@ void TScoreCalculation::InitExaminerScores(const TStationScores& station,
     examiner.fGrades.Assign(station.fGrades);
     const auto p = static_cast<std::size_t>(person);
     for (const auto& special : station.fSpecialList[p]) {
-        examiner.fSpecialScores.push_back(EmptyCopy(*special));
+        examiner.fSpecialScores.push_back(TResponseScores::CopyOf(*special));
     }
     for (const auto& item : station.fQuestionList[p]) {
-        auto copy = std::make_unique<TQuestionScores>();
-        copy->fQuestionNo = item->fQuestionNo;
-        copy->fTopic = item->fTopic;
-        // The copies show the pass mark that their pass test uses.
-        copy->fPassMark = item->fPassMark;
+        auto copy = TQuestionScores::CopyOf(*item);
         copy->fResponseScores.reserve(item->fResponseScores.size());
         for (const auto& response : item->fResponseScores) {
-            copy->fResponseScores.push_back(EmptyCopy(*response));
+            copy->fResponseScores.push_back(TResponseScores::CopyOf(*response));
         }
         examiner.fQuestionScores.push_back(std::move(copy));
     }
@@ -368,15 +329,15 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         FCache->ItemIndex = -1;
         if (itemNo >= 0) {
             FCache->ItemIndex = IndexOf(station.fQuestionList[p],
-                                        [&](const TQuestionScores& item) { return item.fQuestionNo == itemNo; });
+                                        [&](const TQuestionScores& item) { return item.Def().ItemNo == itemNo; });
             if (FCache->ItemIndex >= 0) {
                 FCache->ResponseIndex =
                     IndexOf(station.fQuestionList[p][static_cast<std::size_t>(FCache->ItemIndex)]->fResponseScores,
-                            [&](const TResponseScores& response) { return response.fResponseNo == responseNo; });
+                            [&](const TResponseScores& response) { return response.Def().ResponseNo == responseNo; });
             }
         } else {
             FCache->ResponseIndex = IndexOf(station.fSpecialList[p], [&](const TResponseScores& response) {
-                return response.fResponseNo == responseNo;
+                return response.Def().ResponseNo == responseNo;
             });
         }
     }
@@ -390,7 +351,7 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
         TResponseScores& response = *examiner.fSpecialScores[d];
         examiner.fAttended = true;
-        response.fRawScore = mark.Score + response.fRawScore + templ.fInitialScore;
+        response.fRawScore = mark.Score + response.fRawScore + templ.Def().InitialScore;
         response.fText = mark.Text;
         response.fResponses = mark.Responses;
         return;
@@ -402,16 +363,15 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
     TResponseScores& response = *examiner.fQuestionScores[a]->fResponseScores[d];
     examiner.fAttended = true;
-    response.fRawScore = mark.Score + response.fRawScore + templ.fInitialScore;
+    response.fRawScore = mark.Score + response.fRawScore + templ.Def().InitialScore;
     response.fResponses = mark.Responses;
     response.fText = mark.Text;
     response.fIsGrade = FSettings.AllowGradeChange ? templ.fIsGrade : mark.Grade;
-    response.fScoring = templ.fScoring;
     bool essentialHit = false;
-    response.fPassed = ResponsePassed(templ.fEssPos,
-                                      templ.fEssNeg,
+    response.fPassed = ResponsePassed(templ.Def().EssPos,
+                                      templ.Def().EssNeg,
                                       essentialHit,
-                                      templ.fThreshold,
+                                      templ.Def().Threshold,
                                       response.fRawScore,
                                       FSettings.EssentialZero,
                                       FSettings.ConsiderEssNegative,

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include <QString>
@@ -12,7 +11,6 @@
 
 class TCandidateScorer;
 class TExaminerScores;
-class TQuestionScores;
 class TOSCE;
 class TReportCand;
 class TReportCandList;
@@ -56,9 +54,8 @@ public:
 
 private:
     void AddStation(TScoreStationDef& definition);
-    void AddItem(const TScoreItemDef& definition, std::unordered_map<const TQuestionScores*, QString>& firstLines);
-    void AddResponse(TScoreResponseDef& definition,
-                     const std::unordered_map<const TQuestionScores*, QString>& firstLines);
+    void AddItem(const TScoreItemDef& definition);
+    void AddResponse(const TScoreResponseDef& definition);
     void StartCandidate(int candRef, const TReportCandList& candidates);
     TExaminerScores& FindOrAddExaminer(int stationIndex, TPersonType person, int examinerNo);
     void TakeMark(const TScoreMark& mark, int stationIndex);

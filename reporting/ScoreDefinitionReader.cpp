@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include <QBuffer>
+
 #include "foundation/CommaText.h"
+#include "foundation/RichTextValue.h"
 #include "data/twDataset.h"
 #include "data/twField.h"
 #include "model/ClientDef.h"
@@ -16,7 +19,6 @@
 #include "model/SheetDef.h"
 #include "model/StationFields.h"
 #include "model/StationScoreFigures.h"
-#include "reporting/ResponseScores.h"
 #include "reporting/ScoreSelection.h"
 #include "reporting/TableWalk.h"
 
@@ -98,30 +100,36 @@ namespace
 
     TScoreResponseDef ResponseDef(TtwDataset& row)
     {
-        TResponseScores scores;
-        scores.LoadFromDataSet(row);
         TScoreResponseDef def;
+        LoadResponseDefinition(row, def);
         def.StationNo = Field(row, "qnnumber").AsInteger();
         def.Person = Field(row, "language").AsInteger();
         def.ItemNo = Field(row, "itemnumber").AsInteger();
-        def.ResponseNo = scores.fResponseNo;
-        def.InitialScore = scores.fInitialScore;
-        def.Threshold = scores.fThreshold;
-        def.ScoreList = scores.fScoreList;
-        def.TextList = scores.fTextList;
-        def.EssPos = scores.fEssPos;
-        def.EssNeg = scores.fEssNeg;
-        def.IsGrade = scores.fIsGrade;
-        def.Scoring = scores.fScoring;
         TCustomOSCEResponse response;
         response.LoadFromFile(&row);
         def.MaxScore = response.HighestScore();
         def.MinScore = response.LowestScore();
-        def.Description = scores.fDescription;
         def.FirstLine = GetTextLine(def.Description, GradeLineLength);
         return def;
     }
 } // namespace
+
+void LoadResponseDefinition(TtwDataset& dataset, TScoreResponseDef& definition)
+{
+    definition.ResponseNo = Field(dataset, "responseno").AsInteger();
+    definition.InitialScore = static_cast<float>(Field(dataset, "initialscore").AsFloat());
+    definition.Threshold = static_cast<float>(Field(dataset, "threshold").AsFloat());
+    definition.ScoreList = SplitCommaText(Field(dataset, "scorelist").AsString());
+    definition.TextList = SplitCommaText(Field(dataset, "textlist").AsString());
+    // The essential flags are set only by exactly "Y".
+    definition.EssPos = Field(dataset, "esspos").AsString() == QStringLiteral("Y");
+    definition.EssNeg = Field(dataset, "essneg").AsString() == QStringLiteral("Y");
+    definition.IsGrade = Field(dataset, "kind").AsInteger() == rtGrade;
+    definition.Scoring = Field(dataset, "scoring").AsInteger() == orsDisabled ? orsDisabled : orsNormal;
+    QBuffer description;
+    FieldToStream(Field(dataset, "text").Value(), description);
+    definition.Description = description.data();
+}
 
 TScoreExamDef ReadScoreExamDef(const TOSCE& osce, float maxScore)
 {

@@ -299,7 +299,7 @@ private:
                         return TNames {longQuestion + u' ' + FLabels.TopicsLabel,
                                        shortQuestion + FLabels.TopicsLabel.left(2)};
                     },
-                    Attended([&station, &question] { return station.fTopics.GetTopicName(question.fTopic); }));
+                    Attended([&station, &question] { return station.fTopics.GetTopicName(question.Def().Topic); }));
             }
             for (std::size_t r = 0; r < question.fResponseScores.size() && responseColumns; ++r) {
                 const TResponseScores* response = scores != nullptr ? At(scores->fResponseScores, r) : nullptr;

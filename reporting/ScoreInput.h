@@ -13,6 +13,7 @@
 #include "model/ModelDefs.h"
 #include "model/OSCEStation.h"
 #include "reporting/ScoreDefs.h"
+#include "reporting/ScoreRecordDefs.h"
 
 class TExtraFields;
 
@@ -99,50 +100,6 @@ struct TScoreStationDef
     std::array<bool, PersonTypeCount> StyleAccepted {};
     // The loaded station definition, handed to the station's score object; none leaves it empty.
     std::unique_ptr<TOSCEStation> Station;
-};
-
-// One item row.
-struct TScoreItemDef
-{
-    int StationNo = 0;
-    int Person = ptCandidate;
-    // From 0.
-    int ItemNo = 0;
-    // NaN takes the station's item default, then the examination's.
-    float PassMark = qQNaN();
-    float MaxScore = qQNaN();
-    float WeightedScore = qQNaN();
-    int Topic = 0;
-    QStringList GradeText;
-    QStringList GradeScore;
-    float HighestScore = 0;
-    float LowestScore = 0;
-    // Rich text, and its first line as plain text (at most 50 characters).
-    QByteArray Description;
-    QString FirstLine;
-};
-
-// One response row; a negative item number makes it a special response of the station.
-struct TScoreResponseDef
-{
-    int StationNo = 0;
-    int Person = ptCandidate;
-    int ItemNo = 0;
-    int ResponseNo = 0;
-    float InitialScore = 0;
-    float Threshold = 0;
-    QStringList ScoreList;
-    QStringList TextList;
-    bool EssPos = false;
-    bool EssNeg = false;
-    bool IsGrade = false;
-    TOSCEResponseScoring Scoring = orsNormal;
-    // The highest and lowest score the response can give.
-    float MaxScore = 0;
-    float MinScore = 0;
-    // Rich text, and its first line as plain text (at most 50 characters).
-    QByteArray Description;
-    QString FirstLine;
 };
 
 // The definition rows of an examination, each list in its table's order.

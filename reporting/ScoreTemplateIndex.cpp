@@ -12,8 +12,8 @@ TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResp
     TResponseInfo& info = FResponses[&response];
     info.GradeLine = gradeLine;
     info.PositiveOption.clear();
-    info.PositiveOption.reserve(static_cast<std::size_t>(response.fScoreList.size()));
-    for (const QString& entry : response.fScoreList) {
+    info.PositiveOption.reserve(static_cast<std::size_t>(response.Def().ScoreList.size()));
+    for (const QString& entry : response.Def().ScoreList) {
         const float value = ScoreListValue(entry);
         info.PositiveOption.push_back(!std::isnan(value) && value > 0);
     }

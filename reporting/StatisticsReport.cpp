@@ -284,7 +284,7 @@ void TStatisticsReport::PrintBlock(TReportCanvas& canvas,
             TStatistics& responseStats = *response->fResponseStats;
             responseStats.Calculate();
             canvas.PrintTab();
-            canvas.PrintTab(FirstLine(response->fDescription));
+            canvas.PrintTab(FirstLine(response->Def().Description));
             PrintFigures(canvas, responseStats);
             canvas.NewLine();
         }

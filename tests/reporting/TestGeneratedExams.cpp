@@ -77,7 +77,7 @@ namespace
                          double(e.fStationNegative)});
                     lines.append(person + QStringLiteral(" grade ") + e.fStationGradeText);
                     for (const auto& item : e.fQuestionScores) {
-                        const QString name = person + QStringLiteral(" i%1").arg(item->fQuestionNo);
+                        const QString name = person + QStringLiteral(" i%1").arg(item->Def().ItemNo);
                         add(name,
                             {item->fScore,
                              item->fRawScore,
@@ -91,7 +91,7 @@ namespace
                              double(item->fNegative)});
                         lines.append(name + QStringLiteral(" grade ") + item->fQuestionGrade);
                         for (const auto& r : item->fResponseScores) {
-                            add(name + QStringLiteral(" r%1").arg(r->fResponseNo),
+                            add(name + QStringLiteral(" r%1").arg(r->Def().ResponseNo),
                                 {r->fScore,
                                  r->fRawScore,
                                  r->fFacility,

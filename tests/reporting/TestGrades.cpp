@@ -81,6 +81,7 @@ TEST(Grades, ShowQuestionNeedsAResponseThatIsNotAGrade)
     item.AddResponse();
     EXPECT_TRUE(item.ShowQuestion());
     EXPECT_TRUE(item.fResponseScores[1]->ScoringEnabled());
-    item.fResponseScores[1]->fScoring = orsDisabled;
-    EXPECT_FALSE(item.fResponseScores[1]->ScoringEnabled());
+    TScoreResponseDef disabled;
+    disabled.Scoring = orsDisabled;
+    EXPECT_FALSE(TResponseScores(disabled).ScoringEnabled());
 }

@@ -447,22 +447,24 @@ namespace
                 for (const auto& q : s->fQuestionList[p]) {
                     QString item = QStringLiteral("  p%1 q%2 pass %3 max %4 weighted %5 high %6 low %7 topic %8")
                                        .arg(p)
-                                       .arg(q->fQuestionNo)
-                                       .arg(N(q->fPassMark), N(q->fMaxScore), N(q->fWeightedScore))
-                                       .arg(N(q->fHighestScore), N(q->fLowestScore))
-                                       .arg(q->fTopic);
+                                       .arg(q->Def().ItemNo)
+                                       .arg(N(q->Def().PassMark), N(q->Def().MaxScore), N(q->Def().WeightedScore))
+                                       .arg(N(q->Def().HighestScore), N(q->Def().LowestScore))
+                                       .arg(q->Def().Topic);
                     for (const auto& r : q->fResponseScores) {
                         item += QStringLiteral(" r%1 %2..%3 %4")
-                                    .arg(r->fResponseNo)
-                                    .arg(N(r->fMinScore), N(r->fMaxScore), r->fScoreList.join(QLatin1Char(',')));
+                                    .arg(r->Def().ResponseNo)
+                                    .arg(N(r->Def().MinScore),
+                                         N(r->Def().MaxScore),
+                                         r->Def().ScoreList.join(QLatin1Char(',')));
                     }
                     lines << item;
                 }
                 for (const auto& r : s->fSpecialList[p]) {
                     lines << QStringLiteral("  p%1 special r%2 %3..%4 grade %5")
                                  .arg(p)
-                                 .arg(r->fResponseNo)
-                                 .arg(N(r->fMinScore), N(r->fMaxScore))
+                                 .arg(r->Def().ResponseNo)
+                                 .arg(N(r->Def().MinScore), N(r->Def().MaxScore))
                                  .arg(r->fIsGrade);
                 }
             }
@@ -509,7 +511,7 @@ namespace
                                             .arg(N(examiners[e]->fStationGrade), examiners[e]->fStationGradeText);
                         for (const auto& q : examiners[e]->fQuestionScores) {
                             entry +=
-                                QStringLiteral(" q%1 %2 %3").arg(q->fQuestionNo).arg(N(q->fRawScore)).arg(q->fPassed);
+                                QStringLiteral(" q%1 %2 %3").arg(q->Def().ItemNo).arg(N(q->fRawScore)).arg(q->fPassed);
                         }
                         lines << entry;
                     }

@@ -6,7 +6,7 @@
 #include "foundation/RichTextValue.h"
 #include "data/DatasetRoutines.h"
 #include "data/twQuery.h"
-#include "reporting/ResponseScores.h"
+#include "reporting/ScoreDefinitionReader.h"
 #include "tests/support/DialectTest.h"
 
 namespace
@@ -52,15 +52,15 @@ namespace
                     row);
         }
 
-        // Loads the row of that response number into a new response.
-        void Load(int responseNo, TResponseScores& response)
+        // Loads the row of that response number into a response definition.
+        void Load(int responseNo, TScoreResponseDef& response)
         {
             TtwQuery query;
             query.SQL() << QStringLiteral("SELECT * FROM osceresp WHERE responseno = ?");
             query.Params() << responseNo;
             query.Open();
             ASSERT_FALSE(query.Eof());
-            response.LoadFromDataSet(query);
+            LoadResponseDefinition(query, response);
         }
     };
 
@@ -79,46 +79,45 @@ TEST_P(ResponseScoresLoad, ReadsTheDefinitionOfTheResponse)
             1.25,
             1,
             1});
-    TResponseScores response;
+    TScoreResponseDef response;
     Load(2, response);
-    EXPECT_EQ(response.fResponseNo, 2);
-    EXPECT_EQ(response.fInitialScore, 0.5f);
-    EXPECT_EQ(response.fThreshold, 1.25f);
-    EXPECT_EQ(response.fScoreList, (QStringList {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(response.fTextList,
+    EXPECT_EQ(response.ResponseNo, 2);
+    EXPECT_EQ(response.InitialScore, 0.5f);
+    EXPECT_EQ(response.Threshold, 1.25f);
+    EXPECT_EQ(response.ScoreList, (QStringList {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(response.TextList,
               (QStringList {QStringLiteral("Poor"), QStringLiteral("Very good"), QStringLiteral("Excellent")}));
-    EXPECT_TRUE(response.fEssPos);
-    EXPECT_FALSE(response.fEssNeg) << "only an exact Y sets an essential flag";
-    EXPECT_TRUE(response.fIsGrade);
-    EXPECT_EQ(response.fScoring, orsDisabled);
-    EXPECT_FALSE(response.ScoringEnabled());
-    EXPECT_EQ(response.fDescription, RichText);
+    EXPECT_TRUE(response.EssPos);
+    EXPECT_FALSE(response.EssNeg) << "only an exact Y sets an essential flag";
+    EXPECT_TRUE(response.IsGrade);
+    EXPECT_EQ(response.Scoring, orsDisabled);
+    EXPECT_EQ(response.Description, RichText);
 }
 
 TEST_P(ResponseScoresLoad, NullColumnsGiveAnEmptyScoringNormalResponse)
 {
     AddRow(0, {Null, Null, Null, Null, Null, Null, Null, Null, Null});
-    TResponseScores response;
-    response.fScoreList = QStringList {QStringLiteral("old")};
+    TScoreResponseDef response;
+    response.ScoreList = QStringList {QStringLiteral("old")};
     Load(0, response);
-    EXPECT_EQ(response.fInitialScore, 0);
-    EXPECT_EQ(response.fThreshold, 0);
-    EXPECT_TRUE(response.fScoreList.isEmpty());
-    EXPECT_TRUE(response.fTextList.isEmpty());
-    EXPECT_FALSE(response.fEssPos);
-    EXPECT_FALSE(response.fIsGrade);
-    EXPECT_TRUE(response.ScoringEnabled());
-    EXPECT_TRUE(response.fDescription.isEmpty());
+    EXPECT_EQ(response.InitialScore, 0);
+    EXPECT_EQ(response.Threshold, 0);
+    EXPECT_TRUE(response.ScoreList.isEmpty());
+    EXPECT_TRUE(response.TextList.isEmpty());
+    EXPECT_FALSE(response.EssPos);
+    EXPECT_FALSE(response.IsGrade);
+    EXPECT_EQ(response.Scoring, orsNormal);
+    EXPECT_TRUE(response.Description.isEmpty());
 }
 
 TEST_P(ResponseScoresLoad, PlainTextIsTakenAsItIsAndADamagedOneIsRefused)
 {
     AddRow(0, {RichText, Null, Null, Null, Null, Null, Null, 0, 0});
     AddRow(1, {QByteArrayLiteral("TWV1 not a zlib stream"), Null, Null, Null, Null, Null, Null, 0, 0});
-    TResponseScores plain;
+    TScoreResponseDef plain;
     Load(0, plain);
-    EXPECT_EQ(plain.fDescription, RichText);
-    TResponseScores damaged;
+    EXPECT_EQ(plain.Description, RichText);
+    TScoreResponseDef damaged;
     EXPECT_THROW(Load(1, damaged), ECompressedValueError);
 }
 

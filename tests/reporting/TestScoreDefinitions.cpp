@@ -129,16 +129,16 @@ TEST(ScoreDefinitions, ItemValuesFallBackFromItemToStationToExamination)
     ASSERT_EQ(definition.fQuestionList[ptExaminer].size(), 2u);
     ASSERT_EQ(definition.fQuestionList[ptCandidate].size(), 1u);
     const TQuestionScores& first = *definition.fQuestionList[ptExaminer][0];
-    EXPECT_EQ(first.fPassMark, 7);
-    EXPECT_EQ(first.fMaxScore, 8);
-    EXPECT_EQ(first.fWeightedScore, 9);
-    EXPECT_EQ(first.fTopic, 4);
-    EXPECT_EQ(first.fGradeText, Scores({"Low", "High"}));
+    EXPECT_EQ(first.Def().PassMark, 7);
+    EXPECT_EQ(first.Def().MaxScore, 8);
+    EXPECT_EQ(first.Def().WeightedScore, 9);
+    EXPECT_EQ(first.Def().Topic, 4);
+    EXPECT_EQ(first.Def().GradeText, Scores({"Low", "High"}));
     const TQuestionScores& second = *definition.fQuestionList[ptExaminer][1];
-    EXPECT_EQ(second.fQuestionNo, 1);
-    EXPECT_EQ(second.fPassMark, 1);
-    EXPECT_EQ(second.fMaxScore, 20);
-    EXPECT_EQ(second.fWeightedScore, 3);
+    EXPECT_EQ(second.Def().ItemNo, 1);
+    EXPECT_EQ(second.Def().PassMark, 1);
+    EXPECT_EQ(second.Def().MaxScore, 20);
+    EXPECT_EQ(second.Def().WeightedScore, 3);
 }
 
 TEST(ScoreDefinitions, ResponsesSpecialsAndGradeLines)
@@ -165,11 +165,11 @@ TEST(ScoreDefinitions, ResponsesSpecialsAndGradeLines)
     const TQuestionScores& item = *definition.fQuestionList[ptExaminer][0];
     ASSERT_EQ(item.fResponseScores.size(), 2u);
     const TResponseScores& first = *item.fResponseScores[0];
-    EXPECT_EQ(first.fInitialScore, 0.5f);
-    EXPECT_EQ(first.fThreshold, 1);
-    EXPECT_TRUE(first.fEssNeg);
-    EXPECT_EQ(first.fMaxScore, 2.5f);
-    EXPECT_EQ(first.fMinScore, 0.5f);
+    EXPECT_EQ(first.Def().InitialScore, 0.5f);
+    EXPECT_EQ(first.Def().Threshold, 1);
+    EXPECT_TRUE(first.Def().EssNeg);
+    EXPECT_EQ(first.Def().MaxScore, 2.5f);
+    EXPECT_EQ(first.Def().MinScore, 0.5f);
     ASSERT_EQ(definition.fSpecialList[ptExaminer].size(), 1u);
     ASSERT_EQ(definition.fSpecialList[ptRolePlayer].size(), 1u);
     EXPECT_FALSE(definition.fSpecialList[ptRolePlayer][0]->ScoringEnabled());

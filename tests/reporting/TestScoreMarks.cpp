@@ -161,6 +161,6 @@ TEST_F(ScoreMarksTest, ExaminerItemCopiesCarryTheItemPassMark)
     Exam.Definitions.Items[0].PassMark = 2;
     Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1);
     Exam.Run();
-    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fQuestionScores[0]->fPassMark, 2);
-    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 0).fQuestionScores[0]->fPassMark, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fQuestionScores[0]->Def().PassMark, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 0).fQuestionScores[0]->Def().PassMark, 2);
 }
