@@ -109,12 +109,12 @@ namespace
                         continue;
                     }
                     const TExaminerScores& combined = *copy->fExaminerScores[ptExaminer].front();
-                    for (const auto& question : combined.fQuestionScores) {
-                        AppendNumber(line, question->fScore);
-                        line += ",\"" + question->fQuestionGrade.toLatin1() + '"';
-                        for (const auto& response : question->fResponseScores) {
-                            AppendNumber(line, response->fScore);
-                            line += ",\"" + response->fText.toLatin1() + '"';
+                    for (const TQuestionScores& question : combined.fQuestionScores) {
+                        AppendNumber(line, question.fScore);
+                        line += ",\"" + question.fQuestionGrade.toLatin1() + '"';
+                        for (const TResponseScores& response : question.fResponseScores) {
+                            AppendNumber(line, response.fScore);
+                            line += ",\"" + response.fText.toLatin1() + '"';
                         }
                     }
                     const TExaminerScores& total = *copy->fExaminerScores[ptTotal].front();

@@ -450,7 +450,7 @@ void TCandidateFeedbackReport::PrintRatings(TReportCanvas& canvas,
             if (item == nullptr) {
                 continue;
             }
-            const TQuestionScores& result = *entry->fQuestionScores[q];
+            const TQuestionScores& result = entry->fQuestionScores[q];
             PrintFeedbackText(canvas, memo, result.fPassed ? item->fFeedback : item->fNegFeedback, ItemStart);
             const auto& responses = item->Responses();
             const std::size_t count = std::min(questions[q]->fResponseScores.size(), result.fResponseScores.size());
@@ -458,7 +458,7 @@ void TCandidateFeedbackReport::PrintRatings(TReportCanvas& canvas,
                 const TCustomOSCEResponse& response = responses[static_cast<int>(r)];
                 PrintFeedbackText(canvas,
                                   memo,
-                                  result.fResponseScores[r]->fPassed ? response.fFeedback : response.fNegFeedback,
+                                  result.fResponseScores[r].fPassed ? response.fFeedback : response.fNegFeedback,
                                   ResponseStart);
             }
         }

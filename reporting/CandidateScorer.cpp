@@ -271,16 +271,16 @@ int TCandidateScorer::CombineExaminers(TStationScores& copy, TPersonType person,
         combiner.Finish(target.fIsGrade);
     };
     for (std::size_t d = 0; d < combined.fSpecialScores.size(); ++d) {
-        combine(*combined.fSpecialScores[d],
-                [d](const TExaminerScores& examiner) -> const TResponseScores& { return *examiner.fSpecialScores[d]; });
+        combine(combined.fSpecialScores[d],
+                [d](const TExaminerScores& examiner) -> const TResponseScores& { return examiner.fSpecialScores[d]; });
     }
     for (std::size_t a = 0; a < combined.fQuestionScores.size(); ++a) {
-        auto& responses = combined.fQuestionScores[a]->fResponseScores;
+        auto& responses = combined.fQuestionScores[a].fResponseScores;
         for (std::size_t d = 0; d < responses.size(); ++d) {
-            combine(*responses[d], [a, d](const TExaminerScores& examiner) -> const TResponseScores& {
-                return *examiner.fQuestionScores[a]->fResponseScores[d];
+            combine(responses[d], [a, d](const TExaminerScores& examiner) -> const TResponseScores& {
+                return examiner.fQuestionScores[a].fResponseScores[d];
             });
-            responses[d]->fRespScoreCount = count;
+            responses[d].fRespScoreCount = count;
         }
     }
     combined.fAttended = count > 0;
@@ -331,7 +331,7 @@ void TCandidateScorer::ScoreSpecials(TStationScores& station,
 {
     const auto& templates = station.fSpecialList[At(person)];
     for (std::size_t d = 0; d < examiner.fSpecialScores.size(); ++d) {
-        TResponseScores& response = *examiner.fSpecialScores[d];
+        TResponseScores& response = examiner.fSpecialScores[d];
         const TResponseScores& templ = *templates[d];
         response.fScore = response.fRawScore;
         if (response.fIsGrade) {
@@ -368,7 +368,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
     const bool combined = &examiner == copy.fExaminerScores[At(person)].front().get();
     const auto& templates = station.fQuestionList[At(person)];
     for (std::size_t a = 0; a < examiner.fQuestionScores.size(); ++a) {
-        TQuestionScores& item = *examiner.fQuestionScores[a];
+        TQuestionScores& item = examiner.fQuestionScores[a];
         const TQuestionScores& templ = *templates[a];
         const float passMark = templ.Def().PassMark;
         const float weight = Weight(templ.Def().WeightedScore);
@@ -376,8 +376,8 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         const float low = templ.Def().LowestScore * scale;
         const float max = (templ.Def().MaxScore > 0 ? templ.Def().MaxScore : templ.Def().HighestScore) * scale;
         for (std::size_t d = 0; d < item.fResponseScores.size(); ++d) {
-            TResponseScores& response = *item.fResponseScores[d];
-            const TResponseScores& responseTempl = *templ.fResponseScores[d];
+            TResponseScores& response = item.fResponseScores[d];
+            const TResponseScores& responseTempl = templ.fResponseScores[d];
             const float value = response.fRawScore;
             if (responseTempl.fIsGrade) {
                 AddGrade(station, copy, person, responseTempl, item.Def().ItemNo, value);

@@ -43,7 +43,7 @@ namespace
         for (std::size_t entry = 1; entry < entries.size(); ++entry) {
             const TExaminerScores& examiner = *entries[entry];
             if (examiner.fAttended && index < examiner.fSpecialScores.size()
-                && !TCandResp::IsMissing(examiner.fSpecialScores[index]->fResponses)) {
+                && !TCandResp::IsMissing(examiner.fSpecialScores[index].fResponses)) {
                 return true;
             }
         }

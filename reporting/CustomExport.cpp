@@ -91,9 +91,9 @@ bool TCustomExport::WriteFile(int station)
                     const TExaminerScores& entry = *entries[c];
                     const QString examinerNo = ExaminerNumber(entry.fExaminerRef);
                     for (std::size_t k = 0; k < entry.fQuestionScores.size(); ++k) {
-                        const TQuestionScores& question = *entry.fQuestionScores[k];
+                        const TQuestionScores& question = entry.fQuestionScores[k];
                         for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
-                            const TResponseScores& response = *question.fResponseScores[r];
+                            const TResponseScores& response = question.fResponseScores[r];
                             if (lines.isEmpty()) {
                                 lines << (fFieldNames ? Header(*candidate) : QString());
                             }

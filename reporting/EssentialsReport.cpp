@@ -141,11 +141,11 @@ void TEssentialsReport::PrintCandidateFailures(TReportCanvas& canvas,
             const auto& questions = entries.front()->fQuestionScores;
             const auto& questionDefs = definition.fQuestionList[static_cast<std::size_t>(person)];
             for (std::size_t q = 0; q < questions.size() && q < questionDefs.size(); ++q) {
-                const auto& responses = questions[q]->fResponseScores;
+                const auto& responses = questions[q].fResponseScores;
                 const auto& responseDefs = questionDefs[q]->fResponseScores;
                 for (std::size_t r = 0; r < responses.size() && r < responseDefs.size(); ++r) {
-                    const TResponseScores& responseDef = *responseDefs[r];
-                    if (!Failed(responseDef, *responses[r])) {
+                    const TResponseScores& responseDef = responseDefs[r];
+                    if (!Failed(responseDef, responses[r])) {
                         continue;
                     }
                     if (&candidate != fLastCandidate) {

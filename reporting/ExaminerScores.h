@@ -46,7 +46,7 @@ public:
     bool fExaminerPassed = false;
     bool fStationPositive = false;
     bool fStationNegative = false;
-    std::vector<std::unique_ptr<TQuestionScores>> fQuestionScores;
-    std::vector<std::unique_ptr<TResponseScores>> fSpecialScores;
+    std::vector<TQuestionScores> fQuestionScores;
+    std::vector<TResponseScores> fSpecialScores;
     TGradeList fGrades;
 };

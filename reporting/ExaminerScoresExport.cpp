@@ -182,10 +182,10 @@ bool TExaminerScoresExport::WriteFile(int station)
                                      + QStringLiteral(" Score"),
                                  stationNames.Short + i + rn},
                                 examinerNo,
-                                labels.Print(entry.fSpecialScores[r]->fScore, purpose, {}));
+                                labels.Print(entry.fSpecialScores[r].fScore, purpose, {}));
                     }
                     for (std::size_t k = 0; k < entry.fQuestionScores.size(); ++k) {
-                        const TQuestionScores& question = *entry.fQuestionScores[k];
+                        const TQuestionScores& question = entry.fQuestionScores[k];
                         const QString kn = QString::number(k + 1);
                         for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
                             const QString rn = QString::number(r + 1);
@@ -195,7 +195,7 @@ bool TExaminerScoresExport::WriteFile(int station)
                                          + QStringLiteral(" Score"),
                                      stationNames.Short + q + kn + i + rn},
                                     examinerNo,
-                                    labels.Print(question.fResponseScores[r]->fScore, purpose, {poTrailingZeroes}));
+                                    labels.Print(question.fResponseScores[r].fScore, purpose, {poTrailingZeroes}));
                         }
                     }
                 }

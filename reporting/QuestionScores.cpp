@@ -13,9 +13,14 @@ TQuestionScores::TQuestionScores(const TScoreItemDef* shared)
     : FDef(shared)
 {}
 
-std::unique_ptr<TQuestionScores> TQuestionScores::CopyOf(const TQuestionScores& definition)
+TQuestionScores TQuestionScores::CopyOf(const TQuestionScores& definition)
 {
-    return std::unique_ptr<TQuestionScores>(new TQuestionScores(&definition.Def()));
+    TQuestionScores copy(&definition.Def());
+    copy.fResponseScores.reserve(definition.fResponseScores.size());
+    for (const TResponseScores& response : definition.fResponseScores) {
+        copy.fResponseScores.push_back(TResponseScores::CopyOf(response));
+    }
+    return copy;
 }
 
 const TScoreItemDef& TQuestionScores::Def() const
@@ -25,14 +30,13 @@ const TScoreItemDef& TQuestionScores::Def() const
 
 TResponseScores& TQuestionScores::AddResponse()
 {
-    fResponseScores.push_back(std::make_unique<TResponseScores>());
-    return *fResponseScores.back();
+    return fResponseScores.emplace_back();
 }
 
 bool TQuestionScores::ShowQuestion() const
 {
     for (const auto& response : fResponseScores) {
-        if (!response->fIsGrade) {
+        if (!response.fIsGrade) {
             return true;
         }
     }

@@ -19,10 +19,10 @@ public:
     TQuestionScores();
     // A definition object holding its definition.
     explicit TQuestionScores(TScoreItemDef definition);
-    // A candidate's copy of a definition object, without responses; the definition object must outlive it.
-    static std::unique_ptr<TQuestionScores> CopyOf(const TQuestionScores& definition);
-    TQuestionScores(const TQuestionScores&) = delete;
-    TQuestionScores& operator=(const TQuestionScores&) = delete;
+    // A candidate's copy of a definition object with copies of its responses; the definition object must outlive it.
+    static TQuestionScores CopyOf(const TQuestionScores& definition);
+    TQuestionScores(TQuestionScores&&) noexcept = default;
+    TQuestionScores& operator=(TQuestionScores&&) noexcept = default;
 
     const TScoreItemDef& Def() const;
     TResponseScores& AddResponse();
@@ -42,7 +42,7 @@ public:
     bool fPassed = false;
     int fCorrectCount = 0;
     int fIncorrectCount = 0;
-    std::vector<std::unique_ptr<TResponseScores>> fResponseScores;
+    std::vector<TResponseScores> fResponseScores;
     // Statistics over all candidates: in the station definition only, none in a candidate's copy (a report keeps
     // a copy of every item per candidate and examiner).
     std::unique_ptr<TStatistics> fQuestionStats;

@@ -15,10 +15,10 @@ TResponseScores::TResponseScores(const TScoreResponseDef* shared)
     , FDef(shared)
 {}
 
-std::unique_ptr<TResponseScores> TResponseScores::CopyOf(const TResponseScores& definition)
+TResponseScores TResponseScores::CopyOf(const TResponseScores& definition)
 {
-    auto copy = std::unique_ptr<TResponseScores>(new TResponseScores(&definition.Def()));
-    copy->fIsGrade = definition.fIsGrade;
+    TResponseScores copy(&definition.Def());
+    copy.fIsGrade = definition.fIsGrade;
     return copy;
 }
 

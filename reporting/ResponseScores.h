@@ -17,9 +17,9 @@ public:
     // A definition object holding its definition.
     explicit TResponseScores(TScoreResponseDef definition);
     // A candidate's copy of a definition object, which must outlive it.
-    static std::unique_ptr<TResponseScores> CopyOf(const TResponseScores& definition);
-    TResponseScores(const TResponseScores&) = delete;
-    TResponseScores& operator=(const TResponseScores&) = delete;
+    static TResponseScores CopyOf(const TResponseScores& definition);
+    TResponseScores(TResponseScores&&) noexcept = default;
+    TResponseScores& operator=(TResponseScores&&) noexcept = default;
 
     const TScoreResponseDef& Def() const;
     // False only for a response whose scoring is disabled.

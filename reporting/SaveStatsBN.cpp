@@ -62,7 +62,7 @@ namespace
         item->fCorrCoeff = figures.CorrCoeff;
         for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
             auto response = std::make_unique<TOSCERespStats>();
-            const TBankStatsFigures answer = SavedFigures(question.fResponseScores[r]->fResponseStats.get());
+            const TBankStatsFigures answer = SavedFigures(question.fResponseScores[r].fResponseStats.get());
             response->fRespNo = int(r) + 1;
             response->fCandCount = answer.Cands;
             response->fNoPassed = answer.Passed;

@@ -38,17 +38,27 @@ namespace
         return person >= 0 && person < PersonTypeCount;
     }
 
-    std::unique_ptr<TResponseScores> MakeResponse(const TScoreResponseDef& definition)
+    TResponseScores MakeResponse(const TScoreResponseDef& definition)
     {
-        auto response = std::make_unique<TResponseScores>(definition);
-        response->fResponseStats = std::make_unique<TStatistics>();
+        TResponseScores response(definition);
+        response.fResponseStats = std::make_unique<TStatistics>();
         return response;
+    }
+
+    template <typename T> const T& Element(const std::unique_ptr<T>& element)
+    {
+        return *element;
+    }
+
+    template <typename T> const T& Element(const T& element)
+    {
+        return element;
     }
 
     template <typename List, typename Key> int IndexOf(const List& list, Key key)
     {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (key(*list[i])) {
+            if (key(Element(list[i]))) {
                 return static_cast<int>(i);
             }
         }
@@ -178,13 +188,12 @@ void TScoreCalculation::AddResponse(const TScoreResponseDef& definition)
                     continue;
                 }
                 TGrade* line = addGradeLine(*station, item->Def().ItemNo, item->Def().FirstLine);
-                item->fResponseScores.push_back(MakeResponse(definition));
-                FIndex->AddResponse(*item->fResponseScores.back(), line);
+                FIndex->AddResponse(item->fResponseScores.emplace_back(MakeResponse(definition)), line);
             }
         } else {
             TGrade* line = addGradeLine(*station, -1, definition.FirstLine);
             auto& specials = station->fSpecialList[static_cast<std::size_t>(person)];
-            specials.push_back(MakeResponse(definition));
+            specials.push_back(std::make_unique<TResponseScores>(MakeResponse(definition)));
             FIndex->AddResponse(*specials.back(), line);
         }
     }
@@ -200,16 +209,13 @@ void TScoreCalculation::InitExaminerScores(const TStationScores& station,
     examiner.fIncorrectCount = 0;
     examiner.fGrades.Assign(station.fGrades);
     const auto p = static_cast<std::size_t>(person);
+    examiner.fSpecialScores.reserve(station.fSpecialList[p].size());
     for (const auto& special : station.fSpecialList[p]) {
         examiner.fSpecialScores.push_back(TResponseScores::CopyOf(*special));
     }
+    examiner.fQuestionScores.reserve(station.fQuestionList[p].size());
     for (const auto& item : station.fQuestionList[p]) {
-        auto copy = TQuestionScores::CopyOf(*item);
-        copy->fResponseScores.reserve(item->fResponseScores.size());
-        for (const auto& response : item->fResponseScores) {
-            copy->fResponseScores.push_back(TResponseScores::CopyOf(*response));
-        }
-        examiner.fQuestionScores.push_back(std::move(copy));
+        examiner.fQuestionScores.push_back(TQuestionScores::CopyOf(*item));
     }
 }
 
@@ -349,7 +355,7 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     if (itemNo < 0) {
         const TResponseScores& templ = *station.fSpecialList[p][d];
         TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
-        TResponseScores& response = *examiner.fSpecialScores[d];
+        TResponseScores& response = examiner.fSpecialScores[d];
         examiner.fAttended = true;
         response.fRawScore = mark.Score + response.fRawScore + templ.Def().InitialScore;
         response.fText = mark.Text;
@@ -358,10 +364,10 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     }
 
     const auto a = static_cast<std::size_t>(FCache->ItemIndex);
-    const TResponseScores& templ = *station.fQuestionList[p][a]->fResponseScores[d];
+    const TResponseScores& templ = station.fQuestionList[p][a]->fResponseScores[d];
     FCandidate->fAttended = true;
     TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
-    TResponseScores& response = *examiner.fQuestionScores[a]->fResponseScores[d];
+    TResponseScores& response = examiner.fQuestionScores[a].fResponseScores[d];
     examiner.fAttended = true;
     response.fRawScore = mark.Score + response.fRawScore + templ.Def().InitialScore;
     response.fResponses = mark.Responses;

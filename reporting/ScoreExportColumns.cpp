@@ -59,6 +59,11 @@ namespace
     {
         return index < list.size() ? list[index].get() : nullptr;
     }
+
+    template <typename T> const T* At(const std::vector<T>& list, std::size_t index)
+    {
+        return index < list.size() ? &list[index] : nullptr;
+    }
 } // namespace
 
 // Appends the columns in order: their names for the header (no candidate), else the candidate's values.

@@ -58,8 +58,8 @@ namespace
         for (const auto& items : station.fQuestionList) {
             for (const auto& item : items) {
                 clear(item->fQuestionStats);
-                for (const auto& response : item->fResponseScores) {
-                    clear(response->fResponseStats);
+                for (TResponseScores& response : item->fResponseScores) {
+                    clear(response.fResponseStats);
                 }
             }
         }
@@ -77,7 +77,7 @@ namespace
             const auto& templates = station.fQuestionList[p];
             const auto& items = copy.fExaminerScores[p].front()->fQuestionScores;
             for (std::size_t a = 0; a < items.size() && a < templates.size(); ++a) {
-                const TQuestionScores& item = *items[a];
+                const TQuestionScores& item = items[a];
                 TQuestionScores& templ = *templates[a];
                 double raw = item.fRawScore;
                 double percent = item.fPercentScore;
@@ -92,7 +92,7 @@ namespace
                 }
                 templ.fQuestionStats->SumScores(item.fPassed, raw, percent, facility, against(raw));
                 for (std::size_t d = 0; d < item.fResponseScores.size() && d < templ.fResponseScores.size(); ++d) {
-                    const TResponseScores& response = *item.fResponseScores[d];
+                    const TResponseScores& response = item.fResponseScores[d];
                     double responseRaw = response.fRawScore;
                     double responsePercent = response.fPercentScore;
                     if (axis == saCount) {
@@ -102,7 +102,7 @@ namespace
                         responseRaw = response.fCappedScore;
                         responsePercent = response.fCappedPercentScore;
                     }
-                    templ.fResponseScores[d]->fResponseStats->SumScores(
+                    templ.fResponseScores[d].fResponseStats->SumScores(
                         response.fPassed, responseRaw, responsePercent, response.fFacility, against(responseRaw));
                 }
             }

@@ -9,7 +9,7 @@
 TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResponseScores& response,
                                                                      const TGrade* gradeLine)
 {
-    TResponseInfo& info = FResponses[&response];
+    TResponseInfo& info = FResponses[&response.Def()];
     info.GradeLine = gradeLine;
     info.PositiveOption.clear();
     info.PositiveOption.reserve(static_cast<std::size_t>(response.Def().ScoreList.size()));
@@ -22,7 +22,7 @@ TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResp
 
 TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::Response(const TResponseScores& response)
 {
-    const auto found = FResponses.find(&response);
+    const auto found = FResponses.find(&response.Def());
     if (found == FResponses.end()) {
         throw ETwError(QStringLiteral("The score calculation met a response that is not part of its definitions."));
     }

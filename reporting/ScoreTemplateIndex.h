@@ -8,6 +8,7 @@
 
 class TGrade;
 class TResponseScores;
+struct TScoreResponseDef;
 
 // What the score calculation keeps beside its station definitions: per station the values that the score
 // objects do not hold, and per response its grade line (for a grade response), which of its answer boxes score
@@ -39,10 +40,11 @@ public:
     // Records a defined response: its boxes' scores are read from its score list (a box that is not a number
     // scores 0).
     TResponseInfo& AddResponse(const TResponseScores& response, const TGrade* gradeLine);
-    // The record of a response added before; raises an internal error for any other.
+    // The record of a response added before, or of a candidate's copy of it; raises an internal error for any other.
     TResponseInfo& Response(const TResponseScores& response);
     void Clear();
 
 private:
-    std::unordered_map<const TResponseScores*, TResponseInfo> FResponses;
+    // By the definition record that a response shares with its copies.
+    std::unordered_map<const TScoreResponseDef*, TResponseInfo> FResponses;
 };

@@ -154,7 +154,7 @@ QStringList TStationStatsExport::Lines(const TStatsExportOptions& options)
                                   *question.fQuestionStats);
                 }
                 for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
-                    TResponseScores& response = *question.fResponseScores[r];
+                    TResponseScores& response = question.fResponseScores[r];
                     if (!response.fResponseStats) {
                         continue;
                     }

@@ -277,14 +277,14 @@ void TStatisticsReport::PrintBlock(TReportCanvas& canvas,
             }
         }
         canvas.NewLine();
-        for (const auto& response : question.fResponseScores) {
-            if (!response->fResponseStats) {
+        for (const TResponseScores& response : question.fResponseScores) {
+            if (!response.fResponseStats) {
                 continue;
             }
-            TStatistics& responseStats = *response->fResponseStats;
+            TStatistics& responseStats = *response.fResponseStats;
             responseStats.Calculate();
             canvas.PrintTab();
-            canvas.PrintTab(FirstLine(response->Def().Description));
+            canvas.PrintTab(FirstLine(response.Def().Description));
             PrintFigures(canvas, responseStats);
             canvas.NewLine();
         }

@@ -179,7 +179,7 @@ TBankStatsFile TStatsExportBN::BuildFile()
                     number, position, int(question.fResponseScores.size()), Figures(question.fQuestionStats.get()));
                 for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
                     file.AddResponse(
-                        number, position, int(r) + 1, Figures(question.fResponseScores[r]->fResponseStats.get()));
+                        number, position, int(r) + 1, Figures(question.fResponseScores[r].fResponseStats.get()));
                 }
             }
         }

@@ -256,7 +256,7 @@ TExaminerScores& TScoreTestExam::Examiner(int candRef, int index, TPersonType pe
 
 TResponseScores& TScoreTestExam::Resp(int candRef, int index, TPersonType person, int item, int response, int entry)
 {
-    return *Examiner(candRef, index, person, entry)
-                .fQuestionScores.at(static_cast<std::size_t>(item))
-                ->fResponseScores.at(static_cast<std::size_t>(response));
+    return Examiner(candRef, index, person, entry)
+        .fQuestionScores.at(static_cast<std::size_t>(item))
+        .fResponseScores.at(static_cast<std::size_t>(response));
 }

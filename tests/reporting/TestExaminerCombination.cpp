@@ -64,7 +64,7 @@ TEST_P(ExaminerActionTest, CombinesTwoExaminersOfAPerson)
     const TResponseScores& combined = exam.Resp(1, 0, ptExaminer, 0, 0);
     EXPECT_FLOAT_EQ(combined.fRawScore, row.combined);
     EXPECT_EQ(combined.fRespScoreCount, 2);
-    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fQuestionScores[0]->fRawScore, row.combined);
+    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fQuestionScores[0].fRawScore, row.combined);
     EXPECT_TRUE(exam.Examiner(1, 0, ptExaminer).fAttended);
     const QString text = row.action == maAdd || row.action == maMean ? QStringLiteral("first,second")
                          : row.action == maExaminerOnly || row.combined == 0
@@ -103,8 +103,8 @@ TEST(ExaminerCombination, MeanKeepsTheScalesAndAddingGrowsThem)
         const float n = add ? 2 : 1;
         const float raw = add ? 16 : 8;
         const TExaminerScores& combined = exam.Examiner(1, 0, ptExaminer);
-        const TQuestionScores& item = *combined.fQuestionScores[0];
-        const TResponseScores& response = *item.fResponseScores[0];
+        const TQuestionScores& item = combined.fQuestionScores[0];
+        const TResponseScores& response = item.fResponseScores[0];
         EXPECT_FLOAT_EQ(response.fRawScore, raw);
         // Range -5 .. 10 per examiner: n examiners' range for the combined entry.
         const float facility = (raw + 5 * n) / (15 * n);
@@ -120,7 +120,7 @@ TEST(ExaminerCombination, MeanKeepsTheScalesAndAddingGrowsThem)
 
         // Each examiner keeps the scale of one examiner.
         const TExaminerScores& second = exam.Examiner(1, 0, ptExaminer, 2);
-        EXPECT_FLOAT_EQ(second.fQuestionScores[0]->fResponseScores[0]->fPercentScore, 100 * 14.0f / 15);
+        EXPECT_FLOAT_EQ(second.fQuestionScores[0].fResponseScores[0].fPercentScore, 100 * 14.0f / 15);
         EXPECT_FLOAT_EQ(second.fFacility, 14.0f / 15);
         EXPECT_FLOAT_EQ(second.fCappedScore, 6);
     }
@@ -169,7 +169,7 @@ TEST(ExaminerCombination, AddedGradesAreAveraged)
     exam.SpecialMark(1, 1, ptExaminer, 5, 0, 2);
     exam.Run();
     EXPECT_FLOAT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0).fRawScore, 2);
-    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fSpecialScores[0]->fRawScore, 3);
+    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fSpecialScores[0].fRawScore, 3);
     EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fStationGrade, 5);
 }
 

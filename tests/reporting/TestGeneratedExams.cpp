@@ -77,28 +77,28 @@ namespace
                          double(e.fStationNegative)});
                     lines.append(person + QStringLiteral(" grade ") + e.fStationGradeText);
                     for (const auto& item : e.fQuestionScores) {
-                        const QString name = person + QStringLiteral(" i%1").arg(item->Def().ItemNo);
+                        const QString name = person + QStringLiteral(" i%1").arg(item.Def().ItemNo);
                         add(name,
-                            {item->fScore,
-                             item->fRawScore,
-                             item->fPercentScore,
-                             item->fFacility,
-                             item->fCappedScore,
-                             item->fCappedFacility,
-                             item->fCappedPercentScore,
-                             double(item->fPassed),
-                             double(item->fPositive),
-                             double(item->fNegative)});
-                        lines.append(name + QStringLiteral(" grade ") + item->fQuestionGrade);
-                        for (const auto& r : item->fResponseScores) {
-                            add(name + QStringLiteral(" r%1").arg(r->Def().ResponseNo),
-                                {r->fScore,
-                                 r->fRawScore,
-                                 r->fFacility,
-                                 r->fPercentScore,
-                                 double(r->fPassed),
-                                 double(r->fCorrectCount),
-                                 double(r->fIncorrectCount)});
+                            {item.fScore,
+                             item.fRawScore,
+                             item.fPercentScore,
+                             item.fFacility,
+                             item.fCappedScore,
+                             item.fCappedFacility,
+                             item.fCappedPercentScore,
+                             double(item.fPassed),
+                             double(item.fPositive),
+                             double(item.fNegative)});
+                        lines.append(name + QStringLiteral(" grade ") + item.fQuestionGrade);
+                        for (const auto& r : item.fResponseScores) {
+                            add(name + QStringLiteral(" r%1").arg(r.Def().ResponseNo),
+                                {r.fScore,
+                                 r.fRawScore,
+                                 r.fFacility,
+                                 r.fPercentScore,
+                                 double(r.fPassed),
+                                 double(r.fCorrectCount),
+                                 double(r.fIncorrectCount)});
                         }
                     }
                 }
@@ -232,8 +232,8 @@ TEST_P(GeneratedExamTest, TwoAddedExaminersDoubleScoresAndKeepProportions)
                 EXPECT_FLOAT_EQ(eb.fCappedFacility, ea.fCappedFacility);
                 EXPECT_FLOAT_EQ(eb.fCappedPercentScore, ea.fCappedPercentScore);
                 for (std::size_t q = 0; q < ea.fQuestionScores.size(); ++q) {
-                    const TQuestionScores& qa = *ea.fQuestionScores[q];
-                    const TQuestionScores& qb = *eb.fQuestionScores[q];
+                    const TQuestionScores& qa = ea.fQuestionScores[q];
+                    const TQuestionScores& qb = eb.fQuestionScores[q];
                     EXPECT_FLOAT_EQ(qb.fRawScore, 2 * qa.fRawScore);
                     EXPECT_FLOAT_EQ(qb.fCappedScore, 2 * qa.fCappedScore);
                     EXPECT_FLOAT_EQ(qb.fFacility, qa.fFacility);
@@ -241,8 +241,8 @@ TEST_P(GeneratedExamTest, TwoAddedExaminersDoubleScoresAndKeepProportions)
                     EXPECT_FLOAT_EQ(qb.fCappedFacility, qa.fCappedFacility);
                     EXPECT_FLOAT_EQ(qb.fCappedPercentScore, qa.fCappedPercentScore);
                     for (std::size_t r = 0; r < qa.fResponseScores.size(); ++r) {
-                        const TResponseScores& ra = *qa.fResponseScores[r];
-                        const TResponseScores& rb = *qb.fResponseScores[r];
+                        const TResponseScores& ra = qa.fResponseScores[r];
+                        const TResponseScores& rb = qb.fResponseScores[r];
                         // Added grades are averaged: the same grade.
                         EXPECT_FLOAT_EQ(rb.fRawScore, ra.fIsGrade ? ra.fRawScore : 2 * ra.fRawScore);
                         EXPECT_FLOAT_EQ(rb.fFacility, ra.fFacility);

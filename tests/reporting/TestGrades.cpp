@@ -80,7 +80,7 @@ TEST(Grades, ShowQuestionNeedsAResponseThatIsNotAGrade)
     EXPECT_FALSE(item.ShowQuestion());
     item.AddResponse();
     EXPECT_TRUE(item.ShowQuestion());
-    EXPECT_TRUE(item.fResponseScores[1]->ScoringEnabled());
+    EXPECT_TRUE(item.fResponseScores[1].ScoringEnabled());
     TScoreResponseDef disabled;
     disabled.Scoring = orsDisabled;
     EXPECT_FALSE(TResponseScores(disabled).ScoringEnabled());

@@ -451,12 +451,12 @@ namespace
                                        .arg(N(q->Def().PassMark), N(q->Def().MaxScore), N(q->Def().WeightedScore))
                                        .arg(N(q->Def().HighestScore), N(q->Def().LowestScore))
                                        .arg(q->Def().Topic);
-                    for (const auto& r : q->fResponseScores) {
+                    for (const TResponseScores& r : q->fResponseScores) {
                         item += QStringLiteral(" r%1 %2..%3 %4")
-                                    .arg(r->Def().ResponseNo)
-                                    .arg(N(r->Def().MinScore),
-                                         N(r->Def().MaxScore),
-                                         r->Def().ScoreList.join(QLatin1Char(',')));
+                                    .arg(r.Def().ResponseNo)
+                                    .arg(N(r.Def().MinScore),
+                                         N(r.Def().MaxScore),
+                                         r.Def().ScoreList.join(QLatin1Char(',')));
                     }
                     lines << item;
                 }
@@ -509,9 +509,9 @@ namespace
                                             .arg(examiners[e]->fExaminerRef)
                                             .arg(N(examiners[e]->fRawScore), N(examiners[e]->fCappedScore))
                                             .arg(N(examiners[e]->fStationGrade), examiners[e]->fStationGradeText);
-                        for (const auto& q : examiners[e]->fQuestionScores) {
+                        for (const TQuestionScores& q : examiners[e]->fQuestionScores) {
                             entry +=
-                                QStringLiteral(" q%1 %2 %3").arg(q->Def().ItemNo).arg(N(q->fRawScore)).arg(q->fPassed);
+                                QStringLiteral(" q%1 %2 %3").arg(q.Def().ItemNo).arg(N(q.fRawScore)).arg(q.fPassed);
                         }
                         lines << entry;
                     }

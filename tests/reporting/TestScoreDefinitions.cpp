@@ -164,7 +164,7 @@ TEST(ScoreDefinitions, ResponsesSpecialsAndGradeLines)
     const TStationScores& definition = exam.Definition(0);
     const TQuestionScores& item = *definition.fQuestionList[ptExaminer][0];
     ASSERT_EQ(item.fResponseScores.size(), 2u);
-    const TResponseScores& first = *item.fResponseScores[0];
+    const TResponseScores& first = item.fResponseScores[0];
     EXPECT_EQ(first.Def().InitialScore, 0.5f);
     EXPECT_EQ(first.Def().Threshold, 1);
     EXPECT_TRUE(first.Def().EssNeg);

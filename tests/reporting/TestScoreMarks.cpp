@@ -93,7 +93,7 @@ TEST_F(ScoreMarksTest, MarkedBoxesAreCountedOnceFromTheLastMarks)
     const TResponseScores& first = Exam.Resp(1, 0, ptExaminer, 0, 0, 1);
     EXPECT_EQ(first.fCorrectCount, 1);
     EXPECT_EQ(first.fIncorrectCount, 1);
-    const TQuestionScores& item = *Exam.Examiner(1, 0, ptExaminer).fQuestionScores[0];
+    const TQuestionScores& item = Exam.Examiner(1, 0, ptExaminer).fQuestionScores[0];
     EXPECT_EQ(item.fCorrectCount, 2);
     EXPECT_EQ(item.fIncorrectCount, 2);
     EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fCorrectCount, 2);
@@ -150,7 +150,7 @@ TEST_F(ScoreMarksTest, CopiesAttendanceExaminersAndExtraFields)
     EXPECT_EQ(examiners[1]->fExaminerRef, 3);
     EXPECT_EQ(examiners[2]->fExaminerRef, 5);
     EXPECT_EQ(examiners[3]->fExaminerRef, 6);
-    EXPECT_EQ(examiners[3]->fSpecialScores[0]->fRawScore, 4);
+    EXPECT_EQ(examiners[3]->fSpecialScores[0].fRawScore, 4);
     EXPECT_EQ(copy.fPersonCount[ptExaminer], 3);
     EXPECT_EQ(Exam.Definition(0).fPersonCount[ptExaminer], 3);
 }
@@ -161,6 +161,6 @@ TEST_F(ScoreMarksTest, ExaminerItemCopiesCarryTheItemPassMark)
     Exam.Definitions.Items[0].PassMark = 2;
     Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1);
     Exam.Run();
-    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fQuestionScores[0]->Def().PassMark, 2);
-    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 0).fQuestionScores[0]->Def().PassMark, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fQuestionScores[0].Def().PassMark, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 0).fQuestionScores[0].Def().PassMark, 2);
 }
