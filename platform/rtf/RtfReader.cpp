@@ -1,5 +1,8 @@
 #include "platform/rtf/RtfReader.h"
 
+#include <string_view>
+#include <utility>
+
 #include <QBuffer>
 #include <QColor>
 #include <QCryptographicHash>
@@ -8,7 +11,6 @@
 #include <QImageReader>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,12 +21,15 @@
 #include <QtEndian>
 
 #include "platform/rtf/RtfCodePage.h"
+#include "platform/rtf/RtfDestinations.h"
+#include "platform/rtf/RtfTableSize.h"
 #include "platform/rtf/RtfUnits.h"
 
 namespace
 {
     constexpr int MaxGroupDepth = 400;
     constexpr int DefaultHalfPoints = 24;
+    constexpr int MaxCachedCharFormats = 16;
     // The most cells a table row may have in word processors; more cells in a damaged row share its last one.
     constexpr int MaxTableColumns = 63;
 
@@ -94,6 +99,8 @@ namespace
         EListKind PnKind = EListKind::None;
         int ListOverride = 0;
         int ListLevel = 0;
+
+        bool operator==(const TParaProps&) const = default;
     };
 
     struct TState
@@ -284,8 +291,8 @@ namespace
         void Pop();
         void SkipGroup();
         void ParseControl();
-        void HandleWord(const QByteArray& word, bool hasParam, int param);
-        bool HandleDestination(const QByteArray& word, bool starred);
+        void HandleWord(std::string_view word, bool hasParam, int param);
+        bool HandleDestination(std::string_view word, bool starred);
         void HandleBytes(const char* bytes, qsizetype count);
         void HandleText(const QString& text);
         void FlushBytes();
@@ -293,6 +300,8 @@ namespace
         void EmitText(const QString& text);
         void EndParagraph();
         void ApplyBlockFormat(const TParaProps& para, const TCharProps& chr);
+        QTextBlockFormat BlockFormat(const TParaProps& para, EListKind kind, bool pageBreak) const;
+        void ApplyList(EListKind kind, int level);
         void EnsureTableContext(bool inTable);
         void CreateTable();
         void GrowColumns(int needed);
@@ -322,6 +331,16 @@ namespace
         int FGreen = 0;
         int FBlue = 0;
         bool FColorSet = false;
+
+        // The formats of the character properties last asked for: a text repeats a few of them, and a format made
+        // once is also hashed only once by the document. Emptied when fonts or colours change.
+        QList<std::pair<TCharProps, QTextCharFormat>> FCharFormats;
+
+        // Likewise the block format of the paragraph properties last applied.
+        TParaProps FBlockFormatProps;
+        bool FBlockFormatPageBreak = false;
+        QTextBlockFormat FBlockFormat;
+        bool FBlockFormatValid = false;
 
         QByteArray FBytes;
         int FBytesCodePage = 1252;
@@ -416,6 +435,7 @@ namespace
         if (closing.Dest == EDest::ColorTable && parent.Dest != EDest::ColorTable && FColorSet) {
             FColors.append(QColor(FRed, FGreen, FBlue));
             FColorSet = false;
+            FCharFormats.clear();
         }
         if (FStack.size() == 1) {
             Finish(closing);
@@ -478,7 +498,7 @@ namespace
             while (j < n && IsLetter(d[j]) && j - FPos <= 32) {
                 ++j;
             }
-            const QByteArray word(d + FPos + 1, j - FPos - 1);
+            const std::string_view word(d + FPos + 1, static_cast<size_t>(j - FPos - 1));
             bool negative = false;
             bool hasParam = false;
             qint64 param = 0;
@@ -551,25 +571,8 @@ namespace
         }
     }
 
-    // Destinations whose text is not part of the document; starred unknown ones are skipped as well.
-    bool IsSkippedDestination(const QByteArray& word)
-    {
-        static const QSet<QByteArray> words {"stylesheet", "info",       "header",  "headerl",   "headerr",
-                                             "headerf",    "footer",     "footerl", "footerr",   "footerf",
-                                             "footnote",   "annotation", "pntext",  "listtext",  "nonshppict",
-                                             "fldinst",    "filetbl",    "revtbl",  "do",        "xe",
-                                             "tc",         "private",    "objdata", "themedata", "txe"};
-        return words.contains(word);
-    }
-
-    bool IsReadDestination(const QByteArray& word)
-    {
-        static const QSet<QByteArray> words {
-            "fonttbl", "colortbl", "pict", "pn", "listtable", "listoverridetable", "upr", "ud", "shppict"};
-        return words.contains(word);
-    }
-
-    bool TParser::HandleDestination(const QByteArray& word, bool starred)
+    // Starred destinations the reader does not know are skipped like those whose text is not part of the document.
+    bool TParser::HandleDestination(std::string_view word, bool starred)
     {
         TState& state = State();
         if (word == "fonttbl") {
@@ -593,7 +596,7 @@ namespace
             state.Dest = EDest::Normal;
         } else if (word == "shppict") {
             // the picture inside is read as usual
-        } else if (starred || IsSkippedDestination(word)) {
+        } else if (starred || RtfDestinations::IsSkipped(word)) {
             SkipGroup();
         } else {
             return false;
@@ -601,15 +604,19 @@ namespace
         return true;
     }
 
-    void TParser::HandleWord(const QByteArray& word, bool hasParam, int param)
+    void TParser::HandleWord(std::string_view word, bool hasParam, int param)
     {
         const bool starred = FStarPending;
         FStarPending = false;
-        if ((starred || IsReadDestination(word) || IsSkippedDestination(word)) && HandleDestination(word, starred)) {
+        if ((starred || RtfDestinations::IsRead(word) || RtfDestinations::IsSkipped(word))
+            && HandleDestination(word, starred)) {
             return;
         }
         TState& state = State();
         const int value = hasParam ? param : 1;
+        if (state.Dest == EDest::FontTable || state.Dest == EDest::ColorTable) {
+            FCharFormats.clear();
+        }
         switch (state.Dest) {
         case EDest::FontTable:
             if (word == "f") {
@@ -745,6 +752,7 @@ namespace
             FAnsiCodePage = param;
         } else if (word == "deff") {
             FDefaultFont = param;
+            FCharFormats.clear();
             chr.Font = param;
         } else if (word == "plain") {
             chr = TCharProps();
@@ -886,6 +894,9 @@ namespace
             return;
         }
         TState& state = State();
+        if (state.Dest == EDest::FontTable || state.Dest == EDest::ColorTable) {
+            FCharFormats.clear();
+        }
         switch (state.Dest) {
         case EDest::Normal: {
             const int codePage = CurrentCodePage();
@@ -985,6 +996,11 @@ namespace
 
     QTextCharFormat TParser::CharFormat(const TCharProps& props)
     {
+        for (const auto& [known, format] : std::as_const(FCharFormats)) {
+            if (known == props) {
+                return format;
+            }
+        }
         QTextCharFormat format;
         const auto font = FFonts.constFind(props.Font >= 0 ? props.Font : FDefaultFont);
         if (font != FFonts.constEnd() && !font->Name.isEmpty()) {
@@ -1006,6 +1022,10 @@ namespace
         if (props.Back > 0 && props.Back < FColors.size() && FColors.at(props.Back).isValid()) {
             format.setBackground(FColors.at(props.Back));
         }
+        if (FCharFormats.size() >= MaxCachedCharFormats) {
+            FCharFormats.clear();
+        }
+        FCharFormats.append({props, format});
         return format;
     }
 
@@ -1033,6 +1053,21 @@ namespace
 
     void TParser::ApplyBlockFormat(const TParaProps& para, const TCharProps& chr)
     {
+        const EListKind kind = ListKind(para);
+        const bool pageBreak = FBlockPageBreak || para.PageBreakBefore;
+        if (!FBlockFormatValid || !(para == FBlockFormatProps) || pageBreak != FBlockFormatPageBreak) {
+            FBlockFormat = BlockFormat(para, kind, pageBreak);
+            FBlockFormatProps = para;
+            FBlockFormatPageBreak = pageBreak;
+            FBlockFormatValid = true;
+        }
+        FCursor.setBlockFormat(FBlockFormat);
+        FCursor.setBlockCharFormat(CharFormat(chr));
+        ApplyList(kind, para.ListLevel);
+    }
+
+    QTextBlockFormat TParser::BlockFormat(const TParaProps& para, EListKind kind, bool pageBreak) const
+    {
         QTextBlockFormat format;
         switch (para.Align) {
         case 1:
@@ -1048,7 +1083,6 @@ namespace
             format.setAlignment(Qt::AlignLeft);
             break;
         }
-        const EListKind kind = ListKind(para);
         const int listIndent = kind == EListKind::None ? 0 : para.ListLevel + 1;
         const double indentWidth = FDocument->indentWidth();
         format.setLeftMargin(qMax(0.0, RtfUnits::TwipsToPixels(para.Left) - listIndent * indentWidth));
@@ -1068,15 +1102,17 @@ namespace
         if (!para.Tabs.isEmpty()) {
             format.setTabPositions(para.Tabs);
         }
-        if (FBlockPageBreak || para.PageBreakBefore) {
+        if (pageBreak) {
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         }
         if (para.KeepTogether) {
             format.setNonBreakableLines(true);
         }
-        FCursor.setBlockFormat(format);
-        FCursor.setBlockCharFormat(CharFormat(chr));
+        return format;
+    }
 
+    void TParser::ApplyList(EListKind kind, int level)
+    {
         const QTextBlock block = FCursor.block();
         QTextList* current = block.textList();
         if (kind == EListKind::None) {
@@ -1086,8 +1122,8 @@ namespace
             FList = nullptr;
             return;
         }
-        const bool continues = FList && FListKind == kind && FListLevel == para.ListLevel
-                               && FListBlockNumber == block.blockNumber() - 1 && !FTable;
+        const bool continues =
+            FList && FListKind == kind && FListLevel == level && FListBlockNumber == block.blockNumber() - 1 && !FTable;
         if (continues) {
             if (current != FList) {
                 if (current) {
@@ -1101,11 +1137,11 @@ namespace
             }
             QTextListFormat listFormat;
             listFormat.setStyle(ListStyle(kind));
-            listFormat.setIndent(listIndent);
+            listFormat.setIndent(level + 1);
             FList = FCursor.createList(listFormat);
         }
         FListKind = kind;
-        FListLevel = para.ListLevel;
+        FListLevel = level;
         FListBlockNumber = block.blockNumber();
     }
 
@@ -1140,7 +1176,8 @@ namespace
     }
 
     // A QTextTable rebuilds its whole grid after every change of its shape, so growing it a row or a cell at a
-    // time costs time in the square of its size: it grows by doubling instead, capped at the widest row.
+    // time costs time in the square of its size: it is made at the size counted ahead, and a row with more cells
+    // than counted grows it by doubling, capped at the widest row.
     void TParser::GrowColumns(int needed)
     {
         const int columns = FTable->columns();
@@ -1153,7 +1190,9 @@ namespace
     void TParser::MoveToCell(int row, int column)
     {
         if (row >= FTable->rows()) {
-            FTable->appendRows(FTable->rows());
+            // More rows than counted ahead: grown by a quarter, so that the rows EndTable trims stay few (removing
+            // rows costs QTextTable time in the square of their number).
+            FTable->appendRows(qMax(16, FTable->rows() / 4));
         }
         FTableRow = row;
         FTableCol = column;
@@ -1172,6 +1211,12 @@ namespace
                 FCursor.deletePreviousChar();
             }
         }
+        QList<bool> groupsInTable;
+        groupsInTable.reserve(FStack.size());
+        for (const TState& state : std::as_const(FStack)) {
+            groupsInTable.append(state.Para.InTable);
+        }
+        const TRtfTableSize ahead = TRtfTableSize::Ahead(FData, FPos, groupsInTable);
         const int columns = qBound(1, static_cast<int>(FRowDef.CellRight.size()), MaxTableColumns);
         QTextTableFormat format;
         format.setBorder(FRowDef.Borders ? 1 : 0);
@@ -1187,7 +1232,7 @@ namespace
             }
             format.setColumnWidthConstraints(widths);
         }
-        FTable = FCursor.insertTable(1, columns, format);
+        FTable = FCursor.insertTable(ahead.Rows, qBound(columns, ahead.Columns, MaxTableColumns), format);
         FTableRow = 0;
         FTableCol = 0;
         FTableColumnsUsed = columns;

@@ -1,5 +1,9 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -338,3 +342,104 @@ INSTANTIATE_TEST_SUITE_P(
                       QByteArrayLiteral("{\\rtf1 a{\\pict\\pngblip 0102}b}"),
                       QStringLiteral("ab")}),
     [](const ::testing::TestParamInfo<TDamagedCase>& info) { return std::string(info.param.Name); });
+
+namespace
+{
+    // Every table of the document: its size, then one line per row with its cells' texts.
+    std::vector<std::string> TablesOf(const QTextDocument& doc)
+    {
+        std::vector<std::string> out;
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+            if (!table) {
+                continue;
+            }
+            out.push_back(QStringLiteral("%1x%2").arg(table->rows()).arg(table->columns()).toStdString());
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c) {
+                    cells.append(CellText(table, r, c));
+                }
+                out.push_back(cells.join(QLatin1Char('|')).toStdString());
+            }
+        }
+        return out;
+    }
+
+    QByteArray PngHex()
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png.toHex();
+    }
+} // namespace
+
+struct TTableShapeCase
+{
+    const char* Name;
+    QByteArray Body;
+    std::vector<std::string> Tables;
+};
+
+class RtfReaderTableShapes : public ::testing::TestWithParam<TTableShapeCase>
+{
+};
+
+// Tables are made at the size their rows ahead give; each shape ends with the rows and cells the text has.
+TEST_P(RtfReaderTableShapes, RowsAndCellsAsWritten)
+{
+    QTextDocument doc;
+    TRtfReader::Read("{\\rtf1\\ansi Before\\par " + GetParam().Body + "}", doc);
+    EXPECT_EQ(TablesOf(doc), GetParam().Tables);
+    EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Before")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    RtfReaderTableShapes,
+    ::testing::Values(
+        TTableShapeCase {"unevenRows",
+                         "\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
+                         "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl c\\cell d\\cell e\\cell\\row"
+                         "\\trowd\\cellx1000\\intbl f\\cell\\row\\pard After\\par",
+                         {"3x3", "a|b|", "c|d|e", "f||"}},
+        TTableShapeCase {"moreCellsThanDefined",
+                         "\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\cell\\row\\pard After\\par",
+                         {"1x3", "a|b|c"}},
+        TTableShapeCase {"lastRowWithoutRowMark",
+                         "\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell d\\cell"
+                         "\\pard After\\par",
+                         {"2x2", "a|b", "c|d"}},
+        TTableShapeCase {
+            "twoTables",
+            "\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\intbl b\\cell\\row"
+            "\\pard Between\\par\\trowd\\cellx1000\\cellx2000\\intbl c\\cell d\\cell\\row\\pard After\\par",
+            {"2x1", "a", "b", "1x2", "c|d"}},
+        TTableShapeCase {"rowsInGroups",
+                         "{\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}"
+                         "{\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row}\\pard After\\par",
+                         {"2x2", "a|b", "c|d"}},
+        TTableShapeCase {"listNumbersBeforeRows",
+                         "\\trowd\\cellx1000\\intbl a\\cell\\row{\\listtext\\pard 1.\\tab}\\pard\\intbl b\\cell\\row"
+                         "{\\*\\unknown\\pard text}\\pard\\intbl c\\cell\\row\\pard After\\par",
+                         {"3x1", "a", "b", "c"}},
+        TTableShapeCase {"trailingRowDefinition",
+                         "\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
+                         "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard After\\par",
+                         {"1x2", "a|b"}},
+        TTableShapeCase {"tableAtTheEnd",
+                         "\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\intbl b\\cell\\row",
+                         {"2x1", "a", "b"}},
+        TTableShapeCase {"symbolsStartRows",
+                         "\\trowd\\cellx1000\\intbl a\\cell\\row\\intbl\\'e9\\cell\\row\\intbl\\bullet\\cell\\row"
+                         "\\intbl\\u8364?\\cell\\row\\intbl\\cell\\row\\pard After\\par",
+                         {"5x1", "a", "é", "\u2022", "€", ""}},
+        TTableShapeCase {"picturesStartRows",
+                         "\\trowd\\cellx1000\\intbl a\\cell\\row\\intbl{\\*\\shppict{\\pict\\pngblip " + PngHex()
+                             + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}\\cell\\row\\pard After\\par",
+                         {"2x1", "a", "\uFFFC"}}),
+    [](const ::testing::TestParamInfo<TTableShapeCase>& info) { return std::string(info.param.Name); });

@@ -30,12 +30,15 @@ INSTANTIATE_TEST_SUITE_P(Fixtures,
                                            "paragraphs.rtf",
                                            "lists.rtf",
                                            "table.rtf",
+                                           "uneven-table.rtf",
                                            "unicode.rtf",
                                            "pictures.rtf",
                                            "unknown.rtf"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
-                             return name.substr(0, name.find('.'));
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '-');
+                             return name;
                          });
 
 TEST(RtfWriter, WritesTheLayoutThatLineToolsRelyOn)
