@@ -1,5 +1,8 @@
 #include "platform/rtf/RtfWriter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -18,6 +21,7 @@ namespace
 {
     constexpr int DefaultTableWidthTwips = 9360; // 6.5 inches
     constexpr int HexLineLength = 128;
+    constexpr int MaxCachedRunStates = 16;
 
     int Twips(double pixels)
     {
@@ -51,10 +55,14 @@ namespace
     private:
         void WriteFrame(const QTextFrame* frame, bool inTable);
         void WriteTable(const QTextTable* table);
+        void WriteCell(const QTextTable* table, const QTextTableCell& cell, const QList<int>& cellStarts);
+        void WriteCellFrame(const QTextFrame* frame, bool& first);
+        void WriteCellBlock(const QTextBlock& block, bool& first);
         void WriteBlock(const QTextBlock& block, bool inTable);
         void WriteParagraphProps(const QTextBlock& block, bool inTable);
         void WriteListPrefix(const QTextBlock& block);
         void WriteCharFormat(const QTextCharFormat& format);
+        TRunState RunState(const QTextCharFormat& format);
         void WriteText(const QString& text);
         void WriteImage(const QTextImageFormat& format);
         int FontIndex(const QString& family);
@@ -66,6 +74,13 @@ namespace
         QStringList FFonts;
         QList<QColor> FColors;
         TRunState FState;
+
+        // The words of the paragraph format last written and the run states of the character formats last written:
+        // paragraphs and runs mostly share a few formats, each worked out once.
+        QTextBlockFormat FPropsFormat;
+        bool FPropsInTable = false;
+        QByteArray FProps;
+        QList<std::pair<QTextCharFormat, TRunState>> FRunStates;
     };
 
     QByteArray TWriter::Write()
@@ -159,42 +174,97 @@ namespace
                                                     "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10")
                                        : QByteArray();
         const QByteArray gap = QByteArray::number(Twips(format.cellPadding()));
+        // A cell asked for its row, its span or its blocks searches all cells of the table each time: the grid
+        // answers the first two, and where each cell starts, found once, the last.
+        const auto span = [table, columns](int r, int c, const QTextTableCell& cell) {
+            int cells = 1;
+            while (c + cells < columns && table->cellAt(r, c + cells) == cell) {
+                ++cells;
+            }
+            return cells;
+        };
+        QList<int> cellStarts;
+        if (table->childFrames().isEmpty()) {
+            for (int r = 0; r < table->rows(); ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if ((r == 0 || table->cellAt(r - 1, c) != cell) && (c == 0 || table->cellAt(r, c - 1) != cell)) {
+                        cellStarts.append(cell.firstPosition());
+                    }
+                }
+            }
+            std::sort(cellStarts.begin(), cellStarts.end());
+        }
         for (int r = 0; r < table->rows(); ++r) {
             FBody += "\\trowd\\trgaph" + gap + "\\trleft0";
             int right = 0;
             for (int c = 0; c < columns;) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                const int span = qMax(1, cell.columnSpan());
-                for (int k = c; k < c + span && k < columns; ++k) {
+                const int cells = span(r, c, table->cellAt(r, c));
+                for (int k = c; k < c + cells; ++k) {
                     right += widths.at(k);
                 }
                 FBody += borders + "\\cellx" + QByteArray::number(right);
-                c += span;
+                c += cells;
             }
             FBody += "\r\n";
             for (int c = 0; c < columns;) {
                 const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() == r) {
-                    bool first = true;
-                    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                        const QTextBlock block = it.currentBlock();
-                        if (!block.isValid()) {
-                            continue;
-                        }
-                        if (!first) {
-                            FBody += "\\par\r\n";
-                        }
-                        WriteBlock(block, true);
-                        first = false;
-                    }
+                if (r == 0 || table->cellAt(r - 1, c) != cell) {
+                    WriteCell(table, cell, cellStarts);
                 } else {
                     FBody += "\\pard\\intbl ";
                 }
                 FBody += "\\cell ";
-                c += qMax(1, cell.columnSpan());
+                c += span(r, c, cell);
             }
             FBody += "\\row\r\n";
         }
+    }
+
+    // The paragraphs of a cell. Without frames inside the table, they run from the cell's first position to the
+    // start of the next cell (`cellStarts`, in document order).
+    void TWriter::WriteCell(const QTextTable* table, const QTextTableCell& cell, const QList<int>& cellStarts)
+    {
+        bool first = true;
+        if (cellStarts.isEmpty()) {
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (const QTextFrame* frame = it.currentFrame()) {
+                    WriteCellFrame(frame, first);
+                } else if (it.currentBlock().isValid()) {
+                    WriteCellBlock(it.currentBlock(), first);
+                }
+            }
+            return;
+        }
+        const int start = cell.firstPosition();
+        const auto next = std::upper_bound(cellStarts.begin(), cellStarts.end(), start);
+        const int last = next == cellStarts.end() ? table->lastPosition() : *next - 1;
+        for (QTextBlock block = FDocument.findBlock(start); block.isValid() && block.position() <= last;
+             block = block.next()) {
+            WriteCellBlock(block, first);
+        }
+    }
+
+    // A table or frame inside a cell: RTF cells are written without tables of their own, so its paragraphs, cell by
+    // cell, become paragraphs of the cell instead of being lost.
+    void TWriter::WriteCellFrame(const QTextFrame* frame, bool& first)
+    {
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (const QTextFrame* child = it.currentFrame()) {
+                WriteCellFrame(child, first);
+            } else if (it.currentBlock().isValid()) {
+                WriteCellBlock(it.currentBlock(), first);
+            }
+        }
+    }
+
+    void TWriter::WriteCellBlock(const QTextBlock& block, bool& first)
+    {
+        if (!first) {
+            FBody += "\\par\r\n";
+        }
+        WriteBlock(block, true);
+        first = false;
     }
 
     void TWriter::WriteBlock(const QTextBlock& block, bool inTable)
@@ -230,6 +300,11 @@ namespace
     void TWriter::WriteParagraphProps(const QTextBlock& block, bool inTable)
     {
         const QTextBlockFormat format = block.blockFormat();
+        const QTextList* list = block.textList();
+        if (!list && !FProps.isEmpty() && inTable == FPropsInTable && format == FPropsFormat) {
+            FBody += FProps;
+            return;
+        }
         QByteArray props = "\\pard";
         if (inTable) {
             props += "\\intbl";
@@ -243,7 +318,7 @@ namespace
             props += "\\qr";
         }
         double left = format.leftMargin();
-        if (const QTextList* list = block.textList()) {
+        if (list) {
             left += list->format().indent() * FDocument.indentWidth();
         }
         const auto number = [&props](const char* word, double pixels) {
@@ -284,7 +359,13 @@ namespace
             }
             props += "\\tx" + QByteArray::number(Twips(tab.position));
         }
-        FBody += props + ' ';
+        props += ' ';
+        FBody += props;
+        if (!list) {
+            FPropsFormat = format;
+            FPropsInTable = inTable;
+            FProps = props;
+        }
     }
 
     void TWriter::WriteListPrefix(const QTextBlock& block)
@@ -330,7 +411,7 @@ namespace
         FBody += bullet ? "{\\pntxtb\\bullet}}" : "{\\pntxta.}}";
     }
 
-    void TWriter::WriteCharFormat(const QTextCharFormat& format)
+    TRunState TWriter::RunState(const QTextCharFormat& format)
     {
         TRunState next;
         const QStringList families = format.fontFamilies().toStringList();
@@ -351,6 +432,23 @@ namespace
         next.Back = format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush
                         ? ColorIndex(format.background().color())
                         : 0;
+        return next;
+    }
+
+    void TWriter::WriteCharFormat(const QTextCharFormat& format)
+    {
+        const auto known = std::find_if(
+            FRunStates.cbegin(), FRunStates.cend(), [&format](const auto& entry) { return entry.first == format; });
+        TRunState next;
+        if (known != FRunStates.cend()) {
+            next = known->second;
+        } else {
+            next = RunState(format);
+            if (FRunStates.size() >= MaxCachedRunStates) {
+                FRunStates.clear();
+            }
+            FRunStates.append({format, next});
+        }
         QByteArray words;
         if (next.Font != FState.Font) {
             words += "\\f" + QByteArray::number(next.Font);

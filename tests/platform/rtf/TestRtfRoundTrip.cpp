@@ -54,3 +54,41 @@ TEST(RtfWriter, WritesTheLayoutThatLineToolsRelyOn)
         std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) { return l.contains("<<New Page>>\\par"); }));
     EXPECT_TRUE(rtf.contains("last \\{x\\} \\\\ \\'e9 \\'80 \\u-10179?\\u-8704?"));
 }
+
+// Merged cells are written once, at the row and column where they start, with one cell end over the columns they
+// span; the paragraphs of a table inside a cell become paragraphs of the cell.
+TEST(RtfWriter, WritesMergedCellsOnceWhereTheyStart)
+{
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<p>Scores</p><table border=1><tr><td colspan=2>AB</td><td>C</td></tr>"
+                               "<tr><td rowspan=2>D</td><td>E</td><td>F<p>G</p></td></tr>"
+                               "<tr><td>H</td><td><table><tr><td>N</td></tr></table>I</td></tr></table>"
+                               "<table><tr><td rowspan=2>R</td><td>S</td></tr><tr><td>T<p>U</p></td></tr></table>"));
+    QStringList rows;
+    for (const QByteArray& line : TRtfWriter::Write(doc).split('\n')) {
+        if (line.contains("\\intbl") || line.contains("\\trowd")) {
+            QByteArray row = line.trimmed();
+            row.replace(
+                "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10",
+                "|");
+            rows.append(QString::fromLatin1(row));
+        }
+    }
+    const QStringList expected {
+        QStringLiteral("\\trowd\\trgaph0\\trleft0|\\cellx6240|\\cellx9360"),
+        QStringLiteral("\\pard\\intbl AB\\cell \\pard\\intbl C\\cell \\row"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0|\\cellx3120|\\cellx6240|\\cellx9360"),
+        QStringLiteral("\\pard\\intbl D\\cell \\pard\\intbl E\\cell \\pard\\intbl F\\par"),
+        QStringLiteral("\\pard\\intbl\\sb180\\sa180 G\\cell \\row"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0|\\cellx3120|\\cellx6240|\\cellx9360"),
+        QStringLiteral("\\pard\\intbl \\cell \\pard\\intbl H\\cell \\pard\\intbl \\par"),
+        QStringLiteral("\\pard\\intbl N\\par"),
+        QStringLiteral("\\pard\\intbl I\\cell \\row"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0\\cellx4680\\cellx9360"),
+        QStringLiteral("\\pard\\intbl R\\cell \\pard\\intbl S\\cell \\row"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0\\cellx4680\\cellx9360"),
+        QStringLiteral("\\pard\\intbl \\cell \\pard\\intbl T\\par"),
+        QStringLiteral("\\pard\\intbl\\sb180\\sa180 U\\cell \\row"),
+    };
+    EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
