@@ -101,6 +101,55 @@ namespace
         state.SetBytesProcessed(state.iterations() * written);
     }
 
+    // The table read, written and read again, as a results list is opened, saved and opened once more.
+    void BM_RoundTripRtfTable(benchmark::State& state)
+    {
+        Application();
+        const QByteArray& rtf = TableDocument();
+        TFirstIteration& first = FirstIteration("RoundTripRtfTable");
+        for (auto _ : state) {
+            first.Start();
+            QTextDocument doc;
+            TRtfReader::Read(rtf, doc);
+            const QByteArray written = TRtfWriter::Write(doc);
+            QTextDocument again;
+            TRtfReader::Read(written, again);
+            benchmark::DoNotOptimize(again.characterCount());
+            first.Stop();
+        }
+        first.Report(state);
+    }
+
+    // The same table as plain HTML: its rows of two cells of the same widths, the figure in bold.
+    QString TableHtml()
+    {
+        const qsizetype rows = TableDocument().count("\\row");
+        QString html = QStringLiteral("<p>Results</p><table cellspacing=\"0\">");
+        for (qsizetype row = 0; row < rows; ++row) {
+            html += QStringLiteral("<tr><td width=\"200\">Candidate %1</td><td width=\"200\"><b>%2.5</b></td></tr>")
+                        .arg(row)
+                        .arg(row % 97);
+        }
+        return html + QStringLiteral("</table><p>End</p>");
+    }
+
+    // The floor of the round trip: Qt's own import and export of the same table as HTML.
+    void BM_RoundTripHtmlTableFloor(benchmark::State& state)
+    {
+        Application();
+        const QString html = TableHtml();
+        TFirstIteration& first = FirstIteration("RoundTripHtmlTableFloor");
+        for (auto _ : state) {
+            first.Start();
+            QTextDocument doc;
+            doc.setHtml(html);
+            const QString written = doc.toHtml();
+            benchmark::DoNotOptimize(written.constData());
+            first.Stop();
+        }
+        first.Report(state);
+    }
+
     void BM_ReadRtf(benchmark::State& state)
     {
         ReadBenchmark(state, Document, FirstIteration("ReadRtf"));
@@ -126,3 +175,5 @@ BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRtfTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRtfTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTripRtfTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTripHtmlTableFloor)->Unit(benchmark::kMillisecond);
