@@ -14,6 +14,7 @@
 #include "data/twTable.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "model/OSCEStationRows.h"
 #include "FirstIteration.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -110,8 +111,7 @@ namespace
             for (auto& station : stations) {
                 station->FindQuestion(&table, station->Header().fNumber, 1, 0);
                 table.Edit();
-                station->SaveToFile(&table);
-                table.Post();
+                SaveStationRow(*station, table);
             }
             first.Stop();
         }

@@ -8,6 +8,7 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "foundation/DatabaseErrors.h"
+#include "data/RowPlaceholders.h"
 
 QString RowIdentityExpression(const ISqlDialect& dialect)
 {
@@ -149,11 +150,11 @@ bool TRowIdentity::FindsByRowId(const QVariant* row) const
 void TRowIdentity::BindCondition(QSqlQuery& query, int first, const QVariant* row, bool byRowId) const
 {
     if (byRowId) {
-        query.bindValue(first, row[FRowIdSlot]);
+        query.bindValue(RowPlaceholder(first), row[FRowIdSlot]);
         return;
     }
     for (const int slot : FSlots) {
-        query.bindValue(first++, row[slot]);
+        query.bindValue(RowPlaceholder(first++), row[slot]);
     }
 }
 

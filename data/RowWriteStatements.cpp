@@ -5,6 +5,7 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "foundation/Exceptions.h"
+#include "data/RowPlaceholders.h"
 
 void TRowWriteStatements::Reset(const QSqlDatabase& db, const ISqlDialect& dialect, const TLayout& layout)
 {
@@ -69,7 +70,7 @@ TRowWriteStatements::Prepared(const QByteArray& key, const QString& sql, std::ve
 {
     QSqlQuery query(FDatabase);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
+    if (!query.prepare(NameRowPlaceholders(sql))) {
         throw EDatabaseError(
             QStringLiteral("The statement could not be prepared: %1\n%2").arg(query.lastError().text(), sql));
     }

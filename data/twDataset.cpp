@@ -13,6 +13,7 @@
 #include "data/DatasetValueCompare.h"
 #include "data/FilterExpression.h"
 #include "data/LegacyTableReader.h"
+#include "data/RowPlaceholders.h"
 
 bool TBookmark::IsValid() const
 {
@@ -648,7 +649,7 @@ void TtwDataset::Post()
         int position = 0;
         for (int i = 0; i < FFields.DataCount(); ++i) {
             if (changed[size_t(i)]) {
-                query.bindValue(position++, buffer[size_t(i)]);
+                query.bindValue(RowPlaceholder(position++), buffer[size_t(i)]);
             }
         }
         if (current != nullptr) {

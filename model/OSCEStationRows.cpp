@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QMultiHash>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 
 #include "platform/sql/SqlTransaction.h"
@@ -227,6 +228,22 @@ void AppendStationLists(TOSCEStation& station,
             responses.Post();
         }
     }
+}
+
+void SaveStationRow(TOSCEStation& station, TtwDataset& table)
+{
+    const auto cancel = qScopeGuard([&table] {
+        if (table.State() != dsBrowse) {
+            table.Cancel();
+        }
+    });
+    QSqlDatabase db = table.Database();
+    WithDatabaseErrors([&] {
+        TSqlTransaction transaction(db);
+        station.SaveToFile(&table);
+        table.Post();
+        transaction.Commit();
+    });
 }
 
 bool TOSCEStation::LoadFromFile(TtwDataset* questionTable)

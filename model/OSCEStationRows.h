@@ -15,3 +15,7 @@ void AppendStationLists(TOSCEStation& station,
                         int examNo,
                         const QString& bankName,
                         int number);
+
+// Writes the station into the table's row being edited or appended and posts it, the row and the station's lists in
+// one transaction (a savepoint within the caller's): a failure changes neither and cancels the edit.
+void SaveStationRow(TOSCEStation& station, TtwDataset& table);

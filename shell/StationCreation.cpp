@@ -12,6 +12,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/OSCEStationRows.h"
 #include "model/PageDef.h"
 #include "model/PageDefs.h"
 #include "model/SheetDef.h"
@@ -127,13 +128,7 @@ bool InsertNewStation(TtwDataset& table, TOSCEStation& station)
         return false;
     }
     table.Append();
-    const auto cancel = qScopeGuard([&table] {
-        if (table.State() != dsBrowse) {
-            table.Cancel();
-        }
-    });
-    station.SaveToFile(&table);
-    table.Post();
+    SaveStationRow(station, table);
     transaction.Commit();
     return true;
 }
@@ -202,13 +197,7 @@ void InsertStationWithNextNumber(TtwDataset& table, TOSCEStation& station)
     station.Header().fNumber = GetNextId(
         db, QStringLiteral("osce"), QStringLiteral("qnnumber"), QStringLiteral("examno = ?"), {station.fExamNo});
     table.Append();
-    const auto cancel = qScopeGuard([&table] {
-        if (table.State() != dsBrowse) {
-            table.Cancel();
-        }
-    });
-    station.SaveToFile(&table);
-    table.Post();
+    SaveStationRow(station, table);
     transaction.Commit();
 }
 
@@ -218,11 +207,5 @@ void OverwriteStation(TtwDataset& table, TOSCEStation& station)
         return;
     }
     table.Edit();
-    const auto cancel = qScopeGuard([&table] {
-        if (table.State() != dsBrowse) {
-            table.Cancel();
-        }
-    });
-    station.SaveToFile(&table);
-    table.Post();
+    SaveStationRow(station, table);
 }

@@ -12,6 +12,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/OSCEStationRows.h"
 
 namespace
 {
@@ -143,15 +144,9 @@ void TStationPrintPlan::MarkStationPrinted(TOSCEStation& station)
         return;
     }
     table.Edit();
-    const auto cancel = qScopeGuard([&table] {
-        if (table.State() != dsBrowse) {
-            table.Cancel();
-        }
-    });
     // Saved as printed, the responses keep the sheet positions the layout just gave them.
     station.fPrinting = true;
-    station.SaveToFile(&table);
-    table.Post();
+    SaveStationRow(station, table);
 }
 
 void TStationPrintPlan::MarkCandidatePrinted(TCandidate& candidate)

@@ -20,6 +20,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/OSCEStationRows.h"
 #include "model/SheetDef.h"
 #include "reporting/ui/ReportingPort.h"
 #include "sheets/ui/SheetsPort.h"
@@ -590,15 +591,7 @@ void TfrmStationChild::EditStationProperties()
         fTable->Append();
     }
     station->fPrinting = fExam->fSheetDef != nullptr && fExam->fSheetDef->fPrePrinted;
-    {
-        const auto cancel = qScopeGuard([this] {
-            if (fTable->State() != dsBrowse) {
-                fTable->Cancel();
-            }
-        });
-        station->SaveToFile(fTable);
-        fTable->Post();
-    }
+    SaveStationRow(*station, *fTable);
     Audit(QStringLiteral("Changed properties of %1 %2 in %3 %4")
               .arg(SessionTerms().StationLabel)
               .arg(station->Header().fNumber)

@@ -15,6 +15,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/OSCEStationRows.h"
 #include "model/SheetDef.h"
 #include "sheets/StationPrint.h"
 #include "sheets/StnPrintJob.h"
@@ -119,15 +120,7 @@ void TfrmStationChild::OpenStationSheet(TPersonType person)
     } else {
         fTable->Append();
     }
-    {
-        const auto cancel = qScopeGuard([this] {
-            if (fTable->State() != dsBrowse) {
-                fTable->Cancel();
-            }
-        });
-        station->SaveToFile(fTable);
-        fTable->Post();
-    }
+    SaveStationRow(*station, *fTable);
     // The printed sheets no longer match the layout.
     fExam->FreezeExam(fExam->fExamNo, false);
     MainWindowPort().SetStatus(QStringLiteral("Saved."));

@@ -8,6 +8,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/OSCEStationRows.h"
 #include "tests/model/ModelDatabaseFixture.h"
 
 namespace
@@ -235,6 +236,29 @@ TEST_P(StationRows, FailedSaveLeavesTheStoredStation)
     TOSCEStation original(&FOSCE);
     FillRowsStation(original);
     EXPECT_TRUE(Load()->Compare(&original));
+}
+
+TEST_P(StationRows, ASaveWhoseRowIsGoneLeavesNoListsBehind)
+{
+    TOSCEStation station(&FOSCE);
+    FillRowsStation(station);
+    SaveNew(station);
+    auto table = OpenTable(QStringLiteral("osce"));
+    ASSERT_TRUE(station.FindQuestion(table.get(), StationNo, StationVersion, 0));
+    table->Edit();
+    // Another user deletes the station meanwhile: its lists must not come back without their row.
+    for (const char* name : {"osceresp", "osceit", "osce"}) {
+        Exec(QStringLiteral("DELETE FROM %1 WHERE examno = 3").arg(QLatin1String(name)));
+    }
+    EXPECT_THROW(SaveStationRow(station, *table), ETwError);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(Count(QStringLiteral("osceit"), QStringLiteral("examno = 3")), 0);
+    EXPECT_EQ(Count(QStringLiteral("osceresp"), QStringLiteral("examno = 3")), 0);
+
+    table->Refresh();
+    table->Append();
+    SaveStationRow(station, *table);
+    EXPECT_TRUE(Load()->Compare(&station)) << "the row and its lists saved together";
 }
 
 TEST_P(StationRows, DeleteAndLoadKeepToTheExaminationCopy)
