@@ -17,7 +17,7 @@
 
 namespace
 {
-    const QString AdminTable = QStringLiteral("admin");
+    const QString UserAdminTable = QStringLiteral("admin");
     const QString LoginTable = QStringLiteral("login");
 
     // The privilege flags with their admin columns, in the order of TUserPrivs.
@@ -45,7 +45,7 @@ namespace
     // The one privilege column that older databases lack.
     const char* const BackupColumn = "backup";
 
-    QString Cut(const QString& table, const char* column, const QString& text)
+    QString CutUserColumn(const QString& table, const char* column, const QString& text)
     {
         return Schema::CutToWidth(table, QLatin1String(column), text);
     }
@@ -170,13 +170,13 @@ void TUser::SaveToFile(TtwDataset& userTable, TUser* currentUser)
     Bind(userTable);
     TtwDataset& table = *fUserTable;
     auto field = [&table](const char* name) -> TtwField& { return table.FieldByName(QLatin1String(name)); };
-    field("username").SetAsString(Cut(AdminTable, "username", fUserName));
+    field("username").SetAsString(CutUserColumn(UserAdminTable, "username", fUserName));
     field("password").SetValue(fPasswordHash.isEmpty() ? QVariant() : QVariant(fPasswordHash));
     field("level").SetAsInteger(fLevel);
-    field("description").SetAsString(Cut(AdminTable, "description", fDescription));
+    field("description").SetAsString(CutUserColumn(UserAdminTable, "description", fDescription));
     field("expirydate").SetAsDateTime(fExpiryDate);
     field("expirycycle").SetAsInteger(fExpiryCycle);
-    field("changedby").SetAsString(Cut(AdminTable, "changedby", currentUser->fDescription));
+    field("changedby").SetAsString(CutUserColumn(UserAdminTable, "changedby", currentUser->fDescription));
     field("changeddate").SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
     for (const TPrivColumn& priv : PrivColumns) {
         if (qstrcmp(priv.Column, BackupColumn) == 0 && !table.HasField(QLatin1String(BackupColumn))) {
@@ -204,9 +204,9 @@ void TUser::StampLogin(TtwDataset& userTable)
 {
     QSqlDatabase db = userTable.Database();
     const ISqlDialect& dialect = userTable.Dialect();
-    const QString windowsName = Cut(LoginTable, "windowsname", SystemUserName());
-    const QString computerName = Cut(LoginTable, "computername", SystemComputerName());
-    const QString userName = Cut(LoginTable, "username", fUserName);
+    const QString windowsName = CutUserColumn(LoginTable, "windowsname", SystemUserName());
+    const QString computerName = CutUserColumn(LoginTable, "computername", SystemComputerName());
+    const QString userName = CutUserColumn(LoginTable, "username", fUserName);
     const QVariant now = dialect.DateTimeValue(QDateTime::currentDateTime());
     WithDatabaseErrors([&] {
         if (fLogin) {
@@ -257,7 +257,7 @@ void TUser::SaveToDatabase(QSqlDatabase& db, TUser* currentUser)
     }
     TtwTable table;
     table.SetDatabaseName(db.connectionName());
-    table.SetTableName(AdminTable);
+    table.SetTableName(UserAdminTable);
     table.SetFilter(QStringLiteral("username = ") + FilterLiteral(fUserName));
     table.SetFiltered(true);
     table.Open();
@@ -304,7 +304,7 @@ bool TUser::FindLastUser(TtwDataset* userTable)
     const QVariant name = WithDatabaseErrors([&] {
         return SqlScalar(db,
                          QStringLiteral("SELECT username FROM login WHERE windowsname = ?"),
-                         {Cut(LoginTable, "windowsname", SystemUserName())});
+                         {CutUserColumn(LoginTable, "windowsname", SystemUserName())});
     });
     if (!name.isValid() || name.isNull()) {
         return false;
