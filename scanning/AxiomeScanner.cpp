@@ -17,8 +17,6 @@ namespace
 {
     constexpr int MaxProgramLine = 1999;
 
-    const QString AxiomeCrLf = QStringLiteral("\r\n");
-
     const char* const ErrorTexts[] = {
         "Unknown Error",  "BAD FEEDING",      "JAM BEFORE HEAD", "JAM UNDER HEAD", "JAM AFTER HEAD",
         "JAM IN SORTING", "NO SHEET ON LIFT", "BAD TRAY FULL",   "GOOD TRAY FULL", "SHEET TOO SHORT",
@@ -229,7 +227,7 @@ void TAxiomeScanner::TimedOutTrigger(int /*handle*/)
     fTimedOut = true;
     // Only the program query asks; every other wait goes on until the reply or Done.
     if (fLastCommand == scModel && !fGotResponse
-        && !PromptRetry(QStringLiteral("The Scanner is not responding.") + AxiomeCrLf
+        && !PromptRetry(QStringLiteral("The Scanner is not responding.") + ScannerCrLf
                         + QStringLiteral("Ensure it is switched on and connected."))) {
         fCancelled = true;
     }
@@ -400,7 +398,7 @@ int TAxiomeScanner::ReadSheet()
         } else if (number == 64) {
             SetAction(QStringLiteral("Press Button on Reader."));
         } else {
-            PromptError(QStringLiteral("Reader Error - '") + ErrorText(number) + QLatin1Char('\'') + AxiomeCrLf
+            PromptError(QStringLiteral("Reader Error - '") + ErrorText(number) + QLatin1Char('\'') + ScannerCrLf
                         + QStringLiteral("Clear Problem, Press Button on Reader, then click 'OK'"));
         }
     }

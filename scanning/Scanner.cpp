@@ -9,6 +9,8 @@
 #include "scanning/ScanningErrors.h"
 #include "scanning/SerialLink.h"
 
+const QString ScannerCrLf = QStringLiteral("\r\n");
+
 namespace
 {
     // The one time-out trigger of the link, shared by the drivers (only one driver exists at a time); 0: none.

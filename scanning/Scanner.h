@@ -16,6 +16,8 @@ struct TBufferScanField;
 inline constexpr int ScanBufferSize = 12288;
 // The time-out of a reply in ticks of the link (about 3 s at 55 ms a tick).
 inline constexpr int ReplyTimeOutTicks = 54;
+// The line break of the messages the drivers and the sheet checks show.
+extern const QString ScannerCrLf;
 
 // The command whose reply a driver waits for; the receive handling chooses its parser by it.
 enum TScannerCommand

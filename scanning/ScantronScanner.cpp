@@ -17,8 +17,6 @@
 namespace
 {
     constexpr quint8 PaperJam = 64;
-
-    const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
 TScantronScanner::TScantronScanner(ISerialLink* comport)
@@ -332,12 +330,12 @@ void TScantronScanner::ReceiveAcknowledgement()
         if (fLastCommand == scReset) {
             fGotInstSent = false;
         } else if (fLastCommand == scDecode) {
-            PromptError(QStringLiteral("An error occurred while downloading the decode.") + CrLf
-                        + QStringLiteral("Command ") + AnsiToString(fLastCommandStr) + CrLf);
+            PromptError(QStringLiteral("An error occurred while downloading the decode.") + ScannerCrLf
+                        + QStringLiteral("Command ") + AnsiToString(fLastCommandStr) + ScannerCrLf);
             fCommandError = true;
         } else {
-            PromptError(QStringLiteral("An error occurred while communicating with the scanner.") + CrLf
-                        + QStringLiteral("Last command ") + AnsiToString(fLastCommandStr) + CrLf);
+            PromptError(QStringLiteral("An error occurred while communicating with the scanner.") + ScannerCrLf
+                        + QStringLiteral("Last command ") + AnsiToString(fLastCommandStr) + ScannerCrLf);
             fCancelled = true;
         }
     }
@@ -365,7 +363,8 @@ void TScantronScanner::TimedOutTrigger(int /*handle*/)
     }
     if (fLastCommand != scRequestSheet && !fGotResponse) {
         if (!PromptRetry(QStringLiteral("The Scanner is not responding. (") + AnsiToString(CommandText(fLastCommand))
-                         + QLatin1Char(')') + CrLf + QStringLiteral("Ensure it is switched on and connected."))) {
+                         + QLatin1Char(')') + ScannerCrLf
+                         + QStringLiteral("Ensure it is switched on and connected."))) {
             fCancelled = true;
         }
     }
@@ -567,17 +566,17 @@ int TScantronScanner::ReadSheet()
             const int e = StatusByte(2) - '0';
             const int k = StatusByte(3) - 32;
             if (e <= 0) {
-                if (!AskOkCancel(QStringLiteral("A read error occured when reading the last sheet.") + CrLf
+                if (!AskOkCancel(QStringLiteral("A read error occured when reading the last sheet.") + ScannerCrLf
                                  + QStringLiteral("Re-feed the sheet or press cancel to abandon scanning."))) {
                     fCancelled = true;
                 }
             } else if (e == 1 && k == 2) {
                 fStatusByte = static_cast<quint8>(StatusByte(9));
                 if ((fStatusByte & PaperJam) != 0) {
-                    PromptError(QStringLiteral("Paper Jam.") + CrLf
+                    PromptError(QStringLiteral("Paper Jam.") + ScannerCrLf
                                 + QStringLiteral("Clear jam, and press 'END' button."));
                 }
-            } else if (!AskOkCancel(QStringLiteral("Error - ") + ErrorText(k) + CrLf + CrLf
+            } else if (!AskOkCancel(QStringLiteral("Error - ") + ErrorText(k) + ScannerCrLf + ScannerCrLf
                                     + QStringLiteral("Feed another sheet or press cancel to abandon scanning."))) {
                 fCancelled = true;
             }
@@ -591,8 +590,8 @@ int TScantronScanner::ReadSheet()
         if (StatusByte(2) > '0') {
             // The sheet read with an error is not taken: the operator feeds another one.
             fGotSheet = false;
-            if (!AskOkCancel(QStringLiteral("The following error occured when reading the last sheet") + CrLf
-                             + ErrorText(StatusByte(3) - 32) + CrLf + CrLf
+            if (!AskOkCancel(QStringLiteral("The following error occured when reading the last sheet") + ScannerCrLf
+                             + ErrorText(StatusByte(3) - 32) + ScannerCrLf + ScannerCrLf
                              + QStringLiteral("Re-feed another sheet or press cancel to abandon scanning"))) {
                 fCancelled = true;
             }

@@ -8,8 +8,6 @@
 
 namespace
 {
-    const QString SheetCrLf = QStringLiteral("\r\n");
-
     QString SideName(int side)
     {
         return side == 2 ? QStringLiteral("rear") : QStringLiteral("front");
@@ -138,9 +136,9 @@ bool TSheet::BufferDecode()
     } else if (!GetSheet(page, docCodes)) {
         if (scanner.SheetLength() > 0 || scanner.SheetLengthRear() > 0) {
             fDecode->SetLastError(deLengthError);
-            ShowSheetError(QStringLiteral("Sheet error") + SheetCrLf + QStringLiteral("Incorrect sheet fed") + SheetCrLf
-                               + SheetCrLf + QStringLiteral("Front Sheet length ")
-                               + QString::number(scanner.SheetLength()) + SheetCrLf
+            ShowSheetError(QStringLiteral("Sheet error") + ScannerCrLf + QStringLiteral("Incorrect sheet fed")
+                               + ScannerCrLf + ScannerCrLf + QStringLiteral("Front Sheet length ")
+                               + QString::number(scanner.SheetLength()) + ScannerCrLf
                                + QStringLiteral("Rear Sheet length ") + QString::number(scanner.SheetLengthRear()),
                            SheetLengthErrorID,
                            QStringLiteral("Sheet Rejected, Length Error"));
@@ -150,9 +148,9 @@ bool TSheet::BufferDecode()
             // Without a page found by length the expected page's code is the one looked for.
             const int expected = docCodes.at(static_cast<size_t>((lengthPage > 0 ? lengthPage : fNextSheet) - 1));
             fDecode->SetLastError(deDocCodeError);
-            ShowSheetError(QStringLiteral("Sheet error") + SheetCrLf + QStringLiteral("Document No. expected = ")
-                               + QString::number(expected) + SheetCrLf + QStringLiteral("Document No. found    = ")
-                               + QString::number(code) + SheetCrLf + QStringLiteral("Sheet length = ")
+            ShowSheetError(QStringLiteral("Sheet error") + ScannerCrLf + QStringLiteral("Document No. expected = ")
+                               + QString::number(expected) + ScannerCrLf + QStringLiteral("Document No. found    = ")
+                               + QString::number(code) + ScannerCrLf + QStringLiteral("Sheet length = ")
                                + QString::number(scanner.SheetLength()),
                            SheetDocCodeErrorID,
                            QStringLiteral("Sheet Rejected, Doc Code Error"));
@@ -338,15 +336,15 @@ bool TSheet::GetDocCode(int& page, int& docCode, const TDocCodeList& docCodes)
         const QString restart = QStringLiteral("Start again from first sheet of document.");
         if (readPage > 0) {
             ShowBox(pkError,
-                    QStringLiteral("Sheets out of sequence.") + SheetCrLf + QStringLiteral("Sheet ")
-                        + QString::number(readPage) + QStringLiteral(" read.") + SheetCrLf + QStringLiteral("Sheet ")
-                        + QString::number(expected) + QStringLiteral(" expected.") + SheetCrLf + restart,
+                    QStringLiteral("Sheets out of sequence.") + ScannerCrLf + QStringLiteral("Sheet ")
+                        + QString::number(readPage) + QStringLiteral(" read.") + ScannerCrLf + QStringLiteral("Sheet ")
+                        + QString::number(expected) + QStringLiteral(" expected.") + ScannerCrLf + restart,
                     {pbOK},
                     SheetOutOfSequence);
         } else {
             ShowBox(pkError,
-                    QStringLiteral("Unknown sheet read.") + SheetCrLf + QStringLiteral("Expected sheet ")
-                        + QString::number(expected) + QStringLiteral(".") + SheetCrLf + restart,
+                    QStringLiteral("Unknown sheet read.") + ScannerCrLf + QStringLiteral("Expected sheet ")
+                        + QString::number(expected) + QStringLiteral(".") + ScannerCrLf + restart,
                     {pbOK},
                     SheetUnknown);
         }
@@ -443,7 +441,7 @@ bool TSheet::AllSheetsRead()
         if (p >= 1 && !fSheetsRead.at(static_cast<size_t>(p - 1))
             && ShowBox(pkError,
                        QStringLiteral("Sheet no ") + QString::number(p) + QStringLiteral(" missing from set,")
-                           + SheetCrLf + QStringLiteral("Accept data?"),
+                           + ScannerCrLf + QStringLiteral("Accept data?"),
                        {pbYes, pbNo},
                        SheetMissing)
                    == pbNo) {
@@ -459,7 +457,7 @@ bool TSheet::CanCancelIncomplete()
     const bool someRead = SomeSheetsRead();
     if ((someRead || (fScanner && fScanner->OneSideOnly()))
         && ShowBox(pkWarning,
-                   QStringLiteral("An incomplete document has been read.") + SheetCrLf
+                   QStringLiteral("An incomplete document has been read.") + ScannerCrLf
                        + QStringLiteral("Are you sure?"),
                    {pbYes, pbNo},
                    SheetMissing)

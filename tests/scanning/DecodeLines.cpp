@@ -1,5 +1,7 @@
 #include "tests/scanning/DecodeLines.h"
 
+#include "scanning/Decode.h"
+
 namespace DecodeLines
 {
     namespace
@@ -48,5 +50,29 @@ namespace DecodeLines
     QString GroupEnd(int count, int rowStep, int trackStep)
     {
         return QStringLiteral("E") + Right(count, 4) + QLatin1Char(' ') + Right(rowStep, 3) + Right(trackStep, 3);
+    }
+
+    std::unique_ptr<TDecode> Processed(const QStringList& lines)
+    {
+        auto decode = std::make_unique<TDecode>();
+        decode->SetDecodeFile(lines);
+        decode->Process();
+        return decode;
+    }
+
+    std::unique_ptr<TDecode> Golden()
+    {
+        auto decode = std::make_unique<TDecode>(QStringLiteral(VT_SCANNING_FIXTURES "/golden.dec"));
+        decode->Process();
+        return decode;
+    }
+
+    QByteArray FileBytes(const QList<QByteArray>& lines)
+    {
+        QByteArray bytes;
+        for (const QByteArray& line : lines) {
+            bytes += line + "\r\n";
+        }
+        return bytes;
     }
 } // namespace DecodeLines

@@ -1,8 +1,15 @@
 #pragma once
 
-#include <QString>
+#include <memory>
 
-// Decode records in their fixed columns, for tests that build a family line by line.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDecode;
+
+// Decode records in their fixed columns, for tests that build a family line by line, and the decodes made of them.
 namespace DecodeLines
 {
     struct TPage
@@ -28,4 +35,11 @@ namespace DecodeLines
     QString Field(char letter, const QString& position, int row, int track, const QString& chars);
     QString BarCode(const QString& position, int number, int length, char fill = ' ');
     QString GroupEnd(int count, int rowStep, int trackStep);
+
+    // A decode of the lines, processed.
+    std::unique_ptr<TDecode> Processed(const QStringList& lines);
+    // The fixture decode golden.dec, processed.
+    std::unique_ptr<TDecode> Golden();
+    // The bytes of a reader's program file: each line ended by CR LF.
+    QByteArray FileBytes(const QList<QByteArray>& lines);
 } // namespace DecodeLines

@@ -22,23 +22,6 @@ namespace
 {
     constexpr int AxiomeTickMs = 15;
 
-    std::unique_ptr<TDecode> AxiomeProcessed(const QStringList& lines)
-    {
-        auto decode = std::make_unique<TDecode>();
-        decode->SetDecodeFile(lines);
-        decode->Process();
-        return decode;
-    }
-
-    QByteArray AxiomeFileBytes(const QList<QByteArray>& lines)
-    {
-        QByteArray bytes;
-        for (const QByteArray& line : lines) {
-            bytes += line + "\r\n";
-        }
-        return bytes;
-    }
-
     class TAxiomeConversionTest : public TScanningFixture
     {
     };
@@ -46,25 +29,23 @@ namespace
 
 TEST_F(TAxiomeConversionTest, TheFixtureDecodeGivesTheProgramWorkedOutByHand)
 {
-    TDecode decode(QStringLiteral(VT_SCANNING_FIXTURES "/golden.dec"));
-    decode.Process();
-    EXPECT_EQ(AxiomeFileBytes(ConvertToAxiomeProgram(decode)),
-              ReadFile(QStringLiteral(VT_SCANNING_FIXTURES "/golden.aur")));
+    const auto decode = Golden();
+    EXPECT_EQ(FileBytes(ConvertToAxiomeProgram(*decode)), ReadFile(QStringLiteral(VT_SCANNING_FIXTURES "/golden.aur")));
 }
 
 TEST_F(TAxiomeConversionTest, FieldsTestsAndTables)
 {
     TPage page;
     page.Length = 40;
-    const auto decode = AxiomeProcessed({QStringLiteral("NAME Small"),
-                                         R(0, 3, 0, 0, 3, false),
-                                         // A skew field with three marked positions.
-                                         Field('H', QStringLiteral("2"), 1, 10, QStringLiteral("1 1 1")),
-                                         P(page),
-                                         Field('H', QStringLiteral("10"), 5, 20, QStringLiteral("A BC D")),
-                                         QStringLiteral("C +   2 04 *"),
-                                         QStringLiteral("A"),
-                                         Field('V', QStringLiteral("20"), 5, 1, QStringLiteral("0123"))});
+    const auto decode = Processed({QStringLiteral("NAME Small"),
+                                   R(0, 3, 0, 0, 3, false),
+                                   // A skew field with three marked positions.
+                                   Field('H', QStringLiteral("2"), 1, 10, QStringLiteral("1 1 1")),
+                                   P(page),
+                                   Field('H', QStringLiteral("10"), 5, 20, QStringLiteral("A BC D")),
+                                   QStringLiteral("C +   2 04 *"),
+                                   QStringLiteral("A"),
+                                   Field('V', QStringLiteral("20"), 5, 1, QStringLiteral("0123"))});
     const QList<QByteArray> program = ConvertToAxiomeProgram(*decode);
     const qsizetype start = program.indexOf(" CLOCK 1997 2") + 1;
     const qsizetype end = program.indexOf("SEND 1994 2039");
@@ -103,9 +84,9 @@ TEST_F(TAxiomeConversionTest, FieldsTestsAndTables)
 
 TEST_F(TAxiomeConversionTest, ADecodeWithoutPagesHasNoProgramStart)
 {
-    const auto decode = AxiomeProcessed({QStringLiteral("NAME None"),
-                                         R(0, 0, 0, 0, 4, false),
-                                         Field('H', QStringLiteral("1"), 1, 1, QStringLiteral("AB"))});
+    const auto decode = Processed({QStringLiteral("NAME None"),
+                                   R(0, 0, 0, 0, 4, false),
+                                   Field('H', QStringLiteral("1"), 1, 1, QStringLiteral("AB"))});
     EXPECT_EQ(ConvertToAxiomeProgram(*decode), QList<QByteArray>({"SEND 1994 2003", "", "@DEFINITION", "", "@END"}));
 }
 
@@ -129,12 +110,12 @@ namespace
 
         void UseDecode(const QString& nameLine)
         {
-            Decode = AxiomeProcessed({nameLine,
-                                      R(0, 0, 0, 0, 0, false),
-                                      P(TPage {}),
-                                      Field('H', QStringLiteral("1"), 10, 5, QStringLiteral("ABCD")),
-                                      Field('H', QStringLiteral("+"), 11, 5, QStringLiteral("ABCD")),
-                                      QStringLiteral("C +   1 03 *")});
+            Decode = Processed({nameLine,
+                                R(0, 0, 0, 0, 0, false),
+                                P(TPage {}),
+                                Field('H', QStringLiteral("1"), 10, 5, QStringLiteral("ABCD")),
+                                Field('H', QStringLiteral("+"), 11, 5, QStringLiteral("ABCD")),
+                                QStringLiteral("C +   1 03 *")});
             Driver.SetDecode(Decode.get());
         }
 

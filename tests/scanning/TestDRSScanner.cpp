@@ -17,21 +17,6 @@ namespace
 {
     constexpr int DrsTickMs = 15;
 
-    std::unique_ptr<TDecode> Processed(const QStringList& lines)
-    {
-        auto decode = std::make_unique<TDecode>();
-        decode->SetDecodeFile(lines);
-        decode->Process();
-        return decode;
-    }
-
-    std::unique_ptr<TDecode> Golden()
-    {
-        auto decode = std::make_unique<TDecode>(QStringLiteral(VT_SCANNING_FIXTURES "/golden.dec"));
-        decode->Process();
-        return decode;
-    }
-
     QList<QByteArray> Texts(const TDRSDecodeProgram& program)
     {
         QList<QByteArray> texts;

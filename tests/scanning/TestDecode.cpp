@@ -17,15 +17,6 @@ namespace
     class TDecodeTest : public TScanningFixture
     {
     protected:
-        // A processed decode over the lines.
-        std::unique_ptr<TDecode> Processed(const QStringList& lines)
-        {
-            auto decode = std::make_unique<TDecode>();
-            decode->SetDecodeFile(lines);
-            decode->Process();
-            return decode;
-        }
-
         static QList<int> Positions(const TDecode& decode)
         {
             QList<int> positions;

@@ -24,30 +24,6 @@ namespace
 {
     constexpr int ScantronTickMs = 15;
 
-    std::unique_ptr<TDecode> ScantronProcessed(const QStringList& lines)
-    {
-        auto decode = std::make_unique<TDecode>();
-        decode->SetDecodeFile(lines);
-        decode->Process();
-        return decode;
-    }
-
-    std::unique_ptr<TDecode> ScantronGolden()
-    {
-        auto decode = std::make_unique<TDecode>(QStringLiteral(VT_SCANNING_FIXTURES "/golden.dec"));
-        decode->Process();
-        return decode;
-    }
-
-    QByteArray FileBytes(const QList<QByteArray>& lines)
-    {
-        QByteArray bytes;
-        for (const QByteArray& line : lines) {
-            bytes += line + "\r\n";
-        }
-        return bytes;
-    }
-
     // A page of front length 63 whose data starts after a common area of 2 positions.
     QStringList PageData(const QStringList& fields)
     {
@@ -65,14 +41,14 @@ namespace
 
 TEST_F(TScantronConversionTest, TheFixtureDecodeGivesTheFormWorkedOutByHand)
 {
-    const auto decode = ScantronGolden();
+    const auto decode = Golden();
     const QList<QByteArray> lines = ConvertToScantronForm(*decode, 48, false);
     EXPECT_EQ(FileBytes(lines), ReadFile(QStringLiteral(VT_SCANNING_FIXTURES "/golden.scn")));
 }
 
 TEST_F(TScantronConversionTest, EveryFieldComesBackAtTheBufferPositionTheDecodeReads)
 {
-    const auto decode = ScantronGolden();
+    const auto decode = Golden();
     // The reader's bytes per page: one per field line, the bar code's characters, the gaps declared.
     QList<QList<int>> pages;
     int position = 0;
@@ -129,7 +105,7 @@ TEST_F(TScantronConversionTest, MarksGapsAndDocumentCodes)
           "FRM=RI N N 1/1 63 1 A"}},
     };
     for (const TCase& c : cases) {
-        const auto decode = ScantronProcessed(c.Decode);
+        const auto decode = Processed(c.Decode);
         QList<QByteArray> lines = ConvertToScantronForm(*decode, 48, false);
         ASSERT_GE(lines.size(), 2) << c.Name;
         EXPECT_EQ(lines.first(), QByteArray("FRM=FS 63 0 48 N N N 0")) << c.Name;
@@ -146,10 +122,10 @@ TEST_F(TScantronConversionTest, DocumentCodeFields)
     page.DocCodeField = 1;
     page.DocCodeCount = 2;
     page.Code = QStringLiteral("36");
-    const auto decode = ScantronProcessed({R(2, 0, 0, 0, 2, false),
-                                           Field('V', QStringLiteral("1"), 5, 3, QStringLiteral("1248")),
-                                           Field('H', QStringLiteral("2"), 5, 9, QStringLiteral("0000")),
-                                           P(page)});
+    const auto decode = Processed({R(2, 0, 0, 0, 2, false),
+                                   Field('V', QStringLiteral("1"), 5, 3, QStringLiteral("1248")),
+                                   Field('H', QStringLiteral("2"), 5, 9, QStringLiteral("0000")),
+                                   P(page)});
     EXPECT_EQ(ConvertToScantronForm(*decode, 48, true),
               QList<QByteArray>({"FRM=FS 40 0 48 Y N N 0",
                                  "FRM=ID 1 C 3 " + QByteArray(35, 'X') + "1100",
@@ -160,11 +136,11 @@ TEST_F(TScantronConversionTest, DocumentCodeFields)
 
     // A code with fewer digits than the area cannot say what the second field reads.
     page.Code = QStringLiteral(" 6");
-    const auto shortCode = ScantronProcessed({QStringLiteral("NAME Short"),
-                                              R(2, 0, 0, 0, 2, false),
-                                              Field('V', QStringLiteral("1"), 5, 3, QStringLiteral("1248")),
-                                              Field('H', QStringLiteral("2"), 5, 9, QStringLiteral("1248")),
-                                              P(page)});
+    const auto shortCode = Processed({QStringLiteral("NAME Short"),
+                                      R(2, 0, 0, 0, 2, false),
+                                      Field('V', QStringLiteral("1"), 5, 3, QStringLiteral("1248")),
+                                      Field('H', QStringLiteral("2"), 5, 9, QStringLiteral("1248")),
+                                      P(page)});
     try {
         ConvertToScantronForm(*shortCode, 48, false);
         ADD_FAILURE() << "converted";
@@ -175,8 +151,7 @@ TEST_F(TScantronConversionTest, DocumentCodeFields)
 
 TEST_F(TScantronConversionTest, ALineOverTwoThousandCharactersIsRefused)
 {
-    const auto decode =
-        ScantronProcessed(PageData({Field('H', QStringLiteral("3"), 10, 1, QString(200, QLatin1Char('A')))}));
+    const auto decode = Processed(PageData({Field('H', QStringLiteral("3"), 10, 1, QString(200, QLatin1Char('A')))}));
     try {
         ConvertToScantronForm(*decode, 48, false);
         ADD_FAILURE() << "converted";
@@ -187,9 +162,9 @@ TEST_F(TScantronConversionTest, ALineOverTwoThousandCharactersIsRefused)
 
 TEST_F(TScantronConversionTest, CacheNames)
 {
-    const auto first = ScantronProcessed({QStringLiteral("NAME Exam 1"), R(0, 0, 0, 0, 2, false)});
-    const auto same = ScantronProcessed({QStringLiteral("NAME Exam 1"), R(0, 0, 0, 0, 2, false)});
-    const auto changed = ScantronProcessed({QStringLiteral("NAME Exam 1"), R(0, 0, 0, 0, 3, false)});
+    const auto first = Processed({QStringLiteral("NAME Exam 1"), R(0, 0, 0, 0, 2, false)});
+    const auto same = Processed({QStringLiteral("NAME Exam 1"), R(0, 0, 0, 0, 2, false)});
+    const auto changed = Processed({QStringLiteral("NAME Exam 1"), R(0, 0, 0, 0, 3, false)});
     const QString name = ReaderProgramFileName(*first, QStringLiteral(".scn"));
     EXPECT_TRUE(name.startsWith(JoinPath(GetCommonAppDataDir(true), QStringLiteral("Exam_1-")))) << name.toStdString();
     EXPECT_TRUE(name.endsWith(QStringLiteral(".scn")));
@@ -222,12 +197,12 @@ namespace
             Driver.SetStatusPanel(&Status);
             Driver.SetActionPanel(&Action);
             Driver.SetMessageEdit(&Message);
-            Decode = ScantronProcessed({QStringLiteral("NAME Small"),
-                                        R(0, 0, 0, 0, 0, false),
-                                        P(TPage {}),
-                                        Field('H', QStringLiteral("1"), 10, 5, QStringLiteral("ABCD")),
-                                        Field('H', QStringLiteral("+"), 11, 5, QStringLiteral("ABCD")),
-                                        QStringLiteral("C +   1 03 *")});
+            Decode = Processed({QStringLiteral("NAME Small"),
+                                R(0, 0, 0, 0, 0, false),
+                                P(TPage {}),
+                                Field('H', QStringLiteral("1"), 10, 5, QStringLiteral("ABCD")),
+                                Field('H', QStringLiteral("+"), 11, 5, QStringLiteral("ABCD")),
+                                QStringLiteral("C +   1 03 *")});
             Driver.SetDecode(Decode.get());
         }
 
@@ -421,7 +396,7 @@ TEST_F(TScantronExchangeTest, ACancelledConversionLeavesNoForm)
     for (int n = 0; n < 400; ++n) {
         lines.append(Field('H', QStringLiteral("+"), 10, 5, QStringLiteral("ABCD")));
     }
-    Decode = ScantronProcessed(lines);
+    Decode = Processed(lines);
     Driver.SetDecode(Decode.get());
     Status.OnText = [&](const QString& text) {
         if (text == QStringLiteral("Converting decode.... 200")) {

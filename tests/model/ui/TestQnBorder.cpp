@@ -5,6 +5,7 @@
 
 #include "foundation/ui/fraButtons.h"
 #include "model/ui/frmQnBorder.h"
+#include "tests/model/ui/DialogControls.h"
 #include "tests/support/QtTestMain.h"
 
 namespace
@@ -27,11 +28,6 @@ namespace
     QAbstractButton* Button(QWidget* dialog, const char* name)
     {
         return dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    }
-
-    void ClickOK(QWidget* dialog)
-    {
-        QTest::mouseClick(dialog->findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
     }
 } // namespace
 

@@ -9,40 +9,8 @@
 #include "foundation/ui/fraButtons.h"
 #include "model/TopicList.h"
 #include "model/ui/frmQnScores.h"
+#include "tests/model/ui/DialogControls.h"
 #include "tests/support/QtTestMain.h"
-
-namespace
-{
-    template <class T> T* Find(QWidget* dialog, const char* name)
-    {
-        return dialog->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    QString QnCellText(const QTableWidget* grid, int row, int col)
-    {
-        const QTableWidgetItem* item = grid->item(row, col);
-        return item != nullptr ? item->text() : QString();
-    }
-
-    void QnSetCell(QTableWidget* grid, int row, int col, const QString& text)
-    {
-        grid->setItem(row, col, new QTableWidgetItem(text));
-    }
-
-    void QnClickOK(QWidget* dialog)
-    {
-        QTest::mouseClick(dialog->findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
-    }
-
-    QStringList List(std::initializer_list<const char*> entries)
-    {
-        QStringList list;
-        for (const char* entry : entries) {
-            list.append(QString::fromUtf8(entry));
-        }
-        return list;
-    }
-} // namespace
 
 // The Scores dialog of an item.
 class TTestQnScores : public QObject
@@ -77,17 +45,17 @@ void TTestQnScores::boxesShowTwoDecimalsAndReadBack()
     dialog.SetHighestScore(12);
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Scores"));
-    QCOMPARE(Find<QLineEdit>(&dialog, "edtMaxScore")->text(), QStringLiteral("10.00"));
-    QCOMPARE(Find<QLineEdit>(&dialog, "edtBonus")->text(), QStringLiteral("0.50"));
-    QCOMPARE(Find<QLineEdit>(&dialog, "edtPassMark")->text(), QStringLiteral("6.12"));
-    QCOMPARE(Find<QLineEdit>(&dialog, "edtLowest")->text(), QStringLiteral("-1.00"));
-    QVERIFY(!Find<QLineEdit>(&dialog, "edtLowest")->isEnabled());
-    QVERIFY(!Find<QLineEdit>(&dialog, "edtHighest")->isEnabled());
+    QCOMPARE(FindChild<QLineEdit>(&dialog, "edtMaxScore")->text(), QStringLiteral("10.00"));
+    QCOMPARE(FindChild<QLineEdit>(&dialog, "edtBonus")->text(), QStringLiteral("0.50"));
+    QCOMPARE(FindChild<QLineEdit>(&dialog, "edtPassMark")->text(), QStringLiteral("6.12"));
+    QCOMPARE(FindChild<QLineEdit>(&dialog, "edtLowest")->text(), QStringLiteral("-1.00"));
+    QVERIFY(!FindChild<QLineEdit>(&dialog, "edtLowest")->isEnabled());
+    QVERIFY(!FindChild<QLineEdit>(&dialog, "edtHighest")->isEnabled());
 
-    Find<QLineEdit>(&dialog, "edtMaxScore")->setText(QStringLiteral("12.5"));
-    Find<QLineEdit>(&dialog, "edtBonus")->clear();
-    Find<QLineEdit>(&dialog, "edtWeightedScore")->clear();
-    QnClickOK(&dialog);
+    FindChild<QLineEdit>(&dialog, "edtMaxScore")->setText(QStringLiteral("12.5"));
+    FindChild<QLineEdit>(&dialog, "edtBonus")->clear();
+    FindChild<QLineEdit>(&dialog, "edtWeightedScore")->clear();
+    ClickOK(&dialog);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.MaxScore(), 12.5f);
     QCOMPARE(dialog.BonusMarks(), 0.0f);
@@ -125,17 +93,17 @@ void TTestQnScores::topics()
     dialog.SetTopic(topic);
     dialog.SetTopicLabel(QStringLiteral("Domain"));
     dialog.show();
-    auto* list = Find<QComboBox>(&dialog, "cbxTopic");
+    auto* list = FindChild<QComboBox>(&dialog, "cbxTopic");
     QCOMPARE(list->isVisible(), withTopics);
-    QCOMPARE(Find<QLabel>(&dialog, "lblTopic")->isVisible(), withTopics);
-    QCOMPARE(Find<QLabel>(&dialog, "lblTopic")->text(), QStringLiteral("Domain"));
+    QCOMPARE(FindChild<QLabel>(&dialog, "lblTopic")->isVisible(), withTopics);
+    QCOMPARE(FindChild<QLabel>(&dialog, "lblTopic")->text(), QStringLiteral("Domain"));
     if (withTopics) {
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->itemText(0), QString());
         QCOMPARE(list->currentIndex(), shownIndex);
         list->setCurrentIndex(chosenIndex);
     }
-    QnClickOK(&dialog);
+    ClickOK(&dialog);
     QCOMPARE(dialog.Topic(), topicRead);
 }
 
@@ -143,19 +111,19 @@ void TTestQnScores::gradeRowsNeedTextAndScore()
 {
     TfrmQnScores dialog;
     // A score list shorter than the texts shows the missing scores empty.
-    dialog.SetTextList(List({"Fail", "Pass", "Merit"}));
-    dialog.SetScoreList(List({"0", "1.5"}));
+    dialog.SetTextList(Texts({"Fail", "Pass", "Merit"}));
+    dialog.SetScoreList(Texts({"0", "1.5"}));
     dialog.show();
-    auto* grid = Find<QTableWidget>(&dialog, "sgdScores");
+    auto* grid = FindChild<QTableWidget>(&dialog, "sgdScores");
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Text"));
-    QCOMPARE(QnCellText(grid, 1, 1), QStringLiteral("1.5"));
-    QCOMPARE(QnCellText(grid, 2, 1), QString());
+    QCOMPARE(CellText(grid, 1, 1), QStringLiteral("1.5"));
+    QCOMPARE(CellText(grid, 2, 1), QString());
     grid->setRowCount(4);
-    QnSetCell(grid, 3, 1, QStringLiteral("3"));
-    QnClickOK(&dialog);
-    QCOMPARE(dialog.TextList(), List({"Fail", "Pass"}));
-    QCOMPARE(dialog.ScoreList(), List({"0", "1.5"}));
+    SetCell(grid, 3, 1, QStringLiteral("3"));
+    ClickOK(&dialog);
+    QCOMPARE(dialog.TextList(), Texts({"Fail", "Pass"}));
+    QCOMPARE(dialog.ScoreList(), Texts({"0", "1.5"}));
 }
 
 void TTestQnScores::tickBox_data()
@@ -180,32 +148,32 @@ void TTestQnScores::tickBox()
     dialog.SetQnTickBox(qnTickBox);
     dialog.SetQuestionLabel(QStringLiteral("Task"));
     dialog.show();
-    auto* box = Find<QCheckBox>(&dialog, "chkTickBox");
+    auto* box = FindChild<QCheckBox>(&dialog, "chkTickBox");
     QCOMPARE(box->isVisible(), stnTickBox);
     QCOMPARE(box->text(), QStringLiteral("Do not show Tick Boxes for this Task"));
     if (click) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
-    QnClickOK(&dialog);
+    ClickOK(&dialog);
     QCOMPARE(dialog.QnTickBox(), read);
 }
 
 void TTestQnScores::pastedScoreKeepsTheDialogOpen()
 {
     TfrmQnScores dialog;
-    dialog.SetTextList(List({"Pass"}));
-    dialog.SetScoreList(List({"1"}));
+    dialog.SetTextList(Texts({"Pass"}));
+    dialog.SetScoreList(Texts({"1"}));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QnSetCell(Find<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("one"));
+    SetCell(FindChild<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("one"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     dialog.accept();
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score grid"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.ScoreList(), List({"1"}));
+    QCOMPARE(dialog.ScoreList(), Texts({"1"}));
 
-    QnSetCell(Find<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("2"));
-    Find<QLineEdit>(&dialog, "edtPassMark")->setText(QStringLiteral("half"));
+    SetCell(FindChild<QTableWidget>(&dialog, "sgdScores"), 0, 1, QStringLiteral("2"));
+    FindChild<QLineEdit>(&dialog, "edtPassMark")->setText(QStringLiteral("half"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     dialog.accept();
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score box"));

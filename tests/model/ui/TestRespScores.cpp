@@ -14,56 +14,23 @@
 #include "model/CustomOSCEResponse.h"
 #include "model/OSCEStationDetail.h"
 #include "model/ui/frmRespScores.h"
+#include "tests/model/ui/DialogControls.h"
 #include "tests/support/QtTestMain.h"
 
 namespace
 {
-    template <class T> T* FindInResponseDialog(QWidget* dialog, const char* name)
-    {
-        return dialog->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    QString ResponseCellText(const QTableWidget* grid, int row, int col)
-    {
-        const QTableWidgetItem* item = grid->item(row, col);
-        return item != nullptr ? item->text() : QString();
-    }
-
-    QStringList RespRows(const QTableWidget* grid)
-    {
-        QStringList rows;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            rows.append(ResponseCellText(grid, row, 0) + QLatin1Char('|') + ResponseCellText(grid, row, 1));
-        }
-        return rows;
-    }
-
-    QStringList ResponseList(std::initializer_list<const char*> entries)
-    {
-        QStringList list;
-        for (const char* entry : entries) {
-            list.append(QString::fromUtf8(entry));
-        }
-        return list;
-    }
-
-    void RespClickBox(QCheckBox* box)
-    {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-
     // A station with a default response scale, a grade scale and two response groups, and one of its responses
     // on the default scale.
     struct TStation
     {
         TStation()
         {
-            Detail.ScoreDetail().fResponseText = ResponseList({"No", "Yes"});
-            Detail.ScoreDetail().fResponseScore = ResponseList({"0", "1"});
-            Detail.ScoreDetail().fStationText = ResponseList({"Fail", "Borderline", "Pass"});
-            Detail.ScoreDetail().fStationScore = ResponseList({"0", "1", "2"});
-            Detail.ScoreDetail().fImportanceText = ResponseList({"History", "Examination"});
-            Detail.ScoreDetail().fImportanceScore = ResponseList({"1", "1"});
+            Detail.ScoreDetail().fResponseText = Texts({"No", "Yes"});
+            Detail.ScoreDetail().fResponseScore = Texts({"0", "1"});
+            Detail.ScoreDetail().fStationText = Texts({"Fail", "Borderline", "Pass"});
+            Detail.ScoreDetail().fStationScore = Texts({"0", "1", "2"});
+            Detail.ScoreDetail().fImportanceText = Texts({"History", "Examination"});
+            Detail.ScoreDetail().fImportanceScore = Texts({"1", "1"});
             Response.fTextList = Detail.ScoreDetail().fResponseText;
             Response.fScoreList = Detail.ScoreDetail().fResponseScore;
             Response.fBoxSize = 2;
@@ -126,30 +93,29 @@ void TTestRespScores::showsTheResponse()
     TfrmRespScores dialog;
     dialog.SetEnhancedScoring(false);
     station.Open(dialog);
-    QCOMPARE(RespRows(FindInResponseDialog<QTableWidget>(&dialog, "sgdScores")), ResponseList({"No|0", "Yes|1"}));
-    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkPrint")->isChecked());
-    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkFirstOnly")->isChecked());
-    QCOMPARE(FindInResponseDialog<QSpinBox>(&dialog, "speBoxSize")->value(), 2);
-    QVERIFY(!FindInResponseDialog<QCheckBox>(&dialog, "chkSingle")->isChecked());
-    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkOnlyLast")->isChecked());
-    QCOMPARE(FindInResponseDialog<QLineEdit>(&dialog, "edtInitial")->text(), QStringLiteral("1.5"));
-    auto* groups = FindInResponseDialog<QComboBox>(&dialog, "cbxRespGroup");
+    QCOMPARE(Rows(FindChild<QTableWidget>(&dialog, "sgdScores")), Texts({"No|0", "Yes|1"}));
+    QVERIFY(FindChild<QCheckBox>(&dialog, "chkPrint")->isChecked());
+    QVERIFY(FindChild<QCheckBox>(&dialog, "chkFirstOnly")->isChecked());
+    QCOMPARE(FindChild<QSpinBox>(&dialog, "speBoxSize")->value(), 2);
+    QVERIFY(!FindChild<QCheckBox>(&dialog, "chkSingle")->isChecked());
+    QVERIFY(FindChild<QCheckBox>(&dialog, "chkOnlyLast")->isChecked());
+    QCOMPARE(FindChild<QLineEdit>(&dialog, "edtInitial")->text(), QStringLiteral("1.5"));
+    auto* groups = FindChild<QComboBox>(&dialog, "cbxRespGroup");
     QCOMPARE(groups->count(), 3);
     QCOMPARE(groups->currentText(), QStringLiteral("Examination"));
-    QVERIFY(!FindInResponseDialog<QWidget>(&dialog, "pnlEnhancedScoring")->isVisible());
-    QVERIFY(!FindInResponseDialog<QCheckBox>(&dialog, "chkDouble")->isVisible());
-    QCOMPARE(FindInResponseDialog<QLabel>(&dialog, "lblRespGroup")->text(), QStringLiteral("Response Group"));
-    QCOMPARE(FindInResponseDialog<QLabel>(&dialog, "lblScoring")->text(), QStringLiteral("Response &Scoring"));
-    QCOMPARE(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade")->text(),
+    QVERIFY(!FindChild<QWidget>(&dialog, "pnlEnhancedScoring")->isVisible());
+    QVERIFY(!FindChild<QCheckBox>(&dialog, "chkDouble")->isVisible());
+    QCOMPARE(FindChild<QLabel>(&dialog, "lblRespGroup")->text(), QStringLiteral("Response Group"));
+    QCOMPARE(FindChild<QLabel>(&dialog, "lblScoring")->text(), QStringLiteral("Response &Scoring"));
+    QCOMPARE(FindChild<QCheckBox>(&dialog, "chkGrade")->text(),
              QStringLiteral("to mark an Overall Grade for this Station"));
-    QCOMPARE(FindInResponseDialog<QCheckBox>(&dialog, "chkDouble")->text(),
+    QCOMPARE(FindChild<QCheckBox>(&dialog, "chkDouble")->text(),
              QStringLiteral("to mark the Alternate Station in a Double Station"));
-    QCOMPARE(FindInResponseDialog<QCheckBox>(&dialog, "chkScoringDisabled")->text(),
-             QStringLiteral("Do not score this Response"));
+    QCOMPARE(FindChild<QCheckBox>(&dialog, "chkScoringDisabled")->text(), QStringLiteral("Do not score this Response"));
 
     // "Single mark only" allows "take only the last mark" only while it is unchecked.
-    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkSingle"));
-    QVERIFY(!FindInResponseDialog<QCheckBox>(&dialog, "chkOnlyLast")->isEnabled());
+    ClickBox(FindChild<QCheckBox>(&dialog, "chkSingle"));
+    QVERIFY(!FindChild<QCheckBox>(&dialog, "chkOnlyLast")->isEnabled());
 }
 
 void TTestRespScores::enabling_data()
@@ -176,22 +142,22 @@ void TTestRespScores::enabling()
     const bool r = readOnly;
     const bool p = prePrinted;
     const bool x = special;
-    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "sgdScores")->isEnabled(), !p && !r);
-    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkGrade")->isEnabled(), !p && !r);
-    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkPrint")->isEnabled(), !r);
-    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkFirstOnly")->isEnabled(), !r);
+    QCOMPARE(FindChild<QWidget>(&dialog, "sgdScores")->isEnabled(), !p && !r);
+    QCOMPARE(FindChild<QWidget>(&dialog, "chkGrade")->isEnabled(), !p && !r);
+    QCOMPARE(FindChild<QWidget>(&dialog, "chkPrint")->isEnabled(), !r);
+    QCOMPARE(FindChild<QWidget>(&dialog, "chkFirstOnly")->isEnabled(), !r);
     for (const char* name : {"chkSingle", "edtInitial", "lblInitial", "edtThreshold", "cbxRespGroup", "lblRespGroup"}) {
-        QCOMPARE(FindInResponseDialog<QWidget>(&dialog, name)->isEnabled(), !x && !r);
+        QCOMPARE(FindChild<QWidget>(&dialog, name)->isEnabled(), !x && !r);
     }
     for (const char* name : {"chkPositive", "chkNegative", "chkScoringDisabled"}) {
-        QCOMPARE(FindInResponseDialog<QWidget>(&dialog, name)->isEnabled(), !r);
+        QCOMPARE(FindChild<QWidget>(&dialog, name)->isEnabled(), !r);
     }
     for (const char* name : {"speBoxSize", "lblBoxSize", "lblRows"}) {
-        QCOMPARE(FindInResponseDialog<QWidget>(&dialog, name)->isEnabled(), !p && !x && !r);
+        QCOMPARE(FindChild<QWidget>(&dialog, name)->isEnabled(), !p && !x && !r);
     }
-    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "btnAdd")->isVisible(), !x);
-    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "btnDelete")->isEnabled(), !p && !x && !r);
-    QCOMPARE(FindInResponseDialog<QWidget>(&dialog, "chkOnlyLast")->isEnabled(), !r);
+    QCOMPARE(FindChild<QWidget>(&dialog, "btnAdd")->isVisible(), !x);
+    QCOMPARE(FindChild<QWidget>(&dialog, "btnDelete")->isEnabled(), !p && !x && !r);
+    QCOMPARE(FindChild<QWidget>(&dialog, "chkOnlyLast")->isEnabled(), !r);
     const TfraButtons* buttons = dialog.findChild<TfraButtons*>();
     QCOMPARE(buttons->btnOK->isVisible(), !r);
     QCOMPARE(buttons->btnCancel->text(), r ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
@@ -202,39 +168,39 @@ void TTestRespScores::gradeKindSwapsTheScales()
     TStation station;
     station.Detail.ScoreDetail().SetPrintStationScore(true);
     // The scale compares as whole texts ignoring case.
-    station.Response.fTextList = ResponseList({"NO", "yes"});
+    station.Response.fTextList = Texts({"NO", "yes"});
     TfrmRespScores dialog;
     station.Open(dialog);
-    auto* grid = FindInResponseDialog<QTableWidget>(&dialog, "sgdScores");
+    auto* grid = FindChild<QTableWidget>(&dialog, "sgdScores");
 
-    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
+    ClickBox(FindChild<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtGrade);
-    QCOMPARE(station.Response.fTextList, ResponseList({"Fail", "Borderline", "Pass"}));
-    QCOMPARE(RespRows(grid), ResponseList({"Fail|0", "Borderline|1", "Pass|2"}));
+    QCOMPARE(station.Response.fTextList, Texts({"Fail", "Borderline", "Pass"}));
+    QCOMPARE(Rows(grid), Texts({"Fail|0", "Borderline|1", "Pass|2"}));
     // A grade takes the station's print options as well as its own.
-    QVERIFY(FindInResponseDialog<QCheckBox>(&dialog, "chkPrintScore")->isChecked());
+    QVERIFY(FindChild<QCheckBox>(&dialog, "chkPrintScore")->isChecked());
 
-    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
+    ClickBox(FindChild<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtNormal);
-    QCOMPARE(station.Response.fTextList, ResponseList({"No", "Yes"}));
-    QCOMPARE(station.Response.fScoreList, ResponseList({"0", "1"}));
-    QCOMPARE(RespRows(grid), ResponseList({"No|0", "Yes|1"}));
+    QCOMPARE(station.Response.fTextList, Texts({"No", "Yes"}));
+    QCOMPARE(station.Response.fScoreList, Texts({"0", "1"}));
+    QCOMPARE(Rows(grid), Texts({"No|0", "Yes|1"}));
 }
 
 void TTestRespScores::groupChangeKeepsAnOwnScale()
 {
     TStation station;
-    station.Response.fTextList = ResponseList({"Poor", "Good"});
-    station.Response.fScoreList = ResponseList({"0", "3"});
+    station.Response.fTextList = Texts({"Poor", "Good"});
+    station.Response.fScoreList = Texts({"0", "3"});
     TfrmRespScores dialog;
     station.Open(dialog);
-    auto* groups = FindInResponseDialog<QComboBox>(&dialog, "cbxRespGroup");
+    auto* groups = FindChild<QComboBox>(&dialog, "cbxRespGroup");
     groups->setCurrentIndex(1);
     emit groups->activated(1);
     QCOMPARE(station.Response.fImportance, 1);
-    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkGrade"));
+    ClickBox(FindChild<QCheckBox>(&dialog, "chkGrade"));
     QCOMPARE(station.Response.fKind, rtGrade);
-    QCOMPARE(station.Response.fTextList, ResponseList({"Poor", "Good"}));
+    QCOMPARE(station.Response.fTextList, Texts({"Poor", "Good"}));
 }
 
 void TTestRespScores::newInitialScoreStoresTheDialog()
@@ -244,19 +210,19 @@ void TTestRespScores::newInitialScoreStoresTheDialog()
     station.Open(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.activateWindow();
-    auto* initial = FindInResponseDialog<QLineEdit>(&dialog, "edtInitial");
+    auto* initial = FindChild<QLineEdit>(&dialog, "edtInitial");
     initial->setFocus();
     QTRY_VERIFY(initial->hasFocus());
-    FindInResponseDialog<QSpinBox>(&dialog, "speBoxSize")->setValue(4);
+    FindChild<QSpinBox>(&dialog, "speBoxSize")->setValue(4);
     initial->setText(QStringLiteral("1.5"));
-    FindInResponseDialog<QLineEdit>(&dialog, "edtThreshold")->setFocus();
+    FindChild<QLineEdit>(&dialog, "edtThreshold")->setFocus();
     QCOMPARE(station.Response.fBoxSize, 2);
     // The same value stores nothing.
 
     initial->setFocus();
     QTRY_VERIFY(initial->hasFocus());
     initial->setText(QStringLiteral("3"));
-    FindInResponseDialog<QLineEdit>(&dialog, "edtThreshold")->setFocus();
+    FindChild<QLineEdit>(&dialog, "edtThreshold")->setFocus();
     QCOMPARE(station.Response.fInitialScore, 3.0f);
     QCOMPARE(station.Response.fBoxSize, 4);
 }
@@ -266,15 +232,15 @@ void TTestRespScores::okStoresTheGrid()
     TStation station;
     TfrmRespScores dialog;
     station.Open(dialog);
-    auto* grid = FindInResponseDialog<QTableWidget>(&dialog, "sgdScores");
+    auto* grid = FindChild<QTableWidget>(&dialog, "sgdScores");
     grid->setRowCount(3);
     grid->setItem(2, 0, new QTableWidgetItem(QStringLiteral("Good")));
-    FindInResponseDialog<QLineEdit>(&dialog, "edtThreshold")->setText(QStringLiteral("none"));
-    RespClickBox(FindInResponseDialog<QCheckBox>(&dialog, "chkScoringDisabled"));
+    FindChild<QLineEdit>(&dialog, "edtThreshold")->setText(QStringLiteral("none"));
+    ClickBox(FindChild<QCheckBox>(&dialog, "chkScoringDisabled"));
     QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(station.Response.fTextList, ResponseList({"No", "Yes", "Good"}));
-    QCOMPARE(station.Response.fScoreList, ResponseList({"0", "1", "3"}));
+    QCOMPARE(station.Response.fTextList, Texts({"No", "Yes", "Good"}));
+    QCOMPARE(station.Response.fScoreList, Texts({"0", "1", "3"}));
     QCOMPARE(station.Response.fThreshold, 0.0f);
     QCOMPARE(station.Response.fScoring, orsDisabled);
     QCOMPARE(station.Response.fImportance, 2);
@@ -301,8 +267,8 @@ void TTestRespScores::boxSizeLabelFallsBack()
     dialog.hide();
     dialog.SetItemLabel(itemLabel);
     dialog.show();
-    QCOMPARE(FindInResponseDialog<QLabel>(&dialog, "lblBoxSize")->text(), caption);
-    QVERIFY(FindInResponseDialog<QSpinBox>(&dialog, "speBoxSize")->width() >= 41);
+    QCOMPARE(FindChild<QLabel>(&dialog, "lblBoxSize")->text(), caption);
+    QVERIFY(FindChild<QSpinBox>(&dialog, "speBoxSize")->width() >= 41);
 }
 
 void TTestRespScores::pastedScoreKeepsTheDialogOpen()
@@ -310,12 +276,12 @@ void TTestRespScores::pastedScoreKeepsTheDialogOpen()
     TStation station;
     TfrmRespScores dialog;
     station.Open(dialog);
-    FindInResponseDialog<QTableWidget>(&dialog, "sgdScores")->item(1, 1)->setText(QStringLiteral("1x"));
+    FindChild<QTableWidget>(&dialog, "sgdScores")->item(1, 1)->setText(QStringLiteral("1x"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     dialog.accept();
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score grid"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(station.Response.fScoreList, ResponseList({"0", "1"}));
+    QCOMPARE(station.Response.fScoreList, Texts({"0", "1"}));
 }
 
 VT_QTEST_MAIN(TTestRespScores)

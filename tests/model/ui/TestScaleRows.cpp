@@ -13,6 +13,7 @@
 #include "model/ui/fraResponseGroup.h"
 #include "model/ui/fraResponseScore.h"
 #include "model/ui/fraStationGrades.h"
+#include "tests/model/ui/DialogControls.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -21,12 +22,6 @@ Q_DECLARE_METATYPE(TSqlDialectKind)
 
 namespace
 {
-    QString ScaleCellText(const QTableWidget* grid, int row, int col)
-    {
-        const QTableWidgetItem* item = grid->item(row, col);
-        return item != nullptr ? item->text() : QString();
-    }
-
     std::unique_ptr<TtwTable> ExamsTable(bool onlyTheExamination)
     {
         auto table = std::make_unique<TtwTable>();
@@ -92,8 +87,8 @@ void TTestScaleRows::scalesKeepTheFixedSeparatorInTheRow()
     responses.SetScore(&detail.ScoreDetail().fResponseScore);
     groups.SetText(&detail.ScoreDetail().fImportanceText);
     groups.SetScore(&detail.ScoreDetail().fImportanceScore);
-    QCOMPARE(ScaleCellText(grades.Grid(), 1, 1), QStringLiteral("2,5"));
-    QCOMPARE(ScaleCellText(groups.Grid(), 0, 1), QStringLiteral("1,25"));
+    QCOMPARE(CellText(grades.Grid(), 1, 1), QStringLiteral("2,5"));
+    QCOMPARE(CellText(groups.Grid(), 0, 1), QStringLiteral("1,25"));
 
     // The user types with the comma; reading puts the lists back with the fixed separator.
     grades.Grid()->item(1, 1)->setText(QStringLiteral("1,75"));
@@ -123,8 +118,8 @@ void TTestScaleRows::scalesKeepTheFixedSeparatorInTheRow()
     TfraStationGrades shown;
     shown.SetText(&loaded.ScoreDetail().fStationText);
     shown.SetScore(&loaded.ScoreDetail().fStationScore);
-    QCOMPARE(ScaleCellText(shown.Grid(), 0, 0), QStringLiteral("Fail"));
-    QCOMPARE(ScaleCellText(shown.Grid(), 1, 1), QStringLiteral("1,75"));
+    QCOMPARE(CellText(shown.Grid(), 0, 0), QStringLiteral("Fail"));
+    QCOMPARE(CellText(shown.Grid(), 1, 1), QStringLiteral("1,75"));
 }
 
 VT_QTEST_MAIN(TTestScaleRows)

@@ -20,6 +20,7 @@
 #include "model/ui/fraResponseGroup.h"
 #include "model/ui/fraResponseScore.h"
 #include "model/ui/fraStationGrades.h"
+#include "tests/model/ui/DialogControls.h"
 #include "tests/support/QtTestMain.h"
 
 namespace
@@ -50,36 +51,6 @@ namespace
         TFrame* Frame;
         QLineEdit* Other;
     };
-
-    void SetCell(QTableWidget* grid, int row, int col, const QString& text)
-    {
-        if (QTableWidgetItem* item = grid->item(row, col)) {
-            item->setText(text);
-        } else {
-            grid->setItem(row, col, new QTableWidgetItem(text));
-        }
-    }
-
-    QString CellText(const QTableWidget* grid, int row, int col)
-    {
-        const QTableWidgetItem* item = grid->item(row, col);
-        return item != nullptr ? item->text() : QString();
-    }
-
-    // A click on the box's indicator.
-    void ClickBox(QCheckBox* box)
-    {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-
-    QStringList Rows(const QTableWidget* grid)
-    {
-        QStringList rows;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            rows.append(CellText(grid, row, 0) + QLatin1Char('|') + CellText(grid, row, 1));
-        }
-        return rows;
-    }
 } // namespace
 
 // The score and grade frames of the examination and station editors, each in a small host window.
