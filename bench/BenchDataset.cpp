@@ -1,6 +1,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -173,6 +174,48 @@ namespace
         state.SetItemsProcessed(state.iterations() * RowCount());
     }
 
+    // The floor a dataset's first walk is held to: a bare query reading every column of the same rows into memory,
+    // one value after another in one growing list (a dataset keeps its rows to walk them both ways), then the walk
+    // over what it kept.
+    void WalkIntoMemoryFloor(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (!Available(state, kind)) {
+            return;
+        }
+        QSqlDatabase db = Database(kind)->Db();
+        TFirstIteration& first = FirstIteration("WalkIntoMemoryFloor" + std::to_string(static_cast<int>(kind)));
+        for (auto _ : state) {
+            first.Start();
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY id"));
+            query.addBindValue(1);
+            query.exec();
+            const QSqlRecord record = query.record();
+            const int width = record.count();
+            const int scoreColumn = record.indexOf(QStringLiteral("score"));
+            const int responsesColumn = record.indexOf(QStringLiteral("responses"));
+            std::vector<QVariant> values;
+            while (query.next()) {
+                for (int column = 0; column < width; ++column) {
+                    values.push_back(query.value(column));
+                }
+            }
+            double total = 0;
+            int responses = 0;
+            for (std::size_t row = 0; row < values.size(); row += width) {
+                total += values[row + scoreColumn].toDouble();
+                responses += values[row + responsesColumn].toString().size();
+            }
+            benchmark::DoNotOptimize(total);
+            benchmark::DoNotOptimize(responses);
+            state.counters["rows"] = static_cast<double>(values.size() / width);
+            first.Stop();
+        }
+        first.Report(state);
+        state.SetItemsProcessed(state.iterations() * RowCount());
+    }
+
     // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction. With
     // `returning`, each UPDATE also gives back the columns it wrote and the id, read as the dataset reads them after
     // a post (it keeps what the database stored, not what it sent): the same work as a post, without the dataset.
@@ -217,8 +260,10 @@ namespace
 
     BENCHMARK_CAPTURE(OpenAndWalk, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(WalkIntoMemoryFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(OpenAndWalk, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(WalkIntoMemoryFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostFloor, SQLite, TSqlDialectKind::skSQLite, false)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostFloor, SQLiteReturning, TSqlDialectKind::skSQLite, true)->Unit(benchmark::kMillisecond);
