@@ -16,12 +16,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-#include <QTextTable>
 #include <QUrl>
 #include <QtEndian>
 
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfDestinations.h"
+#include "platform/rtf/RtfTableBuilder.h"
 #include "platform/rtf/RtfTableSize.h"
 #include "platform/rtf/RtfUnits.h"
 
@@ -30,8 +30,6 @@ namespace
     constexpr int MaxGroupDepth = 400;
     constexpr int DefaultHalfPoints = 24;
     constexpr int MaxCachedCharFormats = 16;
-    // The most cells a table row may have in word processors; more cells in a damaged row share its last one.
-    constexpr int MaxTableColumns = 63;
 
     enum class EDest
     {
@@ -128,13 +126,6 @@ namespace
         int ScaleY = 100;
         QByteArray Data;
         int HighNibble = -1;
-    };
-
-    struct TRowDef
-    {
-        QList<int> CellRight; // twips
-        bool Borders = false;
-        int Gap = 108;
     };
 
     struct TListLevel
@@ -277,6 +268,7 @@ namespace
             : FData(data)
             , FCursor(cursor)
             , FDocument(cursor.document())
+            , FTables(cursor)
         {}
 
         void Run();
@@ -303,9 +295,6 @@ namespace
         QTextBlockFormat BlockFormat(const TParaProps& para, EListKind kind, bool pageBreak) const;
         void ApplyList(EListKind kind, int level);
         void EnsureTableContext(bool inTable);
-        void CreateTable();
-        void GrowColumns(int needed);
-        void MoveToCell(int row, int column);
         void EndTable();
         void InsertPicture();
         void Finish(const TState& state);
@@ -364,13 +353,7 @@ namespace
 
         bool FBlockPageBreak = false;
         bool FParagraphMarkPending = false; // the current block was only opened by the last \par
-        QTextTable* FTable = nullptr;
-        int FTableRow = 0;
-        int FTableCol = 0;
-        int FTableColumnsUsed = 0; // the table grows ahead of its rows and columns; EndTable trims the rest
-        bool FCellPending = false;
-        bool FRowPending = false;
-        TRowDef FRowDef;
+        TRtfTableBuilder FTables;
     };
 
     void TParser::Run()
@@ -735,7 +718,7 @@ namespace
             HandleText(QStringLiteral("\t"));
         } else if (word == "page") {
             FlushRun();
-            if (!FTable && !para.InTable) {
+            if (!FTables.IsOpen() && !para.InTable) {
                 if (FCursor.block().length() > 1) {
                     EndParagraph();
                 }
@@ -831,25 +814,22 @@ namespace
         } else if (word == "intbl") {
             para.InTable = true;
         } else if (word == "trowd") {
-            FRowDef = TRowDef();
+            FTables.BeginRowDefinition();
         } else if (word == "cellx") {
-            FRowDef.CellRight.append(param);
+            FTables.DefineCell(param);
         } else if (word == "trgaph") {
-            FRowDef.Gap = param;
+            FTables.SetGap(param);
         } else if (word == "brdrs" || word == "brdrth" || word == "brdrdb" || word == "brdrdot" || word == "brdrdash"
                    || word == "brdrsh") {
-            FRowDef.Borders = true;
+            FTables.SetBorders();
         } else if (word == "cell" || word == "nestcell") {
             FlushRun();
             EnsureTableContext(true);
             ApplyBlockFormat(para, chr);
-            FCellPending = true;
+            FTables.EndCell();
         } else if (word == "row" || word == "nestrow") {
             FlushRun();
-            if (FTable) {
-                FRowPending = true;
-                FCellPending = false;
-            }
+            FTables.EndRow();
         } else if (word == "emdash") {
             HandleText(QString(QChar(0x2014)));
         } else if (word == "endash") {
@@ -1122,8 +1102,8 @@ namespace
             FList = nullptr;
             return;
         }
-        const bool continues =
-            FList && FListKind == kind && FListLevel == level && FListBlockNumber == block.blockNumber() - 1 && !FTable;
+        const bool continues = FList && FListKind == kind && FListLevel == level
+                               && FListBlockNumber == block.blockNumber() - 1 && !FTables.IsOpen();
         if (continues) {
             if (current != FList) {
                 if (current) {
@@ -1149,114 +1129,26 @@ namespace
     {
         if (inTable) {
             FParagraphMarkPending = false;
-            if (!FTable) {
-                CreateTable();
+            if (FTables.IsOpen()) {
+                FTables.Continue();
                 return;
             }
-            if (FRowPending) {
-                const int defined = qMin(static_cast<int>(FRowDef.CellRight.size()), MaxTableColumns);
-                GrowColumns(defined);
-                FTableColumnsUsed = qMax(FTableColumnsUsed, defined);
-                MoveToCell(FTableRow + 1, 0);
-                FRowPending = false;
-                FCellPending = false;
-            } else if (FCellPending) {
-                FCellPending = false;
-                if (FTableCol + 1 >= MaxTableColumns) {
-                    // Cells past the widest row a table may have share the last cell, separated by tabs.
-                    FCursor.insertText(QStringLiteral("\t"));
-                    return;
-                }
-                GrowColumns(FTableCol + 2);
-                MoveToCell(FTableRow, FTableCol + 1);
+            QList<bool> groupsInTable;
+            groupsInTable.reserve(FStack.size());
+            for (const TState& state : std::as_const(FStack)) {
+                groupsInTable.append(state.Para.InTable);
             }
-        } else if (FTable) {
+            FTables.Open(TRtfTableSize::Ahead(FData, FPos, groupsInTable));
+            FList = nullptr;
+        } else if (FTables.IsOpen()) {
             EndTable();
         }
     }
 
-    // A QTextTable rebuilds its whole grid after every change of its shape, so growing it a row or a cell at a
-    // time costs time in the square of its size: it is made at the size counted ahead, and a row with more cells
-    // than counted grows it by doubling, capped at the widest row.
-    void TParser::GrowColumns(int needed)
-    {
-        const int columns = FTable->columns();
-        needed = qMin(needed, MaxTableColumns);
-        if (needed > columns) {
-            FTable->appendColumns(qMin(MaxTableColumns, qMax(needed, 2 * columns)) - columns);
-        }
-    }
-
-    void TParser::MoveToCell(int row, int column)
-    {
-        if (row >= FTable->rows()) {
-            // More rows than counted ahead: grown by a quarter, so that the rows EndTable trims stay few (removing
-            // rows costs QTextTable time in the square of their number).
-            FTable->appendRows(qMax(16, FTable->rows() / 4));
-        }
-        FTableRow = row;
-        FTableCol = column;
-        FTableColumnsUsed = qMax(FTableColumnsUsed, column + 1);
-        FCursor = FTable->cellAt(row, column).firstCursorPosition();
-    }
-
-    void TParser::CreateTable()
-    {
-        if (FCursor.block().length() > 1) {
-            FCursor.insertBlock();
-        } else {
-            // The paragraph mark before the table only ended the previous paragraph: the table follows it.
-            const QTextBlock previous = FCursor.block().previous();
-            if (previous.isValid() && QTextCursor(previous).currentFrame() == FCursor.currentFrame()) {
-                FCursor.deletePreviousChar();
-            }
-        }
-        QList<bool> groupsInTable;
-        groupsInTable.reserve(FStack.size());
-        for (const TState& state : std::as_const(FStack)) {
-            groupsInTable.append(state.Para.InTable);
-        }
-        const TRtfTableSize ahead = TRtfTableSize::Ahead(FData, FPos, groupsInTable);
-        const int columns = qBound(1, static_cast<int>(FRowDef.CellRight.size()), MaxTableColumns);
-        QTextTableFormat format;
-        format.setBorder(FRowDef.Borders ? 1 : 0);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setCellSpacing(0);
-        format.setCellPadding(RtfUnits::TwipsToPixels(FRowDef.Gap));
-        if (!FRowDef.CellRight.isEmpty()) {
-            QList<QTextLength> widths;
-            int left = 0;
-            for (int right : std::as_const(FRowDef.CellRight)) {
-                widths.append(QTextLength(QTextLength::FixedLength, RtfUnits::TwipsToPixels(qMax(0, right - left))));
-                left = right;
-            }
-            format.setColumnWidthConstraints(widths);
-        }
-        FTable = FCursor.insertTable(ahead.Rows, qBound(columns, ahead.Columns, MaxTableColumns), format);
-        FTableRow = 0;
-        FTableCol = 0;
-        FTableColumnsUsed = columns;
-        FRowPending = false;
-        FCellPending = false;
-        FList = nullptr;
-        FCursor = FTable->cellAt(0, 0).firstCursorPosition();
-    }
-
     void TParser::EndTable()
     {
-        const int rowsUsed = FTableRow + 1;
-        if (FTable->rows() > rowsUsed) {
-            FTable->removeRows(rowsUsed, FTable->rows() - rowsUsed);
-        }
-        if (FTable->columns() > FTableColumnsUsed) {
-            FTable->removeColumns(FTableColumnsUsed, FTable->columns() - FTableColumnsUsed);
-        }
+        FTables.Close();
         FParagraphMarkPending = false;
-        FCursor = FTable->lastCursorPosition();
-        FCursor.movePosition(QTextCursor::NextBlock);
-        FTable = nullptr;
-        FRowPending = false;
-        FCellPending = false;
         FList = nullptr;
     }
 
@@ -1310,7 +1202,7 @@ namespace
     void TParser::Finish(const TState& state)
     {
         FlushRun();
-        if (FTable) {
+        if (FTables.IsOpen()) {
             EndTable();
         }
         const QTextBlock previous = FCursor.block().previous();
