@@ -16,6 +16,7 @@
 #include "foundation/AnsiCodec.h"
 #include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
+#include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
 #include "shell/CandidateImport.h"
@@ -194,7 +195,6 @@ void InsertFloor(benchmark::State& state, TSqlDialectKind kind)
     if (db == nullptr) {
         return;
     }
-    const QString notUsed = QStringLiteral("(not used)");
     for (auto _ : state) {
         state.PauseTiming();
         EmptyExam(*db);
@@ -209,9 +209,9 @@ void InsertFloor(benchmark::State& state, TSqlDialectKind kind)
             insert.bindValue(1, Cell(row, 0));
             insert.bindValue(2, Cell(row, 1));
             insert.bindValue(3, Cell(row, 2));
-            insert.bindValue(4, notUsed);
+            insert.bindValue(4, CandidateNotUsed);
             insert.bindValue(5, Cell(row, 3));
-            insert.bindValue(6, notUsed);
+            insert.bindValue(6, CandidateNotUsed);
             insert.exec();
         }
         transaction.Commit();

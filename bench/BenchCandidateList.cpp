@@ -11,6 +11,7 @@
 #include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
 #include "data/twExamTable.h"
+#include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
 #include "shell/CandidateColumns.h"
@@ -25,7 +26,6 @@
 namespace
 {
     constexpr int ExtraFieldCount = 10;
-    const QString NotUsed = QStringLiteral("(not used)");
 
     int RowCount()
     {
@@ -60,13 +60,13 @@ namespace
             insert.bindValue(1, QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')));
             insert.bindValue(2, QStringLiteral("Name %1").arg(i));
             insert.bindValue(3, QStringLiteral("Centre %1").arg(i % 40));
-            insert.bindValue(4, NotUsed);
-            insert.bindValue(5, NotUsed);
-            insert.bindValue(6, NotUsed);
+            insert.bindValue(4, CandidateNotUsed);
+            insert.bindValue(5, CandidateNotUsed);
+            insert.bindValue(6, CandidateNotUsed);
             insert.bindValue(7, -1);
             for (int f = 0; f < ExtraFieldCount; ++f) {
                 // The last rows use what the others leave unused, so that every row is read.
-                insert.bindValue(8 + f, i == rows - 1 ? QStringLiteral("x") : NotUsed);
+                insert.bindValue(8 + f, i == rows - 1 ? QStringLiteral("x") : CandidateNotUsed);
             }
             insert.exec();
         }
@@ -146,7 +146,7 @@ namespace
             int used = 0;
             for (int row = 0; row < table->RecordCount(); ++row) {
                 for (const int field : std::as_const(fields)) {
-                    used += table->ValueAt(row, field).toString() != NotUsed ? 1 : 0;
+                    used += table->ValueAt(row, field).toString() != CandidateNotUsed ? 1 : 0;
                 }
                 used += table->ValueAt(row, startStation).toInt() > 0 ? 1 : 0;
             }

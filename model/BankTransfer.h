@@ -12,6 +12,9 @@ class TtwQuery;
 // What carrying examinations and stations between a bank of questions and an examination needs on both sides: the
 // bank's connection, queries over its rows with bound values, and the boxes that refuse a transfer.
 
+// The bank product's name, under which its data-link file is found and its database opened.
+inline const QString BankProductName = QStringLiteral("Brenholt");
+
 // True when the connection exists and is open; a transfer over any other does nothing.
 bool BankConnected(const QSqlDatabase& connection);
 // The statement's rows on the connection, opened. With an update table named, the rows can be changed (the

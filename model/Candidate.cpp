@@ -13,8 +13,6 @@
 
 namespace
 {
-    const QString NotUsed = QStringLiteral("(not used)");
-
     // The text columns a pattern row may mark as not used.
     struct TPersonText
     {
@@ -239,8 +237,8 @@ void TCandidate::CreateNew(TtwDataset* dataset, int examNo)
     rows.FieldByName(QStringLiteral("printed")).SetAsBoolean(false);
     for (const TPersonText& text : PersonTexts) {
         TtwField& field = rows.FieldByName(QString::fromLatin1(text.Column));
-        if (pattern.*text.Member == NotUsed) {
-            field.SetAsString(NotUsed);
+        if (pattern.*text.Member == CandidateNotUsed) {
+            field.SetAsString(CandidateNotUsed);
         } else {
             field.Clear();
         }
@@ -282,7 +280,7 @@ QString TCandidate::WriteToString()
     const auto quoted = [](const QString& value) { return QStringLiteral(",\"") + value + u'"'; };
     QString line = QString::number(fExamNo) + quoted(QString::number(fCandRef)) + quoted(fCandNo) + quoted(fCandName);
     for (const QString* text : {&fCentre, &fDate, &fSession, &fCircuit}) {
-        if (*text != NotUsed) {
+        if (*text != CandidateNotUsed) {
             line += quoted(*text);
         }
     }

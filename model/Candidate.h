@@ -7,6 +7,9 @@
 
 class TtwDataset;
 
+// What a text column of a candidate or examiner holds where the examination does not use it.
+inline const QString CandidateNotUsed = QStringLiteral("(not used)");
+
 // One candidate of an examination (a row of cands) or, with the same columns, one examiner (a row of
 // examiners), with the values of the client definition's extra fields. A text column the examination does not
 // use holds "(not used)", an unused start station -1. Every operation that takes a dataset binds it first.

@@ -20,6 +20,7 @@
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
 #include "data/twTable.h"
+#include "model/BankTransfer.h"
 #include "model/FormPlacements.h"
 #include "model/ModelNames.h"
 #include "model/SessionDefinitions.h"
@@ -84,7 +85,7 @@ TGlobals::TGlobals()
     FWindowsName = SystemUserName();
     FTempFilesDir = GetLocalAppDataDir(false);
     FUDLFileName = FindUdlFile(QString(), true);
-    FBNDataLinkFile = FindUdlFile(QStringLiteral("Brenholt"), true);
+    FBNDataLinkFile = FindUdlFile(BankProductName, true);
     FUser->fUserName = NewUserName;
     CurrentGlobals = this;
 }

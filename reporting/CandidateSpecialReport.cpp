@@ -21,7 +21,6 @@
 
 namespace
 {
-    constexpr double TableLeft = 0.5;
     constexpr double SpecialCellMargin = 0.05;
     constexpr int HeadingShade = 15;
     // The chart: the names' column, the count's column, the inches the bars may take and where they start.
@@ -162,7 +161,7 @@ void TCandidateSpecialReport::PrintCandidate(TReportCanvas& canvas, const TRepor
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, 2.0, SpecialCellMargin, bxAll);
+    canvas.SetTab(ReportTableLeft, pjLeft, 2.0, SpecialCellMargin, bxAll);
     canvas.SetTab(TReportCanvas::TabNext, pjCenter, 3.5, SpecialCellMargin, bxAll);
     canvas.SetTab(TReportCanvas::TabNext, pjCenter, 1.0, SpecialCellMargin, bxAll);
     canvas.SetTab(TReportCanvas::TabNext, pjLeft, 1.0, SpecialCellMargin, bxAll);
@@ -220,7 +219,7 @@ void TCandidateSpecialReport::PrintChart(TReportCanvas& canvas, const std::vecto
     const int most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
     const double step = ChartWidth / (most >= 2 ? most : 1);
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, NameWidth);
+    canvas.SetTab(ReportTableLeft, pjLeft, NameWidth);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, CountWidth, 0, bxRight);
     for (int mark = 1; mark <= most; ++mark) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, step, 0, bxRight);
@@ -232,7 +231,7 @@ void TCandidateSpecialReport::PrintChart(TReportCanvas& canvas, const std::vecto
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(TableLeft, pjLeft, NameWidth, SpecialCellMargin, bxAll, HeadingShade);
+    canvas.SetTab(ReportTableLeft, pjLeft, NameWidth, SpecialCellMargin, bxAll, HeadingShade);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, CountWidth, SpecialCellMargin, bxAll, 0);
     for (int mark = 1; mark <= most; ++mark) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, step, 0, bxAll, 0);

@@ -23,7 +23,6 @@
 
 namespace
 {
-    const QString CheckListNotUsed = QStringLiteral("(not used)");
     constexpr double CheckListCellMargin = 0.05;
     constexpr int CheckListRowShade = 15;
     // A candidate line is not begun with fewer lines left on the page.
@@ -115,14 +114,14 @@ bool TCheckListReport::ChooseExaminer(std::vector<TCondition>& conditions)
         return true;
     }
     fExaminerNo = examiner->fCandNo;
-    if (examiner->fCandName != CheckListNotUsed) {
+    if (examiner->fCandName != CandidateNotUsed) {
         fExaminerName = examiner->fCandName;
     }
     for (const TCondition& condition : {TCondition {QStringLiteral("centre"), examiner->fCentre},
                                         TCondition {QStringLiteral("examday"), examiner->fDate},
                                         TCondition {QStringLiteral("session"), examiner->fSession},
                                         TCondition {QStringLiteral("circuit"), examiner->fCircuit}}) {
-        if (condition.Value != CheckListNotUsed) {
+        if (condition.Value != CandidateNotUsed) {
             conditions.push_back(condition);
         }
     }
@@ -255,7 +254,7 @@ void TCheckListReport::LookUpExaminer(const TOSCEStation& station, const TCandid
     QStringList conditions {QStringLiteral("(examno = ?)")};
     query.Params() << fOSCE->fExamNo;
     const auto add = [&](const QString& column, const QString& value) {
-        if (value != CheckListNotUsed) {
+        if (value != CandidateNotUsed) {
             conditions << QStringLiteral("(%1 = ?)").arg(column);
             query.Params() << value;
         }
@@ -278,7 +277,7 @@ void TCheckListReport::LookUpExaminer(const TOSCEStation& station, const TCandid
     TCandidate examiner;
     examiner.LoadFromFile(&query);
     fExaminerNo = examiner.fCandNo;
-    if (examiner.fCandName != CheckListNotUsed) {
+    if (examiner.fCandName != CandidateNotUsed) {
         fExaminerName = examiner.fCandName;
     }
 }
@@ -324,7 +323,7 @@ void TCheckListReport::PrintHeading(TReportCanvas& canvas, const TOSCEStation& s
     const double right = canvas.PageWidth() - canvas.RightMargin();
     const double top = canvas.LineTop();
     const auto leftLine = [&](const QString& caption, const QString& value) {
-        if (value != CheckListNotUsed) {
+        if (value != CandidateNotUsed) {
             canvas.PrintLeft(caption + value, left);
             canvas.NewLine();
         }

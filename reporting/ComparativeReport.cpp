@@ -19,7 +19,6 @@
 
 namespace
 {
-    constexpr double ComparativeTableLeft = 0.5;
     constexpr double ComparativeBarLeft = 4.4;
     constexpr double ComparativeInchesPerPercent = 0.035;
     constexpr double ChartLineHeight = 0.25;
@@ -183,12 +182,12 @@ void TComparativeReport::PrintStation(TReportCanvas& canvas, TStationScores& sta
     const QString shortTitle = station.fStation ? station.fStation->StationDetail().fShortTitle : QString();
     const QString title = station.fStation ? station.fStation->Header().fTitle : QString();
     canvas.PrintLeft(labels.StationLabel + QLatin1Char(' ') + shortTitle + QStringLiteral(": ") + title,
-                     ComparativeTableLeft);
+                     ReportTableLeft);
     canvas.NewLine();
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(ComparativeTableLeft, pjLeft, 2.8);
+    canvas.SetTab(ReportTableLeft, pjLeft, 2.8);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, 1.0);
     for (int column = 0; column < 4; ++column) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.8);
@@ -222,11 +221,11 @@ void TComparativeReport::PrintStation(TReportCanvas& canvas, TStationScores& sta
     canvas.SetLineHeight(ChartLineHeight);
     canvas.SetBold(true);
     canvas.NewLine();
-    canvas.PrintLeft(QStringLiteral("Mean Percentage Score"), ComparativeTableLeft);
+    canvas.PrintLeft(QStringLiteral("Mean Percentage Score"), ReportTableLeft);
     canvas.NewLine();
     canvas.NewLine();
     canvas.ClearTabs();
-    canvas.SetTab(ComparativeTableLeft, pjLeft, 3.2);
+    canvas.SetTab(ReportTableLeft, pjLeft, 3.2);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.75);
     for (int column = 0; column < 10; ++column) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.35);
@@ -239,7 +238,7 @@ void TComparativeReport::PrintStation(TReportCanvas& canvas, TStationScores& sta
     canvas.NewLine();
 
     canvas.ClearTabs();
-    canvas.SetTab(ComparativeTableLeft, pjLeft, 3.2, 0, bxAll);
+    canvas.SetTab(ReportTableLeft, pjLeft, 3.2, 0, bxAll);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.7, 0, bxAll);
     for (int column = 0; column < 10; ++column) {
         canvas.SetTab(TReportCanvas::TabNext, pjRight, 0.35, 0, bxAll);

@@ -13,7 +13,6 @@
 
 namespace
 {
-    constexpr double DomainTableLeft = 0.5;
     constexpr int DomainShadedRow = 15;
 
     QString Fixed(float value)
@@ -109,7 +108,7 @@ void TDomainReport::SetColumns(TReportCanvas& canvas, bool fourthColumn) const
     const TExamSettings& settings = fSession.ExamSettings();
     const bool performance = settings.ReportDomainShowPerformance;
     canvas.ClearTabs();
-    canvas.SetTab(DomainTableLeft, pjLeft, performance ? 3.7 : 4.0);
+    canvas.SetTab(ReportTableLeft, pjLeft, performance ? 3.7 : 4.0);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, performance ? 1.2 : 1.5);
     canvas.SetTab(TReportCanvas::TabNext, pjRight, performance ? 2.2 : 2.5);
     if (fourthColumn || settings.ReportDomainShowMaxMark) {

@@ -6,6 +6,7 @@
 
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "foundation/Plurals.h"
+#include "model/Candidate.h"
 #include "model/ClientDef.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
@@ -124,7 +125,7 @@ void TEssentialsReport::PrintCandidateFailures(TReportCanvas& canvas,
     const TClientDef* client = fOSCE->fClientDef.get();
     const TExamSettings& labels = fSession.ExamSettings();
     QString name = candidate.fCand->fCandNo;
-    if (candidate.fCand->fCandName.compare(QStringLiteral("(not used)"), Qt::CaseInsensitive) != 0) {
+    if (candidate.fCand->fCandName.compare(CandidateNotUsed, Qt::CaseInsensitive) != 0) {
         name += QLatin1Char(' ') + candidate.fCand->fCandName;
     }
     for (std::size_t s = 0; s < fStationList.size(); ++s) {

@@ -9,6 +9,7 @@
 #include "foundation/MemIniFile.h"
 #include "foundation/Plurals.h"
 #include "data/twQuery.h"
+#include "model/Candidate.h"
 #include "model/ClientDef.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
@@ -16,8 +17,6 @@
 
 namespace
 {
-    const QString NotUsed = QStringLiteral("(not used)");
-
     // What the offered columns depend on; none of it known means every column the mode can have.
     struct TColumnFacts
     {
@@ -39,7 +38,7 @@ namespace
         captions << person + QStringLiteral(" Number");
         const bool records = facts == nullptr || facts->FirstRow.has_value();
         const auto used = [facts](const QString& column) {
-            return facts == nullptr || facts->FirstRow->value(column) != NotUsed;
+            return facts == nullptr || facts->FirstRow->value(column) != CandidateNotUsed;
         };
         if (records) {
             const QList<QPair<QString, QString>> fixed = {
@@ -63,7 +62,7 @@ namespace
                     const TExtraField& field = *fields.Items(index);
                     const bool marked = mode.Exporting ? field.fExport : field.fReport;
                     const TExtraField* value = facts != nullptr ? facts->Extras.FieldByName(field.fName) : nullptr;
-                    if (facts == nullptr || (marked && (value == nullptr || value->fValue != NotUsed))) {
+                    if (facts == nullptr || (marked && (value == nullptr || value->fValue != CandidateNotUsed))) {
                         captions << field.fDescription;
                     }
                 }

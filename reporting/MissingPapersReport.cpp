@@ -5,6 +5,7 @@
 
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "data/DatasetRoutines.h"
+#include "model/Candidate.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-    const QString NotUsed = QStringLiteral("(not used)");
     constexpr double MeasureMargin = 0.05;
     constexpr double MissingNameWidth = 3.0;
     constexpr double DefaultCellWidth = 0.3;
@@ -126,13 +126,13 @@ void TMissingPapersReport::MeasureColumns(TReportCanvas& canvas)
     const double numberWidth =
         std::max(first != nullptr ? measured(first->fCand->fCandNo) : 0.0, measured(labels.CandLabel));
     fColumns.append({labels.CandLabel, QStringLiteral("No."), numberWidth, CandNo});
-    if (first != nullptr && first->fCand->fCandName != NotUsed) {
+    if (first != nullptr && first->fCand->fCandName != CandidateNotUsed) {
         fColumns.append({QString(), labels.CandLabel + QStringLiteral(" Name"), MissingNameWidth, CandName});
     }
-    if (first != nullptr && first->fCand->fCircuit != NotUsed) {
+    if (first != nullptr && first->fCand->fCircuit != CandidateNotUsed) {
         fColumns.append({QString(), labels.CircuitLabel, measured(labels.CircuitLabel), Circuit});
     }
-    if (first != nullptr && first->fCand->fSession != NotUsed) {
+    if (first != nullptr && first->fCand->fSession != CandidateNotUsed) {
         fColumns.append({QString(), labels.SessionLabel, measured(labels.SessionLabel), Session});
     }
     fLabelWidth = measured(labels.StationLabel);

@@ -25,6 +25,9 @@ class TtwDataset;
 struct TScoringSettings;
 enum TNumberPrintPurpose : int;
 
+// Where the tables of the reports begin on the page (inches), one edge for all of them.
+inline constexpr double ReportTableLeft = 0.5;
+
 // The steps of a report's run that differ between reports (see TOSCEReport::PrepareRun).
 struct TReportRunSteps
 {

@@ -16,7 +16,6 @@
 
 namespace
 {
-    constexpr double ResultsTableLeft = 0.5;
     constexpr double ResultsCellMargin = 0.05;
     constexpr int ResultsRowShade = 15;
     // A candidate line is not begun with fewer lines left on the page.
@@ -225,20 +224,20 @@ void TResultsListReport::PrintHeading(TReportCanvas& canvas)
         const QString exam = fSession.ExamSettings().ExamLabel;
         if (!std::isnan(statistics.fMean)) {
             canvas.PrintLeft(StatisticLine(exam + QStringLiteral(" Mean: "), statistics.fMean, statistics.fPCMean),
-                             ResultsTableLeft);
+                             ReportTableLeft);
             canvas.NewLine();
         }
         if (!std::isnan(statistics.fStdDev)) {
             canvas.PrintLeft(
                 StatisticLine(exam + QStringLiteral(" Standard Deviation: "), statistics.fStdDev, statistics.fPCStdDev),
-                ResultsTableLeft);
+                ReportTableLeft);
             canvas.NewLine();
         }
         canvas.NewLine();
     }
     // The page header of a new page sets tabs of its own.
     canvas.ClearTabs();
-    double x = ResultsTableLeft;
+    double x = ReportTableLeft;
     for (const TColumn& column : fColumns) {
         canvas.SetTab(x, pjLeft, column.Width, ResultsCellMargin);
         x += column.Width;

@@ -30,8 +30,6 @@
 
 namespace
 {
-    const QString BankProduct = QStringLiteral("Brenholt");
-
     // The statistics, calculated first; none gives empty figures.
     TBankStatsFigures SavedFigures(TStatistics* stats)
     {
@@ -205,7 +203,7 @@ bool TSaveStatsBN::ConnectBank()
         return false;
     }
     try {
-        bank->SetDatabase(DataLinkConnection(fSession.BNDataLinkFile()), BankProduct, QString());
+        bank->SetDatabase(DataLinkConnection(fSession.BNDataLinkFile()), BankProductName, QString());
         if (TdmBNData* data = TdmBNData::Instance()) {
             data->SetDatasets(dtMSDE);
         }

@@ -4,6 +4,7 @@
 
 #include "foundation/MemIniFile.h"
 #include "data/twQuery.h"
+#include "model/Candidate.h"
 #include "model/ClientDef.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-    const QString NotUsed = QStringLiteral("(not used)");
-
     QString DetailCaption(const TExtraField& field)
     {
         return field.fDescription.isEmpty() ? field.fName : field.fDescription;
@@ -74,7 +73,7 @@ TSortOrderOptions::OfferedDetails(const TOSCE& osce, const TExamSettings& settin
         return captions;
     }
     for (const auto& column : FixedColumns(settings)) {
-        if (query.FieldByName(column.first).AsString() != NotUsed) {
+        if (query.FieldByName(column.first).AsString() != CandidateNotUsed) {
             captions << column.second;
         }
     }
@@ -86,7 +85,7 @@ TSortOrderOptions::OfferedDetails(const TOSCE& osce, const TExamSettings& settin
         fields.Assign(osce.fClientDef->ExtraFields());
         fields.LoadFromText(query.FieldByName(QStringLiteral("extrafields")).AsString());
         for (const auto& field : fields) {
-            if (field->fValue != NotUsed) {
+            if (field->fValue != CandidateNotUsed) {
                 captions << DetailCaption(*field);
             }
         }

@@ -14,7 +14,6 @@
 
 namespace
 {
-    constexpr double TableLeft = 0.5;
     constexpr double StationListCellMargin = 0.05;
     constexpr int RowShade = 15;
     // A station line is not begun with fewer lines left on the page.
@@ -112,7 +111,7 @@ void TStationListReport::PrintHeading(TReportCanvas& canvas) const
     const TExamSettings& settings = fSession.ExamSettings();
     // The page header of a new page sets tabs of its own.
     canvas.ClearTabs();
-    double x = TableLeft;
+    double x = ReportTableLeft;
     for (const TColumn& column : Columns) {
         canvas.SetTab(x, column.Justify, column.Width, StationListCellMargin);
         x += column.Width;

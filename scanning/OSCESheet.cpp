@@ -46,11 +46,9 @@ namespace
         return viewer;
     }
 
-    constexpr const char* NotUsed = "(not used)";
-
     bool Differs(const QString& a, const QString& b)
     {
-        return a != QLatin1String(NotUsed) && b != QLatin1String(NotUsed) && a != b;
+        return a != CandidateNotUsed && b != CandidateNotUsed && a != b;
     }
 
     bool IsYes(TYesNoToAll answer)

@@ -6,13 +6,12 @@
 #include <QScopeGuard>
 
 #include "data/twDataset.h"
+#include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
 
 namespace
 {
-    const QString NotUsed = QStringLiteral("(not used)");
-
     struct TFixedColumn
     {
         const char* Field;
@@ -93,7 +92,8 @@ ShowCandidateColumns(TtwDataset& table, bool examiners, const TExamSettings& ter
             field->SetDisplayLabel(extra.fDescription.isEmpty() ? extra.fName : extra.fDescription);
             // An empty list shows its extra fields, so that the user sees what can be filled.
             field->SetVisible(table.IsEmpty()
-                              || table.ValueAt(std::max(table.RecNo() - 1, 0), field->Index()).toString() != NotUsed);
+                              || table.ValueAt(std::max(table.RecNo() - 1, 0), field->Index()).toString()
+                                     != CandidateNotUsed);
             texts.push_back(field);
         }
     }
@@ -101,7 +101,7 @@ ShowCandidateColumns(TtwDataset& table, bool examiners, const TExamSettings& ter
     const int rows = table.RecordCount();
     for (int row = 0; row < rows; ++row) {
         for (TtwField* field : texts) {
-            if (!field->Visible() && table.ValueAt(row, field->Index()).toString() != NotUsed) {
+            if (!field->Visible() && table.ValueAt(row, field->Index()).toString() != CandidateNotUsed) {
                 field->SetVisible(true);
             }
         }

@@ -7,13 +7,12 @@
 #include <QSet>
 
 #include "platform/spreadsheet/SpreadsheetReader.h"
+#include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/TextChecks.h"
 
 namespace
 {
-    const QString ImportNotUsed = QStringLiteral("(not used)");
-
     QString WithoutApostrophe(const QString& text)
     {
         return text.startsWith(u'\'') ? text.mid(1) : text;
@@ -186,20 +185,20 @@ void TCandidateImport::ReadRows(int examNo,
         person->fExamNo = examNo;
         person->fCandNo = Padded(Text(row, FColumns.CandNo), FColumns.CandNo, FColumns.PadNumber);
         const QString& number = person->fCandNo;
-        person->fCandName = FColumns.CandName >= 0 ? Text(row, FColumns.CandName) : ImportNotUsed;
+        person->fCandName = FColumns.CandName >= 0 ? Text(row, FColumns.CandName) : CandidateNotUsed;
         const auto optional = [this, row](int column, bool pad) {
-            return column >= 0 ? Padded(Text(row, column), column, pad) : ImportNotUsed;
+            return column >= 0 ? Padded(Text(row, column), column, pad) : CandidateNotUsed;
         };
         person->fCentre = optional(FColumns.Centre, FColumns.PadCentre);
         person->fSession = optional(FColumns.Session, FColumns.PadSession);
         person->fCircuit = optional(FColumns.Circuit, FColumns.PadCircuit);
-        person->fDate = FColumns.Date >= 0 ? DateText(row) : ImportNotUsed;
+        person->fDate = FColumns.Date >= 0 ? DateText(row) : CandidateNotUsed;
         person->fStartStn = FColumns.StartStn >= 0 ? StartStation(row, number) : -1;
         for (int i = 0; i < FExtraFields.Count(); ++i) {
             const TExtraField& field = *FExtraFields.Items(i);
             TExtraField& value = *person->fExtraFields.Items(i);
             if (field.fImportCol < 0) {
-                value.fValue = field.fImport ? ImportNotUsed : QString();
+                value.fValue = field.fImport ? CandidateNotUsed : QString();
                 continue;
             }
             value.fValue = Text(row, field.fImportCol);

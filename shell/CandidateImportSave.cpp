@@ -10,6 +10,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "data/SqlUtilities.h"
 #include "data/twExamTable.h"
+#include "model/Candidate.h"
 #include "model/CandidateList.h"
 
 namespace
@@ -72,7 +73,7 @@ void TCandidateImportSave::ResetWrittenRows()
                                        "circuit = CASE WHEN circuit = ? THEN circuit ELSE ? END, "
                                        "startstn = CASE WHEN startstn = -1 THEN -1 ELSE 0 END WHERE examno = ?")
                             .arg(FRows->Dialect().QuoteIdentifier(FTable));
-    const QString notUsed = QStringLiteral("(not used)");
+    const QString& notUsed = CandidateNotUsed;
     const QString empty = QStringLiteral("");
     ExecSql(db, sql, {notUsed, empty, notUsed, empty, notUsed, empty, notUsed, empty, FExamNo});
 }

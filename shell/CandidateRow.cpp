@@ -10,14 +10,8 @@ namespace
     const char* const Columns[TCandidateRow::cfCount] =
         {"candno", "candname", "centre", "examday", "session", "circuit", "startstn"};
 
-    const QString RowNotUsed = QStringLiteral("(not used)");
     constexpr int StartStationNotUsed = -1;
 } // namespace
-
-QString TCandidateRow::NotUsedText()
-{
-    return RowNotUsed;
-}
 
 QString TCandidateRow::ColumnName(TField field)
 {
@@ -112,7 +106,7 @@ bool TCandidateRow::Used(TField field) const
         const TtwField& column = Field(field);
         return column.IsNull() || column.AsInteger() != StartStationNotUsed;
     }
-    return !IsOptional(field) || Text(field) != RowNotUsed;
+    return !IsOptional(field) || Text(field) != CandidateNotUsed;
 }
 
 void TCandidateRow::SetUsed(TField field, bool used)
@@ -127,7 +121,7 @@ void TCandidateRow::SetUsed(TField field, bool used)
     } else if (field == cfStartStation) {
         column.SetAsInteger(StartStationNotUsed);
     } else {
-        column.SetAsString(RowNotUsed);
+        column.SetAsString(CandidateNotUsed);
     }
 }
 

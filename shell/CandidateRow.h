@@ -31,7 +31,6 @@ public:
         cfCount
     };
 
-    static QString NotUsedText();
     // The column of a field ("candno", "candname", ...).
     static QString ColumnName(TField field);
     // Whether a row may leave the field unused (every field but the number).

@@ -8,6 +8,7 @@
 #include "foundation/ui/ControlHelpers.h"
 #include "foundation/ui/TwComboBox.h"
 #include "foundation/ui/fraButtons.h"
+#include "model/BankTransfer.h"
 #include "model/ModelPrompt.h"
 #include "model/ui/frmSelQuestion.h"
 #include "reporting/BankStatsChoice.h"
@@ -192,7 +193,7 @@ void TfrmExamSave::SelectQuestion()
     picker.SetQuestionLabel(FChoice->StationLabel());
     picker.SetBankName(FChoice->BankFileName(FChoice->Row(row).Bank));
     try {
-        picker.SetConnectionString(FChoice->BankDataLinkFile, QStringLiteral("Brenholt"));
+        picker.SetConnectionString(FChoice->BankDataLinkFile, BankProductName);
     } catch (const std::exception& error) {
         PromptErrorDetails(QStringLiteral("Cannot connect to the Brenholt database."), &error);
         return;

@@ -12,6 +12,7 @@
 #include "data/SqlUtilities.h"
 #include "data/dmBNADOData.h"
 #include "data/twDataset.h"
+#include "model/BankTransfer.h"
 #include "model/ClientDef.h"
 #include "model/ClientDefs.h"
 #include "model/Globals.h"
@@ -28,8 +29,6 @@
 
 namespace
 {
-    const QString ExamBankProduct = QStringLiteral("Brenholt");
-
     QString BankExamLabel()
     {
         return Globals().ExamSettings().ExamLabel;
@@ -137,7 +136,7 @@ int ImportExamFromBank(QWidget* parent, TtwDataset& examTable, TOSCEStyle chosen
     const auto pointBack = qScopeGuard(
         [&picker] { PointBack([&picker] { picker.SetConnectionString(Globals().UDLFileName(), QString()); }); });
     try {
-        picker.SetConnectionString(Globals().BNDataLinkFile(), ExamBankProduct);
+        picker.SetConnectionString(Globals().BNDataLinkFile(), BankProductName);
     } catch (const std::exception& error) {
         ShowErrorDetails(QStringLiteral("Cannot connect to the Brenholt database."), &error);
         return 0;
@@ -181,7 +180,7 @@ void SaveExamToBank(QWidget* parent, TtwDataset& examTable)
     const auto pointBack =
         qScopeGuard([&picker] { PointBack([&picker] { picker.SetDatabase(Globals().UDLFileName(), QString()); }); });
     try {
-        picker.SetDatabase(Globals().BNDataLinkFile(), ExamBankProduct);
+        picker.SetDatabase(Globals().BNDataLinkFile(), BankProductName);
     } catch (const std::exception& error) {
         ShowErrorDetails(QStringLiteral("Cannot connect to the Brenholt database."), &error);
         return;

@@ -18,12 +18,12 @@
 #include "foundation/MemIniFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
+#include "model/Candidate.h"
 #include "model/ExtraFields.h"
 #include "model/Globals.h"
 
 namespace
 {
-    const QString NotUsed = QStringLiteral("(not used)");
     // The column letters stop before those beginning with Z: 676 columns, "A" to "YZ".
     constexpr int ColumnLimit = 26 * 26;
     constexpr int MinimumWidth = 480;
@@ -348,7 +348,7 @@ bool TfrmFieldMap::ReadColumnNames()
                                              : QStringLiteral("Column ") + TSpreadsheetReader::ColumnName(column));
     }
     SetItems(cboCandNo, FFields);
-    const QStringList withNotUsed = FFields + QStringList {NotUsed};
+    const QStringList withNotUsed = FFields + QStringList {CandidateNotUsed};
     for (QComboBox* combo : {cboCandName, cboCentre, cboCircuit, cboDate, cboSession, cboStartStn}) {
         SetItems(combo, withNotUsed);
     }

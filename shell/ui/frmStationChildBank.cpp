@@ -7,6 +7,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "data/dmBNADOData.h"
 #include "data/twExamTable.h"
+#include "model/BankTransfer.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/ModelSets.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-    const QString BankProduct = QStringLiteral("Brenholt");
-
     // The bank picker pointed at the bank database, and back at the examination database when it is done.
     class TBankConnection final
     {
@@ -48,7 +47,7 @@ namespace
         bool Open()
         {
             try {
-                FPicker.SetDatabase(Globals().BNDataLinkFile(), BankProduct);
+                FPicker.SetDatabase(Globals().BNDataLinkFile(), BankProductName);
                 return true;
             } catch (const std::exception& error) {
                 ShowErrorDetails(ExceptionText(error), &error);
@@ -165,7 +164,7 @@ void TfrmStationChild::LoadStationFromBank()
     questions.SetQuestionLabel(label);
     // The question styles a station can come from: 5 to 9.
     questions.SetStyles(TQuestionStyles::FromMask(992));
-    questions.SetConnectionString(Globals().BNDataLinkFile(), BankProduct);
+    questions.SetConnectionString(Globals().BNDataLinkFile(), BankProductName);
     questions.SetBankName(bankName);
     questions.SetPurpose(QStringLiteral("LoadFromBank"));
     if (questions.exec() != QDialog::Accepted) {
