@@ -1,7 +1,10 @@
 #include "reporting/BankStatsRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <variant>
 
 #include "foundation/NumberFormat.h"
 #include "data/twQuery.h"
@@ -11,35 +14,159 @@ namespace
     const QString ItemTable = QStringLiteral("osceitst");
     const QString ResponseTable = QStringLiteral("oscerespst");
 
-    float Float(TtwDataset& table, const char* column)
+    // One column of a statistics row and the member of the record that holds it. A record's columns are listed
+    // once, in the order they are read and written; loading, saving, comparing and copying all walk that list.
+    template <typename TRecord> struct TStatsColumn
     {
-        return float(table.FieldByName(QLatin1String(column)).AsFloatOrNaN());
+        const char* Name;
+        std::variant<QString TRecord::*, int TRecord::*, float TRecord::*, QDateTime TRecord::*> Member;
+        // Read and written only where the table has it: statistics tables made before the column was added.
+        bool Optional = false;
+    };
+
+    void ReadStatsValue(TtwDataset& table, const char* column, QString& value)
+    {
+        value = table.FieldByName(QLatin1String(column)).AsString().trimmed();
     }
 
-    void SetFloat(TtwDataset& table, const char* column, float value)
+    void ReadStatsValue(TtwDataset& table, const char* column, int& value)
     {
-        table.FieldByName(QLatin1String(column)).SetValue(std::isnan(value) ? QVariant() : QVariant(double(value)));
+        value = table.FieldByName(QLatin1String(column)).AsInteger();
     }
 
-    int Int(TtwDataset& table, const char* column)
+    void ReadStatsValue(TtwDataset& table, const char* column, float& value)
     {
-        return table.FieldByName(QLatin1String(column)).AsInteger();
+        value = float(table.FieldByName(QLatin1String(column)).AsFloatOrNaN());
     }
 
-    void SetInt(TtwDataset& table, const char* column, int value)
+    void ReadStatsValue(TtwDataset& table, const char* column, QDateTime& value)
+    {
+        value = table.FieldByName(QLatin1String(column)).AsDateTime();
+    }
+
+    void WriteStatsValue(TtwDataset& table, const char* column, const QString& value)
+    {
+        table.FieldByName(QLatin1String(column)).SetAsString(value);
+    }
+
+    void WriteStatsValue(TtwDataset& table, const char* column, int value)
     {
         table.FieldByName(QLatin1String(column)).SetAsInteger(value);
     }
 
-    QString Text(TtwDataset& table, const char* column)
+    void WriteStatsValue(TtwDataset& table, const char* column, float value)
     {
-        return table.FieldByName(QLatin1String(column)).AsString().trimmed();
+        table.FieldByName(QLatin1String(column)).SetValue(std::isnan(value) ? QVariant() : QVariant(double(value)));
     }
 
-    void SetText(TtwDataset& table, const char* column, const QString& value)
+    void WriteStatsValue(TtwDataset& table, const char* column, const QDateTime& value)
     {
-        table.FieldByName(QLatin1String(column)).SetAsString(value);
+        table.FieldByName(QLatin1String(column)).SetAsDateTime(value);
     }
+
+    bool SameStatsValue(float a, float b)
+    {
+        return SameFloat(a, b);
+    }
+
+    template <typename T> bool SameStatsValue(const T& a, const T& b)
+    {
+        return a == b;
+    }
+
+    template <typename TRecord> bool StatsColumnPresent(const TtwDataset& table, const TStatsColumn<TRecord>& column)
+    {
+        return !column.Optional || table.HasField(QLatin1String(column.Name));
+    }
+
+    template <typename TRecord, std::size_t N>
+    void ReadStatsColumns(TtwDataset& table, TRecord& record, const TStatsColumn<TRecord> (&columns)[N])
+    {
+        for (const auto& column : columns) {
+            if (StatsColumnPresent(table, column)) {
+                std::visit([&](auto member) { ReadStatsValue(table, column.Name, record.*member); }, column.Member);
+            }
+        }
+    }
+
+    template <typename TRecord, std::size_t N>
+    void WriteStatsColumns(TtwDataset& table, const TRecord& record, const TStatsColumn<TRecord> (&columns)[N])
+    {
+        for (const auto& column : columns) {
+            if (StatsColumnPresent(table, column)) {
+                std::visit([&](auto member) { WriteStatsValue(table, column.Name, record.*member); }, column.Member);
+            }
+        }
+    }
+
+    // Every column equal, two NaNs as equal.
+    template <typename TRecord, std::size_t N>
+    bool SameStatsColumns(const TRecord& a, const TRecord& b, const TStatsColumn<TRecord> (&columns)[N])
+    {
+        return std::all_of(std::begin(columns), std::end(columns), [&](const TStatsColumn<TRecord>& column) {
+            return std::visit([&](auto member) { return SameStatsValue(a.*member, b.*member); }, column.Member);
+        });
+    }
+
+    template <typename TRecord, std::size_t N>
+    void CopyStatsColumns(TRecord& target, const TRecord& source, const TStatsColumn<TRecord> (&columns)[N])
+    {
+        for (const auto& column : columns) {
+            std::visit([&](auto member) { target.*member = source.*member; }, column.Member);
+        }
+    }
+
+    const TStatsColumn<TOSCERespStats> ResponseColumns[] = {{"bank", &TOSCERespStats::fBankName},
+                                                            {"qnnumber", &TOSCERespStats::fNumber},
+                                                            {"version", &TOSCERespStats::fVersion},
+                                                            {"itemnumber", &TOSCERespStats::fItemNo},
+                                                            {"respnumber", &TOSCERespStats::fRespNo},
+                                                            {"testno", &TOSCERespStats::fTestNo},
+                                                            {"subject", &TOSCERespStats::fSubject},
+                                                            {"filter", &TOSCERespStats::fFilter},
+                                                            {"cands", &TOSCERespStats::fCandCount},
+                                                            {"passed", &TOSCERespStats::fNoPassed},
+                                                            {"mean", &TOSCERespStats::fMean},
+                                                            {"facility", &TOSCERespStats::fFacility},
+                                                            {"stddev", &TOSCERespStats::fStdDev},
+                                                            {"corrcoeff", &TOSCERespStats::fCorrCoeff},
+                                                            {"sheetno", &TOSCERespStats::fSheetNo}};
+
+    const TStatsColumn<TItemStats> ItemColumns[] = {{"bank", &TItemStats::fBankName},
+                                                    {"qnnumber", &TItemStats::fNumber},
+                                                    {"version", &TItemStats::fVersion},
+                                                    {"itemnumber", &TItemStats::fItemNo},
+                                                    {"testno", &TItemStats::fTestNo},
+                                                    {"subject", &TItemStats::fSubject},
+                                                    {"filter", &TItemStats::fFilter},
+                                                    {"cands", &TItemStats::fCandCount}};
+
+    // The columns of a station question's item beyond those every style shares.
+    const TStatsColumn<TOSCEItemStats> OSCEItemColumns[] = {{"passed", &TOSCEItemStats::fNoPassed},
+                                                            {"mean", &TOSCEItemStats::fMean},
+                                                            {"facility", &TOSCEItemStats::fFacility},
+                                                            {"stddev", &TOSCEItemStats::fStdDev},
+                                                            {"corrcoeff", &TOSCEItemStats::fCorrCoeff},
+                                                            {"sheetno", &TOSCEItemStats::fSheetNo}};
+
+    const TStatsColumn<TQnStats> QuestionColumns[] = {{"bank", &TQnStats::fBankName},
+                                                      {"qnnumber", &TQnStats::fNumber},
+                                                      {"version", &TQnStats::fVersion},
+                                                      {"testno", &TQnStats::fTestNo},
+                                                      {"testdate", &TQnStats::fTestDate},
+                                                      {"testname", &TQnStats::fTestName},
+                                                      {"subject", &TQnStats::fSubject},
+                                                      {"filter", &TQnStats::fFilter},
+                                                      {"testqnno", &TQnStats::fTestQnNo},
+                                                      {"cands", &TQnStats::fNoOfCands},
+                                                      {"mean", &TQnStats::fMean},
+                                                      {"stddev", &TQnStats::fStdDev}};
+
+    // The columns of a station question beyond those every style shares.
+    const TStatsColumn<TOSCEQnStats> OSCEQuestionColumns[] = {{"passed", &TOSCEQnStats::fNoPassed},
+                                                              {"facility", &TOSCEQnStats::fFacility},
+                                                              {"corrcoeff", &TOSCEQnStats::fCorrCoeff},
+                                                              {"passmark", &TOSCEQnStats::fPassMark, true}};
 
     // The conditions of the child rows of a record, each value bound.
     class TChildKey
@@ -103,6 +230,34 @@ namespace
         auto query = std::make_unique<TtwQuery>();
         query->SetDatabaseName(table.DatabaseName());
         return query;
+    }
+
+    // The response rows of a station question's item.
+    TChildKey ResponseRowsKey(const TOSCEItemStats& item)
+    {
+        TChildKey key;
+        key.Equal("qnnumber", item.fNumber)
+            .Equal("version", item.fVersion)
+            .Equal("testno", item.fTestNo)
+            .Equal("itemnumber", item.fItemNo)
+            .Equal("bank", item.fBankName)
+            .Sheet(item.fSheetNo)
+            .Text("subject", item.fSubject)
+            .Text("\"filter\"", item.fFilter);
+        return key;
+    }
+
+    // The item rows of a station question.
+    TChildKey ItemRowsKey(const TOSCEQnStats& question)
+    {
+        TChildKey key;
+        key.Equal("qnnumber", question.fNumber)
+            .Equal("version", question.fVersion)
+            .Equal("testno", question.fTestNo)
+            .Equal("bank", question.fBankName)
+            .Text("subject", question.fSubject)
+            .Text("\"filter\"", question.fFilter);
+        return key;
     }
 
     // Reads the row; a column that cannot be read answers false.
@@ -179,24 +334,7 @@ bool TOSCERespStats::LoadFromFile()
     if (fTable == nullptr) {
         return false;
     }
-    TtwDataset& t = *fTable;
-    return Read([&] {
-        fBankName = Text(t, "bank");
-        fNumber = Int(t, "qnnumber");
-        fVersion = Int(t, "version");
-        fItemNo = Int(t, "itemnumber");
-        fRespNo = Int(t, "respnumber");
-        fTestNo = Int(t, "testno");
-        fSubject = Text(t, "subject");
-        fFilter = Text(t, "filter");
-        fCandCount = Int(t, "cands");
-        fNoPassed = Int(t, "passed");
-        fMean = Float(t, "mean");
-        fFacility = Float(t, "facility");
-        fStdDev = Float(t, "stddev");
-        fCorrCoeff = Float(t, "corrcoeff");
-        fSheetNo = Int(t, "sheetno");
-    });
+    return Read([&] { ReadStatsColumns(*fTable, *this, ResponseColumns); });
 }
 
 void TOSCERespStats::SaveToFile() const
@@ -204,22 +342,7 @@ void TOSCERespStats::SaveToFile() const
     if (fTable == nullptr) {
         return;
     }
-    TtwDataset& t = *fTable;
-    SetText(t, "bank", fBankName);
-    SetInt(t, "qnnumber", fNumber);
-    SetInt(t, "version", fVersion);
-    SetInt(t, "itemnumber", fItemNo);
-    SetInt(t, "respnumber", fRespNo);
-    SetInt(t, "testno", fTestNo);
-    SetText(t, "subject", fSubject);
-    SetText(t, "filter", fFilter);
-    SetInt(t, "cands", fCandCount);
-    SetInt(t, "passed", fNoPassed);
-    SetFloat(t, "mean", fMean);
-    SetFloat(t, "facility", fFacility);
-    SetFloat(t, "stddev", fStdDev);
-    SetFloat(t, "corrcoeff", fCorrCoeff);
-    SetInt(t, "sheetno", fSheetNo);
+    WriteStatsColumns(*fTable, *this, ResponseColumns);
 }
 
 void TOSCERespStats::Assign(const TOSCERespStats& source)
@@ -231,12 +354,7 @@ void TOSCERespStats::Assign(const TOSCERespStats& source)
 
 bool TOSCERespStats::Compare(const TOSCERespStats* other) const
 {
-    return other != nullptr && fBankName == other->fBankName && fNumber == other->fNumber && fVersion == other->fVersion
-           && fTestNo == other->fTestNo && fSheetNo == other->fSheetNo && fItemNo == other->fItemNo
-           && fRespNo == other->fRespNo && fSubject == other->fSubject && fFilter == other->fFilter
-           && fCandCount == other->fCandCount && fNoPassed == other->fNoPassed && SameFloat(fMean, other->fMean)
-           && SameFloat(fStdDev, other->fStdDev) && SameFloat(fFacility, other->fFacility)
-           && SameFloat(fCorrCoeff, other->fCorrCoeff);
+    return other != nullptr && SameStatsColumns(*this, *other, ResponseColumns);
 }
 
 bool TOSCERespStats::FindRespStats(int number,
@@ -280,9 +398,7 @@ void TItemStats::SetTable(TtwDataset* table)
 
 bool TItemStats::Compare(const TItemStats* other) const
 {
-    return other != nullptr && fBankName == other->fBankName && fNumber == other->fNumber && fVersion == other->fVersion
-           && fTestNo == other->fTestNo && fItemNo == other->fItemNo && fSubject == other->fSubject
-           && fFilter == other->fFilter && fCandCount == other->fCandCount;
+    return other != nullptr && SameStatsColumns(*this, *other, ItemColumns);
 }
 
 bool TItemStats::FindItemStats(int number,
@@ -307,29 +423,12 @@ bool TItemStats::LoadFromFile()
     if (fTable == nullptr) {
         return false;
     }
-    TtwDataset& t = *fTable;
-    return Read([&] {
-        fBankName = Text(t, "bank");
-        fNumber = Int(t, "qnnumber");
-        fVersion = Int(t, "version");
-        fItemNo = Int(t, "itemnumber");
-        fTestNo = Int(t, "testno");
-        fSubject = Text(t, "subject");
-        fFilter = Text(t, "filter");
-        fCandCount = Int(t, "cands");
-    });
+    return Read([&] { ReadStatsColumns(*fTable, *this, ItemColumns); });
 }
 
 void TItemStats::Assign(const TItemStats& source)
 {
-    fBankName = source.fBankName;
-    fNumber = source.fNumber;
-    fVersion = source.fVersion;
-    fTestNo = source.fTestNo;
-    fItemNo = source.fItemNo;
-    fSubject = source.fSubject;
-    fFilter = source.fFilter;
-    fCandCount = source.fCandCount;
+    CopyStatsColumns(*this, source, ItemColumns);
 }
 
 void TItemStats::SaveToFile()
@@ -337,15 +436,7 @@ void TItemStats::SaveToFile()
     if (fTable == nullptr) {
         return;
     }
-    TtwDataset& t = *fTable;
-    SetText(t, "bank", fBankName);
-    SetInt(t, "qnnumber", fNumber);
-    SetInt(t, "version", fVersion);
-    SetInt(t, "itemnumber", fItemNo);
-    SetInt(t, "testno", fTestNo);
-    SetText(t, "subject", fSubject);
-    SetText(t, "filter", fFilter);
-    SetInt(t, "cands", fCandCount);
+    WriteStatsColumns(*fTable, *this, ItemColumns);
 }
 
 TOSCEItemStats::TOSCEItemStats(const QString& bankName, TtwDataset* table)
@@ -359,9 +450,7 @@ TOSCEItemStats::~TOSCEItemStats() = default;
 bool TOSCEItemStats::Compare(const TItemStats* other) const
 {
     const auto* item = dynamic_cast<const TOSCEItemStats*>(other);
-    return item != nullptr && TItemStats::Compare(other) && SameFloat(fCorrCoeff, item->fCorrCoeff)
-           && SameFloat(fFacility, item->fFacility) && SameFloat(fMean, item->fMean)
-           && SameFloat(fStdDev, item->fStdDev) && fNoPassed == item->fNoPassed && fSheetNo == item->fSheetNo
+    return item != nullptr && TItemStats::Compare(other) && SameStatsColumns(*this, *item, OSCEItemColumns)
            && SameList(fResps, item->fResps);
 }
 
@@ -370,25 +459,10 @@ bool TOSCEItemStats::LoadFromFile()
     if (!TItemStats::LoadFromFile()) {
         return false;
     }
-    TtwDataset& t = *fTable;
-    fNoPassed = Int(t, "passed");
-    fMean = Float(t, "mean");
-    fFacility = Float(t, "facility");
-    fStdDev = Float(t, "stddev");
-    fCorrCoeff = Float(t, "corrcoeff");
-    fSheetNo = Int(t, "sheetno");
+    ReadStatsColumns(*fTable, *this, OSCEItemColumns);
     fResps.clear();
-    const auto query = ChildQuery(t);
-    TChildKey()
-        .Equal("qnnumber", fNumber)
-        .Equal("version", fVersion)
-        .Equal("testno", fTestNo)
-        .Equal("itemnumber", fItemNo)
-        .Equal("bank", fBankName)
-        .Sheet(fSheetNo)
-        .Text("subject", fSubject)
-        .Text("\"filter\"", fFilter)
-        .Open(*query, ResponseTable, QStringLiteral("respnumber"));
+    const auto query = ChildQuery(*fTable);
+    ResponseRowsKey(*this).Open(*query, ResponseTable, QStringLiteral("respnumber"));
     for (query->First(); !query->Eof(); query->Next()) {
         auto response = std::make_unique<TOSCERespStats>(query.get());
         response->LoadFromFile();
@@ -405,12 +479,7 @@ void TOSCEItemStats::Assign(const TItemStats& source)
     if (item == nullptr) {
         return;
     }
-    fCorrCoeff = item->fCorrCoeff;
-    fFacility = item->fFacility;
-    fMean = item->fMean;
-    fStdDev = item->fStdDev;
-    fNoPassed = item->fNoPassed;
-    fSheetNo = item->fSheetNo;
+    CopyStatsColumns(*this, *item, OSCEItemColumns);
     fResps.clear();
     for (const auto& response : item->fResps) {
         fResps.push_back(std::make_unique<TOSCERespStats>());
@@ -424,24 +493,10 @@ void TOSCEItemStats::SaveToFile()
         return;
     }
     TItemStats::SaveToFile();
-    TtwDataset& t = *fTable;
-    SetInt(t, "passed", fNoPassed);
-    SetFloat(t, "mean", fMean);
-    SetFloat(t, "facility", fFacility);
-    SetFloat(t, "stddev", fStdDev);
-    SetFloat(t, "corrcoeff", fCorrCoeff);
-    SetInt(t, "sheetno", fSheetNo);
+    WriteStatsColumns(*fTable, *this, OSCEItemColumns);
 
-    TChildKey key;
-    key.Equal("qnnumber", fNumber)
-        .Equal("version", fVersion)
-        .Equal("testno", fTestNo)
-        .Equal("itemnumber", fItemNo)
-        .Equal("bank", fBankName)
-        .Sheet(fSheetNo)
-        .Text("subject", fSubject)
-        .Text("\"filter\"", fFilter);
-    const auto query = ChildQuery(t);
+    const TChildKey key = ResponseRowsKey(*this);
+    const auto query = ChildQuery(*fTable);
     key.Delete(*query, ResponseTable);
     if (fResps.empty()) {
         return;
@@ -485,11 +540,7 @@ void TQnStats::SetTable(TtwDataset* table)
 
 bool TQnStats::Compare(const TQnStats* other) const
 {
-    return other != nullptr && fBankName == other->fBankName && fNumber == other->fNumber && fVersion == other->fVersion
-           && fTestNo == other->fTestNo && fTestDate == other->fTestDate && fTestName == other->fTestName
-           && fTestQnNo == other->fTestQnNo && fSubject == other->fSubject && fFilter == other->fFilter
-           && fNoOfCands == other->fNoOfCands && SameFloat(fMean, other->fMean) && SameFloat(fStdDev, other->fStdDev)
-           && SameList(fItems, other->fItems);
+    return other != nullptr && SameStatsColumns(*this, *other, QuestionColumns) && SameList(fItems, other->fItems);
 }
 
 bool TQnStats::FindQnStats(const QString& bankName,
@@ -525,38 +576,13 @@ bool TQnStats::PartialLoadFromFile(int)
     if (fTable == nullptr) {
         return false;
     }
-    TtwDataset& t = *fTable;
     fItems.clear();
-    return Read([&] {
-        fBankName = Text(t, "bank");
-        fNumber = Int(t, "qnnumber");
-        fVersion = Int(t, "version");
-        fTestNo = Int(t, "testno");
-        fTestDate = t.FieldByName(QStringLiteral("testdate")).AsDateTime();
-        fTestName = Text(t, "testname");
-        fSubject = Text(t, "subject");
-        fFilter = Text(t, "filter");
-        fTestQnNo = Int(t, "testqnno");
-        fNoOfCands = Int(t, "cands");
-        fMean = Float(t, "mean");
-        fStdDev = Float(t, "stddev");
-    });
+    return Read([&] { ReadStatsColumns(*fTable, *this, QuestionColumns); });
 }
 
 void TQnStats::Assign(const TQnStats& source)
 {
-    fBankName = source.fBankName;
-    fNumber = source.fNumber;
-    fVersion = source.fVersion;
-    fTestNo = source.fTestNo;
-    fTestDate = source.fTestDate;
-    fTestName = source.fTestName;
-    fTestQnNo = source.fTestQnNo;
-    fSubject = source.fSubject;
-    fFilter = source.fFilter;
-    fNoOfCands = source.fNoOfCands;
-    fMean = source.fMean;
-    fStdDev = source.fStdDev;
+    CopyStatsColumns(*this, source, QuestionColumns);
     fItems.clear();
     for (const auto& item : source.fItems) {
         fItems.push_back(NewItem());
@@ -569,19 +595,7 @@ void TQnStats::SaveToFile()
     if (fTable == nullptr) {
         return;
     }
-    TtwDataset& t = *fTable;
-    SetText(t, "bank", fBankName);
-    SetInt(t, "qnnumber", fNumber);
-    SetInt(t, "version", fVersion);
-    SetInt(t, "testno", fTestNo);
-    t.FieldByName(QStringLiteral("testdate")).SetAsDateTime(fTestDate);
-    SetText(t, "testname", fTestName);
-    SetText(t, "subject", fSubject);
-    SetText(t, "filter", fFilter);
-    SetInt(t, "testqnno", fTestQnNo);
-    SetInt(t, "cands", fNoOfCands);
-    SetFloat(t, "mean", fMean);
-    SetFloat(t, "stddev", fStdDev);
+    WriteStatsColumns(*fTable, *this, QuestionColumns);
 }
 
 std::unique_ptr<TItemStats> TQnStats::NewItem() const
@@ -592,9 +606,7 @@ std::unique_ptr<TItemStats> TQnStats::NewItem() const
 bool TOSCEQnStats::Compare(const TQnStats* other) const
 {
     const auto* question = dynamic_cast<const TOSCEQnStats*>(other);
-    return question != nullptr && TQnStats::Compare(other) && SameFloat(fCorrCoeff, question->fCorrCoeff)
-           && SameFloat(fFacility, question->fFacility) && SameFloat(fPassMark, question->fPassMark)
-           && fNoPassed == question->fNoPassed;
+    return question != nullptr && TQnStats::Compare(other) && SameStatsColumns(*this, *question, OSCEQuestionColumns);
 }
 
 bool TOSCEQnStats::PartialLoadFromFile(int options)
@@ -602,25 +614,12 @@ bool TOSCEQnStats::PartialLoadFromFile(int options)
     if (!TQnStats::PartialLoadFromFile(options)) {
         return false;
     }
-    TtwDataset& t = *fTable;
-    fNoPassed = Int(t, "passed");
-    fFacility = Float(t, "facility");
-    fCorrCoeff = Float(t, "corrcoeff");
-    if (t.HasField(QStringLiteral("passmark"))) {
-        fPassMark = Float(t, "passmark");
-    }
+    ReadStatsColumns(*fTable, *this, OSCEQuestionColumns);
     if (options <= 30) {
         return true;
     }
-    const auto query = ChildQuery(t);
-    TChildKey()
-        .Equal("qnnumber", fNumber)
-        .Equal("version", fVersion)
-        .Equal("testno", fTestNo)
-        .Equal("bank", fBankName)
-        .Text("subject", fSubject)
-        .Text("\"filter\"", fFilter)
-        .Open(*query, ItemTable, QStringLiteral("sheetno, itemnumber"));
+    const auto query = ChildQuery(*fTable);
+    ItemRowsKey(*this).Open(*query, ItemTable, QStringLiteral("sheetno, itemnumber"));
     for (query->First(); !query->Eof(); query->Next()) {
         auto item = std::make_unique<TOSCEItemStats>(fBankName, query.get());
         item->LoadFromFile();
@@ -634,10 +633,7 @@ void TOSCEQnStats::Assign(const TQnStats& source)
 {
     TQnStats::Assign(source);
     if (const auto* question = dynamic_cast<const TOSCEQnStats*>(&source)) {
-        fCorrCoeff = question->fCorrCoeff;
-        fFacility = question->fFacility;
-        fPassMark = question->fPassMark;
-        fNoPassed = question->fNoPassed;
+        CopyStatsColumns(*this, *question, OSCEQuestionColumns);
     }
 }
 
@@ -647,22 +643,10 @@ void TOSCEQnStats::SaveToFile()
         return;
     }
     TQnStats::SaveToFile();
-    TtwDataset& t = *fTable;
-    SetInt(t, "passed", fNoPassed);
-    SetFloat(t, "facility", fFacility);
-    SetFloat(t, "corrcoeff", fCorrCoeff);
-    if (t.HasField(QStringLiteral("passmark"))) {
-        SetFloat(t, "passmark", fPassMark);
-    }
+    WriteStatsColumns(*fTable, *this, OSCEQuestionColumns);
 
-    TChildKey key;
-    key.Equal("qnnumber", fNumber)
-        .Equal("version", fVersion)
-        .Equal("testno", fTestNo)
-        .Equal("bank", fBankName)
-        .Text("subject", fSubject)
-        .Text("\"filter\"", fFilter);
-    const auto query = ChildQuery(t);
+    const TChildKey key = ItemRowsKey(*this);
+    const auto query = ChildQuery(*fTable);
     key.Delete(*query, ItemTable);
     if (fItems.empty()) {
         return;

@@ -136,6 +136,126 @@ TEST_P(BankStatsRecords, SavedAndReadBackWithTheirItemsAndResponses)
     EXPECT_TRUE(Load(QStringLiteral("oscest"), 30)->fItems.empty());
 }
 
+TEST_P(BankStatsRecords, EveryFigureInItsOwnColumn)
+{
+    // Every figure differs from the others, so that two columns swapped or one left out show.
+    TOSCEQnStats question(QStringLiteral("GEN"), nullptr);
+    question.fNumber = 41;
+    question.fVersion = -1;
+    question.fTestNo = 9;
+    question.fTestDate = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+    question.fTestName = QStringLiteral("Finals");
+    question.fTestQnNo = 7;
+    question.fSubject = QStringLiteral("Surgery");
+    question.fFilter = QStringLiteral("Centre A");
+    question.fNoOfCands = 11;
+    question.fMean = 2.25f;
+    question.fStdDev = 1.5f;
+    question.fNoPassed = 3;
+    question.fFacility = 0.375f;
+    question.fCorrCoeff = 0.625f;
+    question.fPassMark = 4.5f;
+    auto item = std::make_unique<TOSCEItemStats>(QStringLiteral("GEN"), nullptr);
+    item->fItemNo = 2;
+    item->fSheetNo = 1;
+    item->fCandCount = 12;
+    item->fNoPassed = 5;
+    item->fMean = 1.75f;
+    item->fStdDev = 0.5f;
+    item->fFacility = 0.125f;
+    item->fCorrCoeff = -0.25f;
+    auto response = std::make_unique<TOSCERespStats>();
+    response->fRespNo = 3;
+    response->fCandCount = 13;
+    response->fNoPassed = 6;
+    response->fMean = 0.75f;
+    response->fStdDev = 0.875f;
+    response->fFacility = 0.0625f;
+    response->fCorrCoeff = -0.5f;
+    item->fResps.push_back(std::move(response));
+    question.fItems.push_back(std::move(item));
+    Save(question);
+
+    struct TStored
+    {
+        const char* Table;
+        const char* Column;
+        QVariant Value;
+    };
+
+    const QString bank = QStringLiteral("GEN");
+    const QString subject = QStringLiteral("Surgery");
+    const QString filter = QStringLiteral("Centre A");
+    const TStored stored[] = {
+        {"oscest", "bank", bank},
+        {"oscest", "qnnumber", 41},
+        {"oscest", "version", -1},
+        {"oscest", "testno", 9},
+        {"oscest", "testname", QStringLiteral("Finals")},
+        {"oscest", "testqnno", 7},
+        {"oscest", "subject", subject},
+        {"oscest", "\"filter\"", filter},
+        {"oscest", "cands", 11},
+        {"oscest", "mean", 2.25},
+        {"oscest", "stddev", 1.5},
+        {"oscest", "passed", 3},
+        {"oscest", "facility", 0.375},
+        {"oscest", "corrcoeff", 0.625},
+        {"oscest", "passmark", 4.5},
+        {"osceitst", "bank", bank},
+        {"osceitst", "qnnumber", 41},
+        {"osceitst", "version", -1},
+        {"osceitst", "testno", 9},
+        {"osceitst", "itemnumber", 2},
+        {"osceitst", "subject", subject},
+        {"osceitst", "\"filter\"", filter},
+        {"osceitst", "cands", 12},
+        {"osceitst", "passed", 5},
+        {"osceitst", "mean", 1.75},
+        {"osceitst", "stddev", 0.5},
+        {"osceitst", "facility", 0.125},
+        {"osceitst", "corrcoeff", -0.25},
+        {"osceitst", "sheetno", 1},
+        {"oscerespst", "bank", bank},
+        {"oscerespst", "qnnumber", 41},
+        {"oscerespst", "version", -1},
+        {"oscerespst", "testno", 9},
+        {"oscerespst", "itemnumber", 2},
+        {"oscerespst", "respnumber", 3},
+        {"oscerespst", "subject", subject},
+        {"oscerespst", "\"filter\"", filter},
+        {"oscerespst", "cands", 13},
+        {"oscerespst", "passed", 6},
+        {"oscerespst", "mean", 0.75},
+        {"oscerespst", "stddev", 0.875},
+        {"oscerespst", "facility", 0.0625},
+        {"oscerespst", "corrcoeff", -0.5},
+        {"oscerespst", "sheetno", 1},
+    };
+    for (const TStored& row : stored) {
+        const QVariant value =
+            Scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(row.Column), QLatin1String(row.Table)));
+        if (row.Value.typeId() == QMetaType::Double) {
+            EXPECT_DOUBLE_EQ(value.toDouble(), row.Value.toDouble()) << row.Table << '.' << row.Column;
+        } else {
+            EXPECT_EQ(value.toString().trimmed(), row.Value.toString()) << row.Table << '.' << row.Column;
+        }
+    }
+
+    // Read back into a fresh record, and copied from it, every figure returns to its own member.
+    TtwQuery rows;
+    rows.SQL() << QStringLiteral("SELECT * FROM oscest");
+    rows.Open();
+    TOSCEQnStats loaded(QString(), &rows);
+    ASSERT_TRUE(loaded.PartialLoadFromFile(999));
+    loaded.SetTable(nullptr);
+    EXPECT_EQ(loaded.fTestDate, question.fTestDate);
+    EXPECT_TRUE(loaded.Compare(&question));
+    TOSCEQnStats copy(QString(), nullptr);
+    copy.Assign(loaded);
+    EXPECT_TRUE(copy.Compare(&question));
+}
+
 TEST_P(BankStatsRecords, ASecondSaveReplacesTheOldItemRows)
 {
     auto question = Question();
