@@ -26,6 +26,11 @@ void TRowWriteStatements::Clear()
     FDialect = nullptr;
 }
 
+void TRowWriteStatements::SetReadsBackInserts(bool readsBack)
+{
+    FReadsBackInserts = readsBack;
+}
+
 QByteArray TRowWriteStatements::Key(char kind, bool byRowId, const std::vector<bool>& changed)
 {
     QByteArray key(qsizetype(changed.size()) + 2, '0');
@@ -111,7 +116,7 @@ TRowWriteStatements::TStatement& TRowWriteStatements::Update(const std::vector<b
 
 TRowWriteStatements::TStatement& TRowWriteStatements::Insert(const std::vector<bool>& changed)
 {
-    const QByteArray key = Key('i', false, changed);
+    const QByteArray key = Key(FReadsBackInserts ? 'i' : 'j', false, changed);
     const auto found = FStatements.find(key);
     if (found != FStatements.end()) {
         return found.value();
@@ -125,8 +130,17 @@ TRowWriteStatements::TStatement& TRowWriteStatements::Insert(const std::vector<b
         }
     }
     // The whole row comes back (defaults, numbers the database drew); which returned column goes where is
-    // learnt from the first answer, since the table may hold columns the dataset does not select.
-    const QString returning = Returning({QStringLiteral("*")});
+    // learnt from the first answer, since the table may hold columns the dataset does not select. Without the
+    // read-back only the key comes back, which the database may have drawn and a later write finds the row by.
+    QStringList returned;
+    if (FReadsBackInserts) {
+        returned << QStringLiteral("*");
+    } else {
+        for (const QString& column : FLayout.KeyColumns) {
+            returned << Quoted(column);
+        }
+    }
+    const QString returning = Returning(returned);
     const QString sql =
         columns.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(Quoted(FLayout.Table), returning)

@@ -41,12 +41,18 @@ public:
     };
 
     void Reset(const QSqlDatabase& db, const ISqlDialect& dialect, const TLayout& layout);
+    // Forgets the statements and the table; whether inserts read back stays.
     void Clear();
+
+    // Whether an insert returns the whole stored row (on by default) or only what finds the row again: the key and
+    // the hidden identity.
+    void SetReadsBackInserts(bool readsBack);
 
     // UPDATE of the changed data slots (bound first, in slot order), the row found by its key or by its hidden
     // identity (bound after); returns the changed columns, the key and the hidden identity.
     TStatement& Update(const std::vector<bool>& changed, bool byRowId);
-    // INSERT of the changed data slots (DEFAULT VALUES when none); returns the whole stored row.
+    // INSERT of the changed data slots (DEFAULT VALUES when none); returns the whole stored row, or the key and the
+    // hidden identity when inserts do not read back.
     TStatement& Insert(const std::vector<bool>& changed);
     // DELETE of the row found by its key or by its hidden identity.
     TStatement& Delete(bool byRowId);
@@ -66,4 +72,5 @@ private:
     TLayout FLayout;
     QHash<TCaseInsensitiveName, int> FSlotOfColumn;
     QHash<QByteArray, TStatement> FStatements;
+    bool FReadsBackInserts = true;
 };

@@ -697,6 +697,11 @@ void TtwDataset::Post()
     }
 }
 
+void TtwDataset::SetReadsBackInserts(bool readsBack)
+{
+    FWriteStatements.SetReadsBackInserts(readsBack);
+}
+
 void TtwDataset::Cancel()
 {
     if (FState != dsEdit && FState != dsInsert) {

@@ -140,6 +140,9 @@ public:
     void Insert();
     // Writes the edit buffer to the table, then refreshes the row from what the database stored.
     virtual void Post();
+    // Off: a new row takes back only its key (or hidden identity) and keeps the values sent, not what defaults or
+    // triggers stored; for rows written whole, where reading back every column costs most of the insert. On by default.
+    void SetReadsBackInserts(bool readsBack);
     void Cancel();
     void Delete();
     // Whether rows can be written back (a table, or a query given an update table whose key it selects).

@@ -243,6 +243,7 @@ void TCustomOSCEItem::ReplaceResponses(TtwDataset& itemTable)
         if (fResponsesRead > 0 || !fResponses.IsEmpty()) {
             const std::unique_ptr<TtwQuery> rows = ResponseRows(itemTable, QStringLiteral("SELECT *"));
             rows->SetUpdateTable(QStringLiteral("osceresp"));
+            rows->SetReadsBackInserts(false); // written whole and dropped after
             rows->Open();
             AppendResponses(*rows);
         }

@@ -167,7 +167,8 @@ namespace
     }
 
     // Every stored item and response of the examination copy goes first, whatever its number, so that no row
-    // beyond a gap in the stored numbers comes back as an extra item on the next load.
+    // beyond a gap in the stored numbers comes back as an extra item on the next load. The lists are written whole
+    // and their datasets dropped after: no insert needs to read its row back.
     void ReplaceLists(TOSCEStation& station, const TtwDataset& on)
     {
         QSqlDatabase db = on.Database();
@@ -179,10 +180,12 @@ namespace
             const std::unique_ptr<TtwQuery> items =
                 CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceit"));
             items->SetUpdateTable(QStringLiteral("osceit"));
+            items->SetReadsBackInserts(false);
             items->Open();
             const std::unique_ptr<TtwQuery> specials =
                 CopyRows(station, on, QStringLiteral("SELECT *"), QStringLiteral("osceresp"));
             specials->SetUpdateTable(QStringLiteral("osceresp"));
+            specials->SetReadsBackInserts(false);
             specials->Open();
             AppendStationLists(station, *items, *specials, station.fExamNo, QString(), station.Header().fNumber);
             transaction.Commit();

@@ -148,6 +148,9 @@ namespace
             OpenBankQuery(connection, {QStringLiteral("SELECT * FROM osceit") + where}, key, QStringLiteral("osceit"));
         const auto specials = OpenBankQuery(
             connection, {QStringLiteral("SELECT * FROM osceresp") + where}, key, QStringLiteral("osceresp"));
+        // Written whole and dropped after: no insert needs its stored row back.
+        items->SetReadsBackInserts(false);
+        specials->SetReadsBackInserts(false);
         AppendStationLists(station, *items, *specials, 0, bankName, number);
     }
 } // namespace
