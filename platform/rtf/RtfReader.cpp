@@ -815,6 +815,14 @@ namespace
             para.InTable = true;
         } else if (word == "trowd") {
             FTables.BeginRowDefinition();
+        } else if (word == "clmgf") {
+            FTables.MarkMerge(ERtfCellMerge::cmFirst);
+        } else if (word == "clmrg") {
+            FTables.MarkMerge(ERtfCellMerge::cmNext);
+        } else if (word == "clvmgf") {
+            FTables.MarkMerge(ERtfCellMerge::cmVerticalFirst);
+        } else if (word == "clvmrg") {
+            FTables.MarkMerge(ERtfCellMerge::cmVerticalNext);
         } else if (word == "cellx") {
             FTables.DefineCell(param);
         } else if (word == "trgaph") {

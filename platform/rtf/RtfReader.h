@@ -6,7 +6,7 @@ class QTextCursor;
 class QTextDocument;
 
 // Reads RTF into a QTextDocument: fonts, sizes, styles, colours, paragraph settings, tab stops, bullets and
-// numbering, simple tables, page breaks, Unicode and code-page text, and PNG, JPEG and bitmap pictures.
+// numbering, tables with merged cells, page breaks, Unicode and code-page text, and PNG, JPEG and bitmap pictures.
 // Unknown control words and destinations are skipped; bytes that are not RTF are read as plain text.
 class TRtfReader final
 {

@@ -1,17 +1,13 @@
 #include "platform/rtf/RtfTableBuilder.h"
 
+#include <algorithm>
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
 
 #include "platform/rtf/RtfTableSize.h"
 #include "platform/rtf/RtfUnits.h"
-
-namespace
-{
-    // The most cells a table row may have in word processors; more cells in a damaged row share its last one.
-    constexpr int MaxTableColumns = 63;
-} // namespace
 
 TRtfTableBuilder::TRtfTableBuilder(QTextCursor& cursor)
     : FCursor(cursor)
@@ -27,9 +23,30 @@ void TRtfTableBuilder::BeginRowDefinition()
     FRowDef = TRowDef();
 }
 
+void TRtfTableBuilder::MarkMerge(ERtfCellMerge mark)
+{
+    switch (mark) {
+    case ERtfCellMerge::cmFirst:
+        FRowDef.Marks.First = true;
+        break;
+    case ERtfCellMerge::cmNext:
+        FRowDef.Marks.Next = true;
+        break;
+    case ERtfCellMerge::cmVerticalFirst:
+        FRowDef.Marks.VerticalFirst = true;
+        break;
+    case ERtfCellMerge::cmVerticalNext:
+        FRowDef.Marks.VerticalNext = true;
+        break;
+    }
+}
+
 void TRtfTableBuilder::DefineCell(int right)
 {
-    FRowDef.CellRight.append(right);
+    TCellDef cell = FRowDef.Marks;
+    cell.Right = right;
+    FRowDef.Cells.append(cell);
+    FRowDef.Marks = TCellDef();
 }
 
 void TRtfTableBuilder::SetGap(int twips)
@@ -53,25 +70,40 @@ void TRtfTableBuilder::Open(const TRtfTableSize& ahead)
             FCursor.deletePreviousChar();
         }
     }
-    const int columns = qBound(1, static_cast<int>(FRowDef.CellRight.size()), MaxTableColumns);
+    QList<int> firstRights;
+    firstRights.reserve(FRowDef.Cells.size());
+    for (const TCellDef& cell : std::as_const(FRowDef.Cells)) {
+        firstRights.append(cell.Right);
+    }
+    FGrid = ahead.Grid;
+    FGrid.Add(firstRights);
+    FOpenDown.clear();
+    PlaceRow();
+    const int extent = FCellEnds.isEmpty() ? 1 : FCellEnds.last();
+    int columns = qMax(extent, qMin(ahead.Columns, TRtfTableGrid::MaxColumns));
+    if (FGrid.IsUsable()) {
+        columns = qMin(qMax(columns, FGrid.Columns()), TRtfTableGrid::MaxColumns);
+    }
     QTextTableFormat format;
     format.setBorder(FRowDef.Borders ? 1 : 0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setCellSpacing(0);
     format.setCellPadding(RtfUnits::TwipsToPixels(FRowDef.Gap));
-    if (!FRowDef.CellRight.isEmpty()) {
+    const QList<int>& rights = FGrid.IsUsable() ? FGrid.Edges() : firstRights;
+    if (!rights.isEmpty()) {
         QList<QTextLength> widths;
         int left = 0;
-        for (int right : std::as_const(FRowDef.CellRight)) {
+        for (int right : rights) {
             widths.append(QTextLength(QTextLength::FixedLength, RtfUnits::TwipsToPixels(qMax(0, right - left))));
             left = right;
         }
         format.setColumnWidthConstraints(widths);
     }
-    FTable = FCursor.insertTable(ahead.Rows, qBound(columns, ahead.Columns, MaxTableColumns), format);
+    FTable = FCursor.insertTable(ahead.Rows, columns, format);
     FRow = 0;
-    FColumn = 0;
-    FColumnsUsed = columns;
+    FCell = 0;
+    FCellEnd = FCellEnds.isEmpty() ? 1 : FCellEnds.first();
+    FColumnsUsed = extent;
     FRowPending = false;
     FCellPending = false;
     FCursor = FTable->cellAt(0, 0).firstCursorPosition();
@@ -80,21 +112,28 @@ void TRtfTableBuilder::Open(const TRtfTableSize& ahead)
 void TRtfTableBuilder::Continue()
 {
     if (FRowPending) {
-        const int defined = qMin(static_cast<int>(FRowDef.CellRight.size()), MaxTableColumns);
-        GrowColumns(defined);
-        FColumnsUsed = qMax(FColumnsUsed, defined);
+        MergeRow();
+        PlaceRow();
+        const int extent = FCellEnds.isEmpty() ? 0 : FCellEnds.last();
+        GrowColumns(extent);
+        FColumnsUsed = qMax(FColumnsUsed, extent);
+        FCell = 0;
+        FCellEnd = FCellEnds.isEmpty() ? 1 : FCellEnds.first();
         MoveToCell(FRow + 1, 0);
         FRowPending = false;
         FCellPending = false;
     } else if (FCellPending) {
         FCellPending = false;
-        if (FColumn + 1 >= MaxTableColumns) {
+        if (FCellEnd >= TRtfTableGrid::MaxColumns) {
             // Cells past the widest row a table may have share the last cell, separated by tabs.
             FCursor.insertText(QStringLiteral("\t"));
             return;
         }
-        GrowColumns(FColumn + 2);
-        MoveToCell(FRow, FColumn + 1);
+        const int column = FCellEnd;
+        ++FCell;
+        FCellEnd = FCell < FCellEnds.size() ? FCellEnds.at(FCell) : column + 1;
+        GrowColumns(FCellEnd);
+        MoveToCell(FRow, column);
     }
 }
 
@@ -111,15 +150,81 @@ void TRtfTableBuilder::EndRow()
     }
 }
 
+// Each defined cell takes the columns up to the grid's boundary at its right edge, or one column when the grid
+// cannot be used; a cell marked as following the first of merged cells joins it, one with no first before it
+// stands alone.
+void TRtfTableBuilder::PlaceRow()
+{
+    FCellEnds.clear();
+    FMerges.clear();
+    const bool byEdge = FGrid.IsUsable();
+    bool joinable = false;
+    int column = 0;
+    for (const TCellDef& cell : std::as_const(FRowDef.Cells)) {
+        if (column >= TRtfTableGrid::MaxColumns) {
+            break;
+        }
+        const int end =
+            qMin(TRtfTableGrid::MaxColumns, byEdge ? qMax(column + 1, FGrid.ColumnEnd(cell.Right)) : column + 1);
+        if (cell.Next && joinable) {
+            FMerges.last().End = end;
+        } else {
+            FMerges.append({column, end, cell.VerticalFirst, cell.VerticalNext});
+            joinable = cell.First;
+        }
+        FCellEnds.append(end);
+        column = end;
+    }
+}
+
+// Once a row has ended its merged cells become one, their texts kept in the first (QTextTable::mergeCells moves
+// the text of the others into it); a cell that continues a merge down its column then joins the cell above.
+void TRtfTableBuilder::MergeRow()
+{
+    QList<std::pair<int, int>> openDown;
+    for (const TMergedCell& cell : std::as_const(FMerges)) {
+        if (cell.End - cell.Start > 1) {
+            FTable->mergeCells(FRow, cell.Start, 1, cell.End - cell.Start);
+        }
+        int top = cell.VerticalNext ? MergeDown(cell) : -1;
+        if (top < 0 && cell.VerticalFirst) {
+            top = FRow;
+        }
+        if (top >= 0) {
+            openDown.append({cell.Start, top});
+        }
+    }
+    FOpenDown = std::move(openDown);
+}
+
+// The top row of the merged cell that `cell` now belongs to, or -1 when there is none to continue: no merge down
+// was started above it, or the cell above has other columns.
+int TRtfTableBuilder::MergeDown(const TMergedCell& cell)
+{
+    const auto open = std::find_if(
+        FOpenDown.cbegin(), FOpenDown.cend(), [&cell](const std::pair<int, int>& o) { return o.first == cell.Start; });
+    if (open == FOpenDown.cend()) {
+        return -1;
+    }
+    const int top = open->second;
+    const int columns = cell.End - cell.Start;
+    const QTextTableCell above = FTable->cellAt(FRow - 1, cell.Start);
+    if (above.row() != top || above.column() != cell.Start || above.columnSpan() != columns) {
+        return -1;
+    }
+    FTable->mergeCells(top, cell.Start, FRow - top + 1, columns);
+    return FTable->cellAt(FRow, cell.Start).row() == top ? top : -1;
+}
+
 // A QTextTable rebuilds its whole grid after every change of its shape, so growing it a row or a cell at a time
 // costs time in the square of its size: it is made at the size counted ahead, and a row with more cells than
 // counted grows it by doubling, capped at the widest row.
 void TRtfTableBuilder::GrowColumns(int needed)
 {
     const int columns = FTable->columns();
-    needed = qMin(needed, MaxTableColumns);
+    needed = qMin(needed, TRtfTableGrid::MaxColumns);
     if (needed > columns) {
-        FTable->appendColumns(qMin(MaxTableColumns, qMax(needed, 2 * columns)) - columns);
+        FTable->appendColumns(qMin(TRtfTableGrid::MaxColumns, qMax(needed, 2 * columns)) - columns);
     }
 }
 
@@ -131,13 +236,13 @@ void TRtfTableBuilder::MoveToCell(int row, int column)
         FTable->appendRows(qMax(16, FTable->rows() / 4));
     }
     FRow = row;
-    FColumn = column;
     FColumnsUsed = qMax(FColumnsUsed, column + 1);
     FCursor = FTable->cellAt(row, column).firstCursorPosition();
 }
 
 void TRtfTableBuilder::Close()
 {
+    MergeRow();
     const int rowsUsed = FRow + 1;
     if (FTable->rows() > rowsUsed) {
         FTable->removeRows(rowsUsed, FTable->rows() - rowsUsed);

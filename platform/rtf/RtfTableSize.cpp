@@ -90,6 +90,9 @@ TRtfTableSize TRtfTableSize::Ahead(const QByteArray& data, qsizetype from, QList
     const qsizetype n = data.size();
     bool rowEnded = false;
     int cellsDefined = 0;
+    // The edges of the definition in force; a row that repeats the edges of the row before adds nothing new.
+    QList<int> rowEdges;
+    QList<int> edgesAdded;
     // Text in a table after the end of a row opens the next row; text outside a table ends it. A cell mark is in
     // the table wherever it stands.
     const auto text = [&](bool cellMark) {
@@ -99,6 +102,10 @@ TRtfTableSize TRtfTableSize::Ahead(const QByteArray& data, qsizetype from, QList
         if (rowEnded) {
             ++size.Rows;
             size.Columns = std::max(size.Columns, cellsDefined);
+            if (rowEdges != edgesAdded) {
+                size.Grid.Add(rowEdges);
+                edgesAdded = rowEdges;
+            }
             rowEnded = false;
         }
         return true;
@@ -155,12 +162,16 @@ TRtfTableSize TRtfTableSize::Ahead(const QByteArray& data, qsizetype from, QList
             ++j;
         }
         const std::string_view word(d + pos + 1, static_cast<size_t>(j - pos - 1));
-        if (j < n && d[j] == '-') {
+        const bool negative = j + 1 < n && d[j] == '-' && IsTableSizeDigit(d[j + 1]);
+        if (negative) {
             ++j;
         }
+        // Bounded as the reader bounds it, so that the edges counted here are the edges it reads.
         qint64 param = 0;
         while (j < n && IsTableSizeDigit(d[j])) {
-            param = std::min<qint64>(param * 10 + (d[j] - '0'), n);
+            if (param < 100000000) {
+                param = param * 10 + (d[j] - '0');
+            }
             ++j;
         }
         if (j < n && d[j] == ' ') {
@@ -168,15 +179,17 @@ TRtfTableSize TRtfTableSize::Ahead(const QByteArray& data, qsizetype from, QList
         }
         pos = j;
         if (word == "bin") {
-            pos += std::min<qint64>(param, n - pos);
+            pos += negative ? 0 : std::min<qint64>(param, n - pos);
         } else if (word == "pard") {
             groupsInTable.last() = false;
         } else if (word == "intbl") {
             groupsInTable.last() = true;
         } else if (word == "trowd") {
             cellsDefined = 0;
+            rowEdges.clear();
         } else if (word == "cellx") {
             ++cellsDefined;
+            rowEdges.append(static_cast<int>(negative ? -param : param));
         } else if (word == "row" || word == "nestrow") {
             rowEnded = true;
         } else if (PutsText(word) && !text(word == "cell" || word == "nestcell")) {

@@ -199,9 +199,16 @@ namespace
             FBody += "\\trowd\\trgaph" + gap + "\\trleft0";
             int right = 0;
             for (int c = 0; c < columns;) {
-                const int cells = span(r, c, table->cellAt(r, c));
+                const QTextTableCell cell = table->cellAt(r, c);
+                const int cells = span(r, c, cell);
                 for (int k = c; k < c + cells; ++k) {
                     right += widths.at(k);
+                }
+                // A cell spanning rows is written in each of them, marked as the first or as one under it.
+                if (r > 0 && table->cellAt(r - 1, c) == cell) {
+                    FBody += "\\clvmrg";
+                } else if (r + 1 < table->rows() && table->cellAt(r + 1, c) == cell) {
+                    FBody += "\\clvmgf";
                 }
                 FBody += borders + "\\cellx" + QByteArray::number(right);
                 c += cells;

@@ -69,8 +69,17 @@ namespace
                                .arg(table->format().border()));
                 for (int r = 0; r < table->rows(); ++r) {
                     for (int c = 0; c < table->columns(); ++c) {
-                        out.append(QStringLiteral("CELL %1,%2").arg(r).arg(c));
                         const QTextTableCell cell = table->cellAt(r, c);
+                        if (cell.row() != r || cell.column() != c) {
+                            out.append(
+                                QStringLiteral("CELL %1,%2 in %3,%4").arg(r).arg(c).arg(cell.row()).arg(cell.column()));
+                            continue;
+                        }
+                        out.append(QStringLiteral("CELL %1,%2 span %3x%4")
+                                       .arg(r)
+                                       .arg(c)
+                                       .arg(cell.rowSpan())
+                                       .arg(cell.columnSpan()));
                         for (auto b = cell.begin(); !b.atEnd(); ++b) {
                             BlockSignature(b.currentBlock(), out);
                         }
@@ -90,6 +99,54 @@ QByteArray RtfTest::Fixture(const QString& name)
         return {};
     }
     return file.readAll();
+}
+
+QTextTable* RtfTest::FirstTable(const QTextDocument& document)
+{
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+QString RtfTest::CellText(QTextTable* table, int row, int column)
+{
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+std::vector<std::string> RtfTest::Tables(const QTextDocument& document)
+{
+    std::vector<std::string> out;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+        if (!table) {
+            continue;
+        }
+        out.push_back(QStringLiteral("%1x%2").arg(table->rows()).arg(table->columns()).toStdString());
+        for (int r = 0; r < table->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r) {
+                    cells.append(QStringLiteral("^"));
+                } else if (cell.column() != c) {
+                    cells.append(QStringLiteral("<"));
+                } else if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
+                    cells.append(CellText(table, r, c)
+                                 + QStringLiteral("{%1x%2}").arg(cell.rowSpan()).arg(cell.columnSpan()));
+                } else {
+                    cells.append(CellText(table, r, c));
+                }
+            }
+            out.push_back(cells.join(QLatin1Char('|')).toStdString());
+        }
+    }
+    return out;
 }
 
 QString RtfTest::Signature(const QTextDocument& document)

@@ -191,27 +191,6 @@ TEST(RtfReader, SimpleTable)
     EXPECT_EQ(QTextCursor(BlockWith(doc, QStringLiteral("After"))).currentTable(), nullptr);
 }
 
-namespace
-{
-    QTextTable* FirstTable(const QTextDocument& doc)
-    {
-        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
-            if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
-                return table;
-            }
-        }
-        return nullptr;
-    }
-
-    QString CellText(QTextTable* table, int row, int column)
-    {
-        const QTextTableCell cell = table->cellAt(row, column);
-        QTextCursor cursor = cell.firstCursorPosition();
-        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        return cursor.selectedText();
-    }
-} // namespace
-
 TEST(RtfReader, ATableOfManyRowsKeepsEveryRow)
 {
     QByteArray rtf = "{\\rtf1\\ansi Before\\par\r\n";
@@ -223,12 +202,12 @@ TEST(RtfReader, ATableOfManyRowsKeepsEveryRow)
     rtf += "\\pard After\\par}";
     QTextDocument doc;
     TRtfReader::Read(rtf, doc);
-    QTextTable* table = FirstTable(doc);
+    QTextTable* table = RtfTest::FirstTable(doc);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rows(), Rows);
     EXPECT_EQ(table->columns(), 2);
-    EXPECT_EQ(CellText(table, 0, 0), QStringLiteral("r0a"));
-    EXPECT_EQ(CellText(table, Rows - 1, 1), QStringLiteral("r39999b"));
+    EXPECT_EQ(RtfTest::CellText(table, 0, 0), QStringLiteral("r0a"));
+    EXPECT_EQ(RtfTest::CellText(table, Rows - 1, 1), QStringLiteral("r39999b"));
     EXPECT_TRUE(BlockWith(doc, QStringLiteral("After")).isValid());
 }
 
@@ -243,17 +222,17 @@ TEST(RtfReader, ARowWithMoreCellsThanATableMayHaveKeepsTheirTextInItsLastCell)
     rtf += "\\row\\trowd\\cellx1000\\cellx2000\\intbl x\\cell y\\cell\\row\\pard After\\par}";
     QTextDocument doc;
     TRtfReader::Read(rtf, doc);
-    QTextTable* table = FirstTable(doc);
+    QTextTable* table = RtfTest::FirstTable(doc);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rows(), 2);
     EXPECT_EQ(table->columns(), 63);
-    EXPECT_EQ(CellText(table, 0, 0), QStringLiteral("c0"));
-    EXPECT_EQ(CellText(table, 0, 61), QStringLiteral("c61"));
-    const QString last = CellText(table, 0, 62);
+    EXPECT_EQ(RtfTest::CellText(table, 0, 0), QStringLiteral("c0"));
+    EXPECT_EQ(RtfTest::CellText(table, 0, 61), QStringLiteral("c61"));
+    const QString last = RtfTest::CellText(table, 0, 62);
     EXPECT_TRUE(last.startsWith(QStringLiteral("c62\tc63\t"))) << last.left(40).toStdString();
     EXPECT_TRUE(last.endsWith(QStringLiteral("\tc29999"))) << last.right(40).toStdString();
-    EXPECT_EQ(CellText(table, 1, 0), QStringLiteral("x"));
-    EXPECT_EQ(CellText(table, 1, 1), QStringLiteral("y"));
+    EXPECT_EQ(RtfTest::CellText(table, 1, 0), QStringLiteral("x"));
+    EXPECT_EQ(RtfTest::CellText(table, 1, 1), QStringLiteral("y"));
 }
 
 TEST(RtfReader, UnicodeAndCodePages)
@@ -345,27 +324,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace
 {
-    // Every table of the document: its size, then one line per row with its cells' texts.
-    std::vector<std::string> TablesOf(const QTextDocument& doc)
-    {
-        std::vector<std::string> out;
-        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
-            auto* table = qobject_cast<QTextTable*>(it.currentFrame());
-            if (!table) {
-                continue;
-            }
-            out.push_back(QStringLiteral("%1x%2").arg(table->rows()).arg(table->columns()).toStdString());
-            for (int r = 0; r < table->rows(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < table->columns(); ++c) {
-                    cells.append(CellText(table, r, c));
-                }
-                out.push_back(cells.join(QLatin1Char('|')).toStdString());
-            }
-        }
-        return out;
-    }
-
     QByteArray PngHex()
     {
         QImage image(4, 4, QImage::Format_RGB32);
@@ -394,7 +352,7 @@ TEST_P(RtfReaderTableShapes, RowsAndCellsAsWritten)
 {
     QTextDocument doc;
     TRtfReader::Read("{\\rtf1\\ansi Before\\par " + GetParam().Body + "}", doc);
-    EXPECT_EQ(TablesOf(doc), GetParam().Tables);
+    EXPECT_EQ(RtfTest::Tables(doc), GetParam().Tables);
     EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Before")));
 }
 

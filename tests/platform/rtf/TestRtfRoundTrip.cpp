@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures,
                                            "lists.rtf",
                                            "table.rtf",
                                            "uneven-table.rtf",
+                                           "merged-table.rtf",
                                            "unicode.rtf",
                                            "pictures.rtf",
                                            "unknown.rtf"),
@@ -56,7 +57,8 @@ TEST(RtfWriter, WritesTheLayoutThatLineToolsRelyOn)
 }
 
 // Merged cells are written once, at the row and column where they start, with one cell end over the columns they
-// span; the paragraphs of a table inside a cell become paragraphs of the cell.
+// span; a cell spanning rows is marked as the first of a merge down its column, and in the rows under it as
+// continuing it. The paragraphs of a table inside a cell become paragraphs of the cell.
 TEST(RtfWriter, WritesMergedCellsOnceWhereTheyStart)
 {
     QTextDocument doc;
@@ -77,18 +79,25 @@ TEST(RtfWriter, WritesMergedCellsOnceWhereTheyStart)
     const QStringList expected {
         QStringLiteral("\\trowd\\trgaph0\\trleft0|\\cellx6240|\\cellx9360"),
         QStringLiteral("\\pard\\intbl AB\\cell \\pard\\intbl C\\cell \\row"),
-        QStringLiteral("\\trowd\\trgaph0\\trleft0|\\cellx3120|\\cellx6240|\\cellx9360"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0\\clvmgf|\\cellx3120|\\cellx6240|\\cellx9360"),
         QStringLiteral("\\pard\\intbl D\\cell \\pard\\intbl E\\cell \\pard\\intbl F\\par"),
         QStringLiteral("\\pard\\intbl\\sb180\\sa180 G\\cell \\row"),
-        QStringLiteral("\\trowd\\trgaph0\\trleft0|\\cellx3120|\\cellx6240|\\cellx9360"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0\\clvmrg|\\cellx3120|\\cellx6240|\\cellx9360"),
         QStringLiteral("\\pard\\intbl \\cell \\pard\\intbl H\\cell \\pard\\intbl \\par"),
         QStringLiteral("\\pard\\intbl N\\par"),
         QStringLiteral("\\pard\\intbl I\\cell \\row"),
-        QStringLiteral("\\trowd\\trgaph0\\trleft0\\cellx4680\\cellx9360"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0\\clvmgf\\cellx4680\\cellx9360"),
         QStringLiteral("\\pard\\intbl R\\cell \\pard\\intbl S\\cell \\row"),
-        QStringLiteral("\\trowd\\trgaph0\\trleft0\\cellx4680\\cellx9360"),
+        QStringLiteral("\\trowd\\trgaph0\\trleft0\\clvmrg\\cellx4680\\cellx9360"),
         QStringLiteral("\\pard\\intbl \\cell \\pard\\intbl T\\par"),
         QStringLiteral("\\pard\\intbl\\sb180\\sa180 U\\cell \\row"),
     };
     EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+
+    // Read back, the cells are merged again; the table inside a cell has become its paragraphs.
+    QTextDocument again;
+    TRtfReader::Read(TRtfWriter::Write(doc), again);
+    const std::vector<std::string> tables {
+        "3x3", "AB{1x2}|<|C", "D{2x1}|E|F\u2029G", "^|H|\u2029N\u2029I", "2x2", "R{2x1}|S", "^|T\u2029U"};
+    EXPECT_EQ(RtfTest::Tables(again), tables);
 }
