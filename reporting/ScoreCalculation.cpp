@@ -45,21 +45,11 @@ namespace
         return response;
     }
 
-    template <typename T> const T& Element(const std::unique_ptr<T>& element)
+    int PositionOfStation(const std::vector<std::unique_ptr<TStationScores>>& stations, int stationNo)
     {
-        return *element;
-    }
-
-    template <typename T> const T& Element(const T& element)
-    {
-        return element;
-    }
-
-    template <typename List, typename Key> int IndexOf(const List& list, Key key)
-    {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (key(Element(list[i]))) {
-                return static_cast<int>(i);
+        for (std::size_t s = 0; s < stations.size(); ++s) {
+            if (stations[s]->fStationNo == stationNo) {
+                return static_cast<int>(s);
             }
         }
         return -1;
@@ -94,6 +84,9 @@ void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includ
     }
     for (const TScoreResponseDef& response : definitions.Responses) {
         AddResponse(response);
+    }
+    for (std::size_t s = 0; s < FStations.size(); ++s) {
+        FIndex->AddTargets(s, *FStations[s]);
     }
 }
 
@@ -230,8 +223,7 @@ void TScoreCalculation::AddMark(const TScoreMark& mark, const TReportCandList& c
     if (!FCache || FCache->StationNo != mark.StationNo) {
         TRowCache cache;
         cache.StationNo = mark.StationNo;
-        cache.StationIndex =
-            IndexOf(FStations, [&](const TStationScores& station) { return station.fStationNo == mark.StationNo; });
+        cache.StationIndex = PositionOfStation(FStations, mark.StationNo);
         FCache = cache;
     }
     if (FCache->StationIndex >= 0) {
@@ -265,7 +257,7 @@ void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candi
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         const TStationScores& station = *FStations[s];
         const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
-        auto copy = std::make_unique<TStationScores>(FOSCE);
+        auto copy = std::make_unique<TStationScores>(FOSCE, station.fStation);
         copy->fStationNo = station.fStationNo;
         copy->fPassMark = info.PassMark;
         copy->fPassMarkUsesGrade = station.fPassMarkUsesGrade;
@@ -331,26 +323,12 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         FCache->Person = person;
         FCache->ItemNumber = mark.ItemNumber;
         FCache->ResponseNo = mark.ResponseNo;
-        FCache->ResponseIndex = -1;
-        FCache->ItemIndex = -1;
-        if (itemNo >= 0) {
-            FCache->ItemIndex = IndexOf(station.fQuestionList[p],
-                                        [&](const TQuestionScores& item) { return item.Def().ItemNo == itemNo; });
-            if (FCache->ItemIndex >= 0) {
-                FCache->ResponseIndex =
-                    IndexOf(station.fQuestionList[p][static_cast<std::size_t>(FCache->ItemIndex)]->fResponseScores,
-                            [&](const TResponseScores& response) { return response.Def().ResponseNo == responseNo; });
-            }
-        } else {
-            FCache->ResponseIndex = IndexOf(station.fSpecialList[p], [&](const TResponseScores& response) {
-                return response.Def().ResponseNo == responseNo;
-            });
-        }
+        FCache->Target = FIndex->Find(static_cast<std::size_t>(stationIndex), station, person, itemNo, responseNo);
     }
-    if (FCache->ResponseIndex < 0) {
+    if (FCache->Target.Response < 0) {
         return;
     }
-    const auto d = static_cast<std::size_t>(FCache->ResponseIndex);
+    const auto d = static_cast<std::size_t>(FCache->Target.Response);
 
     if (itemNo < 0) {
         const TResponseScores& templ = *station.fSpecialList[p][d];
@@ -363,7 +341,7 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         return;
     }
 
-    const auto a = static_cast<std::size_t>(FCache->ItemIndex);
+    const auto a = static_cast<std::size_t>(FCache->Target.Item);
     const TResponseScores& templ = station.fQuestionList[p][a]->fResponseScores[d];
     FCandidate->fAttended = true;
     TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
@@ -384,7 +362,7 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
                                       FSettings.ConsiderEssPositive);
     // The marked boxes are counted from the marks the response holds now, so that a response with several
     // rows counts each marked box once.
-    const std::vector<bool>& positive = FIndex->Response(templ).PositiveOption;
+    const std::vector<bool>& positive = FCache->Target.Info->PositiveOption;
     const std::size_t boxes = std::min(positive.size(), static_cast<std::size_t>(FExam.DecodeLetters.size()));
     response.fCorrectCount = 0;
     response.fIncorrectCount = 0;

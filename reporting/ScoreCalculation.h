@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "reporting/ScoreInput.h"
+#include "reporting/ScoreTemplateIndex.h"
 #include "reporting/StationScores.h"
 
 class TCandidateScorer;
@@ -14,7 +15,6 @@ class TExaminerScores;
 class TOSCE;
 class TReportCand;
 class TReportCandList;
-class TScoreTemplateIndex;
 
 // The score calculation without the tables: turns the definition rows of an examination into one station
 // definition object per scored station (with its items, responses, specials and grade lines), then reads the
@@ -84,8 +84,7 @@ private:
         int Person = -1;
         int ItemNumber = 0;
         int ResponseNo = 0;
-        int ItemIndex = -1;
-        int ResponseIndex = -1;
+        TScoreTemplateIndex::TMarkTarget Target;
         int ExaminerNo = 0;
         TExaminerScores* Examiner = nullptr;
     };

@@ -5,6 +5,32 @@
 #include "foundation/Exceptions.h"
 #include "reporting/ResponseScores.h"
 #include "reporting/ScoreRules.h"
+#include "reporting/StationScores.h"
+
+namespace
+{
+    // Item and response numbers are positions on a sheet; a larger or a negative number (damaged data) is
+    // searched for instead of growing a table for it.
+    constexpr int TargetTableLimit = 1024;
+
+    bool InTable(int number, std::size_t size)
+    {
+        return number >= 0 && static_cast<std::size_t>(number) < size;
+    }
+
+    // The table's entry of that number, grown to hold it; nullptr for a number that the tables leave out.
+    template <typename Entry> Entry* TableEntry(std::vector<Entry>& table, int number)
+    {
+        if (number < 0 || number >= TargetTableLimit) {
+            return nullptr;
+        }
+        const auto at = static_cast<std::size_t>(number);
+        if (table.size() <= at) {
+            table.resize(at + 1);
+        }
+        return &table[at];
+    }
+} // namespace
 
 TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResponseScores& response,
                                                                      const TGrade* gradeLine)
@@ -27,6 +53,96 @@ TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::Response(const TRespons
         throw ETwError(QStringLiteral("The score calculation met a response that is not part of its definitions."));
     }
     return found->second;
+}
+
+void TScoreTemplateIndex::AddTargets(std::size_t index, const TStationScores& station)
+{
+    for (std::size_t p = 0; p < station.fQuestionList.size(); ++p) {
+        TPersonTargets& targets = Stations[index].Targets[p];
+        targets = {};
+        // An item number that an earlier item has taken keeps that item's responses.
+        std::vector<bool> taken;
+        const auto& items = station.fQuestionList[p];
+        for (std::size_t a = 0; a < items.size(); ++a) {
+            const int itemNo = items[a]->Def().ItemNo;
+            std::vector<TMarkTarget>* responseTargets = TableEntry(targets.Items, itemNo);
+            if (responseTargets == nullptr) {
+                continue;
+            }
+            taken.resize(targets.Items.size());
+            if (taken[static_cast<std::size_t>(itemNo)]) {
+                continue;
+            }
+            taken[static_cast<std::size_t>(itemNo)] = true;
+            const auto& responses = items[a]->fResponseScores;
+            for (std::size_t d = 0; d < responses.size(); ++d) {
+                TMarkTarget* target = TableEntry(*responseTargets, responses[d].Def().ResponseNo);
+                if (target != nullptr && target->Response < 0) {
+                    *target = {static_cast<int>(a), static_cast<int>(d), &Response(responses[d])};
+                }
+            }
+        }
+        const auto& specials = station.fSpecialList[p];
+        for (std::size_t d = 0; d < specials.size(); ++d) {
+            TMarkTarget* target = TableEntry(targets.Specials, specials[d]->Def().ResponseNo);
+            if (target != nullptr && target->Response < 0) {
+                *target = {-1, static_cast<int>(d), &Response(*specials[d])};
+            }
+        }
+    }
+}
+
+TScoreTemplateIndex::TMarkTarget TScoreTemplateIndex::Find(std::size_t index,
+                                                           const TStationScores& station,
+                                                           TPersonType person,
+                                                           int itemNo,
+                                                           int responseNo)
+{
+    const TPersonTargets& targets = Stations[index].Targets[static_cast<std::size_t>(person)];
+    if (itemNo < 0) {
+        if (InTable(responseNo, targets.Specials.size())) {
+            return targets.Specials[static_cast<std::size_t>(responseNo)];
+        }
+    } else if (InTable(itemNo, targets.Items.size())) {
+        const std::vector<TMarkTarget>& responses = targets.Items[static_cast<std::size_t>(itemNo)];
+        if (InTable(responseNo, responses.size())) {
+            return responses[static_cast<std::size_t>(responseNo)];
+        }
+    }
+    return Search(station, person, itemNo, responseNo);
+}
+
+TScoreTemplateIndex::TMarkTarget
+TScoreTemplateIndex::Search(const TStationScores& station, TPersonType person, int itemNo, int responseNo)
+{
+    const auto p = static_cast<std::size_t>(person);
+    TMarkTarget target;
+    if (itemNo < 0) {
+        const auto& specials = station.fSpecialList[p];
+        for (std::size_t d = 0; d < specials.size(); ++d) {
+            if (specials[d]->Def().ResponseNo == responseNo) {
+                return {-1, static_cast<int>(d), &Response(*specials[d])};
+            }
+        }
+        return target;
+    }
+    const auto& items = station.fQuestionList[p];
+    for (std::size_t a = 0; a < items.size(); ++a) {
+        if (items[a]->Def().ItemNo != itemNo) {
+            continue;
+        }
+        target.Item = static_cast<int>(a);
+        const auto& responses = items[a]->fResponseScores;
+        for (std::size_t d = 0; d < responses.size(); ++d) {
+            if (responses[d].Def().ResponseNo == responseNo) {
+                target.Response = static_cast<int>(d);
+                target.Info = &Response(responses[d]);
+                break;
+            }
+        }
+        break;
+    }
+    return target;
 }
 
 void TScoreTemplateIndex::Clear()

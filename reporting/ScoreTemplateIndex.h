@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -8,14 +9,42 @@
 
 class TGrade;
 class TResponseScores;
+class TStationScores;
 struct TScoreResponseDef;
 
 // What the score calculation keeps beside its station definitions: per station the values that the score
-// objects do not hold, and per response its grade line (for a grade response), which of its answer boxes score
-// above 0, and whether the person grade lists of its station already hold its grade scale.
+// objects do not hold and where each mark row leads in its lists, and per response its grade line (for a grade
+// response), which of its answer boxes score above 0, and whether the person grade lists of its station already
+// hold its grade scale.
 class TScoreTemplateIndex final
 {
 public:
+    struct TResponseInfo
+    {
+        const TGrade* GradeLine = nullptr;
+        std::vector<bool> PositiveOption;
+        bool GradeListsAppended = false;
+    };
+
+    // Where a mark row leads in a station definition's lists of one person: the item's position (-1 for a
+    // special), the response's position (-1 when the station has no such response) and the response's record.
+    struct TMarkTarget
+    {
+        int Item = -1;
+        int Response = -1;
+        TResponseInfo* Info = nullptr;
+    };
+
+    // The targets of one person's marks by item and response number, so that a mark finds its response without
+    // a search.
+    struct TPersonTargets
+    {
+        // Items[item number][response number].
+        std::vector<std::vector<TMarkTarget>> Items;
+        // By response number.
+        std::vector<TMarkTarget> Specials;
+    };
+
     struct TStationInfo
     {
         // The station's own pass and predicted marks, as its candidates' copies show them.
@@ -25,13 +54,7 @@ public:
         float QnMaxScore = 0;
         float QnWeightedScore = 0;
         std::array<bool, PersonTypeCount> StyleAccepted {};
-    };
-
-    struct TResponseInfo
-    {
-        const TGrade* GradeLine = nullptr;
-        std::vector<bool> PositiveOption;
-        bool GradeListsAppended = false;
+        std::array<TPersonTargets, PersonTypeCount> Targets;
     };
 
     // Station info in the order of the station definitions.
@@ -42,9 +65,18 @@ public:
     TResponseInfo& AddResponse(const TResponseScores& response, const TGrade* gradeLine);
     // The record of a response added before, or of a candidate's copy of it; raises an internal error for any other.
     TResponseInfo& Response(const TResponseScores& response);
+    // Prepares the targets of the marks of the station definition at that position, once its items and responses
+    // are added.
+    void AddTargets(std::size_t index, const TStationScores& station);
+    // The first item of the person with that number and its first response with that number, or for an item
+    // number below 0 the person's first special with that response number.
+    TMarkTarget Find(std::size_t index, const TStationScores& station, TPersonType person, int itemNo, int responseNo);
     void Clear();
 
 private:
-    // By the definition record that a response shares with its copies.
+    // The same found by walking the station's lists, for numbers beyond the targets' tables.
+    TMarkTarget Search(const TStationScores& station, TPersonType person, int itemNo, int responseNo);
+
+    // By the definition record that a response shares with its copies; the records keep their place.
     std::unordered_map<const TScoreResponseDef*, TResponseInfo> FResponses;
 };

@@ -6,7 +6,13 @@
 #include "model/StationScoreFigures.h"
 
 TStationScores::TStationScores(const TOSCE& osce)
-    : fStation(std::make_unique<TOSCEStation>(&osce))
+    : TStationScores(osce, std::make_shared<TOSCEStation>(&osce))
+{
+    fStation->Header().fBankName = osce.fFileName;
+}
+
+TStationScores::TStationScores(const TOSCE& osce, std::shared_ptr<TOSCEStation> station)
+    : fStation(std::move(station))
 {
     for (int p = 0; p < PersonTypeCount; ++p) {
         auto combined = std::make_unique<TExaminerScores>();
@@ -14,7 +20,6 @@ TStationScores::TStationScores(const TOSCE& osce)
         combined->fPersonType = static_cast<TPersonType>(p);
         fExaminerScores[static_cast<std::size_t>(p)].push_back(std::move(combined));
     }
-    fStation->Header().fBankName = osce.fFileName;
     fTopics.Assign(osce.fTopics);
 }
 

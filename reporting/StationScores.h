@@ -32,6 +32,9 @@ public:
     // (bank name: the examination's file name) and a copy of the examination's topics. The examination
     // must outlive the object.
     explicit TStationScores(const TOSCE& osce);
+    // A candidate's copy: the same, but sharing the station definition object of the report's station instead
+    // of making one of its own, which a report would otherwise make for every candidate and station.
+    TStationScores(const TOSCE& osce, std::shared_ptr<TOSCEStation> station);
     TStationScores(const TStationScores&) = delete;
     TStationScores& operator=(const TStationScores&) = delete;
 
@@ -81,7 +84,8 @@ public:
     bool fTestQuestion = false;
     float fPredictedMark = 0;
     bool fPassed = false;
-    std::unique_ptr<TOSCEStation> fStation;
+    // Shared by the definition object and its candidates' copies.
+    std::shared_ptr<TOSCEStation> fStation;
     TStatistics fStationStats;
     // Examiners combined per person (definition object: the largest over all candidates).
     std::array<int, PersonTypeCount> fPersonCount {};

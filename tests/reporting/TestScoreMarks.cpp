@@ -69,6 +69,66 @@ TEST_F(ScoreMarksTest, RowsWithUnknownKeysAreSkipped)
     EXPECT_EQ(Exam.Candidates.Count(), 1);
 }
 
+TEST(ScoreMarkTargets, RowsReachTheFirstItemAndResponseOfTheirNumbersInAnyDefinitionOrder)
+{
+    TScoreTestExam exam;
+    exam.Station(1);
+    exam.Item(1, ptExaminer, 2);
+    exam.Item(1, ptExaminer, 0);
+    exam.Item(1, ptExaminer, 2);
+    exam.Item(1, ptExaminer, 5000);
+    // Both items numbered 2 get these two; rows reach the first one.
+    exam.Response(1, ptExaminer, 2, 1, MarkScores({"0", "1"}));
+    exam.Response(1, ptExaminer, 2, 0, MarkScores({"0", "2"}));
+    // Numbers that no table of positions on a sheet would hold (damaged data) are still found.
+    exam.Response(1, ptExaminer, 0, -3, MarkScores({"0", "4"}));
+    exam.Response(1, ptExaminer, 0, 3000, MarkScores({"0", "8"}));
+    exam.Response(1, ptExaminer, 5000, 0, MarkScores({"0", "16"}));
+    exam.Special(1, ptExaminer, 7, MarkScores({"0", "32"}));
+    exam.Special(1, ptExaminer, 7, MarkScores({"0", "64"}));
+    exam.Mark(1, 1, ptExaminer, 3, 2, 0, 2);
+    exam.Mark(1, 1, ptExaminer, 3, 2, 1, 1);
+    exam.Mark(1, 1, ptExaminer, 3, 0, -3, 4);
+    exam.Mark(1, 1, ptExaminer, 3, 0, 3000, 8);
+    exam.Mark(1, 1, ptExaminer, 3, 5000, 0, 16);
+    exam.SpecialMark(1, 1, ptExaminer, 3, 7, 32);
+    // No such response of item 0, no item 1, no special 0: skipped.
+    exam.Mark(1, 1, ptExaminer, 3, 0, 1, 50);
+    exam.Mark(1, 1, ptExaminer, 3, 1, 0, 50);
+    exam.SpecialMark(1, 1, ptExaminer, 3, 0, 50);
+    exam.Run();
+
+    const struct
+    {
+        int item;
+        int response;
+        float raw;
+    } expected[] = {{0, 0, 1}, {0, 1, 2}, {1, 0, 4}, {1, 1, 8}, {2, 0, 0}, {2, 1, 0}, {3, 0, 16}};
+
+    for (const auto& row : expected) {
+        SCOPED_TRACE(testing::Message() << "item " << row.item << " response " << row.response);
+        EXPECT_EQ(exam.Resp(1, 0, ptExaminer, row.item, row.response, 1).fRawScore, row.raw);
+    }
+    const TExaminerScores& examiner = exam.Examiner(1, 0, ptExaminer, 1);
+    EXPECT_EQ(examiner.fSpecialScores[0].fRawScore, 32);
+    EXPECT_EQ(examiner.fSpecialScores[1].fRawScore, 0);
+    EXPECT_EQ(exam.Candidate(1).fTotalRaw, 63);
+}
+
+TEST_F(ScoreMarksTest, CandidateCopiesShareTheStationDefinition)
+{
+    Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2);
+    Exam.Mark(2, 1, ptExaminer, 3, 0, 0, 1);
+    Exam.Run();
+
+    for (const int index : {0, 1}) {
+        const TOSCEStation* definition = Exam.Definition(index).fStation.get();
+        ASSERT_NE(definition, nullptr);
+        EXPECT_EQ(Exam.Copy(1, index).fStation.get(), definition);
+        EXPECT_EQ(Exam.Copy(2, index).fStation.get(), definition);
+    }
+}
+
 TEST_F(ScoreMarksTest, TwoRowsOfOneResponseAddScoreAndInitialScoreTwice)
 {
     Exam.Definitions.Responses[0].InitialScore = 0.5f;
