@@ -11,9 +11,6 @@
 
 namespace
 {
-    const QString ItemTable = QStringLiteral("osceitst");
-    const QString ResponseTable = QStringLiteral("oscerespst");
-
     // One column of a statistics row and the member of the record that holds it. A record's columns are listed
     // once, in the order they are read and written; loading, saving, comparing and copying all walk that list.
     template <typename TRecord> struct TStatsColumn
@@ -168,11 +165,24 @@ namespace
                                                               {"corrcoeff", &TOSCEQnStats::fCorrCoeff},
                                                               {"passmark", &TOSCEQnStats::fPassMark, true}};
 
-    // The conditions of the child rows of a record, each value bound.
-    class TChildKey
+    // A query on the record's connection.
+    std::unique_ptr<TtwQuery> ChildQuery(const TtwDataset& table)
+    {
+        auto query = std::make_unique<TtwQuery>();
+        query->SetDatabaseName(table.DatabaseName());
+        return query;
+    }
+
+    // The child rows of a record: their table, their order and the conditions of the record's key, each value bound.
+    class TChildRows
     {
     public:
-        TChildKey& Equal(const char* column, const QVariant& value)
+        TChildRows(const QString& table, const QString& order)
+            : FTable(table)
+            , FOrder(order)
+        {}
+
+        TChildRows& Equal(const char* column, const QVariant& value)
         {
             FConditions << QStringLiteral("%1 = ?").arg(QLatin1String(column));
             FParams << value;
@@ -180,7 +190,7 @@ namespace
         }
 
         // An empty text matches both '' and NULL.
-        TChildKey& Text(const char* column, const QString& value)
+        TChildRows& Text(const char* column, const QString& value)
         {
             if (value.isEmpty()) {
                 FConditions << QStringLiteral("(%1 = '' OR %1 IS NULL)").arg(QLatin1String(column));
@@ -190,53 +200,77 @@ namespace
             return *this;
         }
 
-        TChildKey& Sheet(int sheetNo)
+        TChildRows& Sheet(int sheetNo)
         {
             FConditions << QStringLiteral("COALESCE(sheetno, 0) = ?");
             FParams << sheetNo;
             return *this;
         }
 
-        // Opens the child rows of the table in the order given, ready to be appended to.
-        void Open(TtwQuery& query, const QString& table, const QString& order) const
+        // Appends one child per row, in order, made on the row by make and read from it.
+        template <typename TChild, typename TMakeChild>
+        void Load(const TtwDataset& parent, std::vector<std::unique_ptr<TChild>>& children, TMakeChild make) const
         {
-            query.SQL() =
-                QStringList {QStringLiteral("SELECT * FROM ") + table, Where(), QStringLiteral("ORDER BY ") + order};
-            query.Params() = FParams;
-            query.SetUpdateTable(table);
-            query.Open();
+            const auto query = ChildQuery(parent);
+            Open(*query);
+            for (query->First(); !query->Eof(); query->Next()) {
+                auto child = make(query.get());
+                child->LoadFromFile();
+                child->SetTable(nullptr);
+                children.push_back(std::move(child));
+            }
         }
 
-        void Delete(TtwQuery& query, const QString& table) const
+        // Deletes the rows and writes one per child, in order, each child given the record's key by takeKey first.
+        template <typename TChild, typename TTakeKey>
+        void
+        Replace(const TtwDataset& parent, const std::vector<std::unique_ptr<TChild>>& children, TTakeKey takeKey) const
         {
-            query.SQL() = QStringList {QStringLiteral("DELETE FROM ") + table, Where()};
-            query.Params() = FParams;
-            query.ExecSQL();
+            const auto query = ChildQuery(parent);
+            query->SQL() = QStringList {QStringLiteral("DELETE FROM ") + FTable, Where()};
+            query->Params() = FParams;
+            query->ExecSQL();
+            if (children.empty()) {
+                return;
+            }
+            Open(*query);
+            for (const auto& child : children) {
+                takeKey(*child);
+                child->SetTable(query.get());
+                query->Append();
+                child->SaveToFile();
+                query->Post();
+                child->SetTable(nullptr);
+            }
         }
 
     private:
+        // Opens the rows in their order, ready to be appended to.
+        void Open(TtwQuery& query) const
+        {
+            query.SQL() =
+                QStringList {QStringLiteral("SELECT * FROM ") + FTable, Where(), QStringLiteral("ORDER BY ") + FOrder};
+            query.Params() = FParams;
+            query.SetUpdateTable(FTable);
+            query.Open();
+        }
+
         QString Where() const
         {
             return QStringLiteral("WHERE ") + FConditions.join(QStringLiteral(" AND "));
         }
 
+        QString FTable;
+        QString FOrder;
         QStringList FConditions;
         QVariantList FParams;
     };
 
-    // A query on the record's connection.
-    std::unique_ptr<TtwQuery> ChildQuery(const TtwDataset& table)
-    {
-        auto query = std::make_unique<TtwQuery>();
-        query->SetDatabaseName(table.DatabaseName());
-        return query;
-    }
-
     // The response rows of a station question's item.
-    TChildKey ResponseRowsKey(const TOSCEItemStats& item)
+    TChildRows ResponseRows(const TOSCEItemStats& item)
     {
-        TChildKey key;
-        key.Equal("qnnumber", item.fNumber)
+        TChildRows rows(QStringLiteral("oscerespst"), QStringLiteral("respnumber"));
+        rows.Equal("qnnumber", item.fNumber)
             .Equal("version", item.fVersion)
             .Equal("testno", item.fTestNo)
             .Equal("itemnumber", item.fItemNo)
@@ -244,20 +278,20 @@ namespace
             .Sheet(item.fSheetNo)
             .Text("subject", item.fSubject)
             .Text("\"filter\"", item.fFilter);
-        return key;
+        return rows;
     }
 
     // The item rows of a station question.
-    TChildKey ItemRowsKey(const TOSCEQnStats& question)
+    TChildRows ItemRows(const TOSCEQnStats& question)
     {
-        TChildKey key;
-        key.Equal("qnnumber", question.fNumber)
+        TChildRows rows(QStringLiteral("osceitst"), QStringLiteral("sheetno, itemnumber"));
+        rows.Equal("qnnumber", question.fNumber)
             .Equal("version", question.fVersion)
             .Equal("testno", question.fTestNo)
             .Equal("bank", question.fBankName)
             .Text("subject", question.fSubject)
             .Text("\"filter\"", question.fFilter);
-        return key;
+        return rows;
     }
 
     // Reads the row; a column that cannot be read answers false.
@@ -461,14 +495,7 @@ bool TOSCEItemStats::LoadFromFile()
     }
     ReadStatsColumns(*fTable, *this, OSCEItemColumns);
     fResps.clear();
-    const auto query = ChildQuery(*fTable);
-    ResponseRowsKey(*this).Open(*query, ResponseTable, QStringLiteral("respnumber"));
-    for (query->First(); !query->Eof(); query->Next()) {
-        auto response = std::make_unique<TOSCERespStats>(query.get());
-        response->LoadFromFile();
-        response->SetTable(nullptr);
-        fResps.push_back(std::move(response));
-    }
+    ResponseRows(*this).Load(*fTable, fResps, [](TtwQuery* row) { return std::make_unique<TOSCERespStats>(row); });
     return true;
 }
 
@@ -495,28 +522,16 @@ void TOSCEItemStats::SaveToFile()
     TItemStats::SaveToFile();
     WriteStatsColumns(*fTable, *this, OSCEItemColumns);
 
-    const TChildKey key = ResponseRowsKey(*this);
-    const auto query = ChildQuery(*fTable);
-    key.Delete(*query, ResponseTable);
-    if (fResps.empty()) {
-        return;
-    }
-    key.Open(*query, ResponseTable, QStringLiteral("respnumber"));
-    for (const auto& response : fResps) {
-        response->fBankName = fBankName;
-        response->fNumber = fNumber;
-        response->fVersion = fVersion;
-        response->fTestNo = fTestNo;
-        response->fSheetNo = fSheetNo;
-        response->fItemNo = fItemNo;
-        response->fSubject = fSubject;
-        response->fFilter = fFilter;
-        response->SetTable(query.get());
-        query->Append();
-        response->SaveToFile();
-        query->Post();
-        response->SetTable(nullptr);
-    }
+    ResponseRows(*this).Replace(*fTable, fResps, [this](TOSCERespStats& response) {
+        response.fBankName = fBankName;
+        response.fNumber = fNumber;
+        response.fVersion = fVersion;
+        response.fTestNo = fTestNo;
+        response.fSheetNo = fSheetNo;
+        response.fItemNo = fItemNo;
+        response.fSubject = fSubject;
+        response.fFilter = fFilter;
+    });
 }
 
 // --- question ------------------------------------------------------------------------------------------------------
@@ -618,14 +633,8 @@ bool TOSCEQnStats::PartialLoadFromFile(int options)
     if (options <= 30) {
         return true;
     }
-    const auto query = ChildQuery(*fTable);
-    ItemRowsKey(*this).Open(*query, ItemTable, QStringLiteral("sheetno, itemnumber"));
-    for (query->First(); !query->Eof(); query->Next()) {
-        auto item = std::make_unique<TOSCEItemStats>(fBankName, query.get());
-        item->LoadFromFile();
-        item->SetTable(nullptr);
-        fItems.push_back(std::move(item));
-    }
+    ItemRows(*this).Load(
+        *fTable, fItems, [this](TtwQuery* row) { return std::make_unique<TOSCEItemStats>(fBankName, row); });
     return true;
 }
 
@@ -645,26 +654,14 @@ void TOSCEQnStats::SaveToFile()
     TQnStats::SaveToFile();
     WriteStatsColumns(*fTable, *this, OSCEQuestionColumns);
 
-    const TChildKey key = ItemRowsKey(*this);
-    const auto query = ChildQuery(*fTable);
-    key.Delete(*query, ItemTable);
-    if (fItems.empty()) {
-        return;
-    }
-    key.Open(*query, ItemTable, QStringLiteral("sheetno, itemnumber"));
-    for (const auto& item : fItems) {
-        item->fBankName = fBankName;
-        item->fNumber = fNumber;
-        item->fVersion = fVersion;
-        item->fTestNo = fTestNo;
-        item->fSubject = fSubject;
-        item->fFilter = fFilter;
-        item->SetTable(query.get());
-        query->Append();
-        item->SaveToFile();
-        query->Post();
-        item->SetTable(nullptr);
-    }
+    ItemRows(*this).Replace(*fTable, fItems, [this](TItemStats& item) {
+        item.fBankName = fBankName;
+        item.fNumber = fNumber;
+        item.fVersion = fVersion;
+        item.fTestNo = fTestNo;
+        item.fSubject = fSubject;
+        item.fFilter = fFilter;
+    });
 }
 
 std::unique_ptr<TItemStats> TOSCEQnStats::NewItem() const
