@@ -1,5 +1,8 @@
 #include "tests/reporting/AnalysisReportFixture.h"
 
+#include <cmath>
+#include <numeric>
+
 #include <QtNumeric>
 
 #include "platform/reportcanvas/ReportTextLines.h"
@@ -7,6 +10,7 @@
 #include "data/twExamTable.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCEStationDetail.h"
+#include "model/OSCEStationValues.h"
 #include "reporting/PrintSetup.h"
 
 void TAnalysisReportTest::SetUpDatabase()
@@ -116,6 +120,62 @@ void TAnalysisReportTest::AddRows(std::initializer_list<TRespRow> rows)
 void TAnalysisReportTest::ResponsesWritten()
 {
     FGlobals->UpdateExamRecords();
+}
+
+const std::vector<double> TAnalysisReportTest::MarksQ1 {1, 2, 2, 0};
+const std::vector<double> TAnalysisReportTest::MarksQ2 {0, 1, 2, 1};
+const std::vector<double> TAnalysisReportTest::MarksRolePlay {1, 1, 0, 0};
+
+TOSCEStation& TAnalysisReportTest::AddMarkedStations()
+{
+    FOSCE.fClientDef->fRolePlayerSheet = true;
+    const QStringList scores {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    TOSCEStation& first = AddStation(1, ossInteractive);
+    AddItem(first, ptExaminer, {{1, scores}});
+    AddItem(first, ptExaminer, {{1, scores}});
+    AddItem(AddStation(2, ossRolePlay), ptRolePlayer, {{1, scores}});
+    return first;
+}
+
+void TAnalysisReportTest::AddTestStation()
+{
+    TOSCEStation& test = AddStation(3, ossInteractive);
+    test.Values().fTestQn = true;
+    AddItem(test, ptExaminer, {{1, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}}});
+}
+
+void TAnalysisReportTest::AddMarkedCandidates(bool testStation)
+{
+    for (int c = 1; c <= 4; ++c) {
+        AddPerson(false, c, QStringLiteral("N%1").arg(c), QStringLiteral("Name %1").arg(c), QString(), QString());
+        const auto at = std::size_t(c - 1);
+        AddRows({{.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 1, .Score = MarksQ1[at]},
+                 {.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 2, .Score = MarksQ2[at]},
+                 {.CandRef = c, .Station = 2, .Person = ptRolePlayer, .Item = 1, .Score = MarksRolePlay[at]}});
+        if (testStation) {
+            AddRows({{.CandRef = c, .Station = 3, .Person = ptExaminer, .Item = 1, .Score = 1}});
+        }
+    }
+}
+
+double TAnalysisReportTest::Mean(const std::vector<double>& values)
+{
+    return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
+double TAnalysisReportTest::Variance(const std::vector<double>& values)
+{
+    const double mean = Mean(values);
+    double squares = 0;
+    for (const double value : values) {
+        squares += (value - mean) * (value - mean);
+    }
+    return squares / double(values.size() - 1);
+}
+
+double TAnalysisReportTest::StdDev(const std::vector<double>& values)
+{
+    return std::sqrt(Variance(values));
 }
 
 QStringList TAnalysisReportTest::PageLines(const TReportDocument& document, int page)

@@ -61,6 +61,24 @@ protected:
     // After rows were written: the session learns that the examination has responses.
     void ResponsesWritten();
 
+    // The examination of two sheets that the statistics are worked out on: station 1 with two examiner questions
+    // and station 2 with one role-player question, each scored 0 to 2, on a client with the role-player sheet.
+    // Returns station 1.
+    TOSCEStation& AddMarkedStations();
+    // Test station 3 with one examiner question scored 0 to 2.
+    void AddTestStation();
+    // Candidates 1 to 4 ("N1", "Name 1", ...) with the marks below, and 1 at test station 3 when asked.
+    void AddMarkedCandidates(bool testStation);
+
+    // The marks of candidates 1 to 4: station 1's two questions and station 2's role-player question.
+    static const std::vector<double> MarksQ1;
+    static const std::vector<double> MarksQ2;
+    static const std::vector<double> MarksRolePlay;
+    static double Mean(const std::vector<double>& values);
+    // The sample variance (divided by n - 1) and its root.
+    static double Variance(const std::vector<double>& values);
+    static double StdDev(const std::vector<double>& values);
+
     // The texts of each printed line of every previewed page, joined by "|".
     QStringList PrintedLines() const;
     static QStringList PageLines(const TReportDocument& document, int page);

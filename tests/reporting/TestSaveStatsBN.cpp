@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,57 +21,25 @@
 // under another OSCE question; test station 3 is left out. The figures are worked out here from the marks.
 namespace
 {
-    const std::vector<double> SavedQ1 {1, 2, 2, 0};
-    const std::vector<double> SavedQ2 {0, 1, 2, 1};
-    const std::vector<double> SavedRolePlay {1, 1, 0, 0};
-
-    double SavedMean(const std::vector<double>& values)
-    {
-        return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
-    }
-
-    double SavedStdDev(const std::vector<double>& values)
-    {
-        const double mean = SavedMean(values);
-        double squares = 0;
-        for (const double value : values) {
-            squares += (value - mean) * (value - mean);
-        }
-        return std::sqrt(squares / double(values.size() - 1));
-    }
-
     class SaveStatsBN : public TAnalysisReportTest
     {
     protected:
         void SetUpDatabase() override
         {
             TAnalysisReportTest::SetUpDatabase();
-            FOSCE.fClientDef->fRolePlayerSheet = true;
             FOSCE.fExamDate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-            const QStringList scores {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-            TOSCEStation& first = AddStation(1, ossInteractive);
+            TOSCEStation& first = AddMarkedStations();
             first.Values().fBNBankName = QStringLiteral("GEN");
             first.Values().fBNBankNumber = 41;
-            AddItem(first, ptExaminer, {{1, scores}});
-            AddItem(first, ptExaminer, {{1, scores}});
-            AddItem(AddStation(2, ossRolePlay), ptRolePlayer, {{1, scores}});
-            TOSCEStation& test = AddStation(3, ossInteractive);
-            test.Values().fTestQn = true;
-            AddItem(test, ptExaminer, {{1, scores}});
-            AddItem(AddStation(4, ossWritten), ptCandidate, {{1, scores}});
+            AddTestStation();
+            AddItem(AddStation(4, ossWritten),
+                    ptCandidate,
+                    {{1, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}}});
             for (const auto& station : FStations) {
                 station->Header().fVersion = -1;
             }
             SaveStations();
-            for (int c = 1; c <= 4; ++c) {
-                AddPerson(
-                    false, c, QStringLiteral("N%1").arg(c), QStringLiteral("Name %1").arg(c), QString(), QString());
-                const auto at = std::size_t(c - 1);
-                AddRows({{.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 1, .Score = SavedQ1[at]},
-                         {.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 2, .Score = SavedQ2[at]},
-                         {.CandRef = c, .Station = 2, .Person = ptRolePlayer, .Item = 1, .Score = SavedRolePlay[at]},
-                         {.CandRef = c, .Station = 3, .Person = ptExaminer, .Item = 1, .Score = 1}});
-            }
+            AddMarkedCandidates(true);
             ResponsesWritten();
             FBankDatabase = std::make_unique<TestSupport::TTestDatabase>(Kind());
             PrepareBank(FBankDatabase->Db());
@@ -177,7 +144,7 @@ TEST_P(SaveStatsBN, StationQuestionsItemsAndResponsesWithTheBankQuestionsStored)
 
     std::vector<double> station1;
     for (std::size_t c = 0; c < 4; ++c) {
-        station1.push_back(SavedQ1[c] + SavedQ2[c]);
+        station1.push_back(MarksQ1[c] + MarksQ2[c]);
     }
     QSqlQuery first = ExecSql(FBankDatabase->Db(),
                               QStringLiteral("SELECT version, testno, testname, cands, testqnno, mean, stddev, "
@@ -188,8 +155,8 @@ TEST_P(SaveStatsBN, StationQuestionsItemsAndResponsesWithTheBankQuestionsStored)
     EXPECT_EQ(first.value(2).toString(), QStringLiteral("Finals"));
     EXPECT_EQ(first.value(3).toInt(), 4);
     EXPECT_EQ(first.value(4).toInt(), 1);
-    EXPECT_NEAR(first.value(5).toDouble(), SavedMean(station1), 1e-5);
-    EXPECT_NEAR(first.value(6).toDouble(), SavedStdDev(station1), 1e-5);
+    EXPECT_NEAR(first.value(5).toDouble(), Mean(station1), 1e-5);
+    EXPECT_NEAR(first.value(6).toDouble(), StdDev(station1), 1e-5);
     EXPECT_EQ(first.value(7).toString(), QString());
     EXPECT_EQ(Dialect().ToDateTime(first.value(8)).date(), QDate(2024, 3, 5));
     EXPECT_FALSE(first.next());
@@ -198,12 +165,12 @@ TEST_P(SaveStatsBN, StationQuestionsItemsAndResponsesWithTheBankQuestionsStored)
     QSqlQuery items = ExecSql(FBankDatabase->Db(),
                               QStringLiteral("SELECT sheetno, itemnumber, cands, mean, stddev FROM osceitst "
                                              "WHERE qnnumber = 41 ORDER BY itemnumber"));
-    for (const auto* marks : {&SavedQ1, &SavedQ2}) {
+    for (const auto* marks : {&MarksQ1, &MarksQ2}) {
         ASSERT_TRUE(items.next());
         EXPECT_EQ(items.value(0).toInt(), 1);
         EXPECT_EQ(items.value(2).toInt(), 4);
-        EXPECT_NEAR(items.value(3).toDouble(), SavedMean(*marks), 1e-5);
-        EXPECT_NEAR(items.value(4).toDouble(), SavedStdDev(*marks), 1e-5);
+        EXPECT_NEAR(items.value(3).toDouble(), Mean(*marks), 1e-5);
+        EXPECT_NEAR(items.value(4).toDouble(), StdDev(*marks), 1e-5);
     }
     EXPECT_FALSE(items.next());
     EXPECT_EQ(Bank(QStringLiteral("SELECT COUNT(*) FROM oscerespst WHERE qnnumber = 41 AND sheetno = 1 "
@@ -213,9 +180,8 @@ TEST_P(SaveStatsBN, StationQuestionsItemsAndResponsesWithTheBankQuestionsStored)
 
     // Station 2 into the essay's own table, its role-player question an item of sheet 2.
     EXPECT_EQ(BankRows(QStringLiteral("essayst")), 1);
-    EXPECT_NEAR(Bank(QStringLiteral("SELECT mean FROM essayst WHERE qnnumber = 42")).toDouble(),
-                SavedMean(SavedRolePlay),
-                1e-5);
+    EXPECT_NEAR(
+        Bank(QStringLiteral("SELECT mean FROM essayst WHERE qnnumber = 42")).toDouble(), Mean(MarksRolePlay), 1e-5);
     EXPECT_EQ(Bank(QStringLiteral("SELECT sheetno FROM osceitst WHERE qnnumber = 42")).toInt(), 2);
 
     // Station 4, without marks: its question row with the test and the candidates, its figures missing.

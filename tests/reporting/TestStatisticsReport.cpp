@@ -16,16 +16,6 @@
 // questions, station 2 one role-player question; four candidates. Every figure is worked out here from the marks.
 namespace
 {
-    double Variance(const std::vector<double>& values)
-    {
-        const double mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
-        double squares = 0;
-        for (const double value : values) {
-            squares += (value - mean) * (value - mean);
-        }
-        return squares / (values.size() - 1);
-    }
-
     // Cronbach's alpha of parts against their sum.
     double Alpha(const std::vector<double>& partVariances, double totalVariance)
     {
@@ -34,32 +24,20 @@ namespace
         return parts / (parts - 1) * (1 - sum / totalVariance);
     }
 
-    const std::vector<double> ReportQ1 {1, 2, 2, 0};
-    const std::vector<double> ReportQ2 {0, 1, 2, 1};
-    const std::vector<double> ReportRolePlay {1, 1, 0, 0};
-
     class StatisticsReport : public TAnalysisReportTest
     {
     protected:
         void SetUpDatabase() override
         {
             TAnalysisReportTest::SetUpDatabase();
-            FOSCE.fClientDef->fRolePlayerSheet = true;
             FOSCE.fName = QStringLiteral("Finals");
-            TOSCEStation& first = AddStation(1, ossInteractive);
-            const QStringList scores {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-            AddItem(first, ptExaminer, {{1, scores}}).fText = QByteArrayLiteral("Greets the patient");
-            AddItem(first, ptExaminer, {{1, scores}}).fText = QByteArrayLiteral("Takes\ta history");
-            AddItem(AddStation(2, ossRolePlay), ptRolePlayer, {{1, scores}}).fText = QByteArrayLiteral("Rapport");
+            TOSCEStation& first = AddMarkedStations();
+            const auto& questions = first.fItems[std::size_t(ptExaminer)];
+            questions[0].fText = QByteArrayLiteral("Greets the patient");
+            questions[1].fText = QByteArrayLiteral("Takes\ta history");
+            FStations[1]->fItems[std::size_t(ptRolePlayer)][0].fText = QByteArrayLiteral("Rapport");
             SaveStations();
-            for (int c = 1; c <= 4; ++c) {
-                AddPerson(
-                    false, c, QStringLiteral("N%1").arg(c), QStringLiteral("Name %1").arg(c), QString(), QString());
-                const auto at = static_cast<std::size_t>(c - 1);
-                AddRows({{.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 1, .Score = ReportQ1[at]},
-                         {.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 2, .Score = ReportQ2[at]},
-                         {.CandRef = c, .Station = 2, .Person = ptRolePlayer, .Item = 1, .Score = ReportRolePlay[at]}});
-            }
+            AddMarkedCandidates(false);
             ResponsesWritten();
         }
 
@@ -109,9 +87,9 @@ TEST_P(StatisticsReport, BlocksPerSheetWithFiguresAndAlphaAsWorkedOutByHand)
     const qsizetype q1 = lines.indexOf(QRegularExpression(QStringLiteral("^1\\|Greets the patient\\|.*")));
     ASSERT_GE(q1, 0);
     EXPECT_EQ(lines[q1].split(u'|').value(4), F(1.25));
-    EXPECT_EQ(lines[q1].split(u'|').value(5), F(std::sqrt(Variance(ReportQ1))));
+    EXPECT_EQ(lines[q1].split(u'|').value(5), F(std::sqrt(Variance(MarksQ1))));
 
-    const double alpha = Alpha({Variance(ReportQ1), Variance(ReportQ2)}, station1);
+    const double alpha = Alpha({Variance(MarksQ1), Variance(MarksQ2)}, station1);
     const qsizetype reliability = lines.indexOf(QStringLiteral("Station 1 Cronbach's Alpha|") + F(alpha));
     ASSERT_GE(reliability, 0) << all.toStdString();
     EXPECT_EQ(lines[reliability + 1],
@@ -122,9 +100,9 @@ TEST_P(StatisticsReport, BlocksPerSheetWithFiguresAndAlphaAsWorkedOutByHand)
     // The examination: each sheet block a part, against the candidates' totals.
     std::vector<double> totals;
     for (std::size_t c = 0; c < 4; ++c) {
-        totals.push_back(ReportQ1[c] + ReportQ2[c] + ReportRolePlay[c]);
+        totals.push_back(MarksQ1[c] + MarksQ2[c] + MarksRolePlay[c]);
     }
-    const double examAlpha = Alpha({station1, Variance(ReportRolePlay)}, Variance(totals));
+    const double examAlpha = Alpha({station1, Variance(MarksRolePlay)}, Variance(totals));
     const qsizetype exam = lines.indexOf(QStringLiteral("Exam Cronbach's Alpha|") + F(examAlpha));
     ASSERT_GE(exam, 0) << all.toStdString();
     EXPECT_EQ(lines[exam + 1],

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,25 +21,6 @@
 // worked out here from the marks.
 namespace
 {
-    const std::vector<double> Q1 {1, 2, 2, 0};
-    const std::vector<double> Q2 {0, 1, 2, 1};
-    const std::vector<double> RolePlay {1, 1, 0, 0};
-
-    double Mean(const std::vector<double>& values)
-    {
-        return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
-    }
-
-    double StdDev(const std::vector<double>& values)
-    {
-        const double mean = Mean(values);
-        double squares = 0;
-        for (const double value : values) {
-            squares += (value - mean) * (value - mean);
-        }
-        return std::sqrt(squares / double(values.size() - 1));
-    }
-
     QString F(double value)
     {
         return std::isnan(value) ? QStringLiteral("nan") : QString::asprintf("%.4f", value);
@@ -96,29 +76,14 @@ if at != len(data):
         void SetUpDatabase() override
         {
             TAnalysisReportTest::SetUpDatabase();
-            FOSCE.fClientDef->fRolePlayerSheet = true;
             FOSCE.fName = QStringLiteral("Finals");
             FOSCE.fExamDate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-            const QStringList scores {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-            TOSCEStation& first = AddStation(1, ossInteractive);
+            TOSCEStation& first = AddMarkedStations();
             first.Values().fBNBankName = QStringLiteral("GEN");
             first.Values().fBNBankNumber = 41;
-            AddItem(first, ptExaminer, {{1, scores}});
-            AddItem(first, ptExaminer, {{1, scores}});
-            AddItem(AddStation(2, ossRolePlay), ptRolePlayer, {{1, scores}});
-            TOSCEStation& test = AddStation(3, ossInteractive);
-            test.Values().fTestQn = true;
-            AddItem(test, ptExaminer, {{1, scores}});
+            AddTestStation();
             SaveStations();
-            for (int c = 1; c <= 4; ++c) {
-                AddPerson(
-                    false, c, QStringLiteral("N%1").arg(c), QStringLiteral("Name %1").arg(c), QString(), QString());
-                const auto at = std::size_t(c - 1);
-                AddRows({{.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 1, .Score = Q1[at]},
-                         {.CandRef = c, .Station = 1, .Person = ptExaminer, .Item = 2, .Score = Q2[at]},
-                         {.CandRef = c, .Station = 2, .Person = ptRolePlayer, .Item = 1, .Score = RolePlay[at]},
-                         {.CandRef = c, .Station = 3, .Person = ptExaminer, .Item = 1, .Score = 1}});
-            }
+            AddMarkedCandidates(true);
             ResponsesWritten();
             FFile = FDir.filePath(QStringLiteral("Finals Statistics.exp"));
             FScope.emplace(FPrompt);
@@ -184,7 +149,7 @@ TEST_P(StatsExportBN, RecordsInTheOrderTheBankProductReadsThem)
 
     std::vector<double> station1;
     for (std::size_t c = 0; c < 4; ++c) {
-        station1.push_back(Q1[c] + Q2[c]);
+        station1.push_back(MarksQ1[c] + MarksQ2[c]);
     }
     EXPECT_EQ(Line(lines, QStringLiteral("S 1 ")),
               QStringLiteral("S 1 GEN 41 2 1 0 %1 %2").arg(F(Mean(station1)), F(StdDev(station1))));
@@ -193,8 +158,8 @@ TEST_P(StatsExportBN, RecordsInTheOrderTheBankProductReadsThem)
     const auto head = [&lines](int at) { return lines.value(at).section(u' ', 0, 4); };
     const auto spread = [&lines](int at) { return lines.value(at).section(u' ', 6); };
     EXPECT_EQ(lines.mid(4, 2), (QStringList {QStringLiteral("P 1 0 0"), QStringLiteral("P 1 1 2")}));
-    const QString q1 = QStringLiteral("mean=%1 sd=%2").arg(F(Mean(Q1)), F(StdDev(Q1)));
-    const QString q2 = QStringLiteral("mean=%1 sd=%2").arg(F(Mean(Q2)), F(StdDev(Q2)));
+    const QString q1 = QStringLiteral("mean=%1 sd=%2").arg(F(Mean(MarksQ1)), F(StdDev(MarksQ1)));
+    const QString q2 = QStringLiteral("mean=%1 sd=%2").arg(F(Mean(MarksQ2)), F(StdDev(MarksQ2)));
     EXPECT_EQ((QStringList {head(6), spread(6), head(7), spread(7), head(8), spread(8), head(9), spread(9)}),
               (QStringList {QStringLiteral("Q 1 1 1 cands=4"),
                             q1,
@@ -206,7 +171,7 @@ TEST_P(StatsExportBN, RecordsInTheOrderTheBankProductReadsThem)
                             q2}));
     // A station without a bank question: no name, the number -1 it keeps.
     EXPECT_EQ(Line(lines, QStringLiteral("S 2 ")),
-              QStringLiteral("S 2  -1 2 2 0 %1 %2").arg(F(Mean(RolePlay)), F(StdDev(RolePlay))));
+              QStringLiteral("S 2  -1 2 2 0 %1 %2").arg(F(Mean(MarksRolePlay)), F(StdDev(MarksRolePlay))));
     EXPECT_EQ(lines.mid(12, 3),
               (QStringList {QStringLiteral("P 2 0 0"), QStringLiteral("P 2 1 0"), QStringLiteral("P 2 2 1")}));
 }
