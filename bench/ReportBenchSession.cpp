@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QtNumeric>
 
-#include "data/DatasetRoutines.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -25,13 +24,7 @@ TReportBenchSession::TReportBenchSession(TSqlDialectKind kind)
     FHome = std::make_unique<TestSupport::TTempHome>();
     FDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
     UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent);
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     FGlobals->ConnectAtStartup();
     FGlobals->GetExamGlobals(ExamNo, {}, true);
     FGlobals->SetExportDir(FDatabase->TempPath());
@@ -53,13 +46,7 @@ TReportBenchSession::~TReportBenchSession()
 {
     SetMainWindowPort(nullptr);
     SetReportInteraction(nullptr);
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }

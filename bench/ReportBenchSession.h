@@ -6,16 +6,12 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "model/OSCE.h"
+#include "tests/model/SessionFixture.h"
 #include "RecordingReportWindows.h"
 
 class QGuiApplication;
 class QSqlDatabase;
 class TGlobals;
-class TdmBNADOData;
-class TdmOSCEADOData;
-class TdmOSCECandData;
-class TdmOSCEData;
-class TdmUser;
 
 namespace TestSupport
 {
@@ -26,7 +22,7 @@ namespace TestSupport
 // A logged-on session over a new database (SQLite unless told) for the report benchmarks: the data modules, the session
 // object with examination 1 current and its export folder in the database's temporary folder, the report windows
 // recording what the reports show (the print set-up answering as told) and the main window doing nothing.
-class TReportBenchSession final
+class TReportBenchSession final : private TSessionFixture
 {
 public:
     static constexpr int ExamNo = 1;
@@ -55,12 +51,6 @@ public:
 private:
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TOSCE> FOSCE;
     TRecordingReportWindows FWindows;
     TRecordingMainWindow FMainWindow;

@@ -13,43 +13,22 @@ target_include_directories(bench_ScoreExport PRIVATE ${PROJECT_SOURCE_DIR}/tests
 set_property(TEST bench.ScoreExport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
 # The station scores report over 1,000 candidates x 20 stations recorded and written to PDF, beside a bare query
 # and a plain loop drawing the same cells onto a PDF.
-vt_add_benchmark(StationScoresReport LIBS vt_reporting vt_testsupport
-    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
-target_include_directories(bench_StationScoresReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-set_property(TEST bench.StationScoresReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+vt_add_report_benchmark(StationScoresReport)
 # The station list of 200 stations x 30 items recorded and written to PDF, beside a bare query and a plain loop
 # drawing the same rows onto a PDF.
-vt_add_benchmark(StationListReport LIBS vt_reporting vt_testsupport
-    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
-target_include_directories(bench_StationListReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-set_property(TEST bench.StationListReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+vt_add_report_benchmark(StationListReport)
 # The missing-papers report of 1,000 candidates x 20 stations recorded on both dialects, beside a bare forward-only
 # query over the same rows.
-vt_add_benchmark(MissingPapers LIBS vt_reporting vt_testsupport
-    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
-target_include_directories(bench_MissingPapers PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-set_property(TEST bench.MissingPapers APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+vt_add_report_benchmark(MissingPapers)
 # The statistical analysis of 1,000 candidates x 20 stations x 30 items recorded and written to PDF, beside a plain
 # loop drawing the same texts onto a PDF.
-vt_add_benchmark(StatisticsReport LIBS vt_reporting vt_testsupport
-    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
-target_include_directories(bench_StatisticsReport PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-set_property(TEST bench.StatisticsReport APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+vt_add_report_benchmark(StatisticsReport)
 # The statistics file for the bank product of 1,000 candidates x 20 stations x 30 items, beside a plain loop packing
 # the same records into a byte array.
-vt_add_benchmark(StatsExportBN LIBS vt_reporting vt_testsupport
-    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
-target_include_directories(bench_StatsExportBN PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-set_property(TEST bench.StatsExportBN APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+vt_add_report_benchmark(StatsExportBN)
 # The examiners' check lists of 1,000 candidates over 20 stations to PDF and both examiners' score exports, each
 # beside a bare query and a plain loop over the same rows.
-vt_add_benchmark(ListsAndExports LIBS vt_reporting vt_testsupport
-    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
-target_include_directories(bench_ListsAndExports PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-set_property(TEST bench.ListsAndExports APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+vt_add_report_benchmark(ListsAndExports)
 # The statistics of 1,000 candidates x 20 stations x 30 items saved to a bank database on both dialects, beside bare
 # prepared queries writing the same rows.
-vt_add_benchmark(SaveStatsBN LIBS vt_reporting vt_testsupport
-    SOURCES ReportBenchSession.cpp ../tests/reporting/RecordingReportWindows.cpp)
-target_include_directories(bench_SaveStatsBN PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-set_property(TEST bench.SaveStatsBN APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
+vt_add_report_benchmark(SaveStatsBN)

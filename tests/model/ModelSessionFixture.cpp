@@ -13,24 +13,12 @@
 void TModelSessionTest::SetUpDatabase()
 {
     ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent));
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), Database().Params());
+    MakeSession(Database());
 }
 
 void TModelSessionTest::TearDown()
 {
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     TDialectTest::TearDown();
 }
 

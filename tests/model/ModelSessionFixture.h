@@ -10,12 +10,13 @@
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
 #include "model/Globals.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/DialectTest.h"
 #include "tests/support/TestEnvironment.h"
 
 // The session object with its data modules over a fresh database of each dialect with the program's schema; its
 // data-link file names that database. Tests connect it themselves (ConnectAtStartup).
-class TModelSessionTest : public TestSupport::TDialectTest
+class TModelSessionTest : public TestSupport::TDialectTest, protected TSessionFixture
 {
 protected:
     void SetUpDatabase() override;
@@ -26,10 +27,4 @@ protected:
     QString ReadSetting(const QString& root, const QString& section, const QString& key);
 
     TestSupport::TTempHome FHome;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
 };

@@ -13,7 +13,7 @@
 
 namespace
 {
-    QByteArray Rtf(const char* text)
+    QByteArray ItemRtf(const char* text)
     {
         return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + text + QByteArray("\\par}");
     }
@@ -21,9 +21,9 @@ namespace
     // A response holding a value of its own in every stored column.
     void FillResponse(TCustomOSCEResponse& response, int seed)
     {
-        response.fText = Rtf("Palpates the abdomen");
-        response.fFeedback = Rtf("Good");
-        response.fNegFeedback = Rtf("Missed it");
+        response.fText = ItemRtf("Palpates the abdomen");
+        response.fFeedback = ItemRtf("Good");
+        response.fNegFeedback = ItemRtf("Missed it");
         response.fScoreList = {QStringLiteral("0"), QStringLiteral("1.5"), QStringLiteral("%1").arg(seed)};
         response.fTextList = {QStringLiteral("No"), QStringLiteral("In part, \"mostly\""), QStringLiteral("Yes")};
         response.fPrintText = true;
@@ -53,8 +53,8 @@ namespace
         item.fVersion = 1;
         item.fLanguage = ptExaminer;
         item.fExamNo = 3;
-        item.fText = Rtf("Takes a history");
-        item.fFeedback = Rtf("Well done");
+        item.fText = ItemRtf("Takes a history");
+        item.fFeedback = ItemRtf("Well done");
         item.fScore = 2.5f;
         item.SetMaxScore(6);
         item.fBonusMarks = 1;
@@ -372,7 +372,7 @@ TEST_P(ItemRows, BaseQuestionOfABankWithAQuoteInItsName)
     Exec(QStringLiteral("INSERT INTO banks (filename, name) VALUES ('o''hara', 'Quoted')"));
     Exec(QStringLiteral("INSERT INTO osce (bank, qnnumber, version, language, text, itemstyle, itemsep) "
                         "VALUES ('o''hara', 4, 2, 0, ?, 3, ')')"),
-         {Rtf("Station text")});
+         {ItemRtf("Station text")});
     auto table = OpenTable(QStringLiteral("osce"));
     TCustomBaseQuestion question;
     question.SetBaseTableName(QStringLiteral("osce"));
@@ -383,7 +383,7 @@ TEST_P(ItemRows, BaseQuestionOfABankWithAQuoteInItsName)
     EXPECT_TRUE(question.fText.isEmpty()) << "a header-only level reads no texts";
 
     ASSERT_TRUE(question.LoadFromFile(table.get(), QStringLiteral("o'hara")));
-    EXPECT_EQ(question.fText, Rtf("Station text"));
+    EXPECT_EQ(question.fText, ItemRtf("Station text"));
     EXPECT_EQ(question.fItemNumbering, nsLowerCase);
     EXPECT_EQ(question.fItemSeparator, QStringLiteral(")"));
 

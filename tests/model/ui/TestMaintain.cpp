@@ -29,6 +29,7 @@
 #include "model/MainWindowPort.h"
 #include "model/SessionInteraction.h"
 #include "model/ui/frmMaintain.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/PostgresRole.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
@@ -116,7 +117,7 @@ namespace
     };
 } // namespace
 
-class TTestMaintain : public QObject
+class TTestMaintain : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -155,12 +156,6 @@ private:
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
     std::vector<std::unique_ptr<TestSupport::TPostgresRole>> FRoles;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     TTestSession FSession;
     TTestMainWindow FWindow;
     QString FBackupFolder;
@@ -181,13 +176,7 @@ void TTestMaintain::cleanup()
 {
     SetMainWindowPort(nullptr);
     SetSessionInteraction(nullptr);
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FRoles.clear();
     FHome.reset();
@@ -230,15 +219,8 @@ bool TTestMaintain::Start(TSqlDialectKind kind, const QString& user, const TestS
         ExecSql(db, QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(login->Name()));
     }
 
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
+    MakeSession(*FDatabase, login != nullptr ? login->Name() : QString());
     SetSessionInteraction(&FSession);
-    TestSupport::WriteDataLink(
-        FGlobals->UDLFileName(), FDatabase->Params(), login != nullptr ? login->Name() : QString());
     if (FGlobals->ConnectAtStartup().has_value()) {
         return false;
     }

@@ -21,13 +21,14 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "reporting/ui/frmExport.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
 // "Export Scores" in each of its modes over a SQLite examination with candidates, examiners and responses: the
 // captions, the columns and switches shown, and OK writing the mode's section of the examination's settings.
-class TTestExportDialog : public QObject
+class TTestExportDialog : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -46,12 +47,6 @@ private:
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TOSCE> FOSCE;
 };
 
@@ -60,13 +55,7 @@ void TTestExportDialog::init()
     FHome = std::make_unique<TestSupport::TTempHome>();
     FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
     QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent));
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->ExamSettings().CandLabel = QStringLiteral("Student");
     FGlobals->SetExportDir(QStringLiteral("/exports/"));
@@ -91,13 +80,7 @@ void TTestExportDialog::init()
 void TTestExportDialog::cleanup()
 {
     FOSCE.reset();
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }

@@ -16,13 +16,14 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "reporting/ui/frmExportStats.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
 // "Export Statistics" over a SQLite examination: the lists named with the examination's labels and checked from
 // "Export Stats", the proposed file, and OK writing its keys beside the section's others.
-class TTestExportStatsDialog : public QObject
+class TTestExportStatsDialog : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -34,12 +35,6 @@ private slots:
 private:
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TOSCE> FOSCE;
 };
 
@@ -48,13 +43,7 @@ void TTestExportStatsDialog::init()
     FHome = std::make_unique<TestSupport::TTempHome>();
     FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
     QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent));
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->SetExportDir(QStringLiteral("/exports/"));
     FOSCE = std::make_unique<TOSCE>(FGlobals.get());
@@ -69,13 +58,7 @@ void TTestExportStatsDialog::init()
 void TTestExportStatsDialog::cleanup()
 {
     FOSCE.reset();
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }

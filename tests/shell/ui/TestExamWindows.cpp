@@ -45,6 +45,7 @@
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmSelExam.h"
 #include "shell/ui/frmStyleChild.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/shell/ui/GridPopup.h"
 #include "tests/support/QtTestMain.h"
@@ -139,7 +140,7 @@ namespace
 
 // The examination dialogs and the examination list on a SQLite session with examination 7 (unlocked), 8 (locked)
 // and 9 (deleted), the template, one sheet type and one examination type of the OSCE style.
-class TTestExamWindows : public QObject
+class TTestExamWindows : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -184,12 +185,6 @@ private:
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TestSupport::TTestDatabase> FBankDatabase;
 };
 
@@ -205,13 +200,7 @@ void TTestExamWindows::init()
     Exec(QStringLiteral("INSERT INTO exams (examno, version, status, examname, style) VALUES (7, -1, 1, 'Finals', 2)"));
     Exec(QStringLiteral("INSERT INTO exams (examno, version, status, examname, style) VALUES (8, -1, 2, 'Locked', 2)"));
     Exec(QStringLiteral("INSERT INTO exams (examno, version, status, examname, style) VALUES (9, -1, 4, 'Gone', 2)"));
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->SetUserLevel(ulAdministrator);
     FGlobals->Options().AuditEnabled = false;
@@ -235,13 +224,7 @@ void TTestExamWindows::cleanup()
         FBank->CloseDatabase();
     }
     FBankDatabase.reset();
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }

@@ -30,6 +30,7 @@
 #include "scanning/ui/ScanningPort.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -63,7 +64,7 @@ namespace
         std::optional<TPage>& FFailing;
     };
 
-    class TRecordingScanning final : public IScanningPort
+    class TOptionsScanning final : public IScanningPort
     {
     public:
         std::unique_ptr<IScanOptionPages>
@@ -107,7 +108,7 @@ namespace
 } // namespace
 
 // The options dialog over a session whose current examination is 5, with the scanning pages recorded.
-class TTestOptions : public QObject
+class TTestOptions : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -136,13 +137,7 @@ private:
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
-    TRecordingScanning FScanning;
+    TOptionsScanning FScanning;
     std::unique_ptr<TOSCE> FExam;
     TfrmOptions* FDialog = nullptr;
     TPictureSizePolicy FSavedPolicy;
@@ -163,13 +158,7 @@ void TTestOptions::cleanup()
     SetScanningPort(nullptr);
     FDialog = nullptr;
     FExam.reset();
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
     PictureSizePolicy = FSavedPolicy;
@@ -185,13 +174,7 @@ bool TTestOptions::Start(TSqlDialectKind kind)
     [&] { QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent)); }();
     WriteStored(
         QStringLiteral("Administrator"), QStringLiteral("Exams"), QStringLiteral("Current"), QStringLiteral("5"));
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     [&] { QVERIFY(!FGlobals->ConnectAtStartup().has_value()); }();
     FGlobals->SetUserLevel(ulAdministrator);
     FGlobals->User().fPrivileges.fCanEditUser = true;

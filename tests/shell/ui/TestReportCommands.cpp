@@ -52,6 +52,7 @@
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/ReportCommands.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -217,7 +218,7 @@ namespace
 } // namespace
 
 // The report commands of the main window over a SQLite database holding one examination, the current one.
-class TTestReportCommands : public QObject
+class TTestReportCommands : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -251,12 +252,6 @@ private:
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TReportingWindows> FReporting;
     std::unique_ptr<TfrmOSCEMain> FWindow;
     std::unique_ptr<TCountingPort> FPort;
@@ -272,13 +267,7 @@ void TTestReportCommands::init()
     QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent));
     ExecSql(FDatabase->Db(),
             QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->SetUserLevel(ulAdministrator);
     FReporting = std::make_unique<TReportingWindows>();
@@ -306,13 +295,7 @@ void TTestReportCommands::cleanup()
     FWindow.reset();
     SetReportingPort(nullptr);
     FReporting.reset();
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }

@@ -37,6 +37,7 @@
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamNew.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ui/PrintedSheetReader.h"
 #include "tests/support/QtTestMain.h"
@@ -57,7 +58,7 @@ namespace
 // A new user's first examination on the standard definitions the program ships: installed into a fresh database,
 // chosen in the new-examination dialog, a station of three items and the global rating printed on the standard
 // sheet, and the printed page read back through the sheet's decode file.
-class TTestStandardExam : public QObject
+class TTestStandardExam : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -75,12 +76,6 @@ private:
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
 };
 
 void TTestStandardExam::init()
@@ -91,13 +86,7 @@ void TTestStandardExam::init()
 
 void TTestStandardExam::cleanup()
 {
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }
@@ -110,13 +99,7 @@ bool TTestStandardExam::Start(TSqlDialectKind kind)
     FHome = std::make_unique<TestSupport::TTempHome>();
     FDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
     [&] { QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent)); }();
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     [&] { QVERIFY(!FGlobals->ConnectAtStartup().has_value()); }();
     FGlobals->SetUserLevel(ulAdministrator);
     FGlobals->Options().AuditEnabled = false;

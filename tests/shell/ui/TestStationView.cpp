@@ -39,6 +39,7 @@
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmStationChild.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -214,7 +215,7 @@ namespace
 // The Stations view as the program opens it: a session on a database holding examination 7 with two stations,
 // the main window with the station window registered as the start-up registers it, opened on the current
 // examination.
-class TTestStationView : public QObject
+class TTestStationView : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -242,12 +243,6 @@ private:
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMainData;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TfrmOSCEMain> FWindow;
     TfrmStationChild* FStations = nullptr;
 };
@@ -267,13 +262,7 @@ void TTestStationView::init()
                                "VALUES (7, ?, 1, 0, ?, 3, 'N')"),
                 {number, QStringLiteral("S%1").arg(number)});
     }
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMainData = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     FGlobals->SetUserLevel(ulAdministrator);
     FWindow = std::make_unique<TfrmOSCEMain>();
@@ -297,12 +286,7 @@ void TTestStationView::cleanup()
 {
     SetMainWindowPort(nullptr);
     FWindow.reset();
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMainData.reset();
-    FUsers.reset();
-    FBank.reset();
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }

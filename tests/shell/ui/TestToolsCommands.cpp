@@ -37,6 +37,7 @@
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
+#include "tests/model/SessionFixture.h"
 #include "tests/support/PostgresRole.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
@@ -82,7 +83,7 @@ namespace
 
 // The Tools commands of the main window over a session whose current examination is 7, with log-on off; every
 // test runs on SQLite and on the PostgreSQL test server (skipped when none runs).
-class TTestToolsCommands : public QObject
+class TTestToolsCommands : public QObject, protected TSessionFixture
 {
     Q_OBJECT
 
@@ -116,12 +117,6 @@ private:
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TdmBNADOData> FBank;
-    std::unique_ptr<TdmUser> FUsers;
-    std::unique_ptr<TdmOSCEADOData> FMain;
-    std::unique_ptr<TdmOSCEData> FData;
-    std::unique_ptr<TdmOSCECandData> FCand;
-    std::unique_ptr<TGlobals> FGlobals;
     std::unique_ptr<TfrmOSCEMain> FWindow;
 };
 
@@ -147,13 +142,7 @@ void TTestToolsCommands::init()
     ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
     WriteStored(db, GetProductName(), QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
     WriteStored(db, QStringLiteral("exam7"), QStringLiteral("Labels"), QStringLiteral("Exam"), QStringLiteral("OSCE"));
-    FBank = std::make_unique<TdmBNADOData>();
-    FUsers = std::make_unique<TdmUser>();
-    FMain = std::make_unique<TdmOSCEADOData>();
-    FData = std::make_unique<TdmOSCEData>();
-    FCand = std::make_unique<TdmOSCECandData>();
-    FGlobals = std::make_unique<TGlobals>();
-    TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase->Params());
+    MakeSession(*FDatabase);
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     QVERIFY(FGlobals->LoginUser(false));
     FWindow = std::make_unique<TfrmOSCEMain>();
@@ -169,13 +158,7 @@ void TTestToolsCommands::cleanup()
 {
     SetMainWindowPort(nullptr);
     FWindow.reset();
-    FGlobals.reset();
-    FCand.reset();
-    FData.reset();
-    FMain.reset();
-    FUsers.reset();
-    FBank.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    CloseSession();
     FDatabase.reset();
     FHome.reset();
 }
