@@ -40,14 +40,18 @@ void TDatasetFields::Build(TtwDataset& owner, const QSqlRecord& record, const QS
     }
     if (!same) {
         FFields.clear();
+        FNames.clear();
         FIndex.clear();
         FIndexAnyCase.clear();
         for (const TFieldDef& def : std::as_const(defs)) {
             const int index = int(FFields.size());
             FFields.push_back(std::make_unique<TtwField>(owner, index, def.Name, def.Type, def.Kind));
+            FNames << def.Name;
             FIndex.insert(def.Name, index);
             FIndexAnyCase.insert(TCaseInsensitiveName {def.Name}, index);
         }
+        FFoundNext.assign(FFields.size(), -1);
+        FFoundLast = -1;
     }
     FDataCount = dataCount;
 }
@@ -67,14 +71,48 @@ TtwField& TDatasetFields::At(int index) const
     return *FFields[size_t(index)];
 }
 
-TtwField* TDatasetFields::Find(const QString& name) const
+template <typename TName> int TDatasetFields::Guessed(TName name) const
+{
+    if (FFoundLast < 0) {
+        return -1;
+    }
+    const int next = FFoundNext[size_t(FFoundLast)];
+    if (next < 0 || FNames.at(next) != name) {
+        return -1;
+    }
+    FFoundLast = next;
+    return next;
+}
+
+int TDatasetFields::LookedUp(const QString& name) const
 {
     const auto exact = FIndex.constFind(name);
-    if (exact != FIndex.constEnd()) {
-        return FFields[size_t(exact.value())].get();
+    const int index = exact != FIndex.constEnd() ? exact.value() : FIndexAnyCase.value(TCaseInsensitiveName {name}, -1);
+    if (index < 0) {
+        return -1;
     }
-    const auto anyCase = FIndexAnyCase.constFind(TCaseInsensitiveName {name});
-    return anyCase == FIndexAnyCase.constEnd() ? nullptr : FFields[size_t(anyCase.value())].get();
+    if (FFoundLast >= 0) {
+        FFoundNext[size_t(FFoundLast)] = index;
+    }
+    FFoundLast = index;
+    return index;
+}
+
+TtwField* TDatasetFields::Found(int index) const
+{
+    return index < 0 ? nullptr : FFields[size_t(index)].get();
+}
+
+TtwField* TDatasetFields::Find(const QString& name) const
+{
+    const int guessed = Guessed(name);
+    return Found(guessed >= 0 ? guessed : LookedUp(name));
+}
+
+TtwField* TDatasetFields::Find(QLatin1String name) const
+{
+    const int guessed = Guessed(name);
+    return Found(guessed >= 0 ? guessed : LookedUp(QString(name)));
 }
 
 TtwField& TDatasetFields::ByName(const QString& name) const
@@ -84,6 +122,12 @@ TtwField& TDatasetFields::ByName(const QString& name) const
         throw EDatabaseError(QStringLiteral("Field '%1' not found.").arg(name));
     }
     return *field;
+}
+
+TtwField& TDatasetFields::ByName(QLatin1String name) const
+{
+    TtwField* field = Find(name);
+    return field != nullptr ? *field : ByName(QString(name));
 }
 
 int TDatasetFields::IndexOf(const QString& name) const

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QLatin1String>
 #include <QList>
 #include <QMetaType>
 #include <QPair>
@@ -34,10 +35,14 @@ public:
     // The fields of the statement's columns, which come first.
     int DataCount() const;
     TtwField& At(int index) const;
-    // Names compare as spelled first (how the program asks), then ignoring case.
+    // Names compare as spelled first (how the program asks), then ignoring case. A row is read or written field after
+    // field in the same order row after row: the field asked after the one found last time is tried first, by one
+    // comparison instead of a look-up in the tables of names.
     TtwField* Find(const QString& name) const;
+    TtwField* Find(QLatin1String name) const;
     // Raises EDatabaseError "Field 'x' not found".
     TtwField& ByName(const QString& name) const;
+    TtwField& ByName(QLatin1String name) const;
     // The field of a column named ignoring case, or -1.
     int IndexOf(const QString& name) const;
     QStringList Names() const;
@@ -52,10 +57,20 @@ public:
     void SetDisplayLabel(const QString& name, const QString& label);
 
 private:
+    // The field asked after the one found last, when its name is the one given as spelled; else -1.
+    template <typename TName> int Guessed(TName name) const;
+    // The field of a name as spelled, else ignoring case, else -1; remembered as the one found last.
+    int LookedUp(const QString& name) const;
+    TtwField* Found(int index) const;
+
     std::vector<std::unique_ptr<TtwField>> FFields;
+    QStringList FNames;
     QHash<QString, int> FIndex;
     QHash<TCaseInsensitiveName, int> FIndexAnyCase;
     int FDataCount = 0;
+    // For each field, the field found after it last time (-1: none yet), and the field found last.
+    mutable std::vector<int> FFoundNext;
+    mutable int FFoundLast = -1;
 
     QList<QPair<QString, QMetaType::Type>> FCalculated;
     QHash<QString, bool> FHidden;           // lower-case name to "hidden"

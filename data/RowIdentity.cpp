@@ -4,11 +4,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlIndex>
-#include <QSqlQuery>
 
 #include "platform/sql/SqlDialect.h"
 #include "foundation/DatabaseErrors.h"
-#include "data/RowPlaceholders.h"
 
 QString RowIdentityExpression(const ISqlDialect& dialect)
 {
@@ -147,14 +145,17 @@ bool TRowIdentity::FindsByRowId(const QVariant* row) const
     return HasRowId() && std::any_of(FSlots.cbegin(), FSlots.cend(), [&](int slot) { return row[slot].isNull(); });
 }
 
-void TRowIdentity::BindCondition(QSqlQuery& query, int first, const QVariant* row, bool byRowId) const
+void TRowIdentity::BindCondition(TRowWriteStatements::TStatement& statement,
+                                 int first,
+                                 const QVariant* row,
+                                 bool byRowId) const
 {
     if (byRowId) {
-        query.bindValue(RowPlaceholder(first), row[FRowIdSlot]);
+        statement.Bind(first, row[FRowIdSlot]);
         return;
     }
     for (const int slot : FSlots) {
-        query.bindValue(RowPlaceholder(first++), row[slot]);
+        statement.Bind(first++, row[slot]);
     }
 }
 

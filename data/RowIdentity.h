@@ -12,7 +12,6 @@
 
 class ISqlDialect;
 #include <QSqlDatabase>
-class QSqlQuery;
 
 // The expression that identifies a row of a table without a primary key: SQLite's rowid, PostgreSQL's ctid.
 // A ctid moves when the row is updated, so whoever writes by it takes the new one back (RETURNING) at once.
@@ -55,7 +54,7 @@ public:
     // Whether the row is found in its table by its hidden identity: it has no key, or a key value is NULL.
     bool FindsByRowId(const QVariant* row) const;
     // Binds the values that find the row (its key or its hidden identity) from position first on.
-    void BindCondition(QSqlQuery& query, int first, const QVariant* row, bool byRowId) const;
+    void BindCondition(TRowWriteStatements::TStatement& statement, int first, const QVariant* row, bool byRowId) const;
     // The key and hidden identity of the write statements' layout.
     void Describe(TRowWriteStatements::TLayout& layout) const;
 

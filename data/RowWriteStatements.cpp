@@ -1,11 +1,55 @@
 #include "data/RowWriteStatements.h"
 
+#include <bit>
+
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include "platform/sql/SqlDialect.h"
 #include "foundation/Exceptions.h"
 #include "data/RowPlaceholders.h"
+
+namespace
+{
+    // Whether the value bound already sends the database the same as the new one: the same type, and equal to the
+    // bit for numbers (0.0 and -0.0 compare equal); other types than numbers, text and bytes are bound again.
+    bool SameBoundValue(const QVariant& bound, const QVariant& value)
+    {
+        if (bound.metaType() != value.metaType() || bound.isNull() != value.isNull()) {
+            return false;
+        }
+        if (value.isNull()) {
+            return true;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            return bound == value;
+        case QMetaType::Double:
+            return std::bit_cast<quint64>(bound.toDouble()) == std::bit_cast<quint64>(value.toDouble());
+        default:
+            return false;
+        }
+    }
+} // namespace
+
+void TRowWriteStatements::TStatement::Bind(int position, const QVariant& value)
+{
+    const std::size_t at = std::size_t(position);
+    if (at < Bound.size() && SameBoundValue(Bound[at], value)) {
+        return;
+    }
+    Query.bindValue(RowPlaceholder(position), value);
+    if (at >= Bound.size()) {
+        Bound.resize(at + 1);
+    }
+    Bound[at] = value;
+}
 
 void TRowWriteStatements::Reset(const QSqlDatabase& db, const ISqlDialect& dialect, const TLayout& layout)
 {
@@ -79,7 +123,7 @@ TRowWriteStatements::Prepared(const QByteArray& key, const QString& sql, std::ve
         throw EDatabaseError(
             QStringLiteral("The statement could not be prepared: %1\n%2").arg(query.lastError().text(), sql));
     }
-    return FStatements.insert(key, TStatement {query, std::move(targets)}).value();
+    return FStatements.insert(key, TStatement {query, std::move(targets), {}}).value();
 }
 
 TRowWriteStatements::TStatement& TRowWriteStatements::Update(const std::vector<bool>& changed, bool byRowId)

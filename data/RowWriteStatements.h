@@ -37,7 +37,13 @@ public:
     struct TStatement
     {
         QSqlQuery Query;
-        std::vector<int> Slots; // the row slot of each returned column (-1: not kept); empty until first returned
+        std::vector<int> Slots;      // the row slot of each returned column (-1: not kept); empty until first returned
+        std::vector<QVariant> Bound; // the value bound at each position, which the query keeps from run to run
+
+        // Binds the value at a position (from 0) unless the same value of the same type is bound there already:
+        // rows written one after another repeat most of their values, and each bind costs the SQL layer a look-up
+        // of the placeholder's name.
+        void Bind(int position, const QVariant& value);
     };
 
     void Reset(const QSqlDatabase& db, const ISqlDialect& dialect, const TLayout& layout);

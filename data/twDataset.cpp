@@ -13,7 +13,6 @@
 #include "data/DatasetValueCompare.h"
 #include "data/FilterExpression.h"
 #include "data/LegacyTableReader.h"
-#include "data/RowPlaceholders.h"
 
 bool TBookmark::IsValid() const
 {
@@ -460,6 +459,11 @@ TtwField& TtwDataset::FieldByName(const QString& name)
     return FFields.ByName(name);
 }
 
+TtwField& TtwDataset::FieldByName(QLatin1String name)
+{
+    return FFields.ByName(name);
+}
+
 TtwField* TtwDataset::FindField(const QString& name)
 {
     return FFields.Find(name);
@@ -649,11 +653,11 @@ void TtwDataset::Post()
         int position = 0;
         for (int i = 0; i < FFields.DataCount(); ++i) {
             if (changed[size_t(i)]) {
-                query.bindValue(RowPlaceholder(position++), buffer[size_t(i)]);
+                statement.Bind(position++, buffer[size_t(i)]);
             }
         }
         if (current != nullptr) {
-            FIdentity.BindCondition(query, position, current, byRowId);
+            FIdentity.BindCondition(statement, position, current, byRowId);
         }
         if (!query.exec()) {
             const QString error = query.lastError().text();
@@ -731,8 +735,9 @@ void TtwDataset::Delete()
     Cancel();
     const QVariant* current = FRows.Values(FCurrent);
     const bool byRowId = FIdentity.FindsByRowId(current);
-    QSqlQuery& query = FWriteStatements.Delete(byRowId).Query;
-    FIdentity.BindCondition(query, 0, current, byRowId);
+    TRowWriteStatements::TStatement& statement = FWriteStatements.Delete(byRowId);
+    FIdentity.BindCondition(statement, 0, current, byRowId);
+    QSqlQuery& query = statement.Query;
     if (!query.exec()) {
         throw EDatabaseError(QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
     }

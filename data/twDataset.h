@@ -6,6 +6,7 @@
 
 #include <QFlags>
 #include <QHash>
+#include <QLatin1String>
 #include <QMetaType>
 #include <QObject>
 #include <QSqlDatabase>
@@ -119,6 +120,7 @@ public:
     TtwField& Fields(int index);
     // Raises EDatabaseError "Field 'x' not found" for a column the dataset lacks; names compare ignoring case.
     TtwField& FieldByName(const QString& name);
+    TtwField& FieldByName(QLatin1String name);
     TtwField* FindField(const QString& name);
     bool HasField(const QString& name) const;
     QStringList FieldNames() const;

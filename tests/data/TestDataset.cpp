@@ -307,6 +307,47 @@ namespace
         EXPECT_TRUE(all.Filtered());
     }
 
+    TEST_P(TDatasetCursor, FieldsAreFoundByNameWhateverTheOrderOfAsking)
+    {
+        AddCand(1, 10, QStringLiteral("Adams"), 1.5);
+        AddCand(2, 11, QStringLiteral("Baker"), 2.5);
+        TtwQuery query;
+        query.SQL() << QStringLiteral("SELECT * FROM cands ORDER BY candref");
+        query.Open();
+        // Row after row in one order, then in others: the field remembered after the last one found is a guess
+        // only, never an answer for another name.
+        const QList<QStringList> orders {
+            {QStringLiteral("candref"), QStringLiteral("candname"), QStringLiteral("score"), QStringLiteral("photo")},
+            {QStringLiteral("score"), QStringLiteral("CANDNAME"), QStringLiteral("candref")},
+            {QStringLiteral("candname"), QStringLiteral("candName"), QStringLiteral("score"), QStringLiteral("score")},
+        };
+        for (const QStringList& order : orders) {
+            for (query.First(); !query.Eof(); query.Next()) {
+                const int ref = query.RecNo() == 1 ? 10 : 11;
+                for (const QString& name : order) {
+                    SCOPED_TRACE(name.toStdString());
+                    const TtwField& field = query.FieldByName(name);
+                    EXPECT_EQ(field.FieldName().toLower(), name.toLower());
+                    EXPECT_EQ(&query.FieldByName(QLatin1String(name.toLower().toLatin1())), &field);
+                }
+                EXPECT_EQ(query.FieldByName(QStringLiteral("candref")).AsInteger(), ref);
+                EXPECT_EQ(query.FieldByName(QLatin1String("candname")).AsString(),
+                          ref == 10 ? QStringLiteral("Adams") : QStringLiteral("Baker"));
+                EXPECT_EQ(query.FindField(QStringLiteral("nosuch")), nullptr);
+                EXPECT_THROW(query.FieldByName(QLatin1String("nosuch")), EDatabaseError);
+                EXPECT_DOUBLE_EQ(query.FieldByName(QLatin1String("score")).AsFloat(), ref == 10 ? 1.5 : 2.5);
+            }
+        }
+
+        // Fewer columns after the last one asked for: nothing remembered of the old columns is used.
+        query.FieldByName(QStringLiteral("photo"));
+        query.SQL() = QStringList {QStringLiteral("SELECT candname, candref FROM cands ORDER BY candref")};
+        query.Open();
+        EXPECT_EQ(query.FieldByName(QLatin1String("candref")).AsInteger(), 10);
+        EXPECT_EQ(query.FieldByName(QLatin1String("candname")).AsString(), QStringLiteral("Adams"));
+        EXPECT_EQ(query.FindField(QStringLiteral("photo")), nullptr);
+    }
+
     TEST_P(TDatasetCursor, DatasetsWithoutAnInnerDatasetDoNothing)
     {
         AddCand(1, 10, QStringLiteral("Adams"));
