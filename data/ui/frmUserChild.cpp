@@ -68,6 +68,13 @@ TfrmUserChild::TfrmUserChild(QWidget* parent)
             &QItemSelectionModel::currentRowChanged,
             this,
             [this](const QModelIndex& current) { GridRowChanged(current.row()); });
+    // A reset of the model (a row added, renamed or deleted) drops the grid's current row; the table keeps its own,
+    // which Properties and Delete act on, so the grid shows that one again.
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
+        if (fUserTable != nullptr && fUserTable->Active()) {
+            ShowCurrentRow(fUserTable->RecNo() - 1);
+        }
+    });
     LayoutToolbar();
 }
 

@@ -47,6 +47,8 @@ private slots:
     void newUserRefusesADuplicateAndAudits();
     void deleteAsksAndAudits_data();
     void deleteAsksAndAudits();
+    void gridFollowsTheRowTheCommandsActOn_data();
+    void gridFollowsTheRowTheCommandsActOn();
     void masterAccountKeepsLevelAndPrivileges();
     void toolbarSizes_data();
     void toolbarSizes();
@@ -312,6 +314,55 @@ void TTestUserChild::deleteAsksAndAudits()
     FDelete->trigger();
     QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 2);
     QCOMPARE(FFixture.AuditTexts(), QStringList {QStringLiteral("User vic deleted.")});
+}
+
+void TTestUserChild::gridFollowsTheRowTheCommandsActOn_data()
+{
+    TUsersWindowFixture::AddDialectRows();
+}
+
+// After each command the grid marks the row that Properties and Delete act on next: the user just added, the user
+// just renamed (saved as a new row), the row after the one deleted.
+void TTestUserChild::gridFollowsTheRowTheCommandsActOn()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QVERIFY(FFixture.Open(kind));
+    ShowAs(QStringLiteral("ann"));
+    auto* grid = FChild->findChild<TTwDBGrid*>(QStringLiteral("dbgUsers"));
+    TtwDataset& table = FFixture.Table();
+    const auto shownLogin = [grid] {
+        const QModelIndex current = grid->currentIndex();
+        for (int c = 0; current.isValid() && c < grid->model()->columnCount(); ++c) {
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Login Name")) {
+                return grid->model()->index(current.row(), c).data().toString().trimmed();
+            }
+        }
+        return QString();
+    };
+
+    WhenEditing([](TfrmUserEdit& dialog) {
+        dialog.User()->SetPassword(QStringLiteral("secret9"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtLoginName"))->setText(QStringLiteral("zoe"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText(QStringLiteral("Zoe Zed"));
+    });
+    FNew->trigger();
+    QCOMPARE(table.FieldByName(QStringLiteral("username")).AsString(), QStringLiteral("zoe"));
+    QCOMPARE(shownLogin(), QStringLiteral("zoe"));
+    QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
+
+    Select(QStringLiteral("vic"));
+    WhenEditing([](TfrmUserEdit& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtLoginName"))->setText(QStringLiteral("victor"));
+    });
+    FEdit->trigger();
+    QCOMPARE(table.FieldByName(QStringLiteral("username")).AsString(), QStringLiteral("victor"));
+    QCOMPARE(shownLogin(), QStringLiteral("victor"));
+
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    FDelete->trigger();
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Do you want to delete user Vic Viewer?"));
+    QCOMPARE(shownLogin(), table.FieldByName(QStringLiteral("username")).AsString().trimmed());
+    QCOMPARE(grid->currentIndex().row(), table.RecNo() - 1);
 }
 
 void TTestUserChild::masterAccountKeepsLevelAndPrivileges()
