@@ -317,7 +317,7 @@ void TCandidateScorer::AddGrade(TStationScores& station,
     line.fItemNo = itemNo;
     line.fResponseNo = templ.Def().ResponseNo;
     line.fScore = score;
-    line.fGrade = GradeTextForScore(templ.Def().ScoreList, templ.Def().TextList, score);
+    line.fGrade = FGradeScales.TextForScore(templ.Def().ScoreList, templ.Def().TextList, score);
     line.fPerson = person;
     line.fDescription = info.GradeLine != nullptr ? info.GradeLine->fDescription : QString();
     copy.fGradeCount = copy.fGrades.Count();
@@ -474,7 +474,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         case saNone:
             break;
         }
-        item.fQuestionGrade = GradeTextForScore(templ.Def().GradeScore, templ.Def().GradeText, item.fScore);
+        item.fQuestionGrade = FGradeScales.TextForScore(templ.Def().GradeScore, templ.Def().GradeText, item.fScore);
 
         if (FSettings.OnlyPassed && !item.fPassed) {
             continue;
@@ -557,8 +557,8 @@ void TCandidateScorer::ExaminerTotals(const TStationScores& station,
     case saNone:
         break;
     }
-    examiner.fStationGradeText =
-        GradeTextForScore(station.fGradeScore[At(person)], station.fGradeText[At(person)], examiner.fStationGrade);
+    examiner.fStationGradeText = FGradeScales.TextForScore(
+        station.fGradeScore[At(person)], station.fGradeText[At(person)], examiner.fStationGrade);
 }
 
 TCandidateScorer::TStationScales
@@ -759,8 +759,8 @@ TCandidateScorer::StationTotal(TStationScores& station, TStationScores& copy, st
         copy.fStationPercentScore = total.fPercentScore;
     }
     copy.fStationGradeScore = total.fStationGrade;
-    total.fStationGradeText =
-        GradeTextForScore(station.fGradeScore[At(ptTotal)], station.fGradeText[At(ptTotal)], total.fStationGrade);
+    total.fStationGradeText = FGradeScales.TextForScore(
+        station.fGradeScore[At(ptTotal)], station.fGradeText[At(ptTotal)], total.fStationGrade);
     total.fAttended = attended;
     copy.fPassed = station.fPassMarkUsesGrade ? PassesMark(copy.fStationGradeScore, station.fPassMark)
                                               : PassesMark(total.fRawScore, station.fPassMark);
@@ -776,7 +776,7 @@ QString TCandidateScorer::ExamResult(const TReportCand& candidate) const
         } else {
             value = FExam.PassMarkOnRaw ? candidate.fTotalRaw : candidate.fTotalPercent;
         }
-        return GradeTextForScore(FExam.GradeScore, FExam.GradeText, value);
+        return FGradeScales.TextForScore(FExam.GradeScore, FExam.GradeText, value);
     }
     int single = 0;
     int twice = 0;

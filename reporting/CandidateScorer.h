@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "model/ModelDefs.h"
+#include "reporting/GradeScales.h"
 #include "reporting/ScoreInput.h"
 
 class TExaminerScores;
@@ -76,4 +77,6 @@ private:
     TScoreTemplateIndex& FIndex;
     const TScoreExamDef& FExam;
     const TScoringSettings& FSettings;
+    // Read once per grade list; a cache, so that scoring stays const where it changes nothing else.
+    mutable TGradeScales FGradeScales;
 };

@@ -23,11 +23,6 @@ TQuestionScores TQuestionScores::CopyOf(const TQuestionScores& definition)
     return copy;
 }
 
-const TScoreItemDef& TQuestionScores::Def() const
-{
-    return *FDef;
-}
-
 TResponseScores& TQuestionScores::AddResponse()
 {
     return fResponseScores.emplace_back();

@@ -24,7 +24,12 @@ public:
     TQuestionScores(TQuestionScores&&) noexcept = default;
     TQuestionScores& operator=(TQuestionScores&&) noexcept = default;
 
-    const TScoreItemDef& Def() const;
+    // Inline: the score run asks for it for every item of every candidate.
+    constexpr const TScoreItemDef& Def() const
+    {
+        return *FDef;
+    }
+
     TResponseScores& AddResponse();
     // True when the item has a response that is not a grade: an item without responses, or with grade
     // responses only, is not shown as a question.

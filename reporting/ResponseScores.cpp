@@ -21,13 +21,3 @@ TResponseScores TResponseScores::CopyOf(const TResponseScores& definition)
     copy.fIsGrade = definition.fIsGrade;
     return copy;
 }
-
-const TScoreResponseDef& TResponseScores::Def() const
-{
-    return *FDef;
-}
-
-bool TResponseScores::ScoringEnabled() const
-{
-    return FDef->Scoring != orsDisabled;
-}

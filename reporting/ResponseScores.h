@@ -21,9 +21,17 @@ public:
     TResponseScores(TResponseScores&&) noexcept = default;
     TResponseScores& operator=(TResponseScores&&) noexcept = default;
 
-    const TScoreResponseDef& Def() const;
+    // Inline: the score run asks for them for every response of every candidate.
+    constexpr const TScoreResponseDef& Def() const
+    {
+        return *FDef;
+    }
+
     // False only for a response whose scoring is disabled.
-    bool ScoringEnabled() const;
+    constexpr bool ScoringEnabled() const
+    {
+        return FDef->Scoring != orsDisabled;
+    }
 
     // In a candidate's copy: the marks read (response letters).
     QString fResponses;

@@ -1,5 +1,6 @@
 #include "reporting/ScoreCalculation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/CommaText.h"
@@ -366,8 +367,10 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     const std::size_t boxes = std::min(positive.size(), static_cast<std::size_t>(FExam.DecodeLetters.size()));
     response.fCorrectCount = 0;
     response.fIncorrectCount = 0;
+    // The marks are a letter or two: compared in place rather than searched for through QString.
+    const QStringView marked = response.fResponses;
     for (std::size_t i = 0; i < boxes; ++i) {
-        if (response.fResponses.contains(FExam.DecodeLetters[static_cast<qsizetype>(i)])) {
+        if (std::find(marked.begin(), marked.end(), FExam.DecodeLetters[static_cast<qsizetype>(i)]) != marked.end()) {
             ++(positive[i] ? response.fCorrectCount : response.fIncorrectCount);
         }
     }

@@ -22,17 +22,22 @@ bool PassesMark(float value, float mark)
 
 QString GradeTextForScore(const QStringList& scores, const QStringList& texts, float score)
 {
+    return GradeTextForValues(ScoreListValues(scores), texts, score);
+}
+
+QString GradeTextForValues(const std::vector<float>& scores, const QStringList& texts, float score)
+{
     QString text;
     const int count = static_cast<int>(scores.size());
     if (count == 0) {
         return text;
     }
     const auto take = [&](int i) {
-        if (ScoreListValue(scores[i]) <= score) {
+        if (scores[static_cast<std::size_t>(i)] <= score) {
             text = i < texts.size() ? texts[i] : QString();
         }
     };
-    if (ScoreListValue(scores.back()) > ScoreListValue(scores.front())) {
+    if (scores.back() > scores.front()) {
         for (int i = 0; i < count; ++i) {
             take(i);
         }
@@ -42,6 +47,16 @@ QString GradeTextForScore(const QStringList& scores, const QStringList& texts, f
         }
     }
     return text;
+}
+
+std::vector<float> ScoreListValues(const QStringList& entries)
+{
+    std::vector<float> values;
+    values.reserve(static_cast<std::size_t>(entries.size()));
+    for (const QString& entry : entries) {
+        values.push_back(ScoreListValue(entry));
+    }
+    return values;
 }
 
 bool ResponsePassed(bool essPos,

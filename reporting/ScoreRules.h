@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,10 @@ bool PassesMark(float value, float mark);
 // The text of the largest threshold of the score list that is not above the score; empty when the score lies
 // below every threshold or the lists are empty. Thresholds may be listed ascending or descending.
 QString GradeTextForScore(const QStringList& scores, const QStringList& texts, float score);
+// The same with the score list's entries already read (ScoreListValues).
+QString GradeTextForValues(const std::vector<float>& scores, const QStringList& texts, float score);
+// Every entry of a score list read by ScoreListValue.
+std::vector<float> ScoreListValues(const QStringList& entries);
 
 // Whether a response counts as achieved, and (essentialHit) whether it trips its essential rule: an essential
 // negative response that is achieved, or an essential positive one that is not. Achieving an essential

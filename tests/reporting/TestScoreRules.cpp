@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include "reporting/GradeScales.h"
 #include "reporting/ScoreRules.h"
 
 namespace
@@ -38,6 +39,11 @@ TEST_P(GradeTextTest, TheLargestThresholdNotAboveTheScoreWins)
     const GradeCase& row = GetParam();
     const QStringList texts = List({"Fail", "Borderline", "Pass", "Good"});
     EXPECT_EQ(GradeTextForScore(row.scores, texts, row.score), QString::fromLatin1(row.text));
+    // The score run's scales give the same text, also when asked again.
+    TGradeScales scales;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(scales.TextForScore(row.scores, texts, row.score), QString::fromLatin1(row.text));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +71,24 @@ TEST(GradeText, ScoreListsReadADecimalPointInAnyLocale)
     EXPECT_TRUE(std::isnan(ScoreListValue(QStringLiteral("2,5"))));
     EXPECT_EQ(GradeTextForScore(List({"0", "2.5"}), List({"Low", "High"}), 2.6f), QStringLiteral("High"));
     QLocale::setDefault(saved);
+}
+
+TEST(GradeText, AScaleReadsItsListAgainOnceTheListHasChanged)
+{
+    const QStringList texts = List({"Fail", "Pass", "Merit"});
+    QStringList scores = List({"0", "5"});
+    TGradeScales scales;
+    EXPECT_EQ(scales.TextForScore(scores, texts, 9), QStringLiteral("Pass"));
+    scores.append(QStringLiteral("8"));
+    EXPECT_EQ(scales.TextForScore(scores, texts, 9), QStringLiteral("Merit"));
+    scores = List({"0", "10", "20"});
+    EXPECT_EQ(scales.TextForScore(scores, texts, 9), QStringLiteral("Fail"));
+    scores[1] = QStringLiteral("9");
+    EXPECT_EQ(scales.TextForScore(scores, texts, 9), QStringLiteral("Pass"));
+    scores.clear();
+    EXPECT_EQ(scales.TextForScore(scores, texts, 9), QString());
+    scores = List({"9"});
+    EXPECT_EQ(scales.TextForScore(scores, texts, 9), QStringLiteral("Fail"));
 }
 
 TEST(GradeText, AMissingTextReadsEmpty)
