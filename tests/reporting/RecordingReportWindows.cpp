@@ -145,3 +145,13 @@ void TRecordingMainWindow::ShowCandidateColumns()
 {
     ++ColumnLayouts;
 }
+
+bool TRecordingMainWindow::CanPickCandidates() const
+{
+    return Pick != nullptr;
+}
+
+bool TRecordingMainWindow::PickCandidates(TCandidatePick& pick)
+{
+    return Pick != nullptr && Pick(pick);
+}

@@ -81,15 +81,9 @@ public:
     int CurrentExam() const override;
     void ShowCandidateColumns() override;
 
-    bool CanPickCandidates() const override
-    {
-        return false;
-    }
-
-    bool PickCandidates(TCandidatePick&) override
-    {
-        return false;
-    }
+    // Offered only when the test gives an answer to it.
+    bool CanPickCandidates() const override;
+    bool PickCandidates(TCandidatePick& pick) override;
 
     int ApplyMergingFilters() override
     {
@@ -101,4 +95,6 @@ public:
     QList<bool> EnabledStates;
     QStringList Statuses;
     int ColumnLayouts = 0;
+    // The candidate picker's answer: what it leaves on the table, and true for OK.
+    std::function<bool(TCandidatePick&)> Pick;
 };

@@ -21,70 +21,13 @@
 #include "model/OSCE.h"
 #include "reporting/ui/frmSelectCands.h"
 #include "reporting/ui/frmSelectField.h"
+#include "tests/reporting/ui/CandidateTableFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
-namespace
-{
-    // The main window whose candidate picker puts the next scripted filter on the candidate table (and leaves it
-    // there, as the candidate list does) and answers OK with the order given.
-    class TComparisonPickingWindow final : public IMainWindowPort
-    {
-    public:
-        void SetStatus(const QString& text) override
-        {
-            Statuses << text;
-        }
-
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
-        int CurrentExam() const override
-        {
-            return 1;
-        }
-
-        void ShowCandidateColumns() override {}
-
-        bool CanPickCandidates() const override
-        {
-            return true;
-        }
-
-        bool PickCandidates(TCandidatePick& pick) override
-        {
-            Started << pick.Filter;
-            const QString filter = Filters.takeFirst();
-            Table->SetFilter(filter);
-            Table->SetFiltered(!filter.isEmpty());
-            pick.Filter = filter;
-            pick.SortOrder = cstName;
-            return true;
-        }
-
-        int ApplyMergingFilters() override
-        {
-            return -1;
-        }
-
-        TtwDataset* Table = nullptr;
-        QStringList Filters;
-        QStringList Started;
-        QStringList Statuses;
-    };
-} // namespace
-
 // The dialogs of the comparative reports: the field to group by, and the candidates reported on and compared with.
-class TTestComparisonDialogs : public QObject
+class TTestComparisonDialogs : public QObject, protected TCandidateTableFixture
 {
     Q_OBJECT
 
@@ -101,40 +44,33 @@ private:
     template <typename T> static T* Child(const QWidget& dialog, const char* name);
     static QStringList Numbers(const QTableWidget& grid);
 
-    std::unique_ptr<TestSupport::TTempHome> FHome;
-    std::unique_ptr<TGlobals> FGlobals;
-    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TtwTable> FCands;
-    TComparisonPickingWindow FWindow;
+    // The filters the candidate picker puts on the table in turn, and those it was started from.
+    QStringList FPickFilters;
+    QStringList FPicksStarted;
     TOSCE FOSCE {nullptr};
 };
 
 void TTestComparisonDialogs::init()
 {
-    FHome = std::make_unique<TestSupport::TTempHome>();
-    FGlobals = std::make_unique<TGlobals>();
-    FGlobals->ExamSettings().CandLabel = QStringLiteral("Student");
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
-    ExecuteSQLResource(FDatabase->Db(), QStringLiteral("CREATETABLES"));
-    SetMainConnectionName(FDatabase->Db().connectionName());
-    ExecSql(FDatabase->Db(),
-            QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES "
-                           "(1, 1, 'N1', 'Ann'), (1, 2, 'N2', 'Bob'), (1, 3, 'N3', 'Cid')"));
-    FCands = std::make_unique<TtwTable>();
-    FCands->SetTableName(QStringLiteral("cands"));
-    FWindow = TComparisonPickingWindow();
-    FWindow.Table = FCands.get();
+    MakeCandidateTable();
+    FPickFilters.clear();
+    FPicksStarted.clear();
+    // The candidate list as a picker: the next filter is left on the table, and the order is by name.
+    FWindow.Pick = [this](TCandidatePick& pick) {
+        FPicksStarted << pick.Filter;
+        const QString filter = FPickFilters.takeFirst();
+        FCands->SetFilter(filter);
+        FCands->SetFiltered(!filter.isEmpty());
+        pick.Filter = filter;
+        pick.SortOrder = cstName;
+        return true;
+    };
     SetMainWindowPort(&FWindow);
 }
 
 void TTestComparisonDialogs::cleanup()
 {
-    SetMainWindowPort(nullptr);
-    FCands.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
-    FDatabase.reset();
-    FGlobals.reset();
-    FHome.reset();
+    CloseCandidateTable();
 }
 
 template <typename T> T* TTestComparisonDialogs::Child(const QWidget& dialog, const char* name)
@@ -226,9 +162,9 @@ void TTestComparisonDialogs::selectCandsShowsBothGroupsAndRestoresTheTableFilter
     QCOMPARE(Child<QLabel>(*dialog, "lblReportFilter")->text(), QStringLiteral("2 filtered records"));
     QVERIFY(!Child<QPushButton>(*dialog, "btnCompare")->isEnabled());
 
-    FWindow.Filters = {QStringLiteral("candno='N1'"), QStringLiteral("candno='N9'"), QString()};
+    FPickFilters = {QStringLiteral("candno='N1'"), QStringLiteral("candno='N9'"), QString()};
     Child<QPushButton>(*dialog, "btnReport")->click();
-    QCOMPARE(FWindow.Started, QStringList {QStringLiteral("candno<>'N2'")});
+    QCOMPARE(FPicksStarted, QStringList {QStringLiteral("candno<>'N2'")});
     QCOMPARE(Numbers(*report), QStringList {QStringLiteral("N1")});
     QCOMPARE(Numbers(*compare), QStringList {QStringLiteral("N1")});
     QCOMPARE(dialog->SortOrder(), cstName);

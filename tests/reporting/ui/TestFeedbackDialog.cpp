@@ -18,64 +18,14 @@
 #include "model/OSCE.h"
 #include "model/SheetDef.h"
 #include "reporting/ui/frmFeedback.h"
+#include "tests/reporting/ui/CandidateTableFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
-namespace
-{
-    // The main window whose candidate picker, when offered, puts the scripted filter on the candidate table.
-    class TPickingWindow final : public IMainWindowPort
-    {
-    public:
-        void SetStatus(const QString&) override {}
-
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
-        int CurrentExam() const override
-        {
-            return 1;
-        }
-
-        void ShowCandidateColumns() override {}
-
-        bool CanPickCandidates() const override
-        {
-            return true;
-        }
-
-        bool PickCandidates(TCandidatePick& pick) override
-        {
-            Picks << pick.Purpose;
-            Table->SetFilter(Filter);
-            Table->SetFiltered(true);
-            pick.Filter = Filter;
-            return true;
-        }
-
-        int ApplyMergingFilters() override
-        {
-            return -1;
-        }
-
-        TtwDataset* Table = nullptr;
-        QString Filter;
-        QStringList Picks;
-    };
-} // namespace
-
 // The candidate feedback dialog: its captions and styles, the count of candidates and their filter, the keys the
 // threshold takes and what OK hands back.
-class TTestFeedbackDialog : public QObject
+class TTestFeedbackDialog : public QObject, protected TCandidateTableFixture
 {
     Q_OBJECT
 
@@ -93,39 +43,20 @@ private:
     std::unique_ptr<TfrmFeedback> Dialog(int specials);
     template <typename T> static T* Child(const QWidget& dialog, const char* name);
 
-    std::unique_ptr<TestSupport::TTempHome> FHome;
-    std::unique_ptr<TGlobals> FGlobals;
-    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TtwTable> FCands;
     TOSCE FOSCE {nullptr};
 };
 
 void TTestFeedbackDialog::init()
 {
-    FHome = std::make_unique<TestSupport::TTempHome>();
-    FGlobals = std::make_unique<TGlobals>();
-    FGlobals->ExamSettings().CandLabel = QStringLiteral("Student");
+    MakeCandidateTable();
     FOSCE.fSheetDef = std::make_unique<TSheetDef>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
-    ExecuteSQLResource(FDatabase->Db(), QStringLiteral("CREATETABLES"));
-    SetMainConnectionName(FDatabase->Db().connectionName());
-    ExecSql(FDatabase->Db(),
-            QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES "
-                           "(1, 1, 'N1', 'Ann'), (1, 2, 'N2', 'Bob'), (1, 3, 'N3', 'Cid')"));
-    FCands = std::make_unique<TtwTable>();
-    FCands->SetTableName(QStringLiteral("cands"));
     TMessageBox::SetNextAnswers({});
     TMessageBox::ResetCounters();
 }
 
 void TTestFeedbackDialog::cleanup()
 {
-    SetMainWindowPort(nullptr);
-    FCands.reset();
-    SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
-    FDatabase.reset();
-    FGlobals.reset();
-    FHome.reset();
+    CloseCandidateTable();
 }
 
 std::unique_ptr<TfrmFeedback> TTestFeedbackDialog::Dialog(int specials)
@@ -195,16 +126,22 @@ void TTestFeedbackDialog::recordCountAndFilter()
     QVERIFY2(!Child<QPushButton>(*unfiltered, "btnFilter")->isEnabled(), "no candidate picker");
     unfiltered->close();
 
-    TPickingWindow window;
-    window.Table = FCands.get();
-    window.Filter = QStringLiteral("candno='N2'");
-    SetMainWindowPort(&window);
+    // The candidate list as a picker leaving its filter on the table.
+    QStringList picks;
+    FWindow.Pick = [this, &picks](TCandidatePick& pick) {
+        picks << pick.Purpose;
+        FCands->SetFilter(QStringLiteral("candno='N2'"));
+        FCands->SetFiltered(true);
+        pick.Filter = FCands->Filter();
+        return true;
+    };
+    SetMainWindowPort(&FWindow);
     const auto dialog = Dialog(0);
     dialog->show();
     auto* filter = Child<QPushButton>(*dialog, "btnFilter");
     QVERIFY(filter->isEnabled());
     filter->click();
-    QCOMPARE(window.Picks.size(), 1);
+    QCOMPARE(picks.size(), 1);
     QCOMPARE(Child<QLabel>(*dialog, "lblStatus")->text(), QStringLiteral("1 filtered records"));
     dialog->close();
 
