@@ -26,7 +26,6 @@ namespace
 {
     constexpr int Stations = 20;
     constexpr int Items = 30;
-    constexpr int Examiner = 11;
 
     int Candidates()
     {
@@ -35,32 +34,7 @@ namespace
 
     void FillExam(TReportBenchSession& session)
     {
-        for (int s = 1; s <= Stations; ++s) {
-            session.AddStation(s, Items);
-        }
-        QSqlDatabase& db = session.Db();
-        TSqlTransaction transaction(db);
-        QSqlQuery cand(db);
-        PrepareSql(cand, QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (?, ?, ?, ?)"));
-        QSqlQuery mark(db);
-        PrepareSql(mark,
-                   QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, "
-                                  "itemnumber, responseno, score, responses, scanned) "
-                                  "VALUES (?, ?, ?, 1, ?, ?, 1, ?, 'A', 1)"));
-        for (int c = 1; c <= Candidates(); ++c) {
-            RunPreparedSql(cand,
-                           {TReportBenchSession::ExamNo,
-                            c,
-                            QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("Candidate %1").arg(c)});
-            for (int s = 1; s <= Stations; ++s) {
-                for (int i = 1; i <= Items; ++i) {
-                    RunPreparedSql(mark, {TReportBenchSession::ExamNo, c, s, Examiner, i, (c * 7 + s * 3 + i * c) % 4});
-                }
-            }
-        }
-        transaction.Commit();
-        session.Refresh();
+        session.AddMarkedExam(Stations, Items, Candidates(), false);
         session.OSCE().fName = QStringLiteral("Bench");
         session.OSCE().fExamDate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     }

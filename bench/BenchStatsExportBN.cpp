@@ -19,7 +19,6 @@ namespace
 {
     constexpr int Stations = 20;
     constexpr int Items = 30;
-    constexpr int Examiner = 11;
 
     int Candidates()
     {
@@ -30,38 +29,7 @@ namespace
     {
         static const std::unique_ptr<TReportBenchSession> session = [] {
             auto made = std::make_unique<TReportBenchSession>();
-            for (int s = 1; s <= Stations; ++s) {
-                made->AddStation(s, Items);
-            }
-            QSqlDatabase& db = made->Db();
-            TSqlTransaction transaction(db);
-            ExecSql(db,
-                    QStringLiteral("INSERT INTO examiners (examno, candref, candno, candname) VALUES (?, ?, 'E11', "
-                                   "'Examiner')"),
-                    {TReportBenchSession::ExamNo, Examiner});
-            QSqlQuery cand(db);
-            PrepareSql(cand,
-                       QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (?, ?, ?, ?)"));
-            QSqlQuery mark(db);
-            PrepareSql(mark,
-                       QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, "
-                                      "itemnumber, responseno, score, responses, scanned) "
-                                      "VALUES (?, ?, ?, 1, ?, ?, 1, ?, 'A', 1)"));
-            for (int c = 1; c <= Candidates(); ++c) {
-                RunPreparedSql(cand,
-                               {TReportBenchSession::ExamNo,
-                                c,
-                                QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')),
-                                QStringLiteral("Candidate %1").arg(c)});
-                for (int s = 1; s <= Stations; ++s) {
-                    for (int i = 1; i <= Items; ++i) {
-                        RunPreparedSql(mark,
-                                       {TReportBenchSession::ExamNo, c, s, Examiner, i, (c * 7 + s * 3 + i * c) % 4});
-                    }
-                }
-            }
-            transaction.Commit();
-            made->Refresh();
+            made->AddMarkedExam(Stations, Items, Candidates(), true);
             return made;
         }();
         return *session;

@@ -1,8 +1,11 @@
 #include "ReportBenchSession.h"
 
 #include <QGuiApplication>
+#include <QSqlQuery>
 #include <QtNumeric>
 
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -112,6 +115,40 @@ void TReportBenchSession::AddStation(int number, int items, int page)
     station.PartialSaveToFile(&table, TOSCEStation::LevelAll);
     table.Post();
     table.Close();
+}
+
+void TReportBenchSession::AddMarkedExam(int stations, int items, int candidates, bool examiners)
+{
+    constexpr int examiner = 11;
+    for (int s = 1; s <= stations; ++s) {
+        AddStation(s, items);
+    }
+    QSqlDatabase& db = Db();
+    TSqlTransaction transaction(db);
+    if (examiners) {
+        ExecSql(db,
+                QStringLiteral("INSERT INTO examiners (examno, candref, candno, candname) VALUES (?, ?, 'E11', "
+                               "'Examiner')"),
+                {ExamNo, examiner});
+    }
+    QSqlQuery cand(db);
+    PrepareSql(cand, QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (?, ?, ?, ?)"));
+    QSqlQuery mark(db);
+    PrepareSql(mark,
+               QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                              "responseno, score, responses, scanned) VALUES (?, ?, ?, 1, ?, ?, 1, ?, 'A', 1)"));
+    for (int c = 1; c <= candidates; ++c) {
+        RunPreparedSql(
+            cand,
+            {ExamNo, c, QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')), QStringLiteral("Candidate %1").arg(c)});
+        for (int s = 1; s <= stations; ++s) {
+            for (int i = 1; i <= items; ++i) {
+                RunPreparedSql(mark, {ExamNo, c, s, examiner, i, (c * 7 + s * 3 + i * c) % 4});
+            }
+        }
+    }
+    transaction.Commit();
+    Refresh();
 }
 
 void TReportBenchSession::Refresh()

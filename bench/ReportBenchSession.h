@@ -6,8 +6,8 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "model/OSCE.h"
-#include "tests/model/SessionFixture.h"
 #include "RecordingReportWindows.h"
+#include "tests/model/SessionFixture.h"
 
 class QGuiApplication;
 class QSqlDatabase;
@@ -43,6 +43,11 @@ public:
     // Appends a station of the examination with the items of the examiner's sheet, each with one response of
     // scores 0 to 3, printed on the page given (0: the station was never laid out).
     void AddStation(int number, int items, int page = 0);
+    // Stations 1 to stations of the items given and candidates 1 to candidates ("C0001", "Candidate 1", ...), each
+    // marked on every item of every station by examiner 11, with scores 0 to 3 that vary with the candidate, the
+    // station and the item (so that the correlations are defined); with examiners, examiner 11 is on the
+    // examination's list. The examination's records are read again after.
+    void AddMarkedExam(int stations, int items, int candidates, bool examiners);
     // The examination's records read again after rows were inserted.
     void Refresh();
     // The print set-up answers Print with the output to the preview (recorded) or to a PDF in the export folder.
