@@ -26,6 +26,7 @@
 #include "model/OSCEStationDetail.h"
 #include "reporting/CandidateFeedbackReport.h"
 #include "reporting/PrintSetup.h"
+#include "BenchSupport.h"
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -46,14 +47,7 @@ namespace
 
     QGuiApplication& Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_FeedbackReport";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QGuiApplication app(argc, argv);
-        return app;
+        return BenchApplication<QGuiApplication>("bench_FeedbackReport");
     }
 
     QByteArray Sentence(const char* what, int station)

@@ -15,25 +15,14 @@
 #include "sheets/frmOSCEStnPrint.h"
 #include "sheets/ui/StnLayoutEditor.h"
 #include "sheets/ui/frmPrintPreview.h"
+#include "BenchSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
 {
     QApplication& LayoutBenchApplication()
     {
-        static int argc = 1;
-        static char name[] = "bench_LayoutEditing";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QApplication app(argc, argv);
-        return app;
-    }
-
-    QByteArray LayoutBenchRtf(const QByteArray& text)
-    {
-        return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 " + text + "\\par}";
+        return BenchApplication<QApplication>("bench_LayoutEditing");
     }
 
     // The layout window answers no prompt while the layout is only drawn again.
@@ -89,13 +78,13 @@ namespace
             questions->fRepeatCount = 26;
             form.AddArea(std::move(questions));
             Station.Header().fNumber = 4;
-            Station.fText[ptCandidate] = LayoutBenchRtf("Examine the abdomen.");
+            Station.fText[ptCandidate] = BenchRtf("Examine the abdomen.");
             for (int i = 0; i < 40; ++i) {
                 TCustomOSCEItem& item = Station.AddItem(ptCandidate);
-                item.fText = LayoutBenchRtf(QByteArray::number(i + 1) + ". Inspects, palpates and percusses.");
+                item.fText = BenchRtf(QByteArray::number(i + 1) + ". Inspects, palpates and percusses.");
                 for (int j = 0; j < 3; ++j) {
                     TCustomOSCEResponse& response = item.AddResponse();
-                    response.fText = LayoutBenchRtf(QByteArray::number(j + 1) + ". Response");
+                    response.fText = BenchRtf(QByteArray::number(j + 1) + ". Response");
                     response.fPrintText = true;
                     response.fTextList = {QStringLiteral("Yes"), QStringLiteral("No")};
                     response.fScoreList = {QStringLiteral("1"), QStringLiteral("0")};

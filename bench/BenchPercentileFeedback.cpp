@@ -29,6 +29,7 @@
 #include "reporting/PercentileBands.h"
 #include "reporting/PercentileFeedbackReport.h"
 #include "reporting/PrintSetup.h"
+#include "BenchSupport.h"
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -55,14 +56,7 @@ namespace
 
     QGuiApplication& Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_PercentileFeedback";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QGuiApplication app(argc, argv);
-        return app;
+        return BenchApplication<QGuiApplication>("bench_PercentileFeedback");
     }
 
     class TPercentileExam final

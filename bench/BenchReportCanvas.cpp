@@ -8,6 +8,7 @@
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "platform/reportcanvas/ReportFonts.h"
 #include "platform/reportcanvas/ReportRenderer.h"
+#include "BenchSupport.h"
 
 namespace
 {
@@ -17,14 +18,7 @@ namespace
 
     QGuiApplication& Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_ReportCanvas";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QGuiApplication app(argc, argv);
-        return app;
+        return BenchApplication<QGuiApplication>("bench_ReportCanvas");
     }
 
     QString Cell(int row, int column)

@@ -13,6 +13,7 @@
 #include "platform/reportcanvas/ReportPdfWriter.h"
 #include "platform/reportcanvas/ReportTextLines.h"
 #include "platform/reportcanvas/ReportTextWriters.h"
+#include "BenchSupport.h"
 
 namespace
 {
@@ -21,14 +22,7 @@ namespace
 
     QGuiApplication& Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_ReportWriters";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QGuiApplication app(argc, argv);
-        return app;
+        return BenchApplication<QGuiApplication>("bench_ReportWriters");
     }
 
     // One page per candidate: a title and a boxed row of four cells per station.

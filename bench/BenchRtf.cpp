@@ -7,20 +7,14 @@
 
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "BenchSupport.h"
 #include "FirstIteration.h"
 
 namespace
 {
     QGuiApplication& Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_Rtf";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QGuiApplication app(argc, argv);
-        return app;
+        return BenchApplication<QGuiApplication>("bench_Rtf");
     }
 
     // About 1 MB of RTF as a station text grows: styled paragraphs with special characters, a score table,

@@ -15,6 +15,7 @@
 #include "sheets/PdfPrintJob.h"
 #include "sheets/StationPrint.h"
 #include "sheets/frmOSCEStnPrint.h"
+#include "BenchSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -23,19 +24,7 @@ namespace
 
     QGuiApplication& Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_StationPrint";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QGuiApplication app(argc, argv);
-        return app;
-    }
-
-    QByteArray Rtf(const QByteArray& text)
-    {
-        return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 " + text + "\\par}";
+        return BenchApplication<QGuiApplication>("bench_StationPrint");
     }
 
     // A form of 26 question areas with a header, footers and the identification row, and a station of 20 items
@@ -52,7 +41,7 @@ namespace
             form.fOMRPos = 1140;
             form.fDocCode = 5;
             form.fOverprint = {760, 0, 1, 0, 0, 0, 0, 5, 16, 10, msNone, true, 0, 0};
-            Area(akHeader, {60, 20, 780, 50}, Rtf("&ExamTitle &StationName &CandNo &CandName"));
+            Area(akHeader, {60, 20, 780, 50}, BenchRtf("&ExamTitle &StationName &CandNo &CandName"));
             auto questions = std::make_unique<TSheetArea>();
             questions->fPerson = ptAll;
             questions->fAreaKind = akResponse;
@@ -62,18 +51,18 @@ namespace
             questions->fResponseNo = 1;
             questions->fRepeatCount = 26;
             form.AddArea(std::move(questions));
-            Area(akFooter, {60, 1100, 400, 1130}, Rtf("Page &PageNo"), QStringLiteral("Page No"));
-            Area(akFooter, {400, 1100, 780, 1130}, Rtf("Please turn over"), QStringLiteral("PTO"));
+            Area(akFooter, {60, 1100, 400, 1130}, BenchRtf("Page &PageNo"), QStringLiteral("Page No"));
+            Area(akFooter, {400, 1100, 780, 1130}, BenchRtf("Please turn over"), QStringLiteral("PTO"));
             Station.Header().fNumber = 4;
             Station.Header().fTitle = QStringLiteral("Abdominal examination");
             Station.StationDetail().fStnStyle = ossInteractive;
-            Station.fText[ptExaminer] = Rtf("Station introduction for &CandName");
+            Station.fText[ptExaminer] = BenchRtf("Station introduction for &CandName");
             for (int i = 0; i < 20; ++i) {
                 TCustomOSCEItem& item = Station.AddItem(ptExaminer);
-                item.fText = Rtf("Item " + QByteArray::number(i + 1) + ": examines the abdomen (&Marks).");
+                item.fText = BenchRtf("Item " + QByteArray::number(i + 1) + ": examines the abdomen (&Marks).");
                 for (int j = 0; j < 3; ++j) {
                     TCustomOSCEResponse& response = item.AddResponse();
-                    response.fText = Rtf("Response " + QByteArray::number(j + 1));
+                    response.fText = BenchRtf("Response " + QByteArray::number(j + 1));
                     response.fPrintText = true;
                     response.fTextList = {QStringLiteral("Yes"), QStringLiteral("No")};
                     response.fScoreList = {QStringLiteral("1"), QStringLiteral("0")};

@@ -11,24 +11,13 @@
 #include "model/CustomOSCEResponse.h"
 #include "model/OSCEStationDetail.h"
 #include "sheets/frmOSCEStnPrint.h"
+#include "BenchSupport.h"
 
 namespace
 {
     QGuiApplication& Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_StnLayout";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QGuiApplication app(argc, argv);
-        return app;
-    }
-
-    QByteArray Rtf(const QByteArray& text)
-    {
-        return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 " + text + "\\par}";
+        return BenchApplication<QGuiApplication>("bench_StnLayout");
     }
 
     // A form of 26 question areas with answer strips, and a station of 40 items with five responses each.
@@ -49,11 +38,11 @@ namespace
             Detail.fStnStyle = ossInteractive;
             for (int i = 0; i < 40; ++i) {
                 auto item = std::make_unique<TCustomOSCEItem>(&Detail);
-                item->fText = Rtf("Item " + QByteArray::number(i + 1)
-                                  + ": examines the patient's abdomen and explains each step (&Marks).");
+                item->fText = BenchRtf("Item " + QByteArray::number(i + 1)
+                                       + ": examines the patient's abdomen and explains each step (&Marks).");
                 for (int j = 0; j < 5; ++j) {
                     TCustomOSCEResponse& response = item->AddResponse();
-                    response.fText = Rtf("Response " + QByteArray::number(j + 1) + " of the item");
+                    response.fText = BenchRtf("Response " + QByteArray::number(j + 1) + " of the item");
                     response.fPrintText = true;
                     response.fTextList = {QStringLiteral("Yes"), QStringLiteral("No")};
                     response.fScoreList = {QStringLiteral("1"), QStringLiteral("0")};
@@ -84,7 +73,7 @@ namespace
         engine.SetStationDetail(&station.Detail);
         engine.SetStationItems(&station.Items);
         engine.SetStationSpecials(&station.Specials);
-        engine.StationText = Rtf("Station introduction");
+        engine.StationText = BenchRtf("Station introduction");
         engine.SetSheetDef(&station.Sheet);
         engine.SetClientDef(&station.Sheet);
         QImage image = Page();

@@ -18,6 +18,7 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "reporting/PrintSetup.h"
+#include "BenchSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -56,14 +57,7 @@ TReportBenchSession::~TReportBenchSession()
 
 QGuiApplication& TReportBenchSession::Application()
 {
-    static int argc = 1;
-    static char name[] = "bench_reports";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QGuiApplication app(argc, argv);
-    return app;
+    return BenchApplication<QGuiApplication>("bench_reports");
 }
 
 QSqlDatabase& TReportBenchSession::Db()
