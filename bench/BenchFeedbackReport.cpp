@@ -27,6 +27,7 @@
 #include "reporting/CandidateFeedbackReport.h"
 #include "reporting/PrintSetup.h"
 #include "BenchSupport.h"
+#include "FeedbackBenchExam.h"
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -37,7 +38,6 @@
 // the examination small.
 namespace
 {
-    constexpr int ExamNo = 1;
     constexpr int Stations = 20;
 
     int Candidates()
@@ -57,134 +57,35 @@ namespace
                  "were summarised before the plan was agreed.";
     }
 
-    // The session with its data modules over a SQLite database holding the examination, its candidates and marks.
-    class TFeedbackExam final
+    // The examination's stations with their feedback texts and its candidates, two stations in three passed.
+    void Fill(TFeedbackBenchExam& exam)
     {
-    public:
-        TFeedbackExam()
-            : FDatabase(TSqlDialectKind::skSQLite)
-        {
-            UpgradeDatabaseIfNeeded(FDatabase.Db(), ufSilent);
-            FGlobals = std::make_unique<TGlobals>();
-            TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase.Params());
-            FGlobals->ConnectAtStartup();
-            FGlobals->GetExamGlobals(ExamNo, {}, true);
-            FData->SetExamNo(ExamNo);
-            FCand->SetExamNo(ExamNo);
-            Exam.fExamNo = ExamNo;
-            Exam.fStyle = osOSCE;
-            Exam.fClientDef->fExaminerSheet = true;
-            FGlobals->SetCurrentExam(ExamNo);
-            for (int station = 1; station <= Stations; ++station) {
-                AddStation(station);
-            }
-            AddCandidatesAndMarks();
-            FGlobals->UpdateExamRecords();
-            Windows.ConfirmScoring = true;
-            Windows.Axis = saPercent;
-            SetReportInteraction(&Windows);
+        for (int number = 1; number <= Stations; ++number) {
+            exam.AddStation(number,
+                            [number](TOSCEStation& station, TCustomOSCEItem& item, TCustomOSCEResponse& response) {
+                                station.Values().fFeedback = Sentence("Overview", number);
+                                item.fFeedback = Sentence("Well done", number);
+                                item.fNegFeedback = Sentence("To improve", number);
+                                response.fScoreList = QStringList {QStringLiteral("0"), QStringLiteral("3")};
+                                response.fFeedback = Sentence("Response achieved", number);
+                                response.fNegFeedback = Sentence("Response missed", number);
+                            });
         }
-
-        ~TFeedbackExam()
-        {
-            SetReportInteraction(nullptr);
-        }
-
-        TFeedbackExam(const TFeedbackExam&) = delete;
-        TFeedbackExam& operator=(const TFeedbackExam&) = delete;
-
-        // One run of the report into the folder, as one document or one per candidate.
-        void Run(const QString& folder, bool separate)
-        {
-            FGlobals->SetExportDir(folder + QDir::separator());
-            Windows.PrintSetup = [separate](TPrintSetup& setup) {
-                setup.OutputDevice = sodFile;
-                setup.OutputFileType = ftPDF;
-                setup.SeparateFiles = separate;
-                setup.Apply();
-                return true;
-            };
-            TCandidateFeedbackReport report(&Exam, nullptr, *FGlobals);
-            report.Execute();
-        }
-
-        TOSCE Exam {nullptr};
-        TRecordingReportWindows Windows;
-
-    private:
-        void AddStation(int number)
-        {
-            TOSCEStation station(&Exam);
-            station.fExamNo = ExamNo;
-            station.Header().fNumber = number;
-            station.Header().fVersion = 0;
-            station.SetTitle(QStringLiteral("Station %1").arg(number));
-            station.StationDetail().fShortTitle = QStringLiteral("S%1").arg(number);
-            station.StationDetail().fStnStyle = ossInteractive;
-            station.Values().fFeedback = Sentence("Overview", number);
-            TCustomOSCEItem& item = station.AddItem(ptExaminer);
-            item.CreateItem(item.fItemNo);
-            item.fFeedback = Sentence("Well done", number);
-            item.fNegFeedback = Sentence("To improve", number);
-            TCustomOSCEResponse& response = item.AddResponse();
-            response.CreateResponse(response.fResponseNo);
-            response.fScoreList = QStringList {QStringLiteral("0"), QStringLiteral("3")};
-            response.fTextList = response.fScoreList;
-            response.fFeedback = Sentence("Response achieved", number);
-            response.fNegFeedback = Sentence("Response missed", number);
-            TtwExamTable& table = FData->dsStation();
-            table.Open();
-            table.Append();
-            station.PartialSaveToFile(&table, TOSCEStation::LevelAll);
-            table.Post();
-            table.Close();
-        }
-
-        void AddCandidatesAndMarks()
-        {
-            QSqlDatabase& db = FDatabase.Db();
-            TSqlTransaction transaction(db);
-            QSqlQuery candidate(db);
-            candidate.prepare(
-                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (1, ?, ?, ?)"));
-            QSqlQuery mark(db);
-            mark.prepare(QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, "
-                                        "itemnumber, responseno, score, responses, scanned) "
-                                        "VALUES (1, ?, ?, 1, 11, 1, 1, ?, ?, 1)"));
-            for (int ref = 1; ref <= Candidates(); ++ref) {
-                candidate.addBindValue(ref);
-                candidate.addBindValue(QStringLiteral("C%1").arg(ref, 4, 10, QLatin1Char('0')));
-                candidate.addBindValue(QStringLiteral("Candidate %1").arg(ref));
-                candidate.exec();
-                for (int station = 1; station <= Stations; ++station) {
-                    const bool passed = (ref + station) % 3 != 0;
-                    mark.addBindValue(ref);
-                    mark.addBindValue(station);
-                    mark.addBindValue(passed ? 3 : 0);
-                    mark.addBindValue(passed ? QStringLiteral("B") : QStringLiteral("A"));
-                    mark.exec();
-                }
-            }
-            transaction.Commit();
-        }
-
-        TestSupport::TTempHome FHome;
-        TestSupport::TTestDatabase FDatabase;
-        std::unique_ptr<TdmBNADOData> FBank = std::make_unique<TdmBNADOData>();
-        std::unique_ptr<TdmUser> FUsers = std::make_unique<TdmUser>();
-        std::unique_ptr<TdmOSCEADOData> FMain = std::make_unique<TdmOSCEADOData>();
-        std::unique_ptr<TdmOSCEData> FData = std::make_unique<TdmOSCEData>();
-        std::unique_ptr<TdmOSCECandData> FCand = std::make_unique<TdmOSCECandData>();
-        std::unique_ptr<TGlobals> FGlobals;
-    };
+        exam.AddCandidates(Candidates(), Stations, [](int ref, int station) {
+            const bool passed = (ref + station) % 3 != 0;
+            return std::pair {passed ? 3 : 0, passed ? QStringLiteral("B") : QStringLiteral("A")};
+        });
+        exam.Windows.Axis = saPercent;
+    }
 
     void RunReport(benchmark::State& state, bool separate)
     {
         Application();
-        TFeedbackExam exam;
+        TFeedbackBenchExam exam;
+        Fill(exam);
         for (auto _ : state) {
             QTemporaryDir folder;
-            exam.Run(folder.path(), separate);
+            exam.Run<TCandidateFeedbackReport>(folder.path(), sodFile, separate);
         }
         state.SetItemsProcessed(state.iterations() * Candidates());
     }

@@ -30,6 +30,7 @@
 #include "reporting/PercentileFeedbackReport.h"
 #include "reporting/PrintSetup.h"
 #include "BenchSupport.h"
+#include "FeedbackBenchExam.h"
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,7 +41,6 @@
 // by a plain loop onto a QPdfWriter. On SQLite; VT_BENCH_QUICK makes the examination small.
 namespace
 {
-    constexpr int ExamNo = 1;
     constexpr int Stations = 20;
 
     int Candidates()
@@ -59,134 +59,37 @@ namespace
         return BenchApplication<QGuiApplication>("bench_PercentileFeedback");
     }
 
-    class TPercentileExam final
+    // The examination's stations, each of its own topic, with scores 0 to 10, and its candidates; the domain report
+    // shows every column.
+    void Fill(TFeedbackBenchExam& exam)
     {
-    public:
-        TPercentileExam()
-            : FDatabase(TSqlDialectKind::skSQLite)
-        {
-            UpgradeDatabaseIfNeeded(FDatabase.Db(), ufSilent);
-            FGlobals = std::make_unique<TGlobals>();
-            TestSupport::WriteDataLink(FGlobals->UDLFileName(), FDatabase.Params());
-            FGlobals->ConnectAtStartup();
-            FGlobals->GetExamGlobals(ExamNo, {}, true);
-            FData->SetExamNo(ExamNo);
-            FCand->SetExamNo(ExamNo);
-            Exam.fExamNo = ExamNo;
-            Exam.fStyle = osOSCE;
-            Exam.fClientDef->fExaminerSheet = true;
-            FGlobals->SetCurrentExam(ExamNo);
-            for (int station = 1; station <= Stations; ++station) {
-                Exam.fTopics.AddTopic(station, QStringLiteral("Domain %1").arg(station));
-                AddStation(station);
-            }
-            AddCandidatesAndMarks();
-            FGlobals->UpdateExamRecords();
-            TExamSettings& settings = FGlobals->ExamSettings();
-            settings.ReportDomainShowPerformance = true;
-            settings.ReportDomainShowMeanMark = true;
-            settings.ReportDomainShowMaxMark = true;
-            settings.ReportDomainShowTotals = true;
-            Windows.ConfirmScoring = true;
-            SetReportInteraction(&Windows);
-        }
-
-        ~TPercentileExam()
-        {
-            SetReportInteraction(nullptr);
-        }
-
-        TPercentileExam(const TPercentileExam&) = delete;
-        TPercentileExam& operator=(const TPercentileExam&) = delete;
-
-        template <typename TReport> void Run(const QString& folder, TTwOutputDevice device)
-        {
-            FGlobals->SetExportDir(folder + QDir::separator());
-            Windows.Previewed.clear();
-            Windows.PrintSetup = [device](TPrintSetup& setup) {
-                setup.OutputDevice = device;
-                setup.OutputFileType = ftPDF;
-                setup.SeparateFiles = false;
-                setup.Apply();
-                return true;
-            };
-            TReport report(&Exam, nullptr, *FGlobals);
-            report.Execute();
-        }
-
-        TOSCE Exam {nullptr};
-        TRecordingReportWindows Windows;
-
-    private:
-        void AddStation(int number)
-        {
-            TOSCEStation station(&Exam);
-            station.fExamNo = ExamNo;
-            station.Header().fNumber = number;
-            station.Header().fVersion = 0;
-            station.SetTitle(QStringLiteral("Station %1").arg(number));
-            station.StationDetail().fShortTitle = QStringLiteral("S%1").arg(number);
-            station.StationDetail().fStnStyle = ossInteractive;
-            TCustomOSCEItem& item = station.AddItem(ptExaminer);
-            item.CreateItem(item.fItemNo);
-            item.fTopic = number;
-            TCustomOSCEResponse& response = item.AddResponse();
-            response.CreateResponse(response.fResponseNo);
-            for (int score = 0; score <= 10; ++score) {
-                response.fScoreList << QString::number(score);
-            }
-            response.fTextList = response.fScoreList;
-            TtwExamTable& table = FData->dsStation();
-            table.Open();
-            table.Append();
-            station.PartialSaveToFile(&table, TOSCEStation::LevelAll);
-            table.Post();
-            table.Close();
-        }
-
-        void AddCandidatesAndMarks()
-        {
-            QSqlDatabase& db = FDatabase.Db();
-            TSqlTransaction transaction(db);
-            QSqlQuery candidate(db);
-            candidate.prepare(
-                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (1, ?, ?, ?)"));
-            QSqlQuery mark(db);
-            mark.prepare(QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, "
-                                        "itemnumber, responseno, score, responses, scanned) "
-                                        "VALUES (1, ?, ?, 1, 11, 1, 1, ?, 'A', 1)"));
-            for (int ref = 1; ref <= Candidates(); ++ref) {
-                candidate.addBindValue(ref);
-                candidate.addBindValue(QStringLiteral("C%1").arg(ref, 4, 10, QLatin1Char('0')));
-                candidate.addBindValue(QStringLiteral("Candidate %1").arg(ref));
-                candidate.exec();
-                for (int station = 1; station <= Stations; ++station) {
-                    mark.addBindValue(ref);
-                    mark.addBindValue(station);
-                    mark.addBindValue(Mark(ref, station));
-                    mark.exec();
+        for (int number = 1; number <= Stations; ++number) {
+            exam.Exam.fTopics.AddTopic(number, QStringLiteral("Domain %1").arg(number));
+            exam.AddStation(number, [number](TOSCEStation&, TCustomOSCEItem& item, TCustomOSCEResponse& response) {
+                item.fTopic = number;
+                for (int score = 0; score <= 10; ++score) {
+                    response.fScoreList << QString::number(score);
                 }
-            }
-            transaction.Commit();
+            });
         }
-
-        TestSupport::TTempHome FHome;
-        TestSupport::TTestDatabase FDatabase;
-        std::unique_ptr<TdmBNADOData> FBank = std::make_unique<TdmBNADOData>();
-        std::unique_ptr<TdmUser> FUsers = std::make_unique<TdmUser>();
-        std::unique_ptr<TdmOSCEADOData> FMain = std::make_unique<TdmOSCEADOData>();
-        std::unique_ptr<TdmOSCEData> FData = std::make_unique<TdmOSCEData>();
-        std::unique_ptr<TdmOSCECandData> FCand = std::make_unique<TdmOSCECandData>();
-        std::unique_ptr<TGlobals> FGlobals;
-    };
+        exam.AddCandidates(Candidates(), Stations, [](int ref, int station) {
+            return std::pair {Mark(ref, station), QStringLiteral("A")};
+        });
+        TExamSettings& settings = exam.Globals().ExamSettings();
+        settings.ReportDomainShowPerformance = true;
+        settings.ReportDomainShowMeanMark = true;
+        settings.ReportDomainShowMaxMark = true;
+        settings.ReportDomainShowTotals = true;
+    }
 
     void BM_PercentileFeedbackRecorded(benchmark::State& state)
     {
         Application();
-        TPercentileExam exam;
+        TFeedbackBenchExam exam;
+        Fill(exam);
         for (auto _ : state) {
             QTemporaryDir folder;
-            exam.Run<TPercentileFeedbackReport>(folder.path(), sodPreview);
+            exam.Run<TPercentileFeedbackReport>(folder.path(), sodPreview, false);
         }
         state.SetItemsProcessed(state.iterations() * Candidates());
     }
@@ -228,10 +131,11 @@ namespace
     void BM_DomainReportPdf(benchmark::State& state)
     {
         Application();
-        TPercentileExam exam;
+        TFeedbackBenchExam exam;
+        Fill(exam);
         for (auto _ : state) {
             QTemporaryDir folder;
-            exam.Run<TDomainReport>(folder.path(), sodFile);
+            exam.Run<TDomainReport>(folder.path(), sodFile, false);
         }
         state.SetItemsProcessed(state.iterations() * Candidates());
     }
