@@ -121,6 +121,15 @@ TfrmCandChild::TfrmCandChild(QWidget* parent)
                 }
             });
     connect(FUi->dbgCands->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SetActions(); });
+    // A reset of the model (the table read again by a report, the responses window or a refresh) drops the grid's
+    // selection without a signal, which left Delete enabled over no selected row, doing nothing. The grid marks the
+    // table's row again, and the commands follow what it shows.
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
+        if (fDataSet != nullptr && fDataSet->Active() && !fDataSet->IsEmpty() && fDataSet->State() == dsBrowse) {
+            FUi->dbgCands->selectRow(fDataSet->RecNo() - 1);
+        }
+        SetActions();
+    });
     connect(FUi->dbgCands, &TTwDBGrid::DoubleClick, this, [this] {
         if (FMain != nullptr && !isModal()) {
             TAction* scores = FMain->Actions().Action(actCandsScores);

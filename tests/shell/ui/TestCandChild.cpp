@@ -105,6 +105,10 @@ namespace
         {
             Requests << request;
             CandRefs << request.CandTable->FieldByName(QStringLiteral("candref")).AsInteger();
+            if (RefreshesTable) {
+                // As the real window does after a correction: the list's table is read again.
+                request.CandTable->Refresh();
+            }
             return true;
         }
 
@@ -125,6 +129,7 @@ namespace
 
         QList<TResponsesRequest> Requests;
         QList<int> CandRefs;
+        bool RefreshesTable = false;
     };
 } // namespace
 
@@ -148,6 +153,7 @@ private slots:
     void examinersHaveNoScoresAndServicesSayWhyTheyAreMissing();
     void listOutputsFollowWhatTheReportsCanRun();
     void scoresOpenTheResponsesWindowOfTheCurrentRow();
+    void afterTheTableIsReadAgainTheGridMarksTheRowTheCommandsActOn();
     void floatingPickerFiltersOnlyAndLeavesTheFilter();
     void pickerThroughTheMainWindowPortHandsBackFilterAndOrder();
 
@@ -553,6 +559,36 @@ void TTestCandChild::scoresOpenTheResponsesWindowOfTheCurrentRow()
     Show(true);
     FChild->ViewResponses();
     QCOMPARE(responses.Requests.size(), 1);
+}
+
+// A command that reads the list's table again (the responses window, a report) must not leave Delete enabled over a
+// grid that has lost its selection: Delete then did nothing at all. The grid marks the row the table is on.
+void TTestCandChild::afterTheTableIsReadAgainTheGridMarksTheRowTheCommandsActOn()
+{
+    TRecordingResponses responses;
+    responses.RefreshesTable = true;
+    SetScanningPort(&responses);
+    const auto unregister = qScopeGuard([] { SetScanningPort(nullptr); });
+    Show();
+    FChild->SortByNumber();
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    grid->selectRow(1);
+    QCOMPARE(FChild->DataSet()->FieldByName(QStringLiteral("candno")).AsString(), QStringLiteral("A2"));
+
+    FChild->ViewResponses();
+    QCOMPARE(responses.CandRefs, QList<int> {3});
+    QCOMPARE(grid->currentIndex().row(), FChild->DataSet()->RecNo() - 1);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid->selectionModel()->selectedRows().first().row(), grid->currentIndex().row());
+    QCOMPARE(FChild->DataSet()->FieldByName(QStringLiteral("candno")).AsString(), QStringLiteral("A2"));
+
+    QVERIFY(Command(actCandsDelete)->isEnabled());
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    Command(actCandsDelete)->trigger();
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("Are you sure you want to delete the selected Candidate?\r\n"
+                            "This operation is permanent and cannot be undone."));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 3);
 }
 
 void TTestCandChild::floatingPickerFiltersOnlyAndLeavesTheFilter()
