@@ -142,8 +142,6 @@ bool TRecordingScanning::ShowScanSummary(QWidget*, const TScanOptionsStore&, boo
     return SummaryConfirmed;
 }
 
-void TRecordingReports::ConfigureScoring(TOSCE&) {}
-
 bool TRecordingReports::SelectStation(const QString& title,
                                       const QString& purpose,
                                       const std::vector<TOSCEStation*>& stations,
@@ -165,32 +163,6 @@ void TRecordingReports::PrintStationList(TOSCE&)
 {
     Calls << QStringLiteral("station list");
 }
-
-std::unique_ptr<TOSCEReport> TRecordingReports::NewStationScoresReport(TOSCE&)
-{
-    return nullptr;
-}
-
-bool TRecordingReports::CanPrintCandidateList() const
-{
-    return false;
-}
-
-void TRecordingReports::PrintCandidateList(TOSCE&, bool) {}
-
-bool TRecordingReports::CanPrintCheckList() const
-{
-    return false;
-}
-
-void TRecordingReports::PrintCheckList(TOSCE&, bool, TCandSortType) {}
-
-bool TRecordingReports::CanExportDataSet() const
-{
-    return false;
-}
-
-void TRecordingReports::ExportDataSetWithDialog(TtwDataset&) {}
 
 bool TRecordingReports::OffersGradeStatistics() const
 {

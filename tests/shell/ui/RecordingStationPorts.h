@@ -9,6 +9,7 @@
 #include "reporting/ui/ReportingPort.h"
 #include "scanning/ComParams.h"
 #include "scanning/ui/ScanningPort.h"
+#include "tests/shell/ui/IdleReports.h"
 
 // The scanning windows as the station commands see them, writing down what they are asked ("sheet", "summary",
 // "execute") and answering from a script: the summary's answer and its tick, the port found, a changed decode, a
@@ -36,22 +37,14 @@ public:
 
 // The reports as the station commands see them: the station picker answering from a script, the station list
 // counted, and grade statistics of scripted pass marks per station.
-class TRecordingReports final : public IReportingPort
+class TRecordingReports final : public TIdleReports
 {
 public:
-    void ConfigureScoring(TOSCE&) override;
     bool SelectStation(const QString& title,
                        const QString& purpose,
                        const std::vector<TOSCEStation*>& stations,
                        int& option) override;
     void PrintStationList(TOSCE&) override;
-    std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override;
-    bool CanPrintCandidateList() const override;
-    void PrintCandidateList(TOSCE&, bool) override;
-    bool CanPrintCheckList() const override;
-    void PrintCheckList(TOSCE&, bool, TCandSortType) override;
-    bool CanExportDataSet() const override;
-    void ExportDataSetWithDialog(TtwDataset&) override;
     bool OffersGradeStatistics() const override;
     std::unique_ptr<IGradeStatistics> NewGradeStatistics(TOSCE& osce) override;
 

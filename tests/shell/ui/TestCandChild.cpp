@@ -33,6 +33,7 @@
 #include "shell/ui/frmOSCEMain.h"
 #include "tests/shell/ui/CandidateWindowFixture.h"
 #include "tests/shell/ui/GridPopup.h"
+#include "tests/shell/ui/IdleReports.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
@@ -41,23 +42,9 @@ using TestSupport::WhenShown;
 namespace
 {
     // Report windows that can run every list output and record each call.
-    class TRecordingListReports final : public IReportingPort
+    class TRecordingListReports final : public TIdleReports
     {
     public:
-        void ConfigureScoring(TOSCE&) override {}
-
-        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
-        {
-            return false;
-        }
-
-        void PrintStationList(TOSCE&) override {}
-
-        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
-        {
-            return nullptr;
-        }
-
         bool CanPrintCandidateList() const override
         {
             return true;

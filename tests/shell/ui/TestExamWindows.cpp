@@ -48,6 +48,7 @@
 #include "tests/model/SessionFixture.h"
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/shell/ui/GridPopup.h"
+#include "tests/shell/ui/IdleReports.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -59,44 +60,9 @@ using namespace Qt::StringLiterals;
 namespace
 {
     // The reports as far as the examination list uses them: archives recorded, answered as told.
-    class TArchiveReports final : public IReportingPort
+    class TArchiveReports final : public TIdleReports
     {
     public:
-        void ConfigureScoring(TOSCE&) override {}
-
-        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
-        {
-            return false;
-        }
-
-        void PrintStationList(TOSCE&) override {}
-
-        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
-        {
-            return nullptr;
-        }
-
-        bool CanPrintCandidateList() const override
-        {
-            return false;
-        }
-
-        void PrintCandidateList(TOSCE&, bool) override {}
-
-        bool CanPrintCheckList() const override
-        {
-            return false;
-        }
-
-        void PrintCheckList(TOSCE&, bool, TCandSortType) override {}
-
-        bool CanExportDataSet() const override
-        {
-            return false;
-        }
-
-        void ExportDataSetWithDialog(TtwDataset&) override {}
-
         bool OffersExamArchives() const override
         {
             return true;

@@ -53,6 +53,7 @@
 #include "shell/ui/ReportCommands.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "tests/model/SessionFixture.h"
+#include "tests/shell/ui/IdleReports.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -140,49 +141,14 @@ namespace
     };
 
     // The report windows' port for the custom export's name: records the name asked for and runs nothing.
-    class TCustomNamePort final : public IReportingPort
+    class TCustomNamePort final : public TIdleReports
     {
     public:
-        void ConfigureScoring(TOSCE&) override {}
-
-        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
-        {
-            return false;
-        }
-
-        void PrintStationList(TOSCE&) override {}
-
-        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
-        {
-            return nullptr;
-        }
-
         std::unique_ptr<TOSCEReport> NewCustomExport(TOSCE&, const QString& customName) override
         {
             Names << customName;
             return nullptr;
         }
-
-        bool CanPrintCandidateList() const override
-        {
-            return false;
-        }
-
-        void PrintCandidateList(TOSCE&, bool) override {}
-
-        bool CanPrintCheckList() const override
-        {
-            return false;
-        }
-
-        void PrintCheckList(TOSCE&, bool, TCandSortType) override {}
-
-        bool CanExportDataSet() const override
-        {
-            return false;
-        }
-
-        void ExportDataSetWithDialog(TtwDataset&) override {}
 
         QStringList Names;
     };

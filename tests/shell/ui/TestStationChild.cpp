@@ -33,6 +33,7 @@
 #include "shell/ui/frmStationChild.h"
 #include "tests/shell/ui/CandidateWindowFixture.h"
 #include "tests/shell/ui/GridPopup.h"
+#include "tests/shell/ui/IdleReports.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
@@ -477,44 +478,9 @@ namespace
         int FChosen = -1;
     };
 
-    class TFakeReports final : public IReportingPort
+    class TFakeReports final : public TIdleReports
     {
     public:
-        void ConfigureScoring(TOSCE&) override {}
-
-        bool SelectStation(const QString&, const QString&, const std::vector<TOSCEStation*>&, int&) override
-        {
-            return false;
-        }
-
-        void PrintStationList(TOSCE&) override {}
-
-        std::unique_ptr<TOSCEReport> NewStationScoresReport(TOSCE&) override
-        {
-            return nullptr;
-        }
-
-        bool CanPrintCandidateList() const override
-        {
-            return false;
-        }
-
-        void PrintCandidateList(TOSCE&, bool) override {}
-
-        bool CanPrintCheckList() const override
-        {
-            return false;
-        }
-
-        void PrintCheckList(TOSCE&, bool, TCandSortType) override {}
-
-        bool CanExportDataSet() const override
-        {
-            return false;
-        }
-
-        void ExportDataSetWithDialog(TtwDataset&) override {}
-
         bool OffersGradeStatistics() const override
         {
             return true;
