@@ -10,22 +10,11 @@
 #include "data/dmOSCEADOData.h"
 #include "model/Globals.h"
 #include "reporting/ui/ReportingPort.h"
+#include "shell/ui/SessionFacts.h"
 
 namespace
 {
     const QString ArchiveFilter = QStringLiteral("Vantrel Exam Files (*.vte)");
-
-    QString ExamLabel()
-    {
-        return Globals().ExamSettings().ExamLabel;
-    }
-
-    void Audit(const QString& text, int examNo)
-    {
-        if (Globals().Options().AuditEnabled) {
-            Globals().Audit(text, examNo);
-        }
-    }
 
     QString CurrentDatabaseName()
     {
@@ -61,7 +50,7 @@ bool ExportExamToFile(QWidget* parent, int examNo)
     QFileDialog dialog(parent, QStringLiteral("Export to File"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     StartInExportFolder(dialog);
-    dialog.selectFile(ProposedArchiveName(CurrentDatabaseName(), ExamLabel(), examNo));
+    dialog.selectFile(ProposedArchiveName(CurrentDatabaseName(), SessionTerms().ExamLabel, examNo));
     if (!ExecuteSaveDialog(&dialog)) {
         return false;
     }
@@ -74,7 +63,8 @@ bool ExportExamToFile(QWidget* parent, int examNo)
         ShowErrorDetails(QStringLiteral("Error exporting: ") + QString::fromUtf8(e.what()), &e);
         return false;
     }
-    Audit(QStringLiteral("Exported %1 %2 to file %3").arg(ExamLabel()).arg(examNo).arg(fileName), examNo);
+    SessionAudit(QStringLiteral("Exported %1 %2 to file %3").arg(SessionTerms().ExamLabel).arg(examNo).arg(fileName),
+                 examNo);
     return true;
 }
 
@@ -100,7 +90,9 @@ int ImportExamFromFile(QWidget* parent)
         return 0;
     }
     if (examNo > 0) {
-        Audit(QStringLiteral("Imported %1 %2 from file %3").arg(ExamLabel()).arg(examNo).arg(fileName), examNo);
+        SessionAudit(
+            QStringLiteral("Imported %1 %2 from file %3").arg(SessionTerms().ExamLabel).arg(examNo).arg(fileName),
+            examNo);
     }
     return examNo;
 }

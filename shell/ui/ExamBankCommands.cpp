@@ -23,17 +23,13 @@
 #include "shell/ExamBankSave.h"
 #include "shell/ExamListCommands.h"
 #include "shell/FilterLifted.h"
+#include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmSelBank.h"
 #include "shell/ui/frmSelExam.h"
 
 namespace
 {
-    QString BankExamLabel()
-    {
-        return Globals().ExamSettings().ExamLabel;
-    }
-
     // Points the bank module back at the examination database at the end of a command: an error there is shown,
     // never thrown out of the scope guard.
     void PointBack(const std::function<void()>& pointBack)
@@ -41,7 +37,7 @@ namespace
         try {
             pointBack();
         } catch (const std::exception& error) {
-            ShowErrorDetails(BankExamLabel() + QStringLiteral(" database table error."), &error);
+            ShowErrorDetails(SessionTerms().ExamLabel + QStringLiteral(" database table error."), &error);
         }
     }
 
@@ -54,13 +50,14 @@ namespace
     // "Overwrite" (Yes), "create new" (No) or Cancel, for a bank examination imported before.
     QMessageBox::StandardButton AskOverwrite()
     {
-        return CustomMessageDlg(QStringLiteral("%1 already exists, do you want to overwrite it?").arg(BankExamLabel()),
-                                QMessageBox::Question,
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                QMessageBox::Yes,
-                                {QStringLiteral("  Yes, overwrite  "),
-                                 QStringLiteral("  No, create new  "),
-                                 QStringLiteral("    Cancel    ")});
+        return CustomMessageDlg(
+            QStringLiteral("%1 already exists, do you want to overwrite it?").arg(SessionTerms().ExamLabel),
+            QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            QMessageBox::Yes,
+            {QStringLiteral("  Yes, overwrite  "),
+             QStringLiteral("  No, create new  "),
+             QStringLiteral("    Cancel    ")});
     }
 
     // The examination takes what the new-examination dialog holds.
@@ -117,13 +114,14 @@ namespace
             TakeChoices(exam, chooser);
             if (SaveBankExam(exam, bank, overwrite, userName, [parent] {
                     TMessageBox::Confirm(
-                        parent, QStringLiteral("Could not locate %1, adding exam as new.").arg(BankExamLabel()));
+                        parent,
+                        QStringLiteral("Could not locate %1, adding exam as new.").arg(SessionTerms().ExamLabel));
                 })) {
                 return exam.fExamNo;
             }
             // The number was taken meanwhile: another is chosen.
             TMessageBox::Warning(parent,
-                                 BankExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
+                                 SessionTerms().ExamLabel + QStringLiteral(" number ") + QString::number(exam.fExamNo)
                                      + QStringLiteral(" already exists."));
         }
     }
@@ -148,7 +146,7 @@ int ImportExamFromBank(QWidget* parent, TtwDataset& examTable, TOSCEStyle chosen
     try {
         return ImportChosenExam(parent, examTable, chosenStyle, picker.ExamNo());
     } catch (const std::exception& error) {
-        ShowErrorDetails(BankExamLabel() + QStringLiteral(" database table error."), &error);
+        ShowErrorDetails(SessionTerms().ExamLabel + QStringLiteral(" database table error."), &error);
         return 0;
     }
 }
@@ -194,5 +192,5 @@ void SaveExamToBank(QWidget* parent, TtwDataset& examTable)
         MainWindowPort().SetStatus(QStringLiteral("Saving ") + station + QStringLiteral(" number ")
                                    + QString::number(number));
     });
-    MainWindowPort().SetStatus(BankExamLabel() + QStringLiteral(" Saved"));
+    MainWindowPort().SetStatus(SessionTerms().ExamLabel + QStringLiteral(" Saved"));
 }

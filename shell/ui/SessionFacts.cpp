@@ -13,6 +13,13 @@ QString SessionUserName()
     return TGlobals::Instance() != nullptr ? Globals().User().fUserName : QString();
 }
 
+void SessionAudit(const QString& text, int examNo)
+{
+    if (TGlobals::Instance() != nullptr && Globals().Options().AuditEnabled) {
+        Globals().Audit(text, examNo);
+    }
+}
+
 TUserPrivs SessionPrivileges()
 {
     return TGlobals::Instance() != nullptr ? Globals().User().fPrivileges : TUserPrivs();

@@ -10,6 +10,8 @@ class TExamSettings;
 // open a window on its own).
 const TExamSettings& SessionTerms();
 QString SessionUserName();
+// Writes the line into the session's audit log when auditing is on; nothing without a session.
+void SessionAudit(const QString& text, int examNo);
 TUserPrivs SessionPrivileges();
 // The logged-on user may change stations (always when no log-on is asked).
 bool SessionMayModifyStations();

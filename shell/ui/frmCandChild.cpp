@@ -37,6 +37,7 @@
 #include "shell/ui/CandFilterHeader.h"
 #include "shell/ui/CandidateListImport.h"
 #include "shell/ui/ListPopupMenu.h"
+#include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmCandEdit.h"
 #include "shell/ui/frmCustomFilter.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -45,11 +46,6 @@
 namespace
 {
     // The session's terms, or the defaults without a session.
-
-    QString CurrentUserName()
-    {
-        return TGlobals::Instance() != nullptr ? Globals().User().fUserName : QString();
-    }
 
     bool UserCanModifyExam()
     {
@@ -706,7 +702,7 @@ void TfrmCandChild::EditCandidate()
         TCandidate person(ExtraFields());
         person.LoadFromFile(fDataSet);
         TLock lock(
-            fDataSet->Database(), TableName(), person.LockObject(), CurrentUserName(), QDateTime(), GetLockLabel());
+            fDataSet->Database(), TableName(), person.LockObject(), SessionUserName(), QDateTime(), GetLockLabel());
         TfrmCandEdit editor(this);
         if (!lock.Obtain()) {
             editor.SetFormReadOnly(true);
@@ -733,7 +729,7 @@ void TfrmCandChild::DeleteCandidates()
     const auto value = [&table](int row, const char* field) {
         return table.ValueAt(row, table.FieldByName(QString::fromLatin1(field)).Index());
     };
-    TCandidateDeletion deletion(table.Database(), TableName(), GetLockLabel(), CurrentUserName());
+    TCandidateDeletion deletion(table.Database(), TableName(), GetLockLabel(), SessionUserName());
     int printed = 0;
     bool withResponses = false;
     for (const int row : rows) {

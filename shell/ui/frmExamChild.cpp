@@ -32,6 +32,7 @@
 #include "shell/ui/ExamArchiveCommands.h"
 #include "shell/ui/ExamBankCommands.h"
 #include "shell/ui/ListPopupMenu.h"
+#include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamMerge.h"
@@ -46,23 +47,6 @@ namespace
         return TGlobals::Instance() != nullptr;
     }
 
-    QString ChildExamLabel()
-    {
-        return HasSession() ? Globals().ExamSettings().ExamLabel : QStringLiteral("Exam");
-    }
-
-    QString ChildUserName()
-    {
-        return HasSession() ? Globals().User().fUserName : QString();
-    }
-
-    void ChildAudit(const QString& text, int examNo)
-    {
-        if (HasSession() && Globals().Options().AuditEnabled) {
-            Globals().Audit(text, examNo);
-        }
-    }
-
     // Runs what a command does at its end, also after the command failed: an error there is shown, never thrown
     // out of the scope guard.
     void AfterCommand(const std::function<void()>& body)
@@ -70,7 +54,7 @@ namespace
         try {
             body();
         } catch (const std::exception& error) {
-            ShowErrorDetails(ChildExamLabel() + QStringLiteral(" database table error."), &error);
+            ShowErrorDetails(SessionTerms().ExamLabel + QStringLiteral(" database table error."), &error);
         }
     }
 
@@ -278,7 +262,7 @@ void TfrmExamChild::RefreshData(QObject* sender)
         SetColumns();
     } catch (const std::exception& error) {
         FModel->SetDataset(nullptr);
-        ShowErrorDetails(ChildExamLabel() + QStringLiteral(" database table error."), &error);
+        ShowErrorDetails(SessionTerms().ExamLabel + QStringLiteral(" database table error."), &error);
         return;
     }
     if (FMain != nullptr && FMain->CurrentExamObject() != nullptr) {
@@ -305,7 +289,7 @@ void TfrmExamChild::SetColumns()
         if (TtwField* field = table->FindField(QString::fromLatin1(column.Field))) {
             field->SetVisible(true);
             field->SetDisplayLabel(column.Title != nullptr ? QString::fromLatin1(column.Title)
-                                                           : ChildExamLabel() + QStringLiteral(" Name"));
+                                                           : SessionTerms().ExamLabel + QStringLiteral(" Name"));
         }
     }
     FModel->SetDataset(nullptr);
@@ -625,15 +609,15 @@ void TfrmExamChild::NewExam()
             return;
         }
         if (existing) {
-            SaveEditedExam(exam, examNo, ChildUserName());
+            SaveEditedExam(exam, examNo, SessionUserName());
             break;
         }
-        if (InsertNewExam(exam, ChildUserName())) {
+        if (InsertNewExam(exam, SessionUserName())) {
             break;
         }
         // Another user took the number meanwhile: the unique key keeps both examinations apart.
         TMessageBox::Warning(this,
-                             ChildExamLabel() + QStringLiteral(" number ") + QString::number(exam.fExamNo)
+                             SessionTerms().ExamLabel + QStringLiteral(" number ") + QString::number(exam.fExamNo)
                                  + QStringLiteral(" already exists."));
     }
     if (!existing) {
@@ -661,13 +645,13 @@ void TfrmExamChild::CreatePageStations(const TOSCE& exam)
     stations.SetIndexFieldNames(QStringLiteral("qnnumber"));
     stations.Open();
     const QString stationLabel = HasSession() ? Globals().ExamSettings().StationLabel : QStringLiteral("Station");
-    for (const int number : ::CreatePageStations(stations, exam, stationLabel, ChildUserName())) {
-        ChildAudit(QStringLiteral("Created %1 %2 in %3 %4")
-                       .arg(stationLabel)
-                       .arg(number)
-                       .arg(ChildExamLabel())
-                       .arg(exam.fExamNo),
-                   exam.fExamNo);
+    for (const int number : ::CreatePageStations(stations, exam, stationLabel, SessionUserName())) {
+        SessionAudit(QStringLiteral("Created %1 %2 in %3 %4")
+                         .arg(stationLabel)
+                         .arg(number)
+                         .arg(SessionTerms().ExamLabel)
+                         .arg(exam.fExamNo),
+                     exam.fExamNo);
     }
 }
 
@@ -698,7 +682,7 @@ void TfrmExamChild::EditExam()
     if (editor.exec() != QDialog::Accepted || exam.Compare(&before)) {
         return;
     }
-    SaveEditedExam(exam, selected, ChildUserName());
+    SaveEditedExam(exam, selected, SessionUserName());
 }
 
 void TfrmExamChild::EditExamTemplate()
@@ -728,7 +712,7 @@ void TfrmExamChild::EditExamTemplate()
     if (!existing) {
         exam.fExamNo = 0;
         exam.fCreateDate = QDateTime(QDate::currentDate(), QTime(0, 0));
-        exam.fCreator = ChildUserName();
+        exam.fCreator = SessionUserName();
     }
     TfrmExamEdit editor(this);
     editor.SetExam(&exam);
@@ -737,7 +721,7 @@ void TfrmExamChild::EditExamTemplate()
     if (editor.exec() != QDialog::Accepted) {
         return;
     }
-    SaveExamTemplate(exam, ChildUserName());
+    SaveExamTemplate(exam, SessionUserName());
 }
 
 void TfrmExamChild::ChangeStatus(TExamStatus status, const QString& verb)
@@ -746,16 +730,16 @@ void TfrmExamChild::ChangeStatus(TExamStatus status, const QString& verb)
     const int examNo = SelectedExamNo();
     if (table == nullptr || table->IsEmpty()
         || !TMessageBox::Confirm(this,
-                                 verb + QLatin1Char(' ') + ChildExamLabel() + QStringLiteral(" number ")
+                                 verb + QLatin1Char(' ') + SessionTerms().ExamLabel + QStringLiteral(" number ")
                                      + QString::number(examNo) + QLatin1Char('?'))) {
         return;
     }
     SetExamStatus(*table, examNo, status);
     PositionOn(examNo);
     SyncCurrentExam();
-    ChildAudit(ChildExamLabel() + QLatin1Char(' ') + QString::number(examNo) + QLatin1Char(' ') + verb
-                   + QStringLiteral("d"),
-               examNo);
+    SessionAudit(SessionTerms().ExamLabel + QLatin1Char(' ') + QString::number(examNo) + QLatin1Char(' ') + verb
+                     + QStringLiteral("d"),
+                 examNo);
 }
 
 void TfrmExamChild::DeleteExam()
@@ -787,7 +771,7 @@ void TfrmExamChild::UnlockSelectedExam()
         return;
     }
     if (HasSession() && Globals().ExamRecords().Contains(erResps)) {
-        const QString e = ChildExamLabel();
+        const QString e = SessionTerms().ExamLabel;
         const QString question =
             QStringLiteral("Are you sure you want to unlock the %1? Making changes to an %2 after scanning sheets may "
                            "corrupt %3 scores.")

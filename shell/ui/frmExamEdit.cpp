@@ -47,16 +47,12 @@
 #include "shell/ExamEditState.h"
 #include "shell/ExamTemplateWrites.h"
 #include "shell/NewExamChecks.h"
+#include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmTopics.h"
 
 namespace
 {
     constexpr int DefinitionRole = Qt::UserRole;
-
-    QString UserName()
-    {
-        return TGlobals::Instance() != nullptr ? Globals().User().fUserName : QString();
-    }
 
     template <class T> T* DefinitionOf(const QComboBox* list)
     {
@@ -553,7 +549,7 @@ void TfrmExamEdit::SaveAsTemplateClicked()
     if (!Store()) {
         return;
     }
-    SaveExamAsTemplate(*fExam, UserName());
+    SaveExamAsTemplate(*fExam, SessionUserName());
 }
 
 void TfrmExamEdit::DefaultsClicked()
@@ -564,7 +560,7 @@ void TfrmExamEdit::DefaultsClicked()
                                   + QStringLiteral("?"))) {
         return;
     }
-    if (ResetExamToTemplate(*fExam, UserName()) == trWritten) {
+    if (ResetExamToTemplate(*fExam, SessionUserName()) == trWritten) {
         Load();
     }
 }

@@ -34,11 +34,6 @@ namespace
         return SessionTerms().StationLabel;
     }
 
-    QString ExamLabel()
-    {
-        return SessionTerms().ExamLabel;
-    }
-
     TStationPrintChoice PlanChoice(const TPrintExamChoices& choices, const TStationPrint& printer)
     {
         TStationPrintChoice choice;
@@ -101,7 +96,7 @@ void TfrmStationChild::OpenStationSheet(TPersonType person)
             status += QStringLiteral(" No permissions to save.");
         }
         if (examLocked) {
-            status += u' ' + ExamLabel() + QStringLiteral(" is locked.");
+            status += u' ' + SessionTerms().ExamLabel + QStringLiteral(" is locked.");
         }
         if (stationLocked) {
             status += u' ' + StationLabel() + QStringLiteral(" is locked.");
@@ -127,7 +122,7 @@ void TfrmStationChild::OpenStationSheet(TPersonType person)
     Audit(QStringLiteral("Changed layout of %1 %2 in %3 %4")
               .arg(StationLabel())
               .arg(number)
-              .arg(ExamLabel())
+              .arg(SessionTerms().ExamLabel)
               .arg(fExam->fExamNo));
     RefreshData(this);
 }
@@ -169,7 +164,9 @@ void TfrmStationChild::PrintSheets()
     if (!run->Execute()) {
         return;
     }
-    Audit(QStringLiteral("Printing %1 sheets in %2 %3").arg(StationLabel(), ExamLabel()).arg(fExam->fExamNo));
+    Audit(QStringLiteral("Printing %1 sheets in %2 %3")
+              .arg(StationLabel(), SessionTerms().ExamLabel)
+              .arg(fExam->fExamNo));
     Audit(QStringLiteral("Using Printer '") + run->Job().PrinterName() + u'\'');
     TStationPrint& printer = run->Printer();
     printer.Person = run->Choices().Person;
