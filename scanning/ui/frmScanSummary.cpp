@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -24,7 +25,7 @@ namespace
         return value ? QStringLiteral("Yes") : QStringLiteral("No");
     }
 
-    // Draws a line's value at the list's tab stop.
+    // Draws a line's caption before the list's tab stop and its value after it.
     class TTabbedItemDelegate final : public QStyledItemDelegate
     {
     public:
@@ -38,13 +39,17 @@ namespace
                 QStyledItemDelegate::paint(painter, option, index);
                 return;
             }
+            // The base class would take the whole line, value and all, as the caption: the row is drawn with the
+            // caption alone, cut short of the tab stop.
             QStyleOptionViewItem caption = option;
             initStyleOption(&caption, index);
-            caption.text = text.left(tab);
-            caption.rect.setWidth(std::min(TabWidth, option.rect.width()));
-            QStyledItemDelegate::paint(painter, caption, index);
+            caption.text = caption.fontMetrics.elidedText(text.left(tab), Qt::ElideRight, TabWidth - 8);
+            const QWidget* widget = option.widget;
+            QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &caption, painter, widget);
             painter->save();
-            painter->setPen(option.palette.color(QPalette::Text));
+            const bool selected = (option.state & QStyle::State_Selected) != 0;
+            painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter->drawText(
                 option.rect.adjusted(TabWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
             painter->restore();

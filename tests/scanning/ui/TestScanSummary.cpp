@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +119,46 @@ private slots:
         QCOMPARE(summary.Lines(), lines);
         QVERIFY(!summary.findChild<QCheckBox*>(QStringLiteral("cbHideSummary"))->isChecked());
         QVERIFY(summary.findChild<QWidget*>(QStringLiteral("pnlDummy"))->isHidden());
+    }
+
+    // A line shows its caption before the tab stop and its value after it, once: the caption's side of a line with a
+    // value looks exactly like the caption alone, and only the line with a value draws after the tab stop.
+    void aLineShowsItsCaptionAndItsValueOnce()
+    {
+        TfrmScanSummary summary;
+        summary.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&summary));
+        auto* list = summary.findChild<QListWidget*>(QStringLiteral("lbParams"));
+        list->clear();
+        list->addItem(QStringLiteral("Speed (Baud)\t38400"));
+        list->addItem(QStringLiteral("Speed (Baud)"));
+        list->setCurrentRow(-1);
+        list->clearSelection();
+        // The list lays its items out when it next handles events.
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect withValue = list->visualItemRect(list->item(0));
+        const QRect captionOnly = list->visualItemRect(list->item(1));
+        constexpr int TabStop = 200;
+        QVERIFY(withValue.width() > TabStop + 60);
+        const auto part = [&image](const QRect& row, int left, int width) {
+            return image.copy(row.left() + left, row.top(), width, row.height());
+        };
+        QCOMPARE(part(withValue, 0, TabStop), part(captionOnly, 0, TabStop));
+        const auto hasInk = [](const QImage& area) {
+            const QRgb background = area.pixel(0, 0);
+            for (int y = 0; y < area.height(); ++y) {
+                for (int x = 0; x < area.width(); ++x) {
+                    if (area.pixel(x, y) != background) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY(hasInk(part(withValue, 0, TabStop)));
+        QVERIFY(hasInk(part(withValue, TabStop, 60)));
+        QVERIFY(!hasInk(part(captionOnly, TabStop, 60)));
     }
 
     void okGivesTheChoiceAndCancelEndsTheScan_data()
