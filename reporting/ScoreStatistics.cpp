@@ -44,22 +44,27 @@ namespace
         int FAdded = 0;
     };
 
-    // Clears the statistics of the station, its items and their responses, creating those that are missing.
-    void ClearStationStatistics(TStationScores& station)
+    // Clears the statistics of the station, its items and their responses, creating those that are missing, with
+    // room for a value of every candidate in their lists, which would otherwise grow by copying several times.
+    void ClearStationStatistics(TStationScores& station, std::size_t candidates)
     {
-        const auto clear = [](std::unique_ptr<TStatistics>& statistics) {
-            if (statistics) {
-                statistics->ClearStatistics();
-            } else {
+        const auto clear = [candidates](TStatistics& statistics) {
+            statistics.ClearStatistics();
+            statistics.fScoreList.reserve(candidates);
+            statistics.fPCScoreList.reserve(candidates);
+        };
+        const auto make = [&clear](std::unique_ptr<TStatistics>& statistics) {
+            if (!statistics) {
                 statistics = std::make_unique<TStatistics>();
             }
+            clear(*statistics);
         };
-        station.fStationStats.ClearStatistics();
+        clear(station.fStationStats);
         for (const auto& items : station.fQuestionList) {
             for (const auto& item : items) {
-                clear(item->fQuestionStats);
+                make(item->fQuestionStats);
                 for (TResponseScores& response : item->fResponseScores) {
-                    clear(response.fResponseStats);
+                    make(response.fResponseStats);
                 }
             }
         }
@@ -181,7 +186,7 @@ bool CalculateScoreStatistics(const std::vector<std::unique_ptr<TStationScores>>
     const TScoreAxis axis = settings.ScoreAxis;
     candidates.fCandidateStats.ClearStatistics();
     for (const auto& station : stations) {
-        ClearStationStatistics(*station);
+        ClearStationStatistics(*station, static_cast<std::size_t>(candidates.Count()));
     }
     for (const TReportCand* candidate : candidates.Items()) {
         double total = candidate->fTotalRaw;
