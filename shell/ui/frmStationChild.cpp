@@ -83,6 +83,9 @@ TfrmStationChild::TfrmStationChild(QWidget* parent)
                 }
                 UpdateView();
             });
+    // A reset of the model (the table read again by a report, a scan or a refresh) drops the grid's current row; the
+    // table keeps its own, which the commands act on, so the grid marks that one again.
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { SelectCurrentRow(); });
     connect(FUi->dbgStations, &TTwDBGrid::DoubleClick, this, [this] {
         TriggerIfEnabled(fLastType == ptExaminer     ? actStationExaminer
                          : fLastType == ptRolePlayer ? actStationRolePlayer

@@ -79,6 +79,7 @@ private slots:
     void documentsRefuseDuplicatesProgramsAndMissingFiles();
     void printGoesToTheSpooler();
     void calculatePassMarkNeedsTheGradeStatistics();
+    void theGridKeepsMarkingTheCurrentStationWhenTheTableIsReadAgain();
 
 private:
     void AddStations(int count, int first = 1);
@@ -525,6 +526,21 @@ void TTestStationChild::calculatePassMarkNeedsTheGradeStatistics()
         // An invalid result leaves the box; a valid one gives the regression's mark, of an empty scale 0.
         QCOMPARE(passMark->text(), valid ? QStringLiteral("0") : QStringLiteral("12"));
     }
+}
+
+// A report or a scan reads the station table again; the grid goes on marking the station the commands act on.
+void TTestStationChild::theGridKeepsMarkingTheCurrentStationWhenTheTableIsReadAgain()
+{
+    AddStations(3);
+    Show();
+    SelectStation(2);
+    TtwExamTable& table = FFixture->Data().dsStation();
+    QCOMPARE(table.FieldByName(QStringLiteral("qnnumber")).AsInteger(), 2);
+    table.Refresh();
+    auto* grid = FChild->findChild<TTwDBGrid*>(QStringLiteral("dbgStations"));
+    QCOMPARE(table.FieldByName(QStringLiteral("qnnumber")).AsInteger(), 2);
+    QCOMPARE(grid->currentIndex().row(), table.RecNo() - 1);
+    QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
 }
 
 VT_QTEST_MAIN(TTestStationChild)
