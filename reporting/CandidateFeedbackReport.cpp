@@ -21,7 +21,7 @@
 #include "reporting/FeedbackStations.h"
 #include "reporting/ReportCand.h"
 #include "reporting/ReportCandList.h"
-#include "reporting/ReportInteraction.h"
+#include "reporting/ReportStationChoice.h"
 #include "reporting/StationScores.h"
 
 namespace
@@ -145,16 +145,8 @@ void TCandidateFeedbackReport::DoExecute()
     if (!LoadStationList()) {
         return;
     }
-    if (fOSCE->fStyle == osWritten) {
-        std::vector<TOSCEStation*> stations;
-        for (const auto& station : fLocalStationList) {
-            stations.push_back(station.get());
-        }
-        int option = static_cast<int>(stations.size());
-        if (!ReportInteraction().SelectStation(QStringLiteral("Print ") + fTitle, Purpose(), stations, option)) {
-            return;
-        }
-        fChosenStation = option;
+    if (!ChooseReportStation(*fOSCE, fLocalStationList, QStringLiteral("Print ") + fTitle, Purpose(), fChosenStation)) {
+        return;
     }
     if (!PrepareRun()) {
         FreeCandList(fCandList);

@@ -17,6 +17,7 @@
 #include "reporting/ReportCand.h"
 #include "reporting/ReportCandList.h"
 #include "reporting/ReportInteraction.h"
+#include "reporting/ReportStationChoice.h"
 #include "reporting/SaveStringsToFile.h"
 #include "reporting/ScoreExportColumns.h"
 #include "reporting/StationScores.h"
@@ -87,24 +88,12 @@ void TStationScoresExport::GetScoreOptions(TScoreSelectionOptions& options) cons
 
 bool TStationScoresExport::ChooseStation()
 {
-    fChosenStation = -1;
-    if (fOSCE->fStyle != osWritten) {
-        return true;
-    }
-    std::vector<TOSCEStation*> stations;
-    for (const auto& station : fLocalStationList) {
-        stations.push_back(station.get());
-    }
-    int option = static_cast<int>(stations.size());
-    if (!ReportInteraction().SelectStation(QStringLiteral("Print ") + fSession.ExamSettings().StationLabel
-                                               + QStringLiteral(" Scores"),
-                                           QStringLiteral("TStationScoresExport"),
-                                           stations,
-                                           option)) {
-        return false;
-    }
-    fChosenStation = option;
-    return true;
+    return ChooseReportStation(*fOSCE,
+                               fLocalStationList,
+                               QStringLiteral("Print ") + fSession.ExamSettings().StationLabel
+                                   + QStringLiteral(" Scores"),
+                               QStringLiteral("TStationScoresExport"),
+                               fChosenStation);
 }
 
 TScoreExportSource TStationScoresExport::Source() const

@@ -13,7 +13,7 @@
 #include "model/OSCEStation.h"
 #include "model/RichTextTools.h"
 #include "reporting/ReportCandList.h"
-#include "reporting/ReportInteraction.h"
+#include "reporting/ReportStationChoice.h"
 #include "reporting/StationScores.h"
 
 namespace
@@ -93,17 +93,12 @@ void TStatisticsReport::DoExecute()
     if (!LoadStationList() || fOSCE == nullptr) {
         return;
     }
-    if (fOSCE->fStyle == osWritten) {
-        std::vector<TOSCEStation*> stations;
-        for (const auto& station : fLocalStationList) {
-            stations.push_back(station.get());
-        }
-        int option = static_cast<int>(stations.size());
-        if (!ReportInteraction().SelectStation(
-                QStringLiteral("Print ") + fTitle, QStringLiteral("TStatisticsReport"), stations, option)) {
-            return;
-        }
-        fChosenStation = option;
+    if (!ChooseReportStation(*fOSCE,
+                             fLocalStationList,
+                             QStringLiteral("Print ") + fTitle,
+                             QStringLiteral("TStatisticsReport"),
+                             fChosenStation)) {
+        return;
     }
     if (!PrepareRun()) {
         return;
