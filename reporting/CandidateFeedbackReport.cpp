@@ -187,19 +187,13 @@ bool TCandidateFeedbackReport::BeforeCandidatePrint(TReportCand& candidate)
 void TCandidateFeedbackReport::Print(TReportCanvas& canvas)
 {
     fFirstCand = true;
-    if (!fCandList) {
-        return;
+    for (const TReportCand* candidate : PrintedCandidates()) {
+        PrintCandidate(canvas, *candidate);
     }
-    if (fPrintCand != nullptr) {
-        PrintCandidate(canvas, *fPrintCand);
-        return;
+    // The summary closes a run over all candidates, not a candidate's own document.
+    if (fCandList && fPrintCand == nullptr) {
+        PrintSummaryPage(canvas);
     }
-    for (const TReportCand* candidate : fCandList->Items()) {
-        if (candidate->fAttended) {
-            PrintCandidate(canvas, *candidate);
-        }
-    }
-    PrintSummaryPage(canvas);
 }
 
 void TCandidateFeedbackReport::GetScoreOptions(TScoreSelectionOptions& options) const

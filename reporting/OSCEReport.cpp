@@ -326,6 +326,23 @@ bool TOSCEReport::BeforeCandidatePrint(TReportCand&)
     return true;
 }
 
+std::vector<const TReportCand*> TOSCEReport::PrintedCandidates() const
+{
+    if (!fCandList) {
+        return {};
+    }
+    if (fPrintCand != nullptr) {
+        return {fPrintCand};
+    }
+    std::vector<const TReportCand*> attended;
+    for (const TReportCand* candidate : fCandList->Items()) {
+        if (candidate->fAttended) {
+            attended.push_back(candidate);
+        }
+    }
+    return attended;
+}
+
 void TOSCEReport::FreeCandList(std::unique_ptr<TReportCandList>& list)
 {
     // The list does not own its candidates.

@@ -111,6 +111,9 @@ protected:
     bool PrintReport(TReportPrintOptions options = {});
     // Before the run of a candidate's own document (fPrintCand): false skips the candidate; it may set fSubTitle.
     virtual bool BeforeCandidatePrint(TReportCand& candidate);
+    // The candidates a printed run covers: the one of its own document, else every attended candidate of the list
+    // in the list's order; none without a list.
+    std::vector<const TReportCand*> PrintedCandidates() const;
     // Frees the list and its candidates.
     static void FreeCandList(std::unique_ptr<TReportCandList>& list);
     // A new list for the examination with one candidate per row of its candidates table, or of its examiners

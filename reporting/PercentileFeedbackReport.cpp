@@ -185,17 +185,8 @@ bool TPercentileFeedbackReport::BeforeCandidatePrint(TReportCand& candidate)
 void TPercentileFeedbackReport::Print(TReportCanvas& canvas)
 {
     fFirstCand = true;
-    if (!fCandList) {
-        return;
-    }
-    if (fPrintCand != nullptr) {
-        PrintCandidate(canvas, *fPrintCand);
-        return;
-    }
-    for (const TReportCand* candidate : fCandList->Items()) {
-        if (candidate->fAttended) {
-            PrintCandidate(canvas, *candidate);
-        }
+    for (const TReportCand* candidate : PrintedCandidates()) {
+        PrintCandidate(canvas, *candidate);
     }
 }
 
