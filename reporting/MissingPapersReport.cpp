@@ -12,6 +12,7 @@
 #include "reporting/ReportCand.h"
 #include "reporting/ReportCandList.h"
 #include "reporting/ReportInteraction.h"
+#include "reporting/ReportStationChoice.h"
 #include "reporting/SheetReadIndex.h"
 
 namespace
@@ -81,17 +82,13 @@ void TMissingPapersReport::DoExecute()
     if (!LoadStationList() || fOSCE == nullptr) {
         return;
     }
-    if (fOSCE->fStyle == osWritten) {
-        std::vector<TOSCEStation*> stations;
-        for (const auto& station : fLocalStationList) {
-            stations.push_back(station.get());
-        }
-        int option = fChosenStation;
-        if (!ReportInteraction().SelectStation(
-                QStringLiteral("Print ") + fTitle, QStringLiteral("TMissingPapersReport"), stations, option)) {
-            return;
-        }
-        fChosenStation = option;
+    if (!ChooseReportStation(*fOSCE,
+                             fLocalStationList,
+                             QStringLiteral("Print ") + fTitle,
+                             QStringLiteral("TMissingPapersReport"),
+                             fChosenStation,
+                             false)) {
+        return;
     }
     TMissingPapersChoice choice;
     if (!ReportInteraction().SelectMissingPapers(choice)) {

@@ -8,7 +8,8 @@ bool ChooseReportStation(const TOSCE& osce,
                          const std::vector<std::unique_ptr<TOSCEStation>>& stations,
                          const QString& title,
                          const QString& purpose,
-                         int& chosen)
+                         int& chosen,
+                         bool presetAll)
 {
     chosen = -1;
     if (osce.fStyle != osWritten) {
@@ -18,7 +19,7 @@ bool ChooseReportStation(const TOSCE& osce,
     for (const auto& station : stations) {
         offered.push_back(station.get());
     }
-    int option = static_cast<int>(offered.size());
+    int option = presetAll ? static_cast<int>(offered.size()) : -1;
     if (!ReportInteraction().SelectStation(title, purpose, offered, option)) {
         return false;
     }

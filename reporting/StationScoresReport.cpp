@@ -12,7 +12,7 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "reporting/ReportCandList.h"
-#include "reporting/ReportInteraction.h"
+#include "reporting/ReportStationChoice.h"
 #include "reporting/SortOrderOptions.h"
 #include "reporting/StationScores.h"
 
@@ -74,17 +74,13 @@ void TStationScoresReport::DoExecute()
     if (!LoadStationList()) {
         return;
     }
-    if (fOSCE->fStyle == osWritten) {
-        std::vector<TOSCEStation*> stations;
-        for (const auto& station : fLocalStationList) {
-            stations.push_back(station.get());
-        }
-        int option = fChosenStation;
-        if (!ReportInteraction().SelectStation(
-                QStringLiteral("Print ") + fTitle, QStringLiteral("TStationScoresReport"), stations, option)) {
-            return;
-        }
-        fChosenStation = option;
+    if (!ChooseReportStation(*fOSCE,
+                             fLocalStationList,
+                             QStringLiteral("Print ") + fTitle,
+                             QStringLiteral("TStationScoresReport"),
+                             fChosenStation,
+                             false)) {
+        return;
     }
     if (!PrepareRun()) {
         FreeCandList(fCandList);

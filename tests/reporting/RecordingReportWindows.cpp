@@ -75,6 +75,7 @@ bool TRecordingReportWindows::SelectStation(const QString& title,
                                             int& option)
 {
     StationTitles << title;
+    StationPresets << option;
     if (StationChoice) {
         option = *StationChoice;
     }

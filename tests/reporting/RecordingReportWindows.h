@@ -52,6 +52,8 @@ public:
     QStringList AskedToOpen;
     std::optional<int> StationChoice;
     QStringList StationTitles;
+    // The option each station picker opened on: the number of stations for all of them, -1 for none.
+    QList<int> StationPresets;
     QStringList StationPurposes;
     QString StationReportTitle;
     std::optional<TMissingPapersChoice> MissingPapers;

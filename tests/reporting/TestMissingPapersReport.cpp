@@ -161,6 +161,8 @@ TEST_P(MissingPapersReport, WrittenExaminationListsOnlyCandidatesWhoSatAndTheCho
     FWindows.StationChoice = 2;
     const QStringList lines = Run(false, cstNumber);
     EXPECT_EQ(FWindows.StationTitles, QStringList {QStringLiteral("Print Missing Papers Report")});
+    // The picker opens with no station chosen.
+    EXPECT_EQ(FWindows.StationPresets, QList<int> {-1});
     // Only station 2's sheet; C4 has no session.
     const qsizetype heading = lines.indexOf(QStringLiteral("No.|Candidate Name|Circuit|Session|Sheet|1"));
     ASSERT_GE(heading, 0) << lines.join(u'\n').toStdString();

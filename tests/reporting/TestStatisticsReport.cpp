@@ -142,6 +142,8 @@ TEST_P(StatisticsReport, IdenticalMarksAndAChosenStationLeaveTheAlphasOut)
     FWindows.StationChoice = 2;
     lines = Run();
     EXPECT_EQ(FWindows.StationTitles.last(), QStringLiteral("Print Statistical Analysis"));
+    // The picker opens on all stations.
+    EXPECT_EQ(FWindows.StationPresets, QList<int> {2});
     EXPECT_TRUE(lines.contains(QStringLiteral("Station Number 2 - Role Player Sheet")));
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Station Number 1")));
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Exam|Finals")));
