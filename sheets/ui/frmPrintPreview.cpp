@@ -70,6 +70,8 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent)
     connect(ui->edZoom, &QLineEdit::editingFinished, this, &TfrmPrintPreview::ZoomEdited);
     connect(ui->edPage, &QLineEdit::textEdited, this, &TfrmPrintPreview::PageEdited);
     connect(ui->edPage, &QLineEdit::editingFinished, this, &TfrmPrintPreview::PageEdited);
+    // Close is no default button: Enter in the zoom or the page edit applies the value and leaves the preview open.
+    ui->btnCancel->setAutoDefault(false);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     ui->imgMain->setCursor(MagnifierCursor());
     ui->imgMain->setMouseTracking(true);

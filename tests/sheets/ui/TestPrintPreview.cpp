@@ -25,6 +25,7 @@ private slots:
     void init();
     void cleanup();
     void zoomEditTakesOnlyZoomsFromElevenTo799();
+    void enterInTheZoomOrPageEditKeepsThePreviewOpen();
     void zoomButtonsEnableWithinTheirLimits();
     void pageWidthOnANarrowWindowMayGoBelowTwenty();
     void pagingButtonsFollowThePageShown();
@@ -123,6 +124,29 @@ void TTestPrintPreview::zoomEditTakesOnlyZoomsFromElevenTo799()
     QCOMPARE(FPreview->Scale(), 50);
     FPreview->SetScale(799);
     QCOMPARE(FPreview->Scale(), 799);
+}
+
+// Typing a zoom or a page and pressing Enter applies it; it does not close the preview (and with it the layout being
+// edited) as if Close had been pressed. Escape and Close still close it.
+void TTestPrintPreview::enterInTheZoomOrPageEditKeepsThePreviewOpen()
+{
+    Open(3);
+    QLineEdit* zoom = Edit("edZoom");
+    zoom->setFocus();
+    zoom->selectAll();
+    QTest::keyClicks(zoom, QStringLiteral("50"));
+    QTest::keyClick(zoom, Qt::Key_Return);
+    QVERIFY(FPreview->isVisible());
+    QCOMPARE(FPreview->Scale(), 50);
+    QLineEdit* page = Edit("edPage");
+    page->setFocus();
+    page->selectAll();
+    QTest::keyClicks(page, QStringLiteral("2"));
+    QTest::keyClick(page, Qt::Key_Enter);
+    QVERIFY(FPreview->isVisible());
+    QCOMPARE(FPreview->CurrentPage(), 2);
+    QTest::keyClick(page, Qt::Key_Escape);
+    QVERIFY(!FPreview->isVisible());
 }
 
 void TTestPrintPreview::zoomButtonsEnableWithinTheirLimits()
