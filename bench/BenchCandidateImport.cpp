@@ -19,6 +19,7 @@
 #include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
+#include "DialectBench.h"
 #include "shell/CandidateImport.h"
 #include "shell/CandidateImportSave.h"
 #include "tests/support/TestDatabase.h"
@@ -113,8 +114,7 @@ namespace
 
     QSqlDatabase* Database(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return nullptr;
         }
         auto& database = Databases[kind];
@@ -232,9 +232,5 @@ BENCHMARK_CAPTURE(InsertFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Databases.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
 }

@@ -14,6 +14,7 @@
 #include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
+#include "DialectBench.h"
 #include "shell/CandidateColumns.h"
 #include "shell/CandidateFilters.h"
 #include "tests/support/TestDatabase.h"
@@ -88,8 +89,7 @@ namespace
 
     bool Available(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return false;
         }
         Database(kind);
@@ -207,9 +207,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Databases.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
 }

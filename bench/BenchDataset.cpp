@@ -14,6 +14,7 @@
 #include "data/DatasetRoutines.h"
 #include "data/twExamCandTable.h"
 #include "data/twTable.h"
+#include "DialectBench.h"
 #include "FirstIteration.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -77,8 +78,7 @@ namespace
 
     bool Available(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return false;
         }
         Database(kind);
@@ -276,9 +276,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Databases.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
 }

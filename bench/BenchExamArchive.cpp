@@ -17,6 +17,7 @@
 #include "data/SqlUtilities.h"
 #include "model/ModelDefs.h"
 #include "reporting/ExamArchive.h"
+#include "DialectBench.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -95,8 +96,7 @@ namespace
 
     TBenchDatabases* Prepare(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return nullptr;
         }
         TBenchDatabases& databases = Databases[kind];
@@ -265,9 +265,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Databases.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
 }

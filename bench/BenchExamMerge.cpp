@@ -10,6 +10,7 @@
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "data/SqlUtilities.h"
+#include "DialectBench.h"
 #include "shell/ExamMerge.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -99,8 +100,7 @@ namespace
 
     QSqlDatabase* Prepare(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return nullptr;
         }
         std::unique_ptr<TestSupport::TTestDatabase>& database = Databases[kind];
@@ -246,9 +246,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Databases.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
 }

@@ -9,6 +9,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "model/Globals.h"
 #include "reporting/MissingPapersReport.h"
+#include "DialectBench.h"
 #include "ReportBenchSession.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -82,8 +83,7 @@ namespace
 
     TReportBenchSession* Session(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return nullptr;
         }
         if (!Current || CurrentKind != kind) {
@@ -161,9 +161,5 @@ BENCHMARK_CAPTURE(MissingPapersFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)
 int main(int argc, char** argv)
 {
     TReportBenchSession::Application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Current.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Current.reset(); });
 }

@@ -21,6 +21,7 @@
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "DialectBench.h"
 #include "shell/StationPrintPlan.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -243,9 +244,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Runs.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Runs.reset(); });
 }

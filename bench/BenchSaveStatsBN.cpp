@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 #include "reporting/BankStatsChoice.h"
 #include "reporting/SaveStatsBN.h"
+#include "DialectBench.h"
 #include "ReportBenchSession.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -60,8 +61,7 @@ namespace
 
     TReportBenchSession* Session(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return nullptr;
         }
         if (!Current || CurrentKind != kind) {
@@ -161,10 +161,8 @@ BENCHMARK_CAPTURE(SaveFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(be
 int main(int argc, char** argv)
 {
     TReportBenchSession::Application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Current.reset();
-    CurrentBank.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Current.reset();
+        CurrentBank.reset();
+    });
 }

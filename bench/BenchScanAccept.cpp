@@ -9,6 +9,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "model/OSCEStation.h"
 #include "scanning/OSCESheet.h"
+#include "DialectBench.h"
 #include "tests/scanning/AcceptanceExam.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -93,18 +94,9 @@ namespace
         QList<QByteArray> Documents;
     };
 
-    bool Available(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
-            return false;
-        }
-        return true;
-    }
-
     void AcceptSheets(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (!DialectAvailable(state, kind)) {
             return;
         }
         TStack stack(kind);
@@ -129,7 +121,7 @@ namespace
     // The floor: the same rows inserted with one bare prepared query, one transaction per sheet.
     void BareRows(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (!DialectAvailable(state, kind)) {
             return;
         }
         TStack stack(kind);
@@ -169,8 +161,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     TestSupport::TTempHome home;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, {});
 }

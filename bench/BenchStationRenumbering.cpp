@@ -10,6 +10,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
+#include "DialectBench.h"
 #include "shell/StationRenumbering.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -78,8 +79,7 @@ namespace
 
     QSqlDatabase* Database(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return nullptr;
         }
         auto& database = Databases[kind];
@@ -175,9 +175,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Databases.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
 }

@@ -15,6 +15,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationRows.h"
+#include "DialectBench.h"
 #include "FirstIteration.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -75,8 +76,7 @@ namespace
 
     bool Available(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-            state.SkipWithError("No PostgreSQL test server");
+        if (!DialectAvailable(state, kind)) {
             return false;
         }
         auto& database = Databases[kind];
@@ -212,9 +212,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Databases.clear();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
 }

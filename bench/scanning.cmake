@@ -12,5 +12,5 @@ vt_add_benchmark(ReaderPrograms LIBS vt_scanning vt_scanning_testsupport)
 
 # Accepting scanned sheets: 1,000 documents of a 20-item station stored as candidate-response rows on both
 # dialects; a bare prepared insert of the same rows, one transaction per sheet, is the floor.
-vt_add_benchmark(ScanAccept LIBS vt_scanning vt_scanning_testsupport)
+vt_add_benchmark(ScanAccept LIBS vt_scanning vt_scanning_testsupport SOURCES DialectBench.cpp)
 set_property(TEST bench.ScanAccept APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
