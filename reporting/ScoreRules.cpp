@@ -1,7 +1,5 @@
 #include "reporting/ScoreRules.h"
 
-#include <cmath>
-
 #include <QtNumeric>
 
 float ScoreListValue(const QString& entry)
@@ -10,14 +8,6 @@ float ScoreListValue(const QString& entry)
     // QString's own conversion always reads the C locale: "." is the decimal point.
     const float value = entry.trimmed().toFloat(&ok);
     return ok ? value : qQNaN();
-}
-
-bool PassesMark(float value, float mark)
-{
-    if (std::isnan(mark) || IsScoreZero(mark)) {
-        return value > 0;
-    }
-    return value >= mark;
 }
 
 QString GradeTextForScore(const QStringList& scores, const QStringList& texts, float score)
@@ -57,27 +47,4 @@ std::vector<float> ScoreListValues(const QStringList& entries)
         values.push_back(ScoreListValue(entry));
     }
     return values;
-}
-
-bool ResponsePassed(bool essPos,
-                    bool essNeg,
-                    bool& essentialHit,
-                    float threshold,
-                    float raw,
-                    bool essentialZero,
-                    bool considerEssNegative,
-                    bool considerEssPositive)
-{
-    const bool passed = PassesMark(raw, threshold);
-    const bool achieved = PassesMark(raw, essentialZero ? 0.0f : threshold);
-    essentialHit = false;
-    if (essNeg) {
-        essentialHit = considerEssNegative && achieved;
-        if (considerEssNegative) {
-            return !essentialHit;
-        }
-    } else if (essPos) {
-        essentialHit = considerEssPositive && !achieved;
-    }
-    return passed;
 }

@@ -14,8 +14,16 @@
 float ScoreListValue(const QString& entry);
 
 // The pass test of a value against a mark: a mark that is NaN or counts as zero passes any value above 0,
-// any other mark every value from the mark up.
-bool PassesMark(float value, float mark);
+// any other mark every value from the mark up. Inline, as the rules below: the score run asks them for every
+// response and item of every candidate.
+constexpr bool PassesMark(float value, float mark)
+{
+    // mark != mark: NaN.
+    if (mark != mark || IsScoreZero(mark)) {
+        return value > 0;
+    }
+    return value >= mark;
+}
 
 // The text of the largest threshold of the score list that is not above the score; empty when the score lies
 // below every threshold or the lists are empty. Thresholds may be listed ascending or descending.
@@ -30,11 +38,25 @@ std::vector<float> ScoreListValues(const QStringList& entries);
 // response is judged against 0 instead of the threshold when essentialZero is set. Only the rules the
 // scoring style considers can trip; a considered essential negative response counts as passed when it is
 // not hit.
-bool ResponsePassed(bool essPos,
-                    bool essNeg,
-                    bool& essentialHit,
-                    float threshold,
-                    float raw,
-                    bool essentialZero,
-                    bool considerEssNegative,
-                    bool considerEssPositive);
+constexpr bool ResponsePassed(bool essPos,
+                              bool essNeg,
+                              bool& essentialHit,
+                              float threshold,
+                              float raw,
+                              bool essentialZero,
+                              bool considerEssNegative,
+                              bool considerEssPositive)
+{
+    const bool passed = PassesMark(raw, threshold);
+    const bool achieved = PassesMark(raw, essentialZero ? 0.0f : threshold);
+    essentialHit = false;
+    if (essNeg) {
+        essentialHit = considerEssNegative && achieved;
+        if (considerEssNegative) {
+            return !essentialHit;
+        }
+    } else if (essPos) {
+        essentialHit = considerEssPositive && !achieved;
+    }
+    return passed;
+}
