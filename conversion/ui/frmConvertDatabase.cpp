@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "platform/crashreport/FreezeWatchdog.h"
 #include "foundation/InOutError.h"
@@ -182,7 +183,9 @@ void TfrmConvertDatabase::showEvent(QShowEvent* event)
         if (QFileInfo(standard).isDir()) {
             SetParadoxFolder(standard);
         }
-        BrowseClicked();
+        // Once the dialog is on screen: a modal picker opened within the show runs before the dialog's window is
+        // shown, and a desktop may then hand the window back its first, unlaid size.
+        QTimer::singleShot(0, this, &TfrmConvertDatabase::BrowseClicked);
     }
 }
 

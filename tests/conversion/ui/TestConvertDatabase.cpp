@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -6,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/crashreport/FreezeWatchdog.h"
 #include "foundation/StandardFolders.h"
@@ -34,6 +37,7 @@ private slots:
     void okNamesWhatIsWrongAndStaysOpen();
     void mergeAsksForTheFolderOnly();
     void anEmptyFolderIsAskedForWhenShown();
+    void theFolderIsAskedForOverTheShownDialog();
     void aSuccessfulRunClosesWithOKAndWritesTheLog();
 
 private:
@@ -154,10 +158,33 @@ void TTestConvertDatabase::anEmptyFolderIsAskedForWhenShown()
         return chosen.path();
     });
     dialog.show();
-    QCOMPARE(asked, QStringList({QStringLiteral("Paradox database folder")}));
+    // The picker opens as soon as the dialog is on screen.
+    QTRY_COMPARE(asked, QStringList({QStringLiteral("Paradox database folder")}));
     QCOMPARE(Child<QLineEdit>(dialog, "edtParadoxFolder")->text(), QDir::toNativeSeparators(chosen.path() + u'/'));
     QCOMPARE(Child<QComboBox>(dialog, "cmbServerName")->count(), 2);
     QCOMPARE(Child<QComboBox>(dialog, "cmbServerName")->itemText(1), QStringLiteral("localhost"));
+}
+
+// The folder picker opens over the dialog once it is on screen. Opened from within the show, its modal loop ran
+// before the dialog's window was shown and let a desktop hand back the window's first, unlaid size: the dialog came up
+// as a bare 100 x 30 window that blocked the program.
+void TTestConvertDatabase::theFolderIsAskedForOverTheShownDialog()
+{
+    QTemporaryDir chosen;
+    QWidget owner;
+    owner.show();
+    TfrmConvertDatabase dialog(&owner);
+    std::optional<bool> onScreen;
+    dialog.SetFolderPicker([&](QWidget* parent, const QString&, const QString&) {
+        onScreen = parent->windowHandle() != nullptr && parent->windowHandle()->isVisible();
+        return chosen.path();
+    });
+    dialog.show();
+    QTRY_VERIFY(onScreen.has_value());
+    QVERIFY(*onScreen);
+    QCOMPARE(Child<QLineEdit>(dialog, "edtParadoxFolder")->text(), QDir::toNativeSeparators(chosen.path() + u'/'));
+    QVERIFY(dialog.width() >= dialog.minimumSizeHint().width());
+    QVERIFY(dialog.height() >= dialog.minimumSizeHint().height());
 }
 
 void TTestConvertDatabase::aSuccessfulRunClosesWithOKAndWritesTheLog()
