@@ -2,48 +2,44 @@
 
 namespace
 {
-    class TNoMainWindow final : public IMainWindowPort
-    {
-    public:
-        void SetStatus(const QString&) override {}
-
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
-        int CurrentExam() const override
-        {
-            return 0;
-        }
-
-        void ShowCandidateColumns() override {}
-
-        bool CanPickCandidates() const override
-        {
-            return false;
-        }
-
-        bool PickCandidates(TCandidatePick&) override
-        {
-            return false;
-        }
-
-        int ApplyMergingFilters() override
-        {
-            return -1;
-        }
-    };
-
-    TNoMainWindow gNoMainWindow;
+    TIdleMainWindow gNoMainWindow;
     IMainWindowPort* gMainWindow = nullptr;
 } // namespace
+
+void TIdleMainWindow::SetStatus(const QString&) {}
+
+void TIdleMainWindow::SetEnabled(bool) {}
+
+bool TIdleMainWindow::IsEnabled() const
+{
+    return true;
+}
+
+void TIdleMainWindow::RefreshChildActions() {}
+
+void TIdleMainWindow::CloseChildForms() {}
+
+int TIdleMainWindow::CurrentExam() const
+{
+    return 0;
+}
+
+void TIdleMainWindow::ShowCandidateColumns() {}
+
+bool TIdleMainWindow::CanPickCandidates() const
+{
+    return false;
+}
+
+bool TIdleMainWindow::PickCandidates(TCandidatePick&)
+{
+    return false;
+}
+
+int TIdleMainWindow::ApplyMergingFilters()
+{
+    return -1;
+}
 
 IMainWindowPort& MainWindowPort()
 {

@@ -53,6 +53,23 @@ protected:
     IMainWindowPort() = default;
 };
 
+// The main window that does nothing, as the layers below see it while none is registered: enabled, no examination
+// current, no candidate picker and no candidate list. A stand-in derives from it and answers only what it needs.
+class TIdleMainWindow : public IMainWindowPort
+{
+public:
+    void SetStatus(const QString& text) override;
+    void SetEnabled(bool enabled) override;
+    bool IsEnabled() const override;
+    void RefreshChildActions() override;
+    void CloseChildForms() override;
+    int CurrentExam() const override;
+    void ShowCandidateColumns() override;
+    bool CanPickCandidates() const override;
+    bool PickCandidates(TCandidatePick& pick) override;
+    int ApplyMergingFilters() override;
+};
+
 // The registered main window, or a stand-in that does nothing when none is registered. Never null.
 IMainWindowPort& MainWindowPort();
 // Registers the main window (nullptr unregisters it); the caller keeps ownership.

@@ -69,28 +69,18 @@ public:
 };
 
 // The main window for tests: its status texts, enabled states and candidate-column layouts, recorded.
-class TRecordingMainWindow final : public IMainWindowPort
+class TRecordingMainWindow final : public TIdleMainWindow
 {
 public:
     void SetStatus(const QString& text) override;
     void SetEnabled(bool enabled) override;
     bool IsEnabled() const override;
-
-    void RefreshChildActions() override {}
-
-    void CloseChildForms() override {}
-
     int CurrentExam() const override;
     void ShowCandidateColumns() override;
 
     // Offered only when the test gives an answer to it.
     bool CanPickCandidates() const override;
     bool PickCandidates(TCandidatePick& pick) override;
-
-    int ApplyMergingFilters() override
-    {
-        return -1;
-    }
 
     bool Enabled = true;
     int ExamNo = 0;

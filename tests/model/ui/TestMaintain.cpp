@@ -72,45 +72,12 @@ namespace
         int LogOns = 0;
     };
 
-    class TTestMainWindow final : public IMainWindowPort
+    class TTestMainWindow final : public TIdleMainWindow
     {
     public:
-        void SetStatus(const QString&) override {}
-
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
         void CloseChildForms() override
         {
             ++Closed;
-        }
-
-        int CurrentExam() const override
-        {
-            return 0;
-        }
-
-        void ShowCandidateColumns() override {}
-
-        bool CanPickCandidates() const override
-        {
-            return false;
-        }
-
-        bool PickCandidates(TCandidatePick&) override
-        {
-            return false;
-        }
-
-        int ApplyMergingFilters() override
-        {
-            return -1;
         }
 
         int Closed = 0;

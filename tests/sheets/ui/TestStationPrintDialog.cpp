@@ -32,7 +32,7 @@ namespace
     }
 
     // A main window with a candidate list: the merging filters leave 12 candidates, 5 once the picker set a filter.
-    class TCandidateListWindow final : public IMainWindowPort
+    class TCandidateListWindow final : public TIdleMainWindow
     {
     public:
         TCandidateListWindow()
@@ -53,23 +53,10 @@ namespace
             Status = text;
         }
 
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
         int CurrentExam() const override
         {
             return 7;
         }
-
-        void ShowCandidateColumns() override {}
 
         bool CanPickCandidates() const override
         {

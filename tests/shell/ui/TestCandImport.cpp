@@ -34,45 +34,12 @@ using TestSupport::WhenShown;
 namespace
 {
     // A main window that records the status texts it is given.
-    class TStatusRecorder final : public IMainWindowPort
+    class TStatusRecorder final : public TIdleMainWindow
     {
     public:
         void SetStatus(const QString& text) override
         {
             Texts << text;
-        }
-
-        void SetEnabled(bool) override {}
-
-        bool IsEnabled() const override
-        {
-            return true;
-        }
-
-        void RefreshChildActions() override {}
-
-        void CloseChildForms() override {}
-
-        int CurrentExam() const override
-        {
-            return 0;
-        }
-
-        void ShowCandidateColumns() override {}
-
-        bool CanPickCandidates() const override
-        {
-            return false;
-        }
-
-        bool PickCandidates(TCandidatePick&) override
-        {
-            return false;
-        }
-
-        int ApplyMergingFilters() override
-        {
-            return -1;
         }
 
         QStringList Texts;
