@@ -134,6 +134,14 @@ TfrmExamChild::TfrmExamChild(QWidget* parent)
     dbgExams->setModel(FModel);
     // A table read again (a filter, a refresh) resets the model, and the header forgets the order and widths.
     connect(FModel, &QAbstractItemModel::modelReset, this, &TfrmExamChild::ArrangeColumns);
+    // A reset (the table read again after a lock, a delete or a report) drops the grid's current row; the table keeps
+    // its own, which the commands act on, so the grid marks that one again.
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
+        TtwDataset* table = DataSet();
+        if (table != nullptr && table->Active() && !table->IsEmpty() && table->State() == dsBrowse) {
+            dbgExams->selectRow(table->RecNo() - 1);
+        }
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(dbgExams);

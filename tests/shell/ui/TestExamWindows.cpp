@@ -127,6 +127,7 @@ private slots:
     void newExamProposesTheNextNumberAndRefusesAUsedOne();
     void newExamReinstatesADeletedExamination();
     void listHidesTheTemplateAndShowsDeletedRowsInRed();
+    void listKeepsMarkingTheCurrentExaminationWhenReadAgain();
     void listExportsTheNamesItShows();
     void styleTreeFiltersTheListByStyle();
     void exportProposesTheArchiveNameAndAudits();
@@ -440,6 +441,22 @@ void TTestExamWindows::listHidesTheTemplateAndShowsDeletedRowsInRed()
     // Docked, Escape does not close the list.
     QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(list.isVisible());
+}
+
+// Commands read the examination table again (lock, unlock, delete, a report); the grid goes on marking the
+// examination the commands act on.
+void TTestExamWindows::listKeepsMarkingTheCurrentExaminationWhenReadAgain()
+{
+    TfrmExamChild list;
+    list.show();
+    TtwDataset* table = list.DataSet();
+    TTwDBGrid* grid = list.Grid();
+    QVERIFY(table->Locate(QStringLiteral("examno"), 8));
+    grid->setCurrentIndex(grid->model()->index(table->RecNo() - 1, 0));
+    table->Refresh();
+    QCOMPARE(table->FieldByName(QStringLiteral("examno")).AsInteger(), 8);
+    QCOMPARE(grid->currentIndex().row(), table->RecNo() - 1);
+    QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
 }
 
 void TTestExamWindows::listExportsTheNamesItShows()
