@@ -70,9 +70,13 @@ namespace
         return text;
     }
 
+    // A workbook without the part (all its texts inline) has no shared texts.
     QStringList SharedStrings(const QByteArray& bytes)
     {
         QStringList strings;
+        if (bytes.isEmpty()) {
+            return strings;
+        }
         QXmlStreamReader xml(bytes);
         while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
             if (xml.isStartElement() && xml.name() == u"si") {
@@ -106,11 +110,14 @@ namespace
         return false;
     }
 
-    // For each cell style (the cell's "s"), whether it formats numbers as dates.
+    // For each cell style (the cell's "s"), whether it formats numbers as dates; none for a workbook without the part.
     QList<bool> DateStyles(const QByteArray& bytes)
     {
         QHash<int, QString> codes;
         QList<bool> styles;
+        if (bytes.isEmpty()) {
+            return styles;
+        }
         QXmlStreamReader xml(bytes);
         bool inCellXfs = false;
         while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {

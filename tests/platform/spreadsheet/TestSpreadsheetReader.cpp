@@ -199,6 +199,29 @@ TEST_F(SpreadsheetReader, ColumnNamesRunFromAToYZAndBeyond)
     EXPECT_EQ(TSpreadsheetReader::ColumnName(675), u"YZ"_qs);
 }
 
+// The shared texts and the styles are optional parts: a workbook whose texts are all inline has no shared texts, one
+// written without formats has no styles. Either reads; its numbers stay numbers.
+TEST_F(SpreadsheetReader, WorkbooksWithoutTheOptionalPartsRead)
+{
+    const QString good = WriteXlsx();
+    TSpreadsheetReader noStyles;
+    noStyles.Open(RewriteXlsx(good, u"nostyles.xlsx"_qs, "xl/styles.xml", nullptr), AnsiToString);
+    EXPECT_EQ(noStyles.CellText(1, 1), u"Ann O'Neil"_qs);
+    EXPECT_EQ(noStyles.Cell(1, 0).toDouble(), 7.0);
+    EXPECT_EQ(noStyles.RowCount(), 3);
+
+    const QByteArray inlineSheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                                   "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
+                                   "<is><t>Number</t></is></c></row><row r=\"2\"><c r=\"A2\"><v>7</v></c></row>"
+                                   "</sheetData></worksheet>";
+    const QString withInline = RewriteXlsx(good, u"inline.xlsx"_qs, "xl/worksheets/sheet1.xml", &inlineSheet);
+    TSpreadsheetReader noSharedTexts;
+    noSharedTexts.Open(RewriteXlsx(withInline, u"noshared.xlsx"_qs, "xl/sharedStrings.xml", nullptr), AnsiToString);
+    EXPECT_EQ(noSharedTexts.CellText(0, 0), u"Number"_qs);
+    EXPECT_EQ(noSharedTexts.CellText(1, 0), u"7"_qs);
+    EXPECT_EQ(noSharedTexts.RowCount(), 2);
+}
+
 TEST_F(SpreadsheetReader, DamagedFilesSayWhyAndLeaveNothing)
 {
     const QString good = WriteXlsx();
