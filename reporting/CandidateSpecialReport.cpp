@@ -7,7 +7,6 @@
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "foundation/AnsiCodec.h"
 #include "foundation/Plurals.h"
-#include "model/CandResp.h"
 #include "model/ClientDef.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
@@ -35,14 +34,19 @@ namespace
     constexpr double SummaryCount = 5.0;
 
     // Whether an examiner of the person type marked the special at that index for the candidate. The combined
-    // entry (the first) carries the scores of its examiners, not their marks.
+    // entry (the first) carries the scores of its examiners, not their marks. The response text tells: the reader
+    // writes "<" there for a special left blank, while the marks it keeps beside ("#<**") are never empty once
+    // read; a marked box may have no text of its own.
     bool SpecialMarked(const TStationScores& scores, TPersonType person, std::size_t index)
     {
         const auto& entries = scores.fExaminerScores[static_cast<std::size_t>(person)];
         for (std::size_t entry = 1; entry < entries.size(); ++entry) {
             const TExaminerScores& examiner = *entries[entry];
-            if (examiner.fAttended && index < examiner.fSpecialScores.size()
-                && !TCandResp::IsMissing(examiner.fSpecialScores[index].fResponses)) {
+            if (!examiner.fAttended || index >= examiner.fSpecialScores.size()) {
+                continue;
+            }
+            const TResponseScores& special = examiner.fSpecialScores[index];
+            if (!special.fResponses.isEmpty() && special.fText.trimmed() != u"<") {
                 return true;
             }
         }

@@ -36,7 +36,10 @@ namespace
         int Item;
         int Response;
         int Score;
+        // As the reader stores them: "#", the status ("#" marked, "<" blank) and a letter per box; the text of the
+        // box marked, or "<".
         const char* Responses;
+        const char* Text;
     };
 
     QString PdfText(const QString& fileName)
@@ -124,27 +127,28 @@ namespace
                                    "(5, 1, 'N0', 'Absent'), (5, 2, 'N1', 'Ann'), (5, 3, 'N2', 'Bob')"));
             // Ann: 3 (100%) and 0; Bob: 0 and 3 (100%). Specials at station 1: Ann "Concern" and the one past the
             // areas, "Praise" missing; Bob "Concern" and "Praise".
-            const TMarkRow marks[] = {{2, 1, 1, 1, 3, "B"},
-                                      {2, 2, 1, 1, 0, "A"},
-                                      {3, 1, 1, 1, 0, "A"},
-                                      {3, 2, 1, 1, 3, "B"},
-                                      {2, 1, -1, 1, 1, "A"},
-                                      {2, 1, -1, 2, 1, "A"},
-                                      {2, 1, -1, 3, 0, "<"},
-                                      {2, 1, -1, 4, 1, "A"},
-                                      {3, 1, -1, 1, 1, "A"},
-                                      {3, 1, -1, 3, 1, "A"}};
+            const TMarkRow marks[] = {{2, 1, 1, 1, 3, "##*B", "3"},
+                                      {2, 2, 1, 1, 0, "##A*", "0"},
+                                      {3, 1, 1, 1, 0, "##A*", "0"},
+                                      {3, 2, 1, 1, 3, "##*B", "3"},
+                                      {2, 1, -1, 1, 1, "##*B", "1"},
+                                      {2, 1, -1, 2, 1, "##*B", "1"},
+                                      {2, 1, -1, 3, 0, "#<**", "<"},
+                                      {2, 1, -1, 4, 1, "##*B", ""},
+                                      {3, 1, -1, 1, 1, "##*B", "1"},
+                                      {3, 1, -1, 3, 1, "##*B", "1"}};
             for (const TMarkRow& mark : marks) {
                 ExecSql(Db(),
                         QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, "
-                                       "itemnumber, responseno, score, responses, scanned) "
-                                       "VALUES (5, ?, ?, 1, 11, ?, ?, ?, ?, 1)"),
+                                       "itemnumber, responseno, score, responses, text, scanned) "
+                                       "VALUES (5, ?, ?, 1, 11, ?, ?, ?, ?, ?, 1)"),
                         {mark.CandRef,
                          mark.Station,
                          mark.Item,
                          mark.Response,
                          mark.Score,
-                         QString::fromLatin1(mark.Responses)});
+                         QString::fromLatin1(mark.Responses),
+                         QString::fromLatin1(mark.Text)});
             }
             FGlobals->UpdateExamRecords();
         }
