@@ -6,14 +6,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "foundation/TwRichText.h"
 #include "sheets/RichTextPrinter.h"
 #include "sheets/StnPageSink.h"
 #include "sheets/frmOSCEStnPrint.h"
+#include "tests/sheets/StationPrintFixture.h"
 #include "tests/sheets/StnLayoutFixture.h"
 
 namespace
@@ -91,24 +90,6 @@ namespace
         return fileName;
     }
 
-    // Renders the PDF's pages at 100 dots per inch; empty when pdftoppm is missing.
-    QList<QImage> Render(const QString& pdf)
-    {
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-        if (tool.isEmpty()) {
-            return {};
-        }
-        const QString prefix = pdf + QStringLiteral("-page");
-        QProcess::execute(tool, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, prefix});
-        QList<QImage> pages;
-        const QDir dir = QFileInfo(pdf).dir();
-        for (const QString& name :
-             dir.entryList({QFileInfo(prefix).fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
-            pages.append(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
-        }
-        return pages;
-    }
-
     bool IsShade(QRgb pixel)
     {
         return qAbs(qRed(pixel) - 0xC0) <= 8 && qAbs(qGreen(pixel) - 0xC0) <= 8 && qAbs(qBlue(pixel) - 0xC0) <= 8;
@@ -159,7 +140,7 @@ namespace
         LayOut(1, image, nullptr);
         QTemporaryDir dir;
         TRun inPdf;
-        const QList<QImage> pages = Render(WritePdf(dir.filePath(QStringLiteral("station.pdf")), 1, inPdf));
+        const QList<QImage> pages = RenderPdf(WritePdf(dir.filePath(QStringLiteral("station.pdf")), 1, inPdf));
         if (pages.isEmpty()) {
             GTEST_SKIP() << "pdftoppm is not installed";
         }
@@ -180,7 +161,7 @@ namespace
         EXPECT_EQ(sink.Pages, 1);
         QTemporaryDir dir;
         TRun inPdf;
-        const QList<QImage> pages = Render(WritePdf(dir.filePath(QStringLiteral("station.pdf")), 3, inPdf));
+        const QList<QImage> pages = RenderPdf(WritePdf(dir.filePath(QStringLiteral("station.pdf")), 3, inPdf));
         EXPECT_EQ(inPdf.Pages, 2);
         EXPECT_EQ(inPdf.Landings, onScreen.Landings);
         if (!pages.isEmpty()) {

@@ -5,10 +5,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +38,7 @@
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmStationChild.h"
 #include "tests/model/SessionFixture.h"
+#include "tests/sheets/StationPrintFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -188,28 +187,6 @@ namespace
         QStringList Requests;
         QString NewTitle;
     };
-
-    QByteArray Rtf(const QString& text)
-    {
-        return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 " + text.toLatin1() + "\\par}";
-    }
-
-    // The PDF's text page by page; empty when poppler's tools are missing.
-    QStringList PdfPageTexts(const QString& pdf)
-    {
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (tool.isEmpty()) {
-            return {};
-        }
-        QProcess process;
-        process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        process.waitForFinished();
-        QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
-        if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty()) {
-            pages.removeLast();
-        }
-        return pages;
-    }
 } // namespace
 
 // The Stations view as the program opens it: a session on a database holding examination 7 with two stations,
