@@ -5,7 +5,6 @@
 
 #include <QtNumeric>
 
-#include "platform/reportcanvas/ReportTextLines.h"
 #include "platform/sql/SqlExec.h"
 #include "data/twExamTable.h"
 #include "model/MainWindowPort.h"
@@ -180,24 +179,10 @@ double TAnalysisReportTest::StdDev(const std::vector<double>& values)
 
 QStringList TAnalysisReportTest::PageLines(const TReportDocument& document, int page)
 {
-    QStringList lines;
-    for (const TReportTextLine& line : ReportTextLines(document.Pages.at(page))) {
-        QStringList texts;
-        for (const TReportTextRun& run : line.Runs) {
-            texts << run.Text;
-        }
-        lines << texts.join(u'|');
-    }
-    return lines;
+    return ReportPageLines(document.Pages.at(page));
 }
 
 QStringList TAnalysisReportTest::PrintedLines() const
 {
-    QStringList lines;
-    for (const TReportDocument& document : FWindows.Previewed) {
-        for (int page = 0; page < document.Pages.size(); ++page) {
-            lines << PageLines(document, page);
-        }
-    }
-    return lines;
+    return FWindows.PreviewedLines();
 }

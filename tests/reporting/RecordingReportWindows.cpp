@@ -1,5 +1,7 @@
 #include "RecordingReportWindows.h"
 
+#include "platform/reportcanvas/ReportTextLines.h"
+
 namespace
 {
     class TCountedProgress final : public IReportProgress
@@ -155,4 +157,28 @@ bool TRecordingMainWindow::CanPickCandidates() const
 bool TRecordingMainWindow::PickCandidates(TCandidatePick& pick)
 {
     return Pick != nullptr && Pick(pick);
+}
+
+QStringList ReportPageLines(const TReportPage& page)
+{
+    QStringList lines;
+    for (const TReportTextLine& line : ReportTextLines(page)) {
+        QStringList texts;
+        for (const TReportTextRun& run : line.Runs) {
+            texts << run.Text;
+        }
+        lines << texts.join(u'|');
+    }
+    return lines;
+}
+
+QStringList TRecordingReportWindows::PreviewedLines() const
+{
+    QStringList lines;
+    for (const TReportDocument& document : Previewed) {
+        for (const TReportPage& page : document.Pages) {
+            lines << ReportPageLines(page);
+        }
+    }
+    return lines;
 }

@@ -11,6 +11,9 @@
 #include "model/MainWindowPort.h"
 #include "reporting/ReportInteraction.h"
 
+// The printed lines of a report page, each as the texts of its runs joined by "|".
+QStringList ReportPageLines(const TReportPage& page);
+
 // The report windows for tests: the scoring-style dialog answers as told (and sets the axis when confirmed),
 // progress windows record their captions and are counted while open; the print set-up runs the script given (none:
 // Cancel), and the preview, the printer and the question to open a document record what they got.
@@ -42,6 +45,9 @@ public:
     bool SelectExaminer(const QString& title, const QString& purpose, bool& current) override;
     // Answers through BankQuestions when it is set, else Cancel; counts the dialogs.
     bool ChooseBankQuestions(TBankStatsChoice& choice) override;
+
+    // The printed lines of every previewed page, in order (see ReportPageLines).
+    QStringList PreviewedLines() const;
 
     bool ConfirmScoring = false;
     // Fills in the user's choice and answers true for Print.

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include "platform/reportcanvas/ReportTextLines.h"
 #include "platform/sql/SqlExec.h"
 #include "data/twExamTable.h"
 #include "model/Globals.h"
@@ -72,15 +71,7 @@ namespace
             QList<QStringList> pages;
             for (const TReportDocument& document : FWindows.Previewed) {
                 for (const TReportPage& page : document.Pages) {
-                    QStringList lines;
-                    for (const TReportTextLine& line : ReportTextLines(page)) {
-                        QStringList texts;
-                        for (const TReportTextRun& run : line.Runs) {
-                            texts << run.Text;
-                        }
-                        lines << texts.join(u'|');
-                    }
-                    pages << lines;
+                    pages << ReportPageLines(page);
                 }
             }
             return pages;

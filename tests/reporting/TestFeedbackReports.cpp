@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/reportcanvas/ReportTextLines.h"
 #include "platform/sql/SqlExec.h"
 #include "data/twExamTable.h"
 #include "model/ClientDef.h"
@@ -50,32 +49,18 @@ namespace
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    // The printed lines of a page, each as its texts joined by "|".
-    QStringList Lines(const TReportPage& page)
-    {
-        QStringList lines;
-        for (const TReportTextLine& line : ReportTextLines(page)) {
-            QStringList texts;
-            for (const TReportTextRun& run : line.Runs) {
-                texts << run.Text;
-            }
-            lines << texts.join(u'|');
-        }
-        return lines;
-    }
-
     std::string Dump(const QList<TReportPage>& pages)
     {
         QStringList all;
         for (qsizetype index = 0; index < pages.size(); ++index) {
-            all << QStringLiteral("--- page %1").arg(index) << Lines(pages[index]);
+            all << QStringLiteral("--- page %1").arg(index) << ReportPageLines(pages[index]);
         }
         return all.join(u'\n').toStdString();
     }
 
     bool Holds(const TReportPage& page, const QString& text)
     {
-        return Lines(page).join(u'\n').contains(text);
+        return ReportPageLines(page).join(u'\n').contains(text);
     }
 
     // The filled rectangles without an outline in that colour (bars and ticks), top to bottom.
@@ -267,7 +252,7 @@ TEST_P(FeedbackReports, ProfilePageShowsEveryStationAgainstItsMean)
     const QList<TReportPage> pages = Run(report);
     ASSERT_FALSE(pages.isEmpty());
     const TReportPage& ann = pages.first();
-    const QStringList lines = Lines(ann);
+    const QStringList lines = ReportPageLines(ann);
     EXPECT_TRUE(lines.contains(QStringLiteral("Candidate No: N1 - Ann"))) << lines.join(u'\n').toStdString();
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("N0"))) << "the absent candidate has no pages";
     EXPECT_TRUE(lines.contains(QStringLiteral("Percentage Score")));
@@ -335,7 +320,7 @@ TEST_P(FeedbackReports, NarrativePagesChooseTheFeedbackByPassAndFail)
     EXPECT_EQ(PageOf(ann, QStringLiteral("Long line 1")), 3);
     EXPECT_EQ(PageOf(ann, QStringLiteral("Long line 90")), 4);
     EXPECT_TRUE(Holds(ann[4], QStringLiteral("Response 2 failed")));
-    EXPECT_TRUE(Lines(bob[2]).contains(QStringLiteral("Response 2 passed")));
+    EXPECT_TRUE(ReportPageLines(bob[2]).contains(QStringLiteral("Response 2 passed")));
     EXPECT_FALSE(Holds(bob[2], QStringLiteral("Long line")));
 
     // Station 3: nobody's sheet was read, so nothing is said about its item.
@@ -417,7 +402,7 @@ TEST_P(FeedbackReports, SpecialChartScalesToTheMostMarkedArea)
     const QList<TReportPage> pages = Run(report);
     ASSERT_EQ(pages.size(), 3) << Dump(pages);
     const TReportPage& ann = pages.first();
-    const QStringList lines = Lines(ann);
+    const QStringList lines = ReportPageLines(ann);
     EXPECT_TRUE(lines.contains(QStringLiteral("Candidate No: N1 - Ann"))) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Category|Grade")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Station S1|Pass")));
@@ -442,7 +427,7 @@ TEST_P(FeedbackReports, SpecialSummaryCountsEachCandidateOnce)
     TCandidateSpecialReport report(&FOSCE, nullptr, *FGlobals);
     report.Execute();
     ASSERT_EQ(FWindows.Printed.size(), 1);
-    const QStringList summary = Lines(FWindows.Printed.first().Pages.last());
+    const QStringList summary = ReportPageLines(FWindows.Printed.first().Pages.last());
     EXPECT_EQ(FWindows.Printed.first().Pages.size(), 3);
     EXPECT_TRUE(summary.contains(QStringLiteral("Number of"))) << summary.join(u'\n').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Flags:|Responses")));

@@ -49,24 +49,12 @@ namespace
             return FWindows.Previewed.isEmpty() ? QList<TReportPage>() : FWindows.Previewed.first().Pages;
         }
 
-        static QStringList Lines(const TReportPage& page)
-        {
-            QStringList lines;
-            for (const TReportTextLine& line : ReportTextLines(page)) {
-                QStringList texts;
-                for (const TReportTextRun& run : line.Runs) {
-                    texts << run.Text;
-                }
-                lines << texts.join(u'|');
-            }
-            return lines;
-        }
-
-        static QStringList Lines(const QList<TReportPage>& pages)
+        // The lines of every page, in order.
+        static QStringList AllLines(const QList<TReportPage>& pages)
         {
             QStringList lines;
             for (const TReportPage& page : pages) {
-                lines << Lines(page);
+                lines << ReportPageLines(page);
             }
             return lines;
         }
@@ -100,7 +88,7 @@ TEST_P(ResultsListReport, AbsenteesHaveEmptyScoresAndAbsentAsGrade)
     const QList<TReportPage> pages = Run(true);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages.first().Orientation, roLandscape);
-    const QStringList lines = Lines(pages);
+    const QStringList lines = AllLines(pages);
     EXPECT_TRUE(lines.contains(QStringLiteral("Results List"))) << lines.join(u'\n').toStdString();
     const QStringList table = From(lines, QStringLiteral("Number|Name|Group|Score|% Score|Grade"));
     ASSERT_GE(table.size(), 4);
@@ -113,7 +101,7 @@ TEST_P(ResultsListReport, AbsenteesHaveEmptyScoresAndAbsentAsGrade)
 
     // Without absentees the absent candidate has no line; by rank Ann comes before Bob either way.
     Option(Results, QStringLiteral("Absentees"), false);
-    const QStringList ranked = From(Lines(Run(true, false, cstRank)), QStringLiteral("Number|"));
+    const QStringList ranked = From(AllLines(Run(true, false, cstRank)), QStringLiteral("Number|"));
     ASSERT_GE(ranked.size(), 3);
     EXPECT_TRUE(ranked[1].startsWith(QStringLiteral("N1|"))) << ranked[1].toStdString();
     EXPECT_TRUE(ranked[2].startsWith(QStringLiteral("N2|"))) << ranked[2].toStdString();
@@ -132,7 +120,7 @@ TEST_P(ResultsListReport, StatisticsLinesOnTheFirstPageOnly)
     Choose(Results, {QStringLiteral("Candidate Number"), QStringLiteral("Absentees"), QStringLiteral("Exam Stats")});
     const QList<TReportPage> pages = Run(true);
     ASSERT_GE(pages.size(), 2);
-    const QStringList first = Lines(pages[0]);
+    const QStringList first = ReportPageLines(pages[0]);
     // Ann 5 and Bob 4: the mean 4.5, the sample standard deviation 0.71; the percentages follow the maximum.
     const QStringList mean = first.filter(QStringLiteral("Exam Mean:   4.50  ("));
     ASSERT_EQ(mean.size(), 1) << first.join(u'\n').toStdString();
@@ -142,7 +130,7 @@ TEST_P(ResultsListReport, StatisticsLinesOnTheFirstPageOnly)
         << first[at + 1].toStdString();
     EXPECT_EQ(first[at + 2], QStringLiteral("Number"));
     for (qsizetype page = 1; page < pages.size(); ++page) {
-        const QStringList lines = Lines(pages[page]);
+        const QStringList lines = ReportPageLines(pages[page]);
         EXPECT_TRUE(lines.filter(QStringLiteral("Mean:")).isEmpty()) << page;
         EXPECT_TRUE(lines.contains(QStringLiteral("Number"))) << "each page has the heading row";
     }
@@ -153,7 +141,7 @@ TEST_P(ResultsListReport, WithoutResponsesEveryCandidateIsListedAndNoStatisticIs
     ExecSql(Db(), QStringLiteral("DELETE FROM candresps WHERE examno = 5"));
     FGlobals->UpdateExamRecords();
     Choose(Results, {QStringLiteral("Candidate Number"), QStringLiteral("Exam Stats")});
-    const QStringList lines = Lines(Run(true));
+    const QStringList lines = AllLines(Run(true));
     EXPECT_TRUE(lines.filter(QStringLiteral("Mean:")).isEmpty()) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("Deviation:")).isEmpty());
     EXPECT_EQ(
@@ -170,7 +158,7 @@ TEST_P(ResultsListReport, PlainListsOfCandidatesAndExaminersTakeTheirOwnSections
     Choose(Results, {QStringLiteral("Centre"), QStringLiteral("Exam Score")});
     // The plain lists ask for no scoring style: a refusal stops nothing.
     FWindows.ConfirmScoring = false;
-    QStringList lines = Lines(Run(false));
+    QStringList lines = AllLines(Run(false));
     EXPECT_TRUE(lines.contains(QStringLiteral("Candidate List")));
     EXPECT_EQ(From(lines, QStringLiteral("Number")).mid(0, 4),
               (QStringList {QStringLiteral("Number|Name"),
@@ -185,7 +173,7 @@ TEST_P(ResultsListReport, PlainListsOfCandidatesAndExaminersTakeTheirOwnSections
             QStringLiteral("Examiner Name"),
             QStringLiteral("Station"),
             QStringLiteral("Absentees")});
-    lines = Lines(Run(false, true));
+    lines = AllLines(Run(false, true));
     EXPECT_TRUE(lines.contains(QStringLiteral("Examiner List")));
     EXPECT_EQ(From(lines, QStringLiteral("Number")).mid(0, 2),
               (QStringList {QStringLiteral("Number|Name|Station"), QStringLiteral("E11|Eve|2")}));

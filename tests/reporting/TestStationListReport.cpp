@@ -94,24 +94,6 @@ namespace
             table.Close();
         }
 
-        // The texts of each printed line of the pages, joined by "|".
-        QStringList PrintedLines() const
-        {
-            QStringList lines;
-            for (const TReportDocument& document : FWindows.Previewed) {
-                for (const TReportPage& page : document.Pages) {
-                    for (const TReportTextLine& line : ReportTextLines(page)) {
-                        QStringList texts;
-                        for (const TReportTextRun& run : line.Runs) {
-                            texts << run.Text;
-                        }
-                        lines << texts.join(u'|');
-                    }
-                }
-            }
-            return lines;
-        }
-
         QString Raw(float value) const
         {
             return FGlobals->ExamSettings().Print(value, ppRaw, {});
@@ -162,7 +144,7 @@ TEST_P(StationListReport, EachStationWithItsCountsScoresAndPassMarkThenTheTotals
 
     ASSERT_EQ(FWindows.Previewed.size(), 1);
     EXPECT_EQ(FWindows.Previewed.first().Pages.first().Orientation, roLandscape);
-    const QStringList lines = PrintedLines();
+    const QStringList lines = FWindows.PreviewedLines();
     const qsizetype heading = lines.indexOf(Heading());
     ASSERT_GE(heading, 1) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines[heading - 1], QStringLiteral("Low|High|Max|Pass"));
@@ -209,7 +191,7 @@ TEST_P(StationListReport, ALongListRepeatsTheHeadingOnEveryPage)
         }
         EXPECT_TRUE(texts.contains(Heading()));
     }
-    const QStringList lines = PrintedLines();
+    const QStringList lines = FWindows.PreviewedLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("60|R60|Station 60|Rest")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Total|0|0|%1|%1|%1").arg(Raw(0))));
 }

@@ -3,7 +3,6 @@
 #include <QProcess>
 #include <QtNumeric>
 
-#include "platform/reportcanvas/ReportTextLines.h"
 #include "foundation/DatabaseIniFile.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
@@ -39,19 +38,7 @@ namespace
             report.SetReportStyle(style);
             report.Execute();
             EXPECT_EQ(FWindows.Previewed.size(), 1);
-            QStringList lines;
-            for (const TReportDocument& document : FWindows.Previewed) {
-                for (const TReportPage& page : document.Pages) {
-                    for (const TReportTextLine& line : ReportTextLines(page)) {
-                        QStringList texts;
-                        for (const TReportTextRun& run : line.Runs) {
-                            texts << run.Text;
-                        }
-                        lines << texts.join(u'|');
-                    }
-                }
-            }
-            return lines;
+            return FWindows.PreviewedLines();
         }
 
         static QStringList From(const QStringList& lines, const QString& heading, qsizetype count)
