@@ -27,12 +27,7 @@ namespace
 
     TReportBenchSession& Session()
     {
-        static const std::unique_ptr<TReportBenchSession> session = [] {
-            auto made = std::make_unique<TReportBenchSession>();
-            made->AddMarkedExam(Stations, Items, Candidates(), true);
-            return made;
-        }();
-        return *session;
+        return TReportBenchSession::MarkedExam(Stations, Items, Candidates());
     }
 
     void Export(benchmark::State& state)

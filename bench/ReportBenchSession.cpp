@@ -111,6 +111,16 @@ void TReportBenchSession::AddStation(int number, int items, int page)
     table.Close();
 }
 
+TReportBenchSession& TReportBenchSession::MarkedExam(int stations, int items, int candidates)
+{
+    static const std::unique_ptr<TReportBenchSession> session = [&] {
+        auto made = std::make_unique<TReportBenchSession>();
+        made->AddMarkedExam(stations, items, candidates, true);
+        return made;
+    }();
+    return *session;
+}
+
 void TReportBenchSession::AddMarkedExam(int stations, int items, int candidates, bool examiners)
 {
     constexpr int examiner = 11;

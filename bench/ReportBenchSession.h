@@ -34,6 +34,9 @@ public:
 
     // The offscreen application that document writers need.
     static QGuiApplication& Application();
+    // The program's one session on SQLite with the marked examination and its examiner (AddMarkedExam), made on
+    // the first call; the shape given then stays for the run.
+    static TReportBenchSession& MarkedExam(int stations, int items, int candidates);
 
     QSqlDatabase& Db();
     TGlobals& Globals();
