@@ -126,13 +126,8 @@ namespace
         TLayoutBenchRun run;
         TTwRichText richEdit;
         TfrmOSCEStnPrint engine(richEdit);
-        engine.SetStationDetail(&run.Station.StationDetail());
-        engine.SetStationItems(&run.Station.fItems[ptCandidate]);
         TCustomItemList<TCustomOSCEResponse> specials;
-        engine.SetStationSpecials(&specials);
-        engine.StationText = run.Station.fText[ptCandidate];
-        engine.SetSheetDef(run.Exam.fClientDef.get());
-        engine.SetClientDef(run.Exam.fClientDef.get());
+        BindStationLayout(engine, run.Station, *run.Exam.fClientDef, ptCandidate, specials);
         TfrmPrintPreview preview;
         QImage page = preview.Bitmap().copy();
         for (auto _ : state) {

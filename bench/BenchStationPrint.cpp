@@ -134,14 +134,8 @@ namespace
         TRun run;
         TTwRichText richEdit;
         TfrmOSCEStnPrint engine(richEdit);
-        engine.SetStationDetail(&run.Station.StationDetail());
-        engine.SetStationItems(&run.Station.fItems[ptExaminer]);
         TCustomItemList<TCustomOSCEResponse> specials;
-        engine.SetStationSpecials(&specials);
-        engine.StationText = run.Station.fText[ptExaminer];
-        engine.SetSheetDef(run.Exam.fClientDef.get());
-        engine.SetClientDef(run.Exam.fClientDef.get());
-        engine.Settings().Person = ptExaminer;
+        BindStationLayout(engine, run.Station, *run.Exam.fClientDef, ptExaminer, specials);
         for (auto _ : state) {
             QPdfWriter pdf(run.Dir.filePath(QStringLiteral("floor.pdf")));
             pdf.setResolution(1200);
