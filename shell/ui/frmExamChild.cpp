@@ -769,6 +769,7 @@ void TfrmExamChild::LockSelectedExam()
     const int examNo = SelectedExamNo();
     TOSCE::Lock(*table, Globals());
     PositionOn(examNo);
+    ReloadCurrentExam(examNo);
     SetActions();
 }
 
@@ -791,7 +792,22 @@ void TfrmExamChild::UnlockSelectedExam()
     const int examNo = SelectedExamNo();
     TOSCE::Unlock(*table, Globals());
     PositionOn(examNo);
+    ReloadCurrentExam(examNo);
     SetActions();
+}
+
+void TfrmExamChild::ReloadCurrentExam(int examNo)
+{
+    // The main window's examination was loaded before its status changed: without reading it again the status bar
+    // and the other views' commands would go on treating it as locked (or unlocked) until another examination was
+    // chosen.
+    TOSCE* exam = FMain != nullptr ? FMain->CurrentExamObject() : nullptr;
+    if (exam == nullptr || examNo == 0 || exam->fExamNo != examNo) {
+        return;
+    }
+    exam->SetExamTable(DataSet());
+    exam->LoadFromFile();
+    FMain->SetActions();
 }
 
 void TfrmExamChild::ViewExamAuditLog()

@@ -71,6 +71,8 @@ private:
     // After a command: the selected row becomes the current examination again, the main window's object and
     // status bar follow it.
     void SyncCurrentExam();
+    // After a lock or unlock: the main window's examination read again when it is the one changed.
+    void ReloadCurrentExam(int examNo);
     // Runs a command that changes rows with the grid's updates held; the list is read again afterwards, also after
     // an exception, and positioned on the examination.
     void ChangeStatus(TExamStatus status, const QString& verb);

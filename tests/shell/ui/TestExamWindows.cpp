@@ -37,6 +37,7 @@
 #include "model/SheetDefs.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ui/ReportingPort.h"
+#include "shell/ui/ActionRegistry.h"
 #include "shell/ui/ExamArchiveCommands.h"
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
@@ -128,6 +129,7 @@ private slots:
     void newExamReinstatesADeletedExamination();
     void listHidesTheTemplateAndShowsDeletedRowsInRed();
     void listKeepsMarkingTheCurrentExaminationWhenReadAgain();
+    void lockAndUnlockShowInTheStatusBarAtOnce();
     void listExportsTheNamesItShows();
     void styleTreeFiltersTheListByStyle();
     void exportProposesTheArchiveNameAndAudits();
@@ -457,6 +459,38 @@ void TTestExamWindows::listKeepsMarkingTheCurrentExaminationWhenReadAgain()
     QCOMPARE(table->FieldByName(QStringLiteral("examno")).AsInteger(), 8);
     QCOMPARE(grid->currentIndex().row(), table->RecNo() - 1);
     QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
+}
+
+void TTestExamWindows::lockAndUnlockShowInTheStatusBarAtOnce()
+{
+    FGlobals->SetCurrentExam(7);
+    TfrmOSCEMain main;
+    SetMainWindowPort(&main);
+    const auto unregister = qScopeGuard([] { SetMainWindowPort(nullptr); });
+    main.SetDefinitionInstaller([](const QString&) { return QStringList(); });
+    auto* list = new TfrmExamChild;
+    list->setParent(&main, Qt::Widget);
+    main.SetChild(TfrmOSCEMain::cvExams, list, [&main, list] { list->SetMainWindow(&main); });
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // The program opens on the Stations view of the current examination; this window has none.
+    main.Actions().Action(actViewExams)->setEnabled(true);
+    main.Actions().Action(actViewExams)->trigger();
+    QVERIFY2(list->isVisible(), qPrintable(TMessageBox::LastText()));
+    QCOMPARE(main.CurrentExam(), 7);
+    QVERIFY(!main.ExamStatus().endsWith(QStringLiteral(" Locked")));
+
+    main.Actions().Action(actExamLock)->trigger();
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT status FROM exams WHERE examno = 7")).toInt(),
+             int(esActive));
+    QCOMPARE(main.CurrentExamObject()->fStatus, esActive);
+    QVERIFY2(main.ExamStatus().endsWith(QStringLiteral(" Locked")), qPrintable(main.ExamStatus()));
+
+    // No responses yet: nothing is asked.
+    main.Actions().Action(actExamUnlock)->trigger();
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QCOMPARE(main.CurrentExamObject()->fStatus, esInactive);
+    QVERIFY2(!main.ExamStatus().endsWith(QStringLiteral(" Locked")), qPrintable(main.ExamStatus()));
 }
 
 void TTestExamWindows::listExportsTheNamesItShows()
