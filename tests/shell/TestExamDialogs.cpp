@@ -18,6 +18,7 @@
 #include "shell/NewExamChecks.h"
 #include "tests/model/ModelDatabaseFixture.h"
 #include "tests/model/ModelSessionFixture.h"
+#include "tests/shell/ExamTableFixture.h"
 
 namespace
 {
@@ -102,33 +103,12 @@ namespace
         return names;
     }
 
-    class ExamDialogs : public TModelSessionTest
+    class ExamDialogs : public TExamTableTest
     {
     protected:
-        void SetUpDatabase() override
-        {
-            TModelSessionTest::SetUpDatabase();
-            ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-            FExams = std::make_unique<TtwTable>();
-            FExams->SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
-            FExams->SetTableName(QStringLiteral("exams"));
-            FExams->Open();
-        }
-
-        void TearDown() override
-        {
-            FExams.reset();
-            TModelSessionTest::TearDown();
-        }
-
         void AddExam(int examNo, TExamStatus status, const QString& name = QStringLiteral("Exam"))
         {
-            TOSCE exam(FGlobals.get(), FExams.get());
-            exam.fExamNo = examNo;
-            exam.fStatus = status;
-            exam.fName = name;
-            FExams->Append();
-            exam.SaveToFile();
+            SaveExam(examNo, status, name);
         }
 
         QVariant Column(const char* column, int examNo)
@@ -141,8 +121,6 @@ namespace
         {
             return SqlScalar(Db(), sql, values).toInt();
         }
-
-        std::unique_ptr<TtwTable> FExams;
     };
 } // namespace
 

@@ -10,39 +10,19 @@
 #include "shell/ExamListRules.h"
 #include "tests/model/ModelDatabaseFixture.h"
 #include "tests/model/ModelSessionFixture.h"
+#include "tests/shell/ExamTableFixture.h"
 
 namespace
 {
     // The tables whose rows belong to an examination by its number.
     const char* const ExamTables[] = {"audit", "osce", "osceit", "osceresp", "cands", "candresps", "examiners"};
 
-    class ExamList : public TModelSessionTest
+    class ExamList : public TExamTableTest
     {
     protected:
-        void SetUpDatabase() override
-        {
-            TModelSessionTest::SetUpDatabase();
-            ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
-            FExams = std::make_unique<TtwTable>();
-            FExams->SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
-            FExams->SetTableName(QStringLiteral("exams"));
-            FExams->Open();
-        }
-
-        void TearDown() override
-        {
-            FExams.reset();
-            TModelSessionTest::TearDown();
-        }
-
         void AddExam(int examNo, TExamStatus status = esInactive)
         {
-            TOSCE exam(FGlobals.get(), FExams.get());
-            exam.fExamNo = examNo;
-            exam.fStatus = status;
-            exam.fName = QStringLiteral("Exam %1").arg(examNo);
-            FExams->Append();
-            exam.SaveToFile();
+            SaveExam(examNo, status, QStringLiteral("Exam %1").arg(examNo));
         }
 
         // One row of the examination in each of its tables, and a setting under its root.
@@ -82,8 +62,6 @@ namespace
             }
             return rows;
         }
-
-        std::unique_ptr<TtwTable> FExams;
     };
 } // namespace
 
