@@ -58,6 +58,7 @@
 #include "model/SheetDef.h"
 #include "model/SheetIdRow.h"
 #include "reporting/ui/frmExport.h"
+#include "reporting/ui/frmFeedback.h"
 #include "reporting/ui/frmPrintSetup.h"
 #include "reporting/ui/frmScoreSelect.h"
 #include "reporting/ui/frmSortOrder.h"
@@ -315,6 +316,7 @@ private:
     void PrintResultsListToPdf(TfrmOSCEMain& window);
     void WriteResultsListToWorkbook(TfrmOSCEMain& window);
     void ExportScores(TfrmOSCEMain& window);
+    void PrintSpecialSummary(TfrmOSCEMain& window);
     // adjust, when given, changes the export or list options before they are accepted.
     void AnswerReportDialogs(const QString& style,
                              const QString& file,
@@ -493,6 +495,8 @@ void TTestExaminationDay::Road(TfrmOSCEMain& window)
     }
     ExportScores(window);
     lap("score export");
+    PrintSpecialSummary(window);
+    lap("special summary");
 }
 
 // "New Exam" in the examination list with the standard definitions the dialog proposes, the stations added as the
@@ -1354,6 +1358,61 @@ void TTestExaminationDay::ExportScores(TfrmOSCEMain& window)
         }
     }
     QCOMPARE(listed, present);
+}
+
+// The special feedback report's summary only, to a PDF, read back: the special response counts the candidates whose
+// examiner marked it on the sheet, not every candidate whose sheet was read.
+void TTestExaminationDay::PrintSpecialSummary(TfrmOSCEMain& window)
+{
+    const QString pdf = FFolder->filePath(QStringLiteral("special-summary.pdf"));
+    QStringList boxes;
+    Act([&pdf, &boxes] {
+        if (auto* feedback = Shown<TfrmFeedback>()) {
+            feedback->findChild<QComboBox*>(QStringLiteral("cbxReportStyle"))
+                ->setCurrentIndex(TfrmFeedback::SpecialReportNo);
+            feedback->findChild<QCheckBox*>(QStringLiteral("chkSummary"))->setChecked(true);
+            feedback->findChild<QLineEdit*>(QStringLiteral("edtSpecials"))->setText(QStringLiteral("0"));
+            feedback->findChild<QDialogButtonBox*>(QStringLiteral("btnButtons"))->button(QDialogButtonBox::Ok)->click();
+        } else if (auto* scoring = Shown<TfrmScoreSelect>()) {
+            scoring->findChild<QDialogButtonBox*>(QStringLiteral("btnButtons"))->button(QDialogButtonBox::Ok)->click();
+        } else if (auto* setup = Shown<TfrmPrintSetup>()) {
+            setup->findChild<QRadioButton*>(QStringLiteral("rbFile"))->click();
+            setup->findChild<QLineEdit*>(QStringLiteral("edtFile"))->setText(pdf);
+            setup->findChild<QPushButton*>(QStringLiteral("btnPrint"))->click();
+        } else if (auto* box = Shown<QMessageBox>()) {
+            boxes << box->text();
+            box->button(QMessageBox::No) != nullptr ? box->button(QMessageBox::No)->click() : box->reject();
+        } else if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                   other != nullptr && !other->inherits("TfrmPleaseWait")) {
+            boxes << other->windowTitle();
+            other->reject();
+        }
+        return false;
+    });
+    QVERIFY(Command(window, actFeedback)->isEnabled());
+    Command(window, actFeedback)->trigger();
+    FActions.stop();
+    QVERIFY2(QFile::exists(pdf), qPrintable(boxes.join(u'|')));
+    Keep(pdf);
+    const QStringList texts = PdfPageTexts(pdf);
+    if (texts.isEmpty()) {
+        QSKIP("poppler's tools are not installed");
+    }
+    QCOMPARE(texts.size(), 1);
+    int marked = 0;
+    for (int candidate = 0; candidate < CandidateCount; ++candidate) {
+        bool any = false;
+        for (const int examiner : StationExaminers(SpecialStation)) {
+            any = any || SpecialMarked(candidate, SpecialStation, examiner);
+        }
+        marked += candidate != Absent && any ? 1 : 0;
+    }
+    QVERIFY(marked > 0 && marked < CandidateCount - 1);
+    static const QRegularExpression count(QStringLiteral("^\\s*Excellent rapport\\s+(\\d+)\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch stated = count.match(texts.first());
+    QVERIFY2(stated.hasMatch(), qPrintable(texts.first()));
+    QCOMPARE(stated.captured(1).toInt(), marked);
 }
 
 VT_QTEST_MAIN(TTestExaminationDay)
