@@ -64,9 +64,14 @@ void ValidatePositiveIntEdit(QLineEdit* edit)
 
 void SetControlsEnabled(QWidget* control, bool enabled)
 {
+    // Only the controls on the control's own window: a dialog or preview opened over it is its child object too, but a
+    // window of its own whose controls keep the state their window gave them.
+    const QWidget* window = control->window();
     const auto children = control->findChildren<QWidget*>();
     for (QWidget* child : children) {
-        child->setEnabled(enabled);
+        if (child->window() == window) {
+            child->setEnabled(enabled);
+        }
     }
     control->setEnabled(enabled);
 }

@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -103,6 +104,28 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("12"));
         edit.setText(QString());
         QCOMPARE(edit.text(), QString());
+    }
+
+    // Disabling and enabling a window's controls (as the main window does around a long run) reaches every control
+    // inside it, but never a dialog opened over it: that dialog's own disabled boxes stayed enabled afterwards.
+    void controlsEnabledStopAtWindowsOpenedOverThem()
+    {
+        QWidget panel;
+        auto* inner = new QWidget(&panel);
+        auto* box = new QLineEdit(inner);
+        auto* dialog = new QDialog(&panel);
+        auto* dialogBox = new QLineEdit(dialog);
+        auto* shownOnly = new QLineEdit(dialog);
+        shownOnly->setEnabled(false);
+
+        SetControlsEnabled(&panel, false);
+        QVERIFY(!panel.isEnabled());
+        QVERIFY(!box->isEnabled());
+        SetControlsEnabled(&panel, true);
+        QVERIFY(inner->isEnabled());
+        QVERIFY(box->isEnabled());
+        QVERIFY(dialogBox->isEnabled());
+        QVERIFY(!shownOnly->isEnabled());
     }
 
     void customCaptionsRelabelTheButtonsInOrder()
