@@ -391,6 +391,9 @@ void TfrmExamEdit::FromControls()
     s.MaxScore = edtMaxScore->text();
     s.LowWeight = edtLowWeight->text();
     s.HighWeight = edtHighWeight->text();
+    // The scale frames write what their grids hold into the state's lists only when those lists are read.
+    fraOSCEGrade->GradeScore();
+    fraOSCEGrade->GradeText();
     s.ResultOnScore = rbTotal->isChecked();
     s.PassMarkScore = cbxPassMarkScore->currentIndex();
     s.PassMarkValue = edtPassMarkValue->text();
@@ -407,6 +410,8 @@ void TfrmExamEdit::FromControls()
     s.PrintStation = fraStationGrades->PrintText();
     s.PrintStationScore = fraStationGrades->PrintScore();
     s.StationFirstOnly = fraStationGrades->FirstOnly();
+    fraStationGrades->Text();
+    fraStationGrades->Score();
     s.QuestionBorder = fraQuestionBorder->Border();
     s.QnMaxScore = fraQuestionScores->MaxScore();
     s.QnWeightedScore = fraQuestionScores->WeightedScore();
@@ -414,12 +419,18 @@ void TfrmExamEdit::FromControls()
     s.PrintGrade = fraQuestionGrades->PrintText();
     s.PrintGradeScore = fraQuestionGrades->PrintScore();
     s.GradeFirstOnly = fraQuestionGrades->FirstOnly();
+    fraQuestionGrades->Text();
+    fraQuestionGrades->Score();
     s.ResponseBorder = fraResponseBox->Border();
     s.RespBorderLine = fraResponseBox->BorderLine();
     s.RespBorderWidth = fraResponseBox->BorderWidth();
     s.PrintResponse = fraResponseScores->PrintText();
     s.PrintRespScore = fraResponseScores->PrintScore();
     s.RespFirstOnly = fraResponseScores->FirstOnly();
+    fraResponseScores->Text();
+    fraResponseScores->Score();
+    fraResponseGroup->Text();
+    fraResponseGroup->Score();
     s.ImportanceDefault = fraResponseGroup->Default();
     s.FirstDate = QDateTime(dtpFirstDate->date(), QTime(0, 0));
     s.LastDate = QDateTime(dtpLastDate->date(), QTime(0, 0));

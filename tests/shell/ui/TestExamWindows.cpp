@@ -15,6 +15,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
+#include "foundation/ui/TwStringGrid.h"
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
@@ -35,6 +36,9 @@
 #include "model/OSCE.h"
 #include "model/SheetDef.h"
 #include "model/SheetDefs.h"
+#include "model/ui/fraOSCEGrade.h"
+#include "model/ui/fraResponseGroup.h"
+#include "model/ui/fraScoreScale.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ui/ReportingPort.h"
 #include "shell/ui/ActionRegistry.h"
@@ -124,6 +128,7 @@ private slots:
     void readOnlyEditorOnlyCloses();
     void essayStyleSwitchesTheTermsOfANewExamination();
     void okStoresTheControlsAndRefusesABadNumber();
+    void okStoresTheScalesTypedIntoTheGrids();
     void saveAsTemplateAfterAFailedCheckWritesNothing();
     void newExamProposesTheNextNumberAndRefusesAUsedOne();
     void newExamReinstatesADeletedExamination();
@@ -359,6 +364,45 @@ void TTestExamWindows::okStoresTheControlsAndRefusesABadNumber()
     QCOMPARE(exam->fStnBonusScore, 0.0F);
     QCOMPARE(exam->SheetDesc(), QStringLiteral("OMR A4"));
     QCOMPARE(exam->ClientDesc(), QStringLiteral("Standard OSCE"));
+}
+
+// Every scale of the examination is typed into a grid; OK must take what the grids hold, not the lists shown at load.
+void TTestExamWindows::okStoresTheScalesTypedIntoTheGrids()
+{
+    const auto exam = LoadExam(7);
+    TfrmExamEdit editor;
+    editor.SetExam(exam.get());
+    editor.show();
+    const auto type = [](TTwStringGrid* grid, const QString& text, const QString& score) {
+        grid->setItem(0, 0, new QTableWidgetItem(text));
+        grid->setItem(0, 1, new QTableWidgetItem(score));
+    };
+    const auto scale = [&editor](const char* name) {
+        return editor.findChild<TfraScoreScale*>(QString::fromLatin1(name))->Grid();
+    };
+    type(editor.findChild<TfraOSCEGrade*>(QStringLiteral("fraOSCEGrade"))->Grid(), QStringLiteral("Pass"), QStringLiteral("55"));
+    type(scale("fraStationGrades"), QStringLiteral("Weak"), QStringLiteral("1"));
+    type(scale("fraQuestionGrades"), QStringLiteral("Poor"), QStringLiteral("0"));
+    type(scale("fraResponseScores"), QStringLiteral("Missed"), QStringLiteral("0"));
+    type(editor.findChild<TfraResponseGroup*>(QStringLiteral("fraResponseGroup"))->Grid(),
+         QStringLiteral("History"),
+         QStringLiteral("50"));
+    editor.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+
+    const TOSCEScoreDetail& scores = exam->ScoreDetail();
+    const std::pair<QStringList, QString> stored[] = {{exam->fOSCEGradeText, QStringLiteral("Pass")},
+                                                     {exam->fOSCEGradeScore, QStringLiteral("55")},
+                                                     {scores.fStationText, QStringLiteral("Weak")},
+                                                     {scores.fStationScore, QStringLiteral("1")},
+                                                     {scores.fGradeText, QStringLiteral("Poor")},
+                                                     {scores.fResponseText, QStringLiteral("Missed")},
+                                                     {scores.fImportanceText, QStringLiteral("History")},
+                                                     {scores.fImportanceScore, QStringLiteral("50")}};
+    for (const auto& [list, first] : stored) {
+        QVERIFY2(!list.isEmpty(), qPrintable(first));
+        QCOMPARE(list.first(), first);
+    }
 }
 
 void TTestExamWindows::saveAsTemplateAfterAFailedCheckWritesNothing()
