@@ -15,12 +15,7 @@
 #include "foundation/TwRichText.h"
 #include "foundation/ui/MessageBox.h"
 #include "data/Lock.h"
-#include "data/UpgradeDatabase.h"
-#include "data/dmBNADOData.h"
-#include "data/dmOSCEADOData.h"
-#include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
-#include "data/dmUser.h"
 #include "data/twExamTable.h"
 #include "model/ClientDef.h"
 #include "model/Globals.h"
@@ -37,8 +32,8 @@
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmStationChild.h"
-#include "tests/model/SessionFixture.h"
 #include "tests/sheets/StationPrintFixture.h"
+#include "tests/shell/ui/StationViewFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -192,7 +187,7 @@ namespace
 // The Stations view as the program opens it: a session on a database holding examination 7 with two stations,
 // the main window with the station window registered as the start-up registers it, opened on the current
 // examination.
-class TTestStationView : public QObject, protected TSessionFixture
+class TTestStationView : public QObject
 {
     Q_OBJECT
 
@@ -218,71 +213,35 @@ private:
     TAction* Command(TActionId id) const;
     int StoredStatus() const;
 
-    std::unique_ptr<TestSupport::TTempHome> FHome;
-    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TfrmOSCEMain> FWindow;
-    TfrmStationChild* FStations = nullptr;
+    std::unique_ptr<TStationViewFixture> FView;
 };
 
 void TTestStationView::init()
 {
-    TMessageBox::SetNextAnswers({});
-    TMessageBox::ResetCounters();
-    FHome = std::make_unique<TestSupport::TTempHome>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
-    QVERIFY(UpgradeDatabaseIfNeeded(FDatabase->Db(), ufSilent));
-    ExecSql(FDatabase->Db(),
-            QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 1, 'Finals')"));
-    for (int number = 1; number <= 2; ++number) {
-        ExecSql(FDatabase->Db(),
-                QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle, linkedstn) "
-                               "VALUES (7, ?, 1, 0, ?, 3, 'N')"),
-                {number, QStringLiteral("S%1").arg(number)});
-    }
-    MakeSession(*FDatabase);
-    QVERIFY(!FGlobals->ConnectAtStartup().has_value());
-    FGlobals->SetUserLevel(ulAdministrator);
-    FWindow = std::make_unique<TfrmOSCEMain>();
-    SetMainWindowPort(FWindow.get());
-    FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
-    FStations = new TfrmStationChild;
-    FStations->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvStations, FStations, [this] {
-        FStations->SetMainWindow(FWindow.get());
-        FStations->SetStationTable(&TdmOSCEData::Instance()->dsStation());
-        FStations->SetExam(FWindow->CurrentExamObject());
-    });
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
-    FGlobals->SetCurrentExam(7);
-    FWindow->OpenStartView();
-    QVERIFY2(FStations->isVisible(), qPrintable(TMessageBox::LastText()));
+    FView = std::make_unique<TStationViewFixture>();
+    QVERIFY(FView->Open());
 }
 
 void TTestStationView::cleanup()
 {
-    SetMainWindowPort(nullptr);
-    FWindow.reset();
-    CloseSession();
-    FDatabase.reset();
-    FHome.reset();
+    FView.reset();
 }
 
 TAction* TTestStationView::Command(TActionId id) const
 {
-    return FWindow->Actions().Action(id);
+    return FView->Command(id);
 }
 
 int TTestStationView::StoredStatus() const
 {
-    return SqlScalar(FDatabase->Db(), QStringLiteral("SELECT status FROM exams WHERE examno = 7")).toInt();
+    return SqlScalar(FView->Db(), QStringLiteral("SELECT status FROM exams WHERE examno = 7")).toInt();
 }
 
 void TTestStationView::opensOnTheCurrentExaminationWithItsMenuAndToolBar()
 {
-    QCOMPARE(FStations->StationTable()->RecordCount(), 2);
-    QVERIFY(FWindow->StationsMenu()->menuAction()->isVisible());
-    QVERIFY(FWindow->StationsCoolBar()->isVisible());
+    QCOMPARE(FView->Stations().StationTable()->RecordCount(), 2);
+    QVERIFY(FView->Window().StationsMenu()->menuAction()->isVisible());
+    QVERIFY(FView->Window().StationsCoolBar()->isVisible());
     QVERIFY(Command(actStationAdd)->isEnabled());
     QVERIFY(Command(actStationEdit)->isEnabled());
     QCOMPARE(Command(actStationExamLock)->text(), QStringLiteral("Lock Exam"));
@@ -295,7 +254,7 @@ void TTestStationView::lockAndUnlockTheExamination()
     QVERIFY(Command(actStationExamLock)->isEnabled());
     Command(actStationExamLock)->trigger();
     QCOMPARE(StoredStatus(), int(esActive));
-    QCOMPARE(FWindow->CurrentExamObject()->fStatus, esActive);
+    QCOMPARE(FView->Window().CurrentExamObject()->fStatus, esActive);
     QVERIFY(!Command(actStationAdd)->isEnabled());
     QVERIFY(Command(actStationExamUnlock)->isEnabled());
     // No responses yet: nothing is asked.
@@ -308,11 +267,11 @@ void TTestStationView::lockAndUnlockTheExamination()
 void TTestStationView::unlockAsksOnceResponsesExist()
 {
     Command(actStationExamLock)->trigger();
-    ExecSql(FDatabase->Db(),
+    ExecSql(FView->Db(),
             QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (7, 1, 'A1', 'Ann')"));
-    ExecSql(FDatabase->Db(),
+    ExecSql(FView->Db(),
             QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, scanned) VALUES (7, 1, 1, 1)"));
-    FGlobals->UpdateExamRecords();
+    FView->Session().UpdateExamRecords();
     TMessageBox::SetNextAnswers({QMessageBox::No});
     Command(actStationExamUnlock)->trigger();
     QCOMPARE(TMessageBox::LastText(),
@@ -326,10 +285,10 @@ void TTestStationView::unlockAsksOnceResponsesExist()
 
 void TTestStationView::closingHidesTheStationsMenu()
 {
-    FWindow->CloseChildForms();
-    QVERIFY(!FStations->isVisible());
-    QVERIFY(!FWindow->StationsMenu()->menuAction()->isVisible());
-    QVERIFY(!FWindow->StationsCoolBar()->isVisible());
+    FView->Window().CloseChildForms();
+    QVERIFY(!FView->Stations().isVisible());
+    QVERIFY(!FView->Window().StationsMenu()->menuAction()->isVisible());
+    QVERIFY(!FView->Window().StationsCoolBar()->isVisible());
 }
 
 void TTestStationView::printingFollowsTheSheetsService()
@@ -338,7 +297,7 @@ void TTestStationView::printingFollowsTheSheetsService()
     TSheetWindows sheets;
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
-    FStations->SetActions();
+    FView->Stations().SetActions();
     QVERIFY(Command(actStationPrint)->isEnabled());
     QVERIFY(!Command(actStationPrint)->toolTip().contains(QStringLiteral("not available")));
 }
@@ -346,7 +305,7 @@ void TTestStationView::printingFollowsTheSheetsService()
 void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
 {
     // A form whose header prints the station and the candidate on every sheet.
-    TOSCE& exam = *FWindow->CurrentExamObject();
+    TOSCE& exam = *FView->Window().CurrentExamObject();
     auto area = std::make_unique<TSheetArea>();
     area->fPerson = ptAll;
     area->fAreaKind = akHeader;
@@ -355,16 +314,16 @@ void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
     area->fRepeatCount = 1;
     exam.fClientDef->AddArea(std::move(area));
     for (int ref = 1; ref <= 2; ++ref) {
-        ExecSql(FDatabase->Db(),
+        ExecSql(FView->Db(),
                 QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, startstn, printed) "
                                "VALUES (7, ?, ?, ?, 2, 0)"),
                 {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Name %1").arg(ref)});
     }
-    FGlobals->UpdateExamRecords();
+    FView->Session().UpdateExamRecords();
     TSheetWindows sheets;
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
-    FStations->SetActions();
+    FView->Stations().SetActions();
 
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
@@ -393,11 +352,11 @@ void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
             QVERIFY2(pages[i].simplified().contains(expected[i]), qPrintable(pages[i]));
         }
     }
-    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString(),
+    QCOMPARE(SqlScalar(FView->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("T"));
-    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE printed = 1")).toInt(), 2);
-    QCOMPARE(FWindow->Status(), QStringLiteral("Printing Complete"));
-    QVERIFY(FWindow->IsEnabled());
+    QCOMPARE(SqlScalar(FView->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE printed = 1")).toInt(), 2);
+    QCOMPARE(FView->Window().Status(), QStringLiteral("Printing Complete"));
+    QVERIFY(FView->Window().IsEnabled());
     QVERIFY(Command(actStationPrint)->isEnabled());
 }
 
@@ -407,14 +366,14 @@ void TTestStationView::aPrinterStoppingMidJobLeavesTheMainWindowEnabled()
     TStoppingSheets sheets(folder.filePath(QStringLiteral("stopped.pdf")));
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
-    FStations->SetActions();
+    FView->Stations().SetActions();
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     Command(actStationPrint)->trigger();
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("The printer stopped."));
     QCOMPARE(sheets.EndedJobs, 1);
-    QVERIFY(FWindow->IsEnabled());
+    QVERIFY(FView->Window().IsEnabled());
     QVERIFY(Command(actStationPrint)->isEnabled());
-    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString()
+    QCOMPARE(SqlScalar(FView->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString()
                  == QStringLiteral("T"),
              false);
 }
@@ -452,8 +411,8 @@ void TTestStationView::openingASheetSavesOnlyAChangedLayoutItMayChange()
     if (examLocked) {
         Command(actStationExamLock)->trigger();
     }
-    ExecSql(FDatabase->Db(), QStringLiteral("UPDATE exams SET frozen = 'T' WHERE examno = 7"));
-    TLock other(FDatabase->Db(),
+    ExecSql(FView->Db(), QStringLiteral("UPDATE exams SET frozen = 'T' WHERE examno = 7"));
+    TLock other(FView->Db(),
                 QStringLiteral("osce"),
                 QStringLiteral("7_1"),
                 QStringLiteral("Other"),
@@ -467,33 +426,32 @@ void TTestStationView::openingASheetSavesOnlyAChangedLayoutItMayChange()
     sheets.NewTitle = newTitle;
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
-    FStations->SetActions();
+    FView->Stations().SetActions();
     QVERIFY(Command(actStationOpen)->isEnabled());
     Command(actStationOpen)->trigger();
     QCOMPARE(sheets.Requests, QStringList {request});
-    QCOMPARE(FWindow->Status(), status);
-    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT title FROM osce WHERE examno = 7 AND qnnumber = 1"))
-                 .toString(),
-             storedTitle);
+    QCOMPARE(FView->Window().Status(), status);
+    QCOMPARE(
+        SqlScalar(FView->Db(), QStringLiteral("SELECT title FROM osce WHERE examno = 7 AND qnnumber = 1")).toString(),
+        storedTitle);
     // A saved layout no longer matches the printed sheets.
-    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString(),
+    QCOMPARE(SqlScalar(FView->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString(),
              status == QStringLiteral("Saved.") ? QStringLiteral("F") : QStringLiteral("T"));
-    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM locks WHERE lockedby <> 'Other'")).toInt(),
-             0);
+    QCOMPARE(SqlScalar(FView->Db(), QStringLiteral("SELECT COUNT(*) FROM locks WHERE lockedby <> 'Other'")).toInt(), 0);
 }
 
 void TTestStationView::theExaminersSheetBecomesThePopupDefault()
 {
-    TOSCE& exam = *FWindow->CurrentExamObject();
+    TOSCE& exam = *FView->Window().CurrentExamObject();
     exam.fClientDef->fExaminerSheet = true;
     TPreviewRecorder sheets;
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
-    FStations->SetActions();
+    FView->Stations().SetActions();
     QVERIFY(Command(actStationExaminer)->isEnabled());
     Command(actStationExaminer)->trigger();
     QCOMPARE(sheets.Requests, QStringList {QStringLiteral("1 open 1")});
-    auto* open = FStations->findChild<QMenu*>(QStringLiteral("pupStationOpen"));
+    auto* open = FView->Stations().findChild<QMenu*>(QStringLiteral("pupStationOpen"));
     QVERIFY(open != nullptr);
     QCOMPARE(open->defaultAction(), open->actions().at(1));
 }
@@ -510,13 +468,13 @@ void TTestStationView::oneOpenShowsWhateverTheCommandGoesThrough_data()
 void TTestStationView::oneOpenShowsWhateverTheCommandGoesThrough()
 {
     QFETCH(bool, examinerSheet);
-    FWindow->CurrentExamObject()->fClientDef->fExaminerSheet = examinerSheet;
+    FView->Window().CurrentExamObject()->fClientDef->fExaminerSheet = examinerSheet;
     TPreviewRecorder sheets;
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
-    auto* submenu = FWindow->StationsMenu()->findChild<QMenu*>(QStringLiteral("mnuStationOpenSheets"));
-    QAction* single = FWindow->StationsMenu()->defaultAction();
-    auto* popupSubmenu = FStations->findChild<QMenu*>(QStringLiteral("pupStationOpen"));
+    auto* submenu = FView->Window().StationsMenu()->findChild<QMenu*>(QStringLiteral("mnuStationOpenSheets"));
+    QAction* single = FView->Window().StationsMenu()->defaultAction();
+    auto* popupSubmenu = FView->Stations().findChild<QMenu*>(QStringLiteral("pupStationOpen"));
     QVERIFY(submenu != nullptr && single != nullptr && popupSubmenu != nullptr);
     auto* popup = qobject_cast<QMenu*>(popupSubmenu->parentWidget());
     QVERIFY(popup != nullptr && popup->defaultAction() != nullptr);
@@ -528,12 +486,12 @@ void TTestStationView::oneOpenShowsWhateverTheCommandGoesThrough()
         QVERIFY2(popupSubmenu->menuAction()->isVisible() == examinerSheet, what.constData());
         QVERIFY2(popupSingle->isVisible() == !examinerSheet, what.constData());
     };
-    FStations->SetActions();
+    FView->Stations().SetActions();
     check("after the view's rules");
     Command(actStationOpen)->setEnabled(false);
     check("with the command off");
     Command(actStationOpen)->setEnabled(true);
-    FWindow->Actions().Update();
+    FView->Window().Actions().Update();
     check("after an update pass");
 }
 
@@ -555,7 +513,7 @@ void TTestStationView::theCommandsComeBackAfterTheToolsDialogs()
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
     const TActionId commands[] = {actStationAdd, actStationDelete, actStationOpen, actStationEdit, actStationPrint};
-    FStations->SetActions();
+    FView->Stations().SetActions();
     for (const TActionId id : commands) {
         QVERIFY2(Command(id)->isEnabled(), qPrintable(Command(id)->text()));
     }
@@ -571,7 +529,7 @@ void TTestStationView::theCommandsComeBackAfterTheToolsDialogs()
         TAction* command = Command(TActionId(tool));
         QVERIFY(command->isEnabled());
         command->trigger();
-        QVERIFY(FStations->isVisible());
+        QVERIFY(FView->Stations().isVisible());
         for (const TActionId id : commands) {
             QVERIFY2(Command(id)->isEnabled(), qPrintable(Command(id)->text()));
         }
