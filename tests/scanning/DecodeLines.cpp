@@ -1,6 +1,7 @@
 #include "tests/scanning/DecodeLines.h"
 
 #include "scanning/Decode.h"
+#include "scanning/Scanner.h"
 
 namespace DecodeLines
 {
@@ -74,5 +75,17 @@ namespace DecodeLines
             bytes += line + "\r\n";
         }
         return bytes;
+    }
+
+    QByteArray DecodedValues(TScanner& driver, const TDecode& decode)
+    {
+        QByteArray values;
+        for (const auto& field : decode.Fields()) {
+            driver.DecodeField(*field, 0);
+            values.append(field->fValue);
+        }
+        TBufferBarCodeField& barCode = *decode.BarCodes().front();
+        driver.DecodeBarCode(barCode);
+        return values + '/' + barCode.fValue;
     }
 } // namespace DecodeLines

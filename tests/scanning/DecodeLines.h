@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class TDecode;
+class TScanner;
 
 // Decode records in their fixed columns, for tests that build a family line by line, and the decodes made of them.
 namespace DecodeLines
@@ -42,4 +43,7 @@ namespace DecodeLines
     std::unique_ptr<TDecode> Golden();
     // The bytes of a reader's program file: each line ended by CR LF.
     QByteArray FileBytes(const QList<QByteArray>& lines);
+    // The values of the decode's fields as the driver reads them from its sheet buffer, then "/" and its first bar
+    // code's value.
+    QByteArray DecodedValues(TScanner& driver, const TDecode& decode);
 } // namespace DecodeLines

@@ -205,14 +205,7 @@ namespace
         // The sheet's decoded values: the three fields and the bar code.
         QByteArray Values()
         {
-            QByteArray values;
-            for (const auto& field : Decode->Fields()) {
-                Driver.DecodeField(*field, 0);
-                values.append(field->fValue);
-            }
-            TBufferBarCodeField& barCode = *Decode->BarCodes().front();
-            Driver.DecodeBarCode(barCode);
-            return values + '/' + barCode.fValue;
+            return DecodedValues(Driver, *Decode);
         }
 
         TDRSReader Reader {1};

@@ -208,14 +208,7 @@ namespace
 
         QByteArray Values()
         {
-            QByteArray values;
-            for (const auto& field : Decode->Fields()) {
-                Driver.DecodeField(*field, 0);
-                values.append(field->fValue);
-            }
-            TBufferBarCodeField& barCode = *Decode->BarCodes().front();
-            Driver.DecodeBarCode(barCode);
-            return values + '/' + barCode.fValue;
+            return DecodedValues(Driver, *Decode);
         }
 
         TScantronReader Reader {1};
