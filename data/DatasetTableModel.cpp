@@ -2,6 +2,51 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/GridRoles.h"
+#include "data/twField.h"
+
+namespace
+{
+    // A grid's cell editor hands back text; a number column takes it only as a number. SQLite keeps whatever text
+    // reaches a number column, and every later read of the row then fails on it.
+    QVariant TypedCellEdit(const TtwField& field, const QVariant& value)
+    {
+        if (value.typeId() != QMetaType::QString) {
+            return value;
+        }
+        const QString text = value.toString().trimmed();
+        bool ok = true;
+        switch (field.DataType()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: {
+            if (text.isEmpty()) {
+                return QVariant();
+            }
+            const qlonglong number = text.toLongLong(&ok);
+            if (!ok) {
+                throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            }
+            return number;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            if (text.isEmpty()) {
+                return QVariant();
+            }
+            const double number = text.toDouble(&ok);
+            if (!ok) {
+                throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            }
+            return number;
+        }
+        default:
+            return value;
+        }
+    }
+} // namespace
 
 TDatasetTableModel::TDatasetTableModel(TtwDataset* dataset, QObject* parent)
     : QAbstractTableModel(parent)
@@ -132,9 +177,10 @@ bool TDatasetTableModel::setData(const QModelIndex& index, const QVariant& value
     }
     FLastError.clear();
     try {
+        const QVariant typed = TypedCellEdit(FDataset->Fields(field), value);
         FDataset->SetRecNo(index.row() + 1);
         FDataset->Edit();
-        FDataset->Fields(field).SetValue(value);
+        FDataset->Fields(field).SetValue(typed);
         FDataset->Post();
         return true;
     } catch (const ETwError& e) {

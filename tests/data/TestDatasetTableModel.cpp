@@ -92,5 +92,29 @@ namespace
         EXPECT_EQ(table.State(), dsBrowse);
     }
 
+    // A cell editor hands back text: a number column takes it only as a number, and text that is none is refused
+    // with the row left as it was (SQLite would have kept the letters in the number column).
+    TEST_P(TDatasetGridModel, ANumberColumnTakesOnlyANumberTyped)
+    {
+        AddCand(1, 10, QStringLiteral("Carter"));
+        TtwExamTable table(1);
+        table.SetTableName(QStringLiteral("cands"));
+        table.Open();
+        TDatasetTableModel model(&table);
+        const int column = model.ColumnOf(QStringLiteral("candref"));
+        ASSERT_GE(column, 0);
+        const QModelIndex start = model.index(0, column);
+        const QString stored = QStringLiteral("SELECT COUNT(*) FROM cands WHERE candname = 'Carter' AND candref = ?");
+
+        ASSERT_TRUE(model.setData(start, QStringLiteral(" 4 "))) << model.LastError().toStdString();
+        EXPECT_EQ(Scalar(stored, {4}).toInt(), 1);
+        EXPECT_FALSE(model.setData(start, QStringLiteral("abc")));
+        EXPECT_EQ(model.LastError(), QStringLiteral("'abc' is not a valid integer value"));
+        EXPECT_EQ(Scalar(stored, {4}).toInt(), 1);
+        EXPECT_EQ(table.State(), dsBrowse);
+        ASSERT_TRUE(model.setData(start, QString()));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM cands WHERE candref IS NULL")).toInt(), 1);
+    }
+
     VT_INSTANTIATE_DIALECT_TESTS(TDatasetGridModel);
 } // namespace
