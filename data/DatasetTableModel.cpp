@@ -132,6 +132,9 @@ int TDatasetTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TDatasetTableModel::data(const QModelIndex& index, int role) const
 {
+    if (role == TwEditErrorRole) {
+        return FLastError;
+    }
     if (!index.isValid() || FDataset == nullptr || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "foundation/ui/MessageBox.h"
+
 namespace
 {
     // Draws the title cells: bold for the marked columns, and the sort triangle on the sort column.
@@ -70,6 +72,17 @@ namespace
             QStyledItemDelegate::initStyleOption(option, index);
             if (const auto& handler = FGrid->BeforeDrawCell()) {
                 handler(*option, index.column(), index.row());
+            }
+        }
+
+        // An edit the model refuses (a letter in a number column) is told, after the editor has closed.
+        void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+        {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            const QString error = index.data(TwEditErrorRole).toString();
+            if (!error.isEmpty()) {
+                QMetaObject::invokeMethod(
+                    FGrid, [grid = FGrid, error] { TMessageBox::Error(grid, error); }, Qt::QueuedConnection);
             }
         }
 

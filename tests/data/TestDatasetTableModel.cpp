@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include "foundation/GridRoles.h"
 #include "data/DatasetTableModel.h"
 #include "data/twExamTable.h"
 #include "tests/data/DatasetFixture.h"
@@ -110,6 +111,7 @@ namespace
         EXPECT_EQ(Scalar(stored, {4}).toInt(), 1);
         EXPECT_FALSE(model.setData(start, QStringLiteral("abc")));
         EXPECT_EQ(model.LastError(), QStringLiteral("'abc' is not a valid integer value"));
+        EXPECT_EQ(start.data(TwEditErrorRole).toString(), model.LastError()) << "what the grid tells";
         EXPECT_EQ(Scalar(stored, {4}).toInt(), 1);
         EXPECT_EQ(table.State(), dsBrowse);
         ASSERT_TRUE(model.setData(start, QString()));

@@ -1,8 +1,11 @@
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 
+#include "foundation/GridRoles.h"
+#include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "tests/support/QtTestMain.h"
 
@@ -54,6 +57,36 @@ namespace
         }
         return values;
     }
+} // namespace
+
+namespace
+{
+    // Takes numbers only, and tells why it refused anything else as a dataset model does.
+    class TNumbersModel final : public QStandardItemModel
+    {
+    public:
+        TNumbersModel()
+            : QStandardItemModel(1, 1)
+        {
+            setItem(0, 0, new QStandardItem(QStringLiteral("7")));
+        }
+
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            return role == TwEditErrorRole ? QVariant(FError) : QStandardItemModel::data(index, role);
+        }
+
+        bool setData(const QModelIndex& index, const QVariant& value, int role) override
+        {
+            bool number = false;
+            value.toString().toInt(&number);
+            FError = number ? QString() : QStringLiteral("'%1' is not a valid integer value").arg(value.toString());
+            return number && QStandardItemModel::setData(index, value, role);
+        }
+
+    private:
+        QString FError;
+    };
 } // namespace
 
 class TestTwDBGrid : public QObject
@@ -147,6 +180,35 @@ private slots:
         grid.SetSortState(QStringLiteral("candno"));
         QCOMPARE(marked, (QList<QPair<int, int>>({{1, -1}, {0, 1}})));
         QVERIFY(!grid.IsColumnBold(0));
+    }
+
+    // A refused edit is told once the editor has closed; an accepted one says nothing.
+    void aRefusedEditIsTold()
+    {
+        TNumbersModel model;
+        TTwDBGrid grid;
+        grid.setModel(&model);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const auto type = [&grid, &model](const QString& text) {
+            grid.setCurrentIndex(model.index(0, 0));
+            grid.edit(model.index(0, 0));
+            auto* editor = grid.viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor != nullptr);
+            editor->setText(text);
+            // What Return or leaving the cell does: the view commits the editor's text and closes it.
+            QMetaObject::invokeMethod(&grid, "commitData", Q_ARG(QWidget*, editor));
+            QMetaObject::invokeMethod(
+                &grid, "closeEditor", Q_ARG(QWidget*, editor), Q_ARG(QAbstractItemDelegate::EndEditHint, {}));
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        type(QStringLiteral("abc"));
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("'abc' is not a valid integer value"));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("7"));
+        type(QStringLiteral("12"));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("12"));
     }
 
     void doubleClickReportsTheGridCell()
