@@ -139,6 +139,17 @@ namespace
         state.SetItemsProcessed(state.iterations() * edits);
     }
 
+    // The rows both walk floors read: a forward-only query over the rows the dataset opens, in the same order.
+    QSqlQuery WalkQuery(const QSqlDatabase& db)
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY id"));
+        query.addBindValue(1);
+        query.exec();
+        return query;
+    }
+
     // The floor of the walk: a forward-only query over the same rows in the same order, reading the same two
     // columns.
     void WalkFloor(benchmark::State& state, TSqlDialectKind kind)
@@ -150,11 +161,7 @@ namespace
         TFirstIteration& first = FirstIteration("WalkFloor" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
             first.Start();
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            query.prepare(QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY id"));
-            query.addBindValue(1);
-            query.exec();
+            QSqlQuery query = WalkQuery(db);
             const int scoreColumn = query.record().indexOf(QStringLiteral("score"));
             const int responsesColumn = query.record().indexOf(QStringLiteral("responses"));
             double total = 0;
@@ -186,11 +193,7 @@ namespace
         TFirstIteration& first = FirstIteration("WalkIntoMemoryFloor" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
             first.Start();
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            query.prepare(QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY id"));
-            query.addBindValue(1);
-            query.exec();
+            QSqlQuery query = WalkQuery(db);
             const QSqlRecord record = query.record();
             const int width = record.count();
             const int scoreColumn = record.indexOf(QStringLiteral("score"));
