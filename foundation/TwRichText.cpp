@@ -11,17 +11,20 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextOption>
 #include <QTextTable>
 
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Rounding.h"
+#include "foundation/TextFit.h"
 
 namespace
 {
@@ -101,6 +104,8 @@ struct TTwRichText::TLayout
         double Top = 0;
         double Bottom = 0;
         bool BreakBefore = false;
+        QString Text;
+        bool WithinWidth = true;
     };
 
     // The lines [First, End) of one page, their top and their height, in reference pixels.
@@ -389,6 +394,14 @@ std::unique_ptr<TTwRichText::TLayout> TTwRichText::Measure(const QRect& rect) co
     doc.setDocumentMargin(0);
     doc.documentLayout()->setPaintDevice(const_cast<QImage*>(&ReferenceDevice()));
     layout->Width = (rect.right() - rect.left()) * double(ReferenceDpi) / FLogX;
+    if (FFitting) {
+        QTextOption option = doc.defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        doc.setDefaultTextOption(option);
+        if (FFitFactor != 1) {
+            TextFit::ScaleFonts(doc, FFitFactor);
+        }
+    }
     doc.setTextWidth(layout->Width);
     QAbstractTextDocumentLayout* docLayout = doc.documentLayout();
     docLayout->documentSize();
@@ -429,6 +442,8 @@ std::unique_ptr<TTwRichText::TLayout> TTwRichText::Measure(const QRect& rect) co
                 entry.Bottom += format.bottomMargin() * layoutScale;
             }
             entry.BreakBefore = breakBefore && i == 0;
+            entry.Text = block.text().mid(line.textStart(), line.textLength());
+            entry.WithinWidth = line.naturalTextWidth() <= layout->Width + Tolerance;
             lines.append({position, entry});
         }
     }
@@ -463,13 +478,14 @@ namespace
                      double height,
                      const QRect& rect,
                      int logX,
-                     int logY)
+                     int logY,
+                     bool clipToWidth)
     {
         painter.save();
         painter.translate(rect.left(), rect.top());
         painter.scale(double(logX) / TTwRichText::ReferenceDpi, double(logY) / TTwRichText::ReferenceDpi);
         painter.translate(0, -top);
-        const QRectF clip(-width, top, 3 * width, height);
+        const QRectF clip = clipToWidth ? QRectF(0, top, width, height) : QRectF(-width, top, 3 * width, height);
         painter.setClipRect(clip, Qt::IntersectClip);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = clip;
@@ -520,6 +536,13 @@ void TTwRichText::Print(QPainter& painter)
     QRect rect = FormattingRect(painter);
     const auto layout = Measure(rect);
     const qsizetype lineCount = layout->Lines.size();
+    FPrintedLines.clear();
+    bool clipToWidth = false;
+    for (const TLayout::TLine& line : std::as_const(layout->Lines)) {
+        FPrintedLines.append({line.Text, false, line.WithinWidth});
+        // A box that cannot grow keeps a word too wide for it inside, away from what lies beside it.
+        clipToWidth = clipToWidth || (FFitting && !line.WithinWidth);
+    }
     TLayout::TRange range;
     bool first = true;
     for (;;) {
@@ -530,7 +553,11 @@ void TTwRichText::Print(QPainter& painter)
         }
         first = false;
         if (FPageNumber >= FFirstPage && FPageNumber <= FLastPage && range.End > range.First) {
-            RenderRange(painter, *layout->Document, layout->Width, range.Top, range.Height, rect, FLogX, FLogY);
+            RenderRange(
+                painter, *layout->Document, layout->Width, range.Top, range.Height, rect, FLogX, FLogY, clipToWidth);
+            for (int i = range.First; i < range.End; ++i) {
+                FPrintedLines[i].Drawn = true;
+            }
         }
         if (range.End >= lineCount || FNoNewPage) {
             break;
@@ -588,6 +615,12 @@ bool TTwRichText::PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPage
     };
 
     roomCheck();
+    FFitting = FNoNewPage;
+    FFitFactor = FFitting ? FitFactor(FormattingRect(painter)) : 1;
+    const auto endFit = qScopeGuard([this] {
+        FFitting = false;
+        FFitFactor = 1;
+    });
     if (checkOnly) {
         GetTextHeight(painter);
     } else {
@@ -621,6 +654,28 @@ bool TTwRichText::PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPage
     }
     roomCheck();
     return newPage;
+}
+
+double TTwRichText::FitFactor(const QRect& rect)
+{
+    const QList<double> factors = TextFit::Factors(*FDocument);
+    const double height = (rect.bottom() - rect.top()) * double(ReferenceDpi) / FLogY;
+    for (const double factor : factors) {
+        FFitFactor = factor;
+        const auto layout = Measure(rect);
+        const bool inWidth = std::all_of(layout->Lines.cbegin(), layout->Lines.cend(), [](const TLayout::TLine& line) {
+            return line.WithinWidth;
+        });
+        if (inWidth && layout->NextRange(0, height, true).End >= layout->Lines.size()) {
+            return factor;
+        }
+    }
+    return factors.constLast();
+}
+
+const QList<TTwRichText::TPrintedLine>& TTwRichText::PrintedLines() const
+{
+    return FPrintedLines;
 }
 
 void TTwRichText::Append(const TTwRichText& other)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -84,8 +85,22 @@ public:
     // Printing.
     void GetTextHeight(QPainter& painter);
     void Print(QPainter& painter);
+    // Formats the text into the page rectangle and draws it unless checkOnly. With NoNewPage set the rectangle
+    // cannot grow, so the text is fitted into it (TextFit): set smaller down to a legible floor and broken only
+    // between words; a word still wider than the rectangle is cut at its edge rather than printed beside it.
     bool PrintRTFText(QPainter& painter, bool checkOnly, const TTwRichText& strings);
     bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& strings);
+
+    // One line of the text the last Print laid out: what it holds, whether it was drawn (a rectangle without new
+    // pages draws only the lines it has room for) and whether it lies within the rectangle's width.
+    struct TPrintedLine
+    {
+        QString Text;
+        bool Drawn = false;
+        bool WithinWidth = true;
+    };
+
+    const QList<TPrintedLine>& PrintedLines() const;
     void Append(const TTwRichText& other);
 
     // Text editing.
@@ -123,6 +138,8 @@ private:
     struct TLayout;
 
     std::unique_ptr<TLayout> Measure(const QRect& rect) const;
+    // The largest factor of TextFit's at which the text fits the rectangle whole, else the floor's.
+    double FitFactor(const QRect& rect);
     QRect FormattingRect(QPainter& painter);
     void TakeDeviceResolution(QPainter& painter);
     void CallNewPage(QPainter& painter);
@@ -147,4 +164,8 @@ private:
     int FPreviewWidth = 0;
     int FPreviewHeight = 0;
     QRect FPreviewMargins;
+    // While a text is printed without new pages: it breaks only between words, at its sizes times the factor.
+    bool FFitting = false;
+    double FFitFactor = 1;
+    QList<TPrintedLine> FPrintedLines;
 };

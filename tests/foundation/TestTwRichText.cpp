@@ -271,6 +271,88 @@ TEST(TwRichTextPrinting, CheckOnlyRendersNothingButAdvances)
     EXPECT_FALSE(HasInk(page));
 }
 
+// Texts in boxes that cannot grow (printed without new pages), in bold 10 pt Arial at 1200 dots per inch: a text is
+// set smaller, a half point at a time down to the floor, until it fits whole, breaking only between words.
+struct TFitCase
+{
+    const char* Text;
+    double WidthInches;
+    double HeightInches;
+    QStringList Lines;
+    bool Whole;
+};
+
+class TwRichTextFitting : public ::testing::TestWithParam<TFitCase>
+{
+};
+
+TEST_P(TwRichTextFitting, SetsTheTextSmallerAndBreaksItBetweenWords)
+{
+    const TFitCase& c = GetParam();
+    QImage page = Page(1200, 1, 1);
+    const QRect box = Edges(120, 120, 120 + qRound(c.WidthInches * 1200), 120 + qRound(c.HeightInches * 1200));
+    {
+        QPainter painter(&page);
+        TTwRichText label;
+        label.LoadRtf(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b\\qr ") + c.Text + "\\par}");
+        TTwRichText target;
+        target.SetPageRect(box);
+        target.SetNoNewPage(true);
+        target.PrintRTFText(painter, false, label);
+        QStringList lines;
+        for (const TTwRichText::TPrintedLine& line : target.PrintedLines()) {
+            lines.append(line.Text.trimmed());
+            EXPECT_EQ(line.Drawn && line.WithinWidth, c.Whole) << line.Text.toStdString();
+        }
+        EXPECT_EQ(lines, c.Lines);
+        EXPECT_LE(target.PageRect().top(), box.bottom()) << "the text ends inside its box";
+    }
+    // Nothing beside the box, even where a word is wider than the box at the floor.
+    QImage outside = page.copy();
+    QPainter(&outside).fillRect(QRect(box.topLeft(), QSize(box.width(), box.height())), Qt::white);
+    EXPECT_TRUE(HasInk(page));
+    EXPECT_FALSE(HasInk(outside));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    TwRichTextFitting,
+    ::testing::Values(TFitCase {"Done", 1.0, 0.2, {QStringLiteral("Done")}, true},
+                      // a label beside an answer box of the standard sheet: half a column of 0.6 inch, one row
+                      TFitCase {"Partly done", 0.3, 0.2, {QStringLiteral("Partly"), QStringLiteral("done")}, true},
+                      TFitCase {"Not done", 0.3, 0.2, {QStringLiteral("Not"), QStringLiteral("done")}, true},
+                      // too wide even at the floor: kept inside the box, and said so
+                      TFitCase {"Unsatisfactory", 0.3, 0.2, {QStringLiteral("Unsatisfactory")}, false}),
+    [](const ::testing::TestParamInfo<TFitCase>& info) { return QString::number(info.index).toStdString(); });
+
+TEST(TwRichTextFitting, KeepsItsSizeWhereItFitsAndShowsOnlyWholeLines)
+{
+    QImage page = Page(1200, 2, 1);
+    QPainter painter(&page);
+    TTwRichText label;
+    label.LoadRtf(QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Done\\par}"));
+    TTwRichText fitted;
+    fitted.SetPageRect(Edges(0, 0, 1200, 240));
+    fitted.SetNoNewPage(true);
+    fitted.PrintRTFText(painter, false, label);
+    TTwRichText flowing;
+    flowing.SetPageRect(Edges(0, 0, 1200, 240));
+    flowing.PrintRTFText(painter, false, label);
+    EXPECT_EQ(fitted.PageRect().top(), flowing.PageRect().top()) << "a text that fits keeps its size";
+
+    // Three paragraphs where the floor leaves room for two lines: the two drawn are whole, the third is left out.
+    TTwRichText three;
+    three.LoadRtf(QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 One\\par Two\\par Three\\par}"));
+    TTwRichText box;
+    box.SetPageRect(Edges(0, 0, 1200, 240));
+    box.SetNoNewPage(true);
+    box.PrintRTFText(painter, false, three);
+    ASSERT_EQ(box.PrintedLines().size(), 3);
+    EXPECT_TRUE(box.PrintedLines().at(0).Drawn);
+    EXPECT_TRUE(box.PrintedLines().at(1).Drawn);
+    EXPECT_FALSE(box.PrintedLines().at(2).Drawn);
+}
+
 TEST(TwRichTextPrinting, PageWindowLimitsRenderingAndNewPageCalls)
 {
     TTwRichText text;
