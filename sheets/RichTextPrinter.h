@@ -3,8 +3,8 @@
 #include "sheets/StnTextPrinter.h"
 
 // The station sheet layout's measuring and drawing done by a real rich text: the program's shared one, which
-// the caller owns and which outlives the printer.
-class TRichTextPrinter final : public IStnTextPrinter
+// the caller owns and which outlives the printer. A test may derive from it to see what is drawn.
+class TRichTextPrinter : public IStnTextPrinter
 {
 public:
     explicit TRichTextPrinter(TTwRichText& richText);

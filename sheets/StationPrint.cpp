@@ -19,6 +19,7 @@
 #include "model/Printers.h"
 #include "model/SheetDef.h"
 #include "model/SheetIdRow.h"
+#include "sheets/RichTextPrinter.h"
 #include "sheets/SheetIdMarks.h"
 #include "sheets/StnPageSink.h"
 #include "sheets/StnPrintJob.h"
@@ -66,9 +67,13 @@ private:
 };
 
 TStationPrint::TStationPrint(TTwRichText& richEdit, TGlobals& session)
+    : TStationPrint(richEdit, session, std::make_unique<TRichTextPrinter>(richEdit))
+{}
+
+TStationPrint::TStationPrint(TTwRichText& richEdit, TGlobals& session, std::unique_ptr<IStnTextPrinter> textPrinter)
     : FRichEdit(richEdit)
     , FSession(session)
-    , FEngine(std::make_unique<TfrmOSCEStnPrint>(richEdit))
+    , FEngine(std::make_unique<TfrmOSCEStnPrint>(std::move(textPrinter)))
 {
     // The form's own test text and mark captions; the rest of the geometry comes from the sheet definition.
     FOverprintSheet.fOverpText = QStringLiteral("Overprinting Alignment");
@@ -426,13 +431,15 @@ void TStationPrint::PrintIdentificationRow(int pageNo)
 
 TSheetRect TStationPrint::PrintText(const TTwRichText& text, const TSheetRect& rect, bool aligned)
 {
+    IStnTextPrinter& printer = FEngine->TextPrinter();
     const TSheetRect placed = aligned ? ScaleRect(rect) : rect;
-    FRichEdit.SetPageRect(FRichEdit.RectToPixels(placed.ToEdges()));
-    const bool noNewPage = FRichEdit.NoNewPage();
-    FRichEdit.SetNoNewPage(true);
-    const auto restore = qScopeGuard([&] { FRichEdit.SetNoNewPage(noNewPage); });
-    FRichEdit.PrintRTFText(*FCanvas, false, text);
-    const QRect rest = FRichEdit.PixelsToRect(FRichEdit.PageRect());
+    printer.SetPageRect(printer.RectToPixels(placed.ToEdges()));
+    const bool noNewPage = printer.NoNewPage();
+    printer.SetNoNewPage(true);
+    const auto restore = qScopeGuard([&] { printer.SetNoNewPage(noNewPage); });
+    QRect samePlace;
+    printer.PrintRTFText(*FCanvas, false, samePlace, text);
+    const QRect rest = printer.PixelsToRect(printer.PageRect());
     const TSheetRect left {rest.left(), rest.top(), rest.right(), rest.bottom()};
     return aligned ? UnscaleRect(left) : left;
 }

@@ -20,6 +20,7 @@
 
 class IStnPageSink;
 class IStnPrintJob;
+class IStnTextPrinter;
 class QFont;
 class QPainter;
 class TCandidate;
@@ -59,6 +60,9 @@ public:
     // Lays out and prints with the shared rich text and for the session (its terms, options, user, client and audit
     // log); both outlive the object.
     TStationPrint(TTwRichText& richEdit, TGlobals& session);
+    // The same, measuring and drawing every text (the layout's and the header areas') through the given printer of
+    // texts, which works on richEdit.
+    TStationPrint(TTwRichText& richEdit, TGlobals& session, std::unique_ptr<IStnTextPrinter> textPrinter);
     ~TStationPrint();
     TStationPrint(const TStationPrint&) = delete;
     TStationPrint& operator=(const TStationPrint&) = delete;

@@ -267,8 +267,9 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
     }
     const int e = (strip.Bottom - strip.Top) / areas;
     const int columnWidth = ColumnWidth();
-    const bool labels = response->fPrintText || response->fPrintScore;
-    const bool checkOnly = PrePrinted() || response->fPreDefined;
+    // The labels of a pre-defined response are the form's own: printed where the form has no texts.
+    const bool labels = response->fPrintText || response->fPrintScore || response->fPreDefined;
+    const bool checkOnly = PrePrinted();
     const TOverprintRec& offsets = FSheetDef->fOverprint;
     const auto moveLabel = [&offsets](QRect cell) {
         const int dx = RoundToInt(offsets.RespOffsetX * double(cell.right() - cell.left()) / 100);

@@ -201,6 +201,9 @@ bool TfrmOSCEStnPrint::TickBoxesApply(const TCustomOSCEItem& item) const
     return StnPrintModel::TickBoxes(*FStationDetail, FSettings.Person) && !item.fNoTickBox;
 }
 
+// Only a pre-printed form carries the station's texts. A pre-defined response (the global rating a new station
+// takes from the sheet's grade area) has its place on the form, but on any other form the layout prints its text
+// and labels itself, so that a sheet on a form without texts reads whole.
 bool TfrmOSCEStnPrint::PrePrinted() const
 {
     return FSheetDef->fPrePrinted;
@@ -307,7 +310,7 @@ void TfrmOSCEStnPrint::PlaceSpecials()
         FRect = WithBottom(FFA->fRect, FLA->fRect.Bottom);
         FRespRect = Device(FFA->fRespRect);
         FDrawRect = Device(FRect);
-        PlaceText(special.fText, FRect, PrePrinted() || special.fPreDefined, {});
+        PlaceText(special.fText, FRect, PrePrinted(), {});
         FFA = PointToArea(FFA, false);
         special.fLastArea = FFA->fNumber;
         special.fPage = fPageNo;
@@ -365,7 +368,7 @@ void TfrmOSCEStnPrint::PlaceGrades()
         FRect = FFA->fRect;
         FRespRect = Device(FFA->fRespRect);
         FDrawRect = Device(FRect);
-        PlaceText(grade.fText, FRect, PrePrinted() || grade.fPreDefined, {});
+        PlaceText(grade.fText, FRect, PrePrinted(), {});
         FFA = PointToArea(FFA, false);
         grade.fLastArea = FFA->fNumber;
         grade.fPage = fPageNo;
@@ -674,7 +677,7 @@ void TfrmOSCEStnPrint::PlaceResponse(TCustomOSCEItem& item,
     }
     FDrawRect = Device(FRect);
     FRespRect = Device(strip);
-    PlaceText(response.fText, FRect, PrePrinted() || response.fPreDefined, {});
+    PlaceText(response.fText, FRect, PrePrinted(), {});
     FSaveFA = FFA;
     FFA = PointToArea(FFA, false);
     AdvanceForRows(response, FRespRect, response.fFirstArea, advNewPage);

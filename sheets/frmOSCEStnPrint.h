@@ -167,7 +167,8 @@ private:
     void PlaceText(const QByteArray& text, const TSheetRect& rect, bool checkOnly, const TMarks& marks);
     // FRect := what is left of the page rectangle, in sheet units; the probe names the area the text ended in.
     void ReadBack();
-    // A one-line label in the read-area font, printed in a device cell without new pages.
+    // A label in the read-area font, printed in a device cell without new pages: fitted into the cell, on as many
+    // lines as the cell has.
     void PrintLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, bool checkOnly);
     QString OptionLabel(const TCustomOSCEResponse& response, int option) const;
 

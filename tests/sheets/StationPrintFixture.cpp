@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "model/SheetArea.h"
@@ -166,4 +167,47 @@ QStringList PdfPageTexts(const QString& pdf)
         pages.removeLast();
     }
     return pages;
+}
+
+QList<TPdfWord> PdfPageWords(const QString& pdf, int page)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        return {};
+    }
+    QProcess process;
+    const QString number = QString::number(page);
+    process.start(tool,
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+    process.waitForFinished();
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>, in points from the page's top left corner.
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<TPdfWord> words;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const auto hundredths = [&match](int index) { return match.captured(index).toDouble() * 100 / 72; };
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.append({QRectF(QPointF(hundredths(1), hundredths(2)), QPointF(hundredths(3), hundredths(4))), text});
+    }
+    return words;
+}
+
+QString PdfTextIn(const QList<TPdfWord>& words, const TSheetRect& rect)
+{
+    // pdftotext gives a page's words line by line already.
+    QStringList texts;
+    for (const TPdfWord& word : words) {
+        const QPointF centre = word.Box.center();
+        if (centre.x() >= rect.Left && centre.x() < rect.Right && centre.y() >= rect.Top && centre.y() < rect.Bottom) {
+            texts.append(word.Text);
+        }
+    }
+    return texts.join(u' ');
 }

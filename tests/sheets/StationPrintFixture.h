@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 #include "foundation/TwRichText.h"
@@ -14,6 +15,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/SheetRect.h"
 #include "sheets/StationPrint.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -61,3 +63,15 @@ QByteArray Rtf(const QString& text);
 // poppler's tools are missing.
 QList<QImage> RenderPdf(const QString& pdf);
 QStringList PdfPageTexts(const QString& pdf);
+
+// A word of a PDF page with its box in 1/100 inch from the page's top left corner.
+struct TPdfWord
+{
+    QRectF Box;
+    QString Text;
+};
+
+// The words of one page (from 1) as pdftotext finds them; empty when poppler's tools are missing.
+QList<TPdfWord> PdfPageWords(const QString& pdf, int page);
+// The words whose centres lie in the rectangle, in the page's reading order, joined by blanks.
+QString PdfTextIn(const QList<TPdfWord>& words, const TSheetRect& rect);

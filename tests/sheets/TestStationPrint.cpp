@@ -72,8 +72,10 @@ namespace
         EXPECT_TRUE(texts.at(1).contains(QStringLiteral("Page 2")));
         EXPECT_TRUE(texts.at(1).contains(QStringLiteral("End of sheet")));
         EXPECT_FALSE(texts.at(1).contains(QStringLiteral("Please turn over")));
+        // The header never prints an area named "End"; the footer prints every one on the last page.
+        EXPECT_FALSE(texts.at(0).contains(QStringLiteral("NOTHEADER")));
+        EXPECT_TRUE(texts.at(1).contains(QStringLiteral("NOTHEADER")));
         for (const QString& text : texts) {
-            EXPECT_FALSE(text.contains(QStringLiteral("NOTHEADER")));
             EXPECT_FALSE(text.contains(QStringLiteral("Never printed")));
         }
 

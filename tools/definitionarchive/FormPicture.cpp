@@ -124,9 +124,10 @@ QImage DrawFormPicture(const TSheetDef& sheet)
         }
     }
 
-    // The texts the form carries for the responses a new station takes from it (its grade areas).
+    // The texts a pre-printed form carries for the responses a new station takes from it (its grade areas); on any
+    // other form the program prints them.
     for (const auto& area : sheet.fSheetAreas) {
-        if (area->fAreaKind != akGrade || area->fText.isEmpty()) {
+        if (!sheet.fPrePrinted || area->fAreaKind != akGrade || area->fText.isEmpty()) {
             continue;
         }
         QTextDocument text;

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,7 @@
 #include "data/dmOSCEADOData.h"
 #include "data/twDataset.h"
 #include "data/twExamTable.h"
+#include "model/CustomOSCEResponse.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/OSCEResponse.h"
@@ -186,7 +188,7 @@ namespace
         return sum;
     }
 
-    // The global rating's box (from 0, "Fail" scoring 1 to "Excellent" scoring 5): the examiner's impression
+    // The global rating's box (from 0, "Fail" scoring 1 to "Very good" scoring 5): the examiner's impression
     // follows the marks, give or take a grade.
     int RatingBox(int candidate, int station, int examiner)
     {
@@ -677,9 +679,11 @@ void TTestExaminationDay::PrintSheets(TfrmOSCEMain& window)
     QCOMPARE(texts.size(), pages.size());
     const TSheetDef& sheet = *window.CurrentExamObject()->fSheetDef;
     const TPrintedSheetReader reader(sheet);
+    QList<int> stationOfPage;
     for (int page = 0; page < pages.size(); ++page) {
         const QByteArray data = reader.Read(pages.at(page));
         const TSheetIdFields id = TSheetIdRow::Decode(QString::fromLatin1(data.left(sheet.fSheetIDLength)));
+        stationOfPage.append(id.Station);
         QCOMPARE(id.Page, 1);
         QCOMPARE(id.Person, int(ptExaminer));
         const int candidate = FCandRefs.key(id.CandRef, -1);
@@ -691,6 +695,42 @@ void TTestExaminationDay::PrintSheets(TfrmOSCEMain& window)
         QVERIFY2(!FPages.contains({id.CandRef, id.Station}), "one sheet per candidate and station");
         FPages[{id.CandRef, id.Station}] = pages.at(page);
     }
+    // The sheets read whole on paper without texts: on the first sheet of each station every option label stands
+    // whole in the half column beside its box, and the global rating line shows its text and its scale.
+    const std::vector<std::unique_ptr<TOSCEStation>> stations = LoadStations(*window.CurrentExamObject());
+    QSet<int> stationsRead;
+    for (int page = 0; page < pages.size(); ++page) {
+        if (stationsRead.contains(stationOfPage.at(page))) {
+            continue;
+        }
+        stationsRead.insert(stationOfPage.at(page));
+        const TOSCEStation& station = *stations.at(stationOfPage.at(page) - 1);
+        const QList<TPdfWord> words = PdfPageWords(pdf, page + 1);
+        QList<const TCustomOSCEResponse*> responses;
+        for (const auto& item : station.fItems[ptExaminer]) {
+            for (const auto& response : item->Responses()) {
+                responses.append(response.get());
+            }
+        }
+        for (const auto& special : station.fSpecials[ptExaminer]) {
+            if (special->fKind == rtGrade) {
+                responses.append(special.get());
+                const TSheetArea* line = sheet.GetResponseArea(special->fFirstResp);
+                QVERIFY(line != nullptr);
+                QCOMPARE(PdfTextIn(words, line->fRect), QStringLiteral("Global rating of the candidate's performance"));
+            }
+        }
+        for (const TCustomOSCEResponse* response : std::as_const(responses)) {
+            const TSheetArea* line = sheet.GetResponseArea(response->fFirstResp);
+            QVERIFY(line != nullptr);
+            for (int box = 0; box < response->fTextList.size(); ++box) {
+                const int left = line->fRespRect.Left + box * sheet.fColumnWidth;
+                const TSheetRect label {left, line->fRespRect.Top, left + sheet.fColumnWidth / 2, line->fRespRect.Bottom};
+                QCOMPARE(PdfTextIn(words, label), response->fTextList.at(box));
+            }
+        }
+    }
+    QCOMPARE(stationsRead.size(), 3);
     // Printing laid every station out, the one with a special too: none reads as changed since.
     auto* grid = window.findChild<TTwDBGrid*>(QStringLiteral("dbgStations"));
     QVERIFY(grid != nullptr);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,12 +27,15 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/SheetDef.h"
+#include "model/SheetDefs.h"
+#include "model/ClientDefs.h"
 #include "model/SheetIdRow.h"
 #include "conversion/DefinitionImport.h"
 #include "conversion/StandardDefinitions.h"
 #include "scanning/OSCESheet.h"
 #include "scanning/ScanErrorOptions.h"
 #include "sheets/PdfPrintJob.h"
+#include "sheets/RichTextPrinter.h"
 #include "sheets/StationPrint.h"
 #include "shell/StationCreation.h"
 #include "shell/ui/frmExamChild.h"
@@ -53,6 +57,51 @@ namespace
         QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
         QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
     }
+
+    // The plain text of a rich text, without the blanks around it.
+    QString PlainText(const QByteArray& rtf)
+    {
+        TTwRichText text;
+        text.LoadRtf(rtf);
+        return text.Text().trimmed();
+    }
+
+    QStringList Words(const QString& text)
+    {
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        return text.split(blanks, Qt::SkipEmptyParts);
+    }
+
+    // A text the layout or the page header drew, and its lines as the rich text laid them out.
+    struct TDrawnText
+    {
+        QString Source;
+        QList<TTwRichText::TPrintedLine> Lines;
+    };
+
+    // Measures and draws as the program does, and keeps what every drawing (not measuring) call laid out.
+    class TRecordingTextPrinter final : public TRichTextPrinter
+    {
+    public:
+        TRecordingTextPrinter(TTwRichText& richText, QList<TDrawnText>& drawn)
+            : TRichTextPrinter(richText)
+            , FRichText(richText)
+            , FDrawn(drawn)
+        {}
+
+        bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) override
+        {
+            const bool begun = TRichTextPrinter::PrintRTFText(painter, checkOnly, newPageRect, source);
+            if (!checkOnly) {
+                FDrawn.append({source.Text().trimmed(), FRichText.PrintedLines()});
+            }
+            return begun;
+        }
+
+    private:
+        TTwRichText& FRichText;
+        QList<TDrawnText>& FDrawn;
+    };
 } // namespace
 
 // A new user's first examination on the standard definitions the program ships: installed into a fresh database,
@@ -68,6 +117,7 @@ private slots:
 
     void aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads_data();
     void aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads();
+    void theShippedDefinitionsPrintEveryTextWhole();
 
 private:
     bool Start(TSqlDialectKind kind);
@@ -249,7 +299,8 @@ void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderRead
         QVERIFY2(texts.at(0).contains(QLatin1String(expected)), expected);
     }
     QVERIFY2(!texts.at(0).contains(QLatin1String("Role player:")), "another person's header");
-    QVERIFY2(!texts.at(0).contains(QLatin1String("Global rating")), "the form carries the rating's own text");
+    // The form carries no texts: the global rating's own text and its scale are printed.
+    QVERIFY2(texts.at(0).contains(QLatin1String("Global rating of the candidate's performance")), "the rating");
 
     // What the reader makes of the printed page: its identification row, and no mark in the response grid.
     TPrintedSheetReader reader(*exam.fSheetDef);
@@ -317,6 +368,134 @@ void TTestStandardExam::aNewExaminationOnTheStandardSheetPrintsWhatTheReaderRead
     QCOMPARE(score(2, 1), 1.0);
     QCOMPARE(score(3, 1), 1.0);
     QCOMPARE(score(0, 1), 3.0);
+}
+
+// Every sheet and examination type the program ships, with the scales a new examination on it starts with, laid out
+// for every station style and every person's sheet on paper: each text the layout and the page header draw lies whole
+// in its box (every line drawn, within the width, no word cut), and each response the reader reads shows its text or
+// its labels. The definitions come from a database, as the program reads them; the layout is the same on any.
+void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    TDefinitionImport import(*FGlobals);
+    QVERIFY(InstallStandardDefinitions(import, nullptr));
+    FGlobals->LoadSheets();
+    QList<const TClientDef*> clients;
+    for (int style = osNone; style <= osWritten; ++style) {
+        const TClientDefs& list = FGlobals->ClientList(TOSCEStyle(style));
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.Objects(i) != nullptr && !clients.contains(list.Objects(i))) {
+                clients.append(list.Objects(i));
+            }
+        }
+    }
+    const TSheetDefs& sheets = FGlobals->SheetList();
+    QVERIFY(sheets.Count() > 0 && !clients.isEmpty());
+    QTemporaryDir folder;
+    int layouts = 0;
+    for (int s = 0; s < sheets.Count(); ++s) {
+        for (const TClientDef* client : std::as_const(clients)) {
+            // A new examination on the sheet takes the sheet's scales.
+            TOSCE exam(FGlobals.get(), &FData->dsExam());
+            exam.fExamNo = 1;
+            exam.fName = QStringLiteral("Spring OSCE");
+            exam.fSheetDef->Assign(*sheets.Objects(s));
+            exam.fClientDef->Assign(*client);
+            exam.ScoreDetail().fResponseScore = exam.fSheetDef->fScoreList;
+            exam.ScoreDetail().fResponseText = exam.fSheetDef->fScoreText;
+            exam.ScoreDetail().fStationScore = exam.fSheetDef->fGradeList;
+            exam.ScoreDetail().fStationText = exam.fSheetDef->fGradeText;
+            for (int style = ossNone; style <= ossRest; ++style) {
+                for (const TPersonType person : {ptCandidate, ptExaminer, ptRolePlayer}) {
+                    if ((person == ptExaminer && !client->fExaminerSheet)
+                        || (person == ptRolePlayer && !client->fRolePlayerSheet)) {
+                        continue;
+                    }
+                    const QString name = QStringLiteral("%1 %2, style %3, person %4")
+                                             .arg(exam.fSheetDef->fFileName, client->fFileName)
+                                             .arg(style)
+                                             .arg(int(person));
+                    TOSCEStation station(&exam);
+                    station.fExamNo = exam.fExamNo;
+                    station.CreateQuestion(exam, ptCandidate);
+                    station.Header().fNumber = 1;
+                    station.SetTitle(QStringLiteral("History taking"));
+                    station.StationDetail().fStnStyle = TOSCEStnStyle(style);
+                    station.fText[person] = Rtf(QStringLiteral("Observe the candidate take a history."));
+                    for (int i = 0; i < 4; ++i) {
+                        TCustomOSCEItem& item = station.AddItem(person);
+                        item.CreateItem(i);
+                        item.fText = Rtf(QStringLiteral("Asks about the presenting complaint, part %1").arg(i + 1));
+                        TCustomOSCEResponse& response = item.AddResponse();
+                        response.CreateResponse(0);
+                        response.fPrintText = true;
+                        response.fScoreList = exam.ScoreDetail().fResponseScore;
+                        response.fTextList = exam.ScoreDetail().fResponseText;
+                    }
+                    AddSheetResponses(station, exam, 0);
+                    TOSCEResponse& special = station.AddSpecial(person);
+                    special.CreateResponse(station.fSpecials[person].Count());
+                    special.fKind = rtSpecial;
+                    special.fText = Rtf(QStringLiteral("Excellent rapport"));
+                    special.fScoreList = {QStringLiteral("1")};
+                    special.fTextList = {QStringLiteral("Rapport")};
+
+                    QList<TDrawnText> drawn;
+                    TTwRichText richEdit;
+                    TStationPrint printer(
+                        richEdit, *FGlobals, std::make_unique<TRecordingTextPrinter>(richEdit, drawn));
+                    printer.SetOSCE(&exam);
+                    printer.Station = &station;
+                    printer.ClientDef = exam.fClientDef.get();
+                    printer.SheetDef = exam.fSheetDef.get();
+                    printer.PaperSize = exam.fSheetDef->fSize;
+                    printer.Person = person;
+                    printer.SetPrintImage(false);
+                    {
+                        TPdfPrintJob job(folder.filePath(QStringLiteral("%1.pdf").arg(++layouts)), exam.fSheetDef->fSize);
+                        printer.PrintStation(true, &job);
+                    }
+
+                    QStringList shown;
+                    for (const TDrawnText& text : std::as_const(drawn)) {
+                        const QStringList words = Words(text.Source);
+                        for (const TTwRichText::TPrintedLine& line : text.Lines) {
+                            const QString where = name + QStringLiteral(": \"%1\" in \"%2\"").arg(line.Text, text.Source);
+                            QVERIFY2(line.Drawn, qPrintable(where + QStringLiteral(" hidden")));
+                            QVERIFY2(line.WithinWidth, qPrintable(where + QStringLiteral(" wider than its box")));
+                            for (const QString& word : Words(line.Text)) {
+                                QVERIFY2(words.contains(word), qPrintable(where + QStringLiteral(" cut inside a word")));
+                            }
+                        }
+                        shown.append(text.Source);
+                    }
+                    QList<const TCustomOSCEResponse*> read;
+                    for (const auto& item : station.fItems[person]) {
+                        for (const auto& response : item->Responses()) {
+                            read.append(response.get());
+                        }
+                    }
+                    for (const auto& response : station.fSpecials[person]) {
+                        read.append(response.get());
+                    }
+                    for (const TCustomOSCEResponse* response : std::as_const(read)) {
+                        QVERIFY2(response->fPage >= 1, qPrintable(name));
+                        const QString text = PlainText(response->fText);
+                        bool labels = !response->fTextList.isEmpty();
+                        for (const QString& label : response->fTextList) {
+                            labels = labels && shown.contains(label);
+                        }
+                        QVERIFY2((!text.isEmpty() && shown.contains(text)) || labels,
+                                 qPrintable(name + QStringLiteral(": response \"%1\"").arg(text)));
+                        if (response->fKind == rtGrade) {
+                            QVERIFY2(shown.contains(text) && labels, qPrintable(name + QStringLiteral(": the rating")));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY(layouts >= 7 * 3);
 }
 
 VT_QTEST_MAIN(TTestStandardExam)
