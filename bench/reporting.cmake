@@ -32,3 +32,10 @@ vt_add_report_benchmark(ListsAndExports)
 # The statistics of 1,000 candidates x 20 stations x 30 items saved to a bank database on both dialects, beside bare
 # prepared queries writing the same rows.
 vt_add_report_benchmark(SaveStatsBN)
+# Every figure of the score run over generated examinations, in hexadecimal floating point: run before and after a
+# change to the score run and compare.
+add_executable(score_figure_dump EXCLUDE_FROM_ALL ScoreFigureDump.cpp
+    ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp)
+target_include_directories(score_figure_dump PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+target_link_libraries(score_figure_dump PRIVATE vt_common vt_reporting)
+add_dependencies(benchmarks score_figure_dump)
