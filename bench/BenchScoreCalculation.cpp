@@ -1,13 +1,16 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
 #include "FirstIteration.h"
 #include "GeneratedExam.h"
+#include "ProcessMemory.h"
 #include "ScoreTestExam.h"
 
 namespace
@@ -29,6 +32,13 @@ namespace
         return shape;
     }
 
+    // The peak resident memory of the benchmark's runs, and the heap allocations of its first run per candidate.
+    void ReportMemory(benchmark::State& state, std::uint64_t firstAllocations, int candidates)
+    {
+        state.counters["peak_MB"] = PeakResidentMegabytes();
+        state.counters["allocs_per_cand"] = static_cast<double>(firstAllocations) / candidates;
+    }
+
     // The score calculation and statistics pass of a report over the generated marks.
     void BM_ScoresAndStatistics(benchmark::State& state)
     {
@@ -36,6 +46,8 @@ namespace
         const TGeneratedExam generated(shape);
         std::unique_ptr<TScoreTestExam> exam;
         TFirstIteration& first = FirstIteration("ScoresAndStatistics");
+        static std::uint64_t firstAllocations = 0;
+        ResetPeakResident();
         for (auto _ : state) {
             state.PauseTiming();
             exam.reset();
@@ -43,14 +55,19 @@ namespace
             generated.Fill(*exam);
             exam->Settings.ExaminerAction = maMean;
             state.ResumeTiming();
+            const std::uint64_t allocations = AllocationCount();
             first.Start();
             exam->Build();
             generated.ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
             exam->Finish();
             benchmark::DoNotOptimize(exam->Statistics());
             first.Stop();
+            if (firstAllocations == 0) {
+                firstAllocations = AllocationCount() - allocations;
+            }
         }
         first.Report(state);
+        ReportMemory(state, firstAllocations, shape.Candidates);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
 
@@ -92,7 +109,10 @@ namespace
         const auto responses = static_cast<std::size_t>(shape.Responses);
         const std::size_t perStation = items * responses;
         TFirstIteration& first = FirstIteration("ScoresAndStatisticsFloor");
+        static std::uint64_t firstAllocations = 0;
+        ResetPeakResident();
         for (auto _ : state) {
+            const std::uint64_t allocations = AllocationCount();
             first.Start();
             std::vector<float> responseScores(candidates * stations * perStation, 0);
             std::vector<int> correct(candidates * stations * perStation, 0);
@@ -143,8 +163,12 @@ namespace
             Describe(all, totals);
             benchmark::DoNotOptimize(correct.data());
             first.Stop();
+            if (firstAllocations == 0) {
+                firstAllocations = AllocationCount() - allocations;
+            }
         }
         first.Report(state);
+        ReportMemory(state, firstAllocations, shape.Candidates);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
 

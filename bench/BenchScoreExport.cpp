@@ -109,12 +109,14 @@ namespace
                         continue;
                     }
                     const TExaminerScores& combined = *copy->fExaminerScores[ptExaminer].front();
-                    for (const TQuestionScores& question : combined.fQuestionScores) {
-                        AppendNumber(line, question.fScore);
-                        line += ",\"" + question.fQuestionGrade.toLatin1() + '"';
-                        for (const TResponseScores& response : question.fResponseScores) {
-                            AppendNumber(line, response.fScore);
-                            line += ",\"" + response.fText.toLatin1() + '"';
+                    for (std::size_t q = 0; q < combined.QuestionCount(); ++q) {
+                        const TQuestionScores question = combined.Question(q);
+                        AppendNumber(line, question.Score());
+                        line += ",\"" + question.QuestionGrade().toLatin1() + '"';
+                        for (std::size_t r = 0; r < question.ResponseCount(); ++r) {
+                            const TResponseScores response = question.Response(r);
+                            AppendNumber(line, response.Score());
+                            line += ",\"" + response.Text().toLatin1() + '"';
                         }
                     }
                     const TExaminerScores& total = *copy->fExaminerScores[ptTotal].front();

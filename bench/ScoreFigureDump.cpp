@@ -114,19 +114,19 @@ namespace
     void WriteResponse(TFigureWriter& out, const std::string& name, const TResponseScores& r)
     {
         out.Line(name,
-                 {double(r.fIsGrade),
-                  r.fRawScore,
-                  r.fFacility,
-                  r.fPercentScore,
-                  r.fCappedScore,
-                  r.fCappedPercentScore,
-                  double(r.fRespScoreCount),
-                  r.fScore,
-                  double(r.fPassed),
-                  double(r.fCorrectCount),
-                  double(r.fIncorrectCount)});
-        if (!r.fResponses.isEmpty() || !r.fText.isEmpty()) {
-            out.Text(name + " marks", r.fResponses + QLatin1Char('|') + r.fText);
+                 {double(r.IsGrade()),
+                  r.RawScore(),
+                  r.Facility(),
+                  r.PercentScore(),
+                  r.CappedScore(),
+                  r.CappedPercentScore(),
+                  double(r.RespScoreCount()),
+                  r.Score(),
+                  double(r.Passed()),
+                  double(r.CorrectCount()),
+                  double(r.IncorrectCount())});
+        if (!r.Responses().isEmpty() || !r.Text().isEmpty()) {
+            out.Text(name + " marks", r.Responses() + QLatin1Char('|') + r.Text());
         }
     }
 
@@ -154,32 +154,31 @@ namespace
                   double(e.fStationPositive),
                   double(e.fStationNegative)});
         out.Text(name + " grade", e.fStationGradeText);
-        for (std::size_t d = 0; d < e.fSpecialScores.size(); ++d) {
-            WriteResponse(out, Key(name, "special", static_cast<long long>(d)), e.fSpecialScores[d]);
+        for (std::size_t d = 0; d < e.SpecialCount(); ++d) {
+            WriteResponse(out, Key(name, "special", static_cast<long long>(d)), e.Special(d));
         }
-        for (std::size_t a = 0; a < e.fQuestionScores.size(); ++a) {
-            const TQuestionScores& q = e.fQuestionScores[a];
+        for (std::size_t a = 0; a < e.QuestionCount(); ++a) {
+            const TQuestionScores q = e.Question(a);
             const std::string item = Key(name, "i", static_cast<long long>(a));
             out.Line(item,
-                     {q.fRawScore,
-                      q.fPercentScore,
-                      q.fFacility,
-                      q.fCappedScore,
-                      q.fCappedFacility,
-                      q.fCappedPercentScore,
-                      q.fScore,
-                      double(q.fPassed),
-                      double(q.fCorrectCount),
-                      double(q.fIncorrectCount),
-                      double(q.fPositive),
-                      double(q.fNegative)});
-            out.Text(item + " grade", q.fQuestionGrade);
-            for (std::size_t d = 0; d < q.fResponseScores.size(); ++d) {
-                WriteResponse(out, Key(item, "r", static_cast<long long>(d)), q.fResponseScores[d]);
+                     {q.RawScore(),
+                      q.PercentScore(),
+                      q.Facility(),
+                      q.CappedScore(),
+                      q.CappedFacility(),
+                      q.CappedPercentScore(),
+                      q.Score(),
+                      double(q.Passed()),
+                      double(q.CorrectCount()),
+                      double(q.IncorrectCount()),
+                      double(q.Positive()),
+                      double(q.Negative())});
+            out.Text(item + " grade", q.QuestionGrade());
+            for (std::size_t d = 0; d < q.ResponseCount(); ++d) {
+                WriteResponse(out, Key(item, "r", static_cast<long long>(d)), q.Response(d));
             }
         }
-        (void)lines;
-        for (const auto& grade : e.fGrades) {
+        for (const auto& grade : lines) {
             out.Line(name + " grade line",
                      {double(grade->fItemNo),
                       double(grade->fResponseNo),
@@ -195,10 +194,8 @@ namespace
         }
     }
 
-    void WriteStation(TFigureWriter& out,
-                      const std::string& name,
-                      const TStationScores& s,
-                      const TStationScores& definition)
+    void
+    WriteStation(TFigureWriter& out, const std::string& name, const TStationScores& s, const TStationScores& definition)
     {
         out.Line(name,
                  {double(s.fStationNo),
@@ -223,7 +220,8 @@ namespace
         for (std::size_t p = 0; p < s.fExaminerScores.size(); ++p) {
             const auto& entries = s.fExaminerScores[p];
             for (std::size_t j = 0; j < entries.size(); ++j) {
-                WriteEntry(out, Key(Key(name, "p", static_cast<long long>(p)), "e", static_cast<long long>(j)),
+                WriteEntry(out,
+                           Key(Key(name, "p", static_cast<long long>(p)), "e", static_cast<long long>(j)),
                            *entries[j],
                            definition.fGrades);
             }
@@ -244,17 +242,18 @@ namespace
                   double(s.fGraded[4])});
         for (std::size_t p = 0; p < s.fGradeText.size(); ++p) {
             out.Text(Key(name, "gradelists", static_cast<long long>(p)),
-                     s.fGradeText[p].join(QLatin1Char(',')) + QLatin1Char('|') + s.fGradeScore[p].join(QLatin1Char(',')));
+                     s.fGradeText[p].join(QLatin1Char(',')) + QLatin1Char('|')
+                         + s.fGradeScore[p].join(QLatin1Char(',')));
         }
         WriteStatistics(out, name + " stats", s.fStationStats);
         WriteGrades(out, name, s.fGrades);
         for (std::size_t p = 0; p < s.fQuestionList.size(); ++p) {
             for (std::size_t a = 0; a < s.fQuestionList[p].size(); ++a) {
-                TQuestionScores& q = *s.fQuestionList[p][a];
+                TQuestionTemplate& q = *s.fQuestionList[p][a];
                 const std::string item = Key(Key(name, "p", static_cast<long long>(p)), "i", static_cast<long long>(a));
                 WriteStatistics(out, item, *q.fQuestionStats);
-                for (std::size_t d = 0; d < q.fResponseScores.size(); ++d) {
-                    WriteStatistics(out, Key(item, "r", static_cast<long long>(d)), *q.fResponseScores[d].fResponseStats);
+                for (std::size_t d = 0; d < q.fResponses.size(); ++d) {
+                    WriteStatistics(out, Key(item, "r", static_cast<long long>(d)), *q.fResponses[d].fResponseStats);
                 }
             }
         }

@@ -431,20 +431,20 @@ void TCandidateFeedbackReport::PrintRatings(TReportCanvas& canvas,
             continue;
         }
         const auto& questions = definition.fQuestionList[static_cast<std::size_t>(person)];
-        for (std::size_t q = 0; q < questions.size() && q < entry->fQuestionScores.size(); ++q) {
+        for (std::size_t q = 0; q < questions.size() && q < entry->QuestionCount(); ++q) {
             const TCustomOSCEItem* item = definition.fStation->Find(person, questions[q]->Def().ItemNo);
             if (item == nullptr) {
                 continue;
             }
-            const TQuestionScores& result = entry->fQuestionScores[q];
-            PrintFeedbackText(canvas, memo, result.fPassed ? item->fFeedback : item->fNegFeedback, ItemStart);
+            const TQuestionScores result = entry->Question(q);
+            PrintFeedbackText(canvas, memo, result.Passed() ? item->fFeedback : item->fNegFeedback, ItemStart);
             const auto& responses = item->Responses();
-            const std::size_t count = std::min(questions[q]->fResponseScores.size(), result.fResponseScores.size());
+            const std::size_t count = std::min(questions[q]->fResponses.size(), result.ResponseCount());
             for (std::size_t r = 0; r < count && static_cast<int>(r) < responses.Count(); ++r) {
                 const TCustomOSCEResponse& response = responses[static_cast<int>(r)];
                 PrintFeedbackText(canvas,
                                   memo,
-                                  result.fResponseScores[r].fPassed ? response.fFeedback : response.fNegFeedback,
+                                  result.Response(r).Passed() ? response.fFeedback : response.fNegFeedback,
                                   ResponseStart);
             }
         }

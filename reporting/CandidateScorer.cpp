@@ -17,12 +17,6 @@ namespace
         return static_cast<std::size_t>(person);
     }
 
-    // A percentage scale that is not above 0 is 100.
-    float Weight(float weight)
-    {
-        return weight > 0 ? weight : 100;
-    }
-
     // The larger (smaller) of two values, where a NaN side yields the other.
     float Larger(float a, float b)
     {
@@ -53,35 +47,38 @@ namespace
     class TResponseCombiner
     {
     public:
-        TResponseCombiner(TResponseScores& combined, TMultipleAction action)
+        TResponseCombiner(TResponseFigures& combined, TResponseTemplate& templ, TMultipleAction action)
             : FCombined(combined)
+            , FTemplate(templ)
             , FAction(action)
         {}
 
-        void Add(const TResponseScores& response)
+        void Add(const TResponseFigures& response)
         {
             ++FCount;
-            const float value = response.fRawScore;
+            const float value = response.RawScore;
             switch (FAction) {
             case maNone:
                 Take(response);
                 break;
             case maAdd:
             case maMean:
-                FCombined.fRawScore += value;
-                FCombined.fText =
-                    FCombined.fText.isEmpty() ? response.fText : FCombined.fText + QLatin1Char(',') + response.fText;
-                FCombined.fCorrectCount += response.fCorrectCount;
-                FCombined.fIncorrectCount += response.fIncorrectCount;
+                FCombined.RawScore += value;
+                FCombined.Text = FCombined.Text == 0
+                                     ? response.Text
+                                     : FTemplate.Intern(FTemplate.Text(FCombined.Text) + QLatin1Char(',')
+                                                        + FTemplate.Text(response.Text));
+                FCombined.CorrectCount = FCombined.CorrectCount + response.CorrectCount;
+                FCombined.IncorrectCount = FCombined.IncorrectCount + response.IncorrectCount;
                 break;
             case maHighest:
                 // The first examiner's value is taken as it is, so that negative marks are not raised to 0.
-                if (FCount == 1 || FCombined.fRawScore < value) {
+                if (FCount == 1 || FCombined.RawScore < value) {
                     Take(response);
                 }
                 break;
             case maLowest:
-                if (FCount == 1 || value < FCombined.fRawScore) {
+                if (FCount == 1 || value < FCombined.RawScore) {
                     Take(response);
                 }
                 break;
@@ -97,26 +94,27 @@ namespace
                 return;
             }
             if (FAction == maMean || (FAction == maAdd && isGrade)) {
-                FCombined.fRawScore /= static_cast<float>(FCount);
+                FCombined.RawScore /= static_cast<float>(FCount);
             }
             if (FAction == maMean) {
-                FCombined.fCorrectCount =
-                    static_cast<int>(RoundHalfEvenToInt(double(FCombined.fCorrectCount) / FCount));
-                FCombined.fIncorrectCount =
-                    static_cast<int>(RoundHalfEvenToInt(double(FCombined.fIncorrectCount) / FCount));
+                FCombined.CorrectCount =
+                    static_cast<std::uint16_t>(RoundHalfEvenToInt(double(FCombined.CorrectCount) / FCount));
+                FCombined.IncorrectCount =
+                    static_cast<std::uint16_t>(RoundHalfEvenToInt(double(FCombined.IncorrectCount) / FCount));
             }
         }
 
     private:
-        void Take(const TResponseScores& response)
+        void Take(const TResponseFigures& response)
         {
-            FCombined.fRawScore = response.fRawScore;
-            FCombined.fText = response.fText;
-            FCombined.fCorrectCount = response.fCorrectCount;
-            FCombined.fIncorrectCount = response.fIncorrectCount;
+            FCombined.RawScore = response.RawScore;
+            FCombined.Text = response.Text;
+            FCombined.CorrectCount = response.CorrectCount;
+            FCombined.IncorrectCount = response.IncorrectCount;
         }
 
-        TResponseScores& FCombined;
+        TResponseFigures& FCombined;
+        TResponseTemplate& FTemplate;
         TMultipleAction FAction;
         int FCount = 0;
     };
@@ -180,7 +178,7 @@ void TCandidateScorer::CalculateCandidate(TReportCand& candidate, float& totalMa
         } else {
             for (const TPersonType person : MarkingPersons) {
                 const TMultipleAction action = PersonAction(person);
-                const int count = CombineExaminers(*copy, person, action);
+                const int count = CombineExaminers(station, *copy, person, action);
                 const float scale = action == maAdd ? static_cast<float>(count) : 1.0f;
                 auto& examiners = copy->fExaminerScores[At(person)];
                 for (auto it = examiners.rbegin(); it != examiners.rend(); ++it) {
@@ -248,7 +246,10 @@ void TCandidateScorer::CalculateCandidate(TReportCand& candidate, float& totalMa
     candidate.fExamResult = candidate.fTotalGrade;
 }
 
-int TCandidateScorer::CombineExaminers(TStationScores& copy, TPersonType person, TMultipleAction action) const
+int TCandidateScorer::CombineExaminers(TStationScores& station,
+                                       TStationScores& copy,
+                                       TPersonType person,
+                                       TMultipleAction action) const
 {
     auto& examiners = copy.fExaminerScores[At(person)];
     TExaminerScores& combined = *examiners.front();
@@ -261,28 +262,31 @@ int TCandidateScorer::CombineExaminers(TStationScores& copy, TPersonType person,
             ++count;
         }
     }
-    const auto combine = [&](TResponseScores& target, auto responseOf) {
-        TResponseCombiner combiner(target, action);
+    const auto combine = [&](TResponseFigures& target, TResponseTemplate& templ, auto figuresOf) {
+        TResponseCombiner combiner(target, templ, action);
         for (std::size_t j = 1; j < examiners.size(); ++j) {
             if (examiners[j]->fAttended) {
-                combiner.Add(responseOf(*examiners[j]));
+                combiner.Add(figuresOf(*examiners[j]));
             }
         }
-        combiner.Finish(target.fIsGrade);
+        combiner.Finish(target.IsGrade);
     };
-    for (std::size_t d = 0; d < combined.fSpecialScores.size(); ++d) {
-        combine(combined.fSpecialScores[d],
-                [d](const TExaminerScores& examiner) -> const TResponseScores& { return examiner.fSpecialScores[d]; });
+    const auto& specials = station.fSpecialList[At(person)];
+    for (std::size_t d = 0; d < combined.SpecialCount(); ++d) {
+        combine(combined.SpecialFigures(d), *specials[d], [d](TExaminerScores& examiner) -> TResponseFigures& {
+            return examiner.SpecialFigures(d);
+        });
     }
-    for (std::size_t a = 0; a < combined.fQuestionScores.size(); ++a) {
-        auto& responses = combined.fQuestionScores[a].fResponseScores;
+    const auto& items = station.fQuestionList[At(person)];
+    for (std::size_t a = 0; a < combined.QuestionCount(); ++a) {
+        auto& responses = items[a]->fResponses;
         for (std::size_t d = 0; d < responses.size(); ++d) {
-            combine(responses[d], [a, d](const TExaminerScores& examiner) -> const TResponseScores& {
-                return examiner.fQuestionScores[a].fResponseScores[d];
-            });
-            responses[d].fRespScoreCount = count;
+            combine(combined.ResponseFigures(a, d),
+                    responses[d],
+                    [a, d](TExaminerScores& examiner) -> TResponseFigures& { return examiner.ResponseFigures(a, d); });
         }
     }
+    combined.fScoring.Combined = count;
     combined.fAttended = count > 0;
     return count;
 }
@@ -294,6 +298,9 @@ void TCandidateScorer::ScoreExaminer(TStationScores& station,
                                      TPersonType person,
                                      float scale)
 {
+    examiner.fScoring.Scored = true;
+    examiner.fScoring.Axis = FSettings.ScoreAxis;
+    examiner.fScoring.Scale = scale;
     ScoreSpecials(station, copy, examiner, person);
     ScoreItems(station, copy, candidate, examiner, person, scale);
     ExaminerTotals(station, examiner, person, scale);
@@ -302,7 +309,7 @@ void TCandidateScorer::ScoreExaminer(TStationScores& station,
 void TCandidateScorer::AddGrade(TStationScores& station,
                                 TStationScores& copy,
                                 TPersonType person,
-                                const TResponseScores& templ,
+                                const TResponseTemplate& templ,
                                 int itemNo,
                                 float score)
 {
@@ -330,28 +337,27 @@ void TCandidateScorer::ScoreSpecials(TStationScores& station,
                                      TPersonType person)
 {
     const auto& templates = station.fSpecialList[At(person)];
-    for (std::size_t d = 0; d < examiner.fSpecialScores.size(); ++d) {
-        TResponseScores& response = examiner.fSpecialScores[d];
-        const TResponseScores& templ = *templates[d];
-        response.fScore = response.fRawScore;
-        if (response.fIsGrade) {
-            if (response.ScoringEnabled()) {
-                examiner.fStationGrade += response.fRawScore;
-                if (TGrade* line = examiner.fGrades.FindGrade(-1, templ.Def().ResponseNo)) {
-                    line->fScore += response.fRawScore;
+    for (std::size_t d = 0; d < examiner.SpecialCount(); ++d) {
+        const TResponseFigures& response = examiner.SpecialFigures(d);
+        const TResponseTemplate& templ = *templates[d];
+        if (response.IsGrade) {
+            if (templ.ScoringEnabled()) {
+                examiner.fStationGrade += response.RawScore;
+                if (float* line = examiner.GradeScore(-1, templ.Def().ResponseNo)) {
+                    *line += response.RawScore;
                 }
             }
-            AddGrade(station, copy, person, templ, -1, response.fRawScore);
+            AddGrade(station, copy, person, templ, -1, response.RawScore);
             continue;
         }
-        if (response.ScoringEnabled()) {
-            examiner.fRawScore += response.fRawScore;
+        if (templ.ScoringEnabled()) {
+            examiner.fRawScore += response.RawScore;
         }
         // An essential special is judged on its own score, whatever the other specials add up to.
-        if (templ.Def().EssNeg && response.fRawScore > 0) {
+        if (templ.Def().EssNeg && response.RawScore > 0) {
             examiner.fStationNegative = true;
         }
-        if (templ.Def().EssPos && !(response.fRawScore > 0)) {
+        if (templ.Def().EssPos && !(response.RawScore > 0)) {
             examiner.fStationPositive = true;
         }
     }
@@ -367,124 +373,72 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
     const TScoreAxis axis = FSettings.ScoreAxis;
     const bool combined = &examiner == copy.fExaminerScores[At(person)].front().get();
     const auto& templates = station.fQuestionList[At(person)];
-    for (std::size_t a = 0; a < examiner.fQuestionScores.size(); ++a) {
-        TQuestionScores& item = examiner.fQuestionScores[a];
-        const TQuestionScores& templ = *templates[a];
+    for (std::size_t a = 0; a < examiner.QuestionCount(); ++a) {
+        TItemFigures& item = examiner.ItemFigures(a);
+        const TQuestionTemplate& templ = *templates[a];
         const float passMark = templ.Def().PassMark;
-        const float weight = Weight(templ.Def().WeightedScore);
         const float high = templ.Def().HighestScore * scale;
-        const float low = templ.Def().LowestScore * scale;
         const float max = (templ.Def().MaxScore > 0 ? templ.Def().MaxScore : templ.Def().HighestScore) * scale;
-        for (std::size_t d = 0; d < item.fResponseScores.size(); ++d) {
-            TResponseScores& response = item.fResponseScores[d];
-            const TResponseScores& responseTempl = templ.fResponseScores[d];
-            const float value = response.fRawScore;
+        int correct = 0;
+        int incorrect = 0;
+        for (std::size_t d = 0; d < templ.fResponses.size(); ++d) {
+            TResponseFigures& response = examiner.ResponseFigures(a, d);
+            const TResponseTemplate& responseTempl = templ.fResponses[d];
+            const float value = response.RawScore;
             if (responseTempl.fIsGrade) {
-                AddGrade(station, copy, person, responseTempl, item.Def().ItemNo, value);
+                AddGrade(station, copy, person, responseTempl, templ.Def().ItemNo, value);
             }
             bool essentialHit = false;
-            response.fPassed = ResponsePassed(responseTempl.Def().EssPos,
-                                              responseTempl.Def().EssNeg,
-                                              essentialHit,
-                                              responseTempl.Def().Threshold,
-                                              value,
-                                              FSettings.EssentialZero,
-                                              FSettings.ConsiderEssNegative,
-                                              FSettings.ConsiderEssPositive);
-            float responseMax = responseTempl.Def().MaxScore;
-            float responseMin = responseTempl.Def().MinScore;
+            response.Passed = ResponsePassed(responseTempl.Def().EssPos,
+                                             responseTempl.Def().EssNeg,
+                                             essentialHit,
+                                             responseTempl.Def().Threshold,
+                                             value,
+                                             FSettings.EssentialZero,
+                                             FSettings.ConsiderEssNegative,
+                                             FSettings.ConsiderEssPositive);
             if (!responseTempl.fIsGrade) {
-                if (response.ScoringEnabled()) {
-                    item.fRawScore += value;
+                if (responseTempl.ScoringEnabled()) {
+                    item.RawScore += value;
                 }
                 if (responseTempl.Def().EssNeg && essentialHit) {
-                    item.fNegative = true;
+                    item.Negative = true;
                 }
                 if (responseTempl.Def().EssPos && essentialHit) {
-                    item.fPositive = true;
+                    item.Positive = true;
                 }
-                // Added examiners' responses are measured on the scale of that many examiners.
-                responseMax *= scale;
-                responseMin *= scale;
-            } else if (response.ScoringEnabled()) {
+            } else if (responseTempl.ScoringEnabled()) {
                 examiner.fStationGrade += value;
-                if (TGrade* line = examiner.fGrades.FindGrade(item.Def().ItemNo, responseTempl.Def().ResponseNo)) {
-                    line->fScore += value;
+                if (float* line = examiner.GradeScore(templ.Def().ItemNo, responseTempl.Def().ResponseNo)) {
+                    *line += value;
                 }
             }
-            response.fFacility =
-                std::fabs(responseMax - responseMin) < 0.001f ? 0 : (value - responseMin) / (responseMax - responseMin);
-            response.fPercentScore = response.fFacility * 100;
-            response.fCappedScore = value;
-            response.fCappedPercentScore = response.fPercentScore;
-            switch (axis) {
-            case saRaw:
-                response.fScore = value;
-                break;
-            case saPercent:
-                response.fScore = response.fPercentScore;
-                break;
-            case saCapped:
-                response.fScore = response.fCappedScore;
-                break;
-            case saCappedPercent:
-                response.fScore = response.fCappedPercentScore;
-                break;
-            case saCount:
-                response.fScore = response.fPassed ? 1 : 0;
-                break;
-            case saNone:
-                break;
-            }
-            item.fCorrectCount += response.fCorrectCount;
-            item.fIncorrectCount += response.fIncorrectCount;
+            correct += response.CorrectCount;
+            incorrect += response.IncorrectCount;
         }
+        item.CorrectCount = static_cast<std::uint16_t>(correct);
+        item.IncorrectCount = static_cast<std::uint16_t>(incorrect);
 
-        if ((FSettings.ConsiderEssNegative && item.fNegative) || (FSettings.ConsiderEssPositive && item.fPositive)) {
-            item.fRawScore = 0;
-            item.fPassed = false;
+        if ((FSettings.ConsiderEssNegative && item.Negative) || (FSettings.ConsiderEssPositive && item.Positive)) {
+            item.RawScore = 0;
+            item.Passed = false;
         } else {
-            item.fPassed = PassesMark(item.fRawScore, passMark);
+            item.Passed = PassesMark(item.RawScore, passMark);
         }
-        if (std::fabs(high - low) > 0.01f) {
-            item.fFacility = (item.fRawScore - low) / (high - low);
-            item.fPercentScore = weight * item.fFacility;
-        }
-        item.fCappedScore = max > 0 && max < item.fRawScore ? max : item.fRawScore;
-        if (std::fabs(max - low) > 0.01f) {
-            item.fCappedFacility = (item.fCappedScore - low) / (max - low);
-            item.fCappedPercentScore = item.fCappedFacility * weight;
-        }
-        switch (axis) {
-        case saRaw:
-            item.fScore = item.fRawScore;
-            break;
-        case saPercent:
-            item.fScore = item.fPercentScore;
-            break;
-        case saCapped:
-            item.fScore = item.fCappedScore;
-            break;
-        case saCappedPercent:
-            item.fScore = item.fCappedPercentScore;
-            break;
-        case saCount:
-            item.fScore = item.fPassed ? 1 : 0;
-            break;
-        case saNone:
-            break;
-        }
-        item.fQuestionGrade = FGradeScales.TextForScore(templ.Def().GradeScore, templ.Def().GradeText, item.fScore);
+        // The item's other figures follow from these (TQuestionScores).
+        const TQuestionScores scores = examiner.Question(a);
+        const float capped = scores.CappedScore();
+        item.Grade = static_cast<std::int16_t>(FGradeScales.IndexForScore(templ.Def().GradeScore, scores.Score()));
 
-        if (FSettings.OnlyPassed && !item.fPassed) {
+        if (FSettings.OnlyPassed && !item.Passed) {
             continue;
         }
-        examiner.fScore += IsCappedAxis(axis) ? item.fCappedScore : item.fRawScore;
-        examiner.fRawScore += item.fRawScore;
-        examiner.fCappedScore += item.fCappedScore;
-        examiner.fCorrectCount += item.fCorrectCount;
-        examiner.fIncorrectCount += item.fIncorrectCount;
-        if (item.fPassed) {
+        examiner.fScore += IsCappedAxis(axis) ? capped : item.RawScore;
+        examiner.fRawScore += item.RawScore;
+        examiner.fCappedScore += capped;
+        examiner.fCorrectCount += item.CorrectCount;
+        examiner.fIncorrectCount += item.IncorrectCount;
+        if (item.Passed) {
             ++examiner.fQuestionsPassed;
         }
         if (combined) {
@@ -496,7 +450,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
                 }
                 TTopic& topic = *topics->Objects(index);
                 ++topic.fCount;
-                topic.fScore += beyondPercent ? item.fCappedScore : item.fRawScore;
+                topic.fScore += beyondPercent ? capped : item.RawScore;
                 topic.fMaxScore += beyondPercent ? max : high;
             }
         }
@@ -508,7 +462,7 @@ void TCandidateScorer::ExaminerTotals(const TStationScores& station,
                                       TPersonType person,
                                       float scale) const
 {
-    const float weight = Weight(station.fWeightedScore);
+    const float weight = PercentScale(station.fWeightedScore);
     const float predicted = station.fPredictedMark;
     // Added examiners' totals are measured and capped on the scale of that many examiners.
     const float max = station.fMaxScore * scale;
@@ -708,7 +662,7 @@ TCandidateScorer::StationTotal(TStationScores& station, TStationScores& copy, st
         total.fStationGrade /= static_cast<float>(graded);
     }
 
-    const float weight = Weight(station.fWeightedScore);
+    const float weight = PercentScale(station.fWeightedScore);
     const float predicted = station.fPredictedMark;
     if (max > 0 && max < total.fCappedScore) {
         total.fCappedScore = max;

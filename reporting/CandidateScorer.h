@@ -11,7 +11,7 @@
 
 class TExaminerScores;
 class TReportCand;
-class TResponseScores;
+class TResponseTemplate;
 class TScoreTemplateIndex;
 class TStationScores;
 
@@ -46,7 +46,8 @@ private:
     TMultipleAction PersonAction(TPersonType person) const;
     bool ExcludedTestStation(const TStationScores& station) const;
     // Combines the examiners of a person into the combined entry; the number of examiners combined.
-    int CombineExaminers(TStationScores& copy, TPersonType person, TMultipleAction action) const;
+    int
+    CombineExaminers(TStationScores& station, TStationScores& copy, TPersonType person, TMultipleAction action) const;
     void ScoreExaminer(TStationScores& station,
                        TStationScores& copy,
                        TReportCand& candidate,
@@ -67,7 +68,7 @@ private:
     void AddGrade(TStationScores& station,
                   TStationScores& copy,
                   TPersonType person,
-                  const TResponseScores& templ,
+                  const TResponseTemplate& templ,
                   int itemNo,
                   float score);
     // The station total of the persons the client scores, its scales, score and pass.

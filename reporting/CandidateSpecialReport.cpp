@@ -42,11 +42,11 @@ namespace
         const auto& entries = scores.fExaminerScores[static_cast<std::size_t>(person)];
         for (std::size_t entry = 1; entry < entries.size(); ++entry) {
             const TExaminerScores& examiner = *entries[entry];
-            if (!examiner.fAttended || index >= examiner.fSpecialScores.size()) {
+            if (!examiner.fAttended || index >= examiner.SpecialCount()) {
                 continue;
             }
-            const TResponseScores& special = examiner.fSpecialScores[index];
-            if (!special.fResponses.isEmpty() && special.fText.trimmed() != u"<") {
+            const TResponseScores special = examiner.Special(index);
+            if (!special.Responses().isEmpty() && special.Text().trimmed() != u"<") {
                 return true;
             }
         }

@@ -90,10 +90,10 @@ bool TCustomExport::WriteFile(int station)
                 for (std::size_t c = 1; c < entries.size(); ++c) {
                     const TExaminerScores& entry = *entries[c];
                     const QString examinerNo = ExaminerNumber(entry.fExaminerRef);
-                    for (std::size_t k = 0; k < entry.fQuestionScores.size(); ++k) {
-                        const TQuestionScores& question = entry.fQuestionScores[k];
-                        for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
-                            const TResponseScores& response = question.fResponseScores[r];
+                    for (std::size_t k = 0; k < entry.QuestionCount(); ++k) {
+                        const TQuestionScores question = entry.Question(k);
+                        for (std::size_t r = 0; r < question.ResponseCount(); ++r) {
+                            const TResponseScores response = question.Response(r);
                             if (lines.isEmpty()) {
                                 lines << (fFieldNames ? Header(*candidate) : QString());
                             }
@@ -103,7 +103,7 @@ bool TCustomExport::WriteFile(int station)
                                  {title, cand.fDate, fOSCE->fName, cand.fCandNo, cand.fCandName, examinerNo, text}) {
                                 values << TExportColumnTable::QuotedText(value);
                             }
-                            const double score = std::trunc(static_cast<double>(response.fScore));
+                            const double score = std::trunc(static_cast<double>(response.Score()));
                             values << QString::number(std::isnan(score) ? 0 : static_cast<qint64>(score));
                             lines << values.join(u',');
                         }

@@ -78,11 +78,11 @@ void TEssentialsReport::SetDataTabs(TReportCanvas& canvas, int shade) const
     SetColumns(canvas, pjLeft, shade);
 }
 
-bool TEssentialsReport::Failed(const TResponseScores& definition, const TResponseScores& response) const
+bool TEssentialsReport::Failed(const TResponseTemplate& definition, const TResponseScores& response) const
 {
     const bool considered = (definition.Def().EssPos && fScoreSelection.fEssPositive == esConsider)
                             || (definition.Def().EssNeg && fScoreSelection.fEssNegative == esConsider);
-    return considered && !response.fPassed;
+    return considered && !response.Passed();
 }
 
 void TEssentialsReport::CountFailure(TFailureCounts& counts, const QString& key) const
@@ -139,14 +139,14 @@ void TEssentialsReport::PrintCandidateFailures(TReportCanvas& canvas,
             if (client == nullptr || !client->SupportsScoring(person) || entries.empty()) {
                 continue;
             }
-            const auto& questions = entries.front()->fQuestionScores;
+            const TExaminerScores& combined = *entries.front();
             const auto& questionDefs = definition.fQuestionList[static_cast<std::size_t>(person)];
-            for (std::size_t q = 0; q < questions.size() && q < questionDefs.size(); ++q) {
-                const auto& responses = questions[q].fResponseScores;
-                const auto& responseDefs = questionDefs[q]->fResponseScores;
-                for (std::size_t r = 0; r < responses.size() && r < responseDefs.size(); ++r) {
-                    const TResponseScores& responseDef = responseDefs[r];
-                    if (!Failed(responseDef, responses[r])) {
+            for (std::size_t q = 0; q < combined.QuestionCount() && q < questionDefs.size(); ++q) {
+                const TQuestionScores question = combined.Question(q);
+                const auto& responseDefs = questionDefs[q]->fResponses;
+                for (std::size_t r = 0; r < question.ResponseCount() && r < responseDefs.size(); ++r) {
+                    const TResponseTemplate& responseDef = responseDefs[r];
+                    if (!Failed(responseDef, question.Response(r))) {
                         continue;
                     }
                     if (&candidate != fLastCandidate) {

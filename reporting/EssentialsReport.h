@@ -6,6 +6,7 @@
 #include "reporting/OSCEReport.h"
 
 class TResponseScores;
+class TResponseTemplate;
 
 // Every failed essential response of the examination: a line per failure with the candidate, the station and the
 // response's description, the candidates' lines shaded in turn, and a summary page counting the failures per
@@ -33,7 +34,7 @@ private:
     void SetDataTabs(TReportCanvas& canvas, int shade) const;
     void PrintCandidateFailures(TReportCanvas& canvas, const TReportCand& candidate, TFailureCounts& counts);
     void PrintSummary(TReportCanvas& canvas, TFailureCounts& counts);
-    bool Failed(const TResponseScores& definition, const TResponseScores& response) const;
+    bool Failed(const TResponseTemplate& definition, const TResponseScores& response) const;
     void CountFailure(TFailureCounts& counts, const QString& key) const;
 
     const TReportCand* fLastCandidate = nullptr;

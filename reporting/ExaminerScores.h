@@ -1,26 +1,46 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
-#include <vector>
 
 #include <QString>
 
 #include "model/ModelDefs.h"
-#include "reporting/GradeList.h"
 #include "reporting/QuestionScores.h"
 #include "reporting/ResponseScores.h"
+#include "reporting/ScoreFigures.h"
+
+class TStationScores;
 
 // The scores of one person who marked a station for a candidate. Entry 0 of each person's list in a
-// station is the combined result of all that person's examiners.
+// station is the combined result of all that person's examiners. The entry holds the figures of the station
+// definition's items, specials and grade lines of its person flat, one record each; the reports read them through
+// the views it hands out.
 class TExaminerScores final
 {
 public:
     TExaminerScores() = default;
+    // An entry of the person with the figures of the station definition's items, specials and grade lines of that
+    // person, all 0. The definition must outlive the entry.
+    TExaminerScores(const TStationScores& definition, TPersonType person);
     TExaminerScores(const TExaminerScores&) = delete;
     TExaminerScores& operator=(const TExaminerScores&) = delete;
+    ~TExaminerScores();
 
     // The score of the grade line of that item and response, or the station grade when there is none.
     float GetGradeSafe(int itemNo, int responseNo) const;
+
+    std::size_t QuestionCount() const;
+    TQuestionScores Question(std::size_t index) const;
+    std::size_t SpecialCount() const;
+    TResponseScores Special(std::size_t index) const;
+
+    // The score run's access to the figures.
+    TItemFigures& ItemFigures(std::size_t item);
+    TResponseFigures& SpecialFigures(std::size_t special);
+    TResponseFigures& ResponseFigures(std::size_t item, std::size_t response);
+    // The entry's score of the first grade line of that item and response; nullptr when there is none.
+    float* GradeScore(int itemNo, int responseNo);
 
     // -1 for the combined entry.
     int fExaminerRef = 0;
@@ -30,7 +50,6 @@ public:
     float fScore = 0;
     // fScore minus the predicted mark, on the score axis's scale.
     float fDeviation = 0;
-    QString fText;
     float fRawScore = 0;
     float fPercentScore = 0;
     float fFacility = 0;
@@ -46,7 +65,17 @@ public:
     bool fExaminerPassed = false;
     bool fStationPositive = false;
     bool fStationNegative = false;
-    std::vector<TQuestionScores> fQuestionScores;
-    std::vector<TResponseScores> fSpecialScores;
-    TGradeList fGrades;
+    TEntryScoring fScoring;
+
+private:
+    // The position of the first grade line of the definition with that item and response; -1 when there is none.
+    int GradeLine(int itemNo, int responseNo) const;
+
+    // None for an entry made without a definition, which has no items, specials or grade lines.
+    const TStationScores* FDefinition = nullptr;
+    std::unique_ptr<TItemFigures[]> FItems;
+    // The specials first, then each item's responses (TQuestionTemplate::fFirstResponse).
+    std::unique_ptr<TResponseFigures[]> FResponses;
+    // Parallel to the definition's grade lines.
+    std::unique_ptr<float[]> FGradeScores;
 };

@@ -175,19 +175,19 @@ bool TExaminerScoresExport::WriteFile(int station)
                                 entry.fStationGradeText);
                         continue;
                     }
-                    for (std::size_t r = 0; r < entry.fSpecialScores.size(); ++r) {
+                    for (std::size_t r = 0; r < entry.SpecialCount(); ++r) {
                         const QString rn = QString::number(r + 1);
                         setPair(examinerNames,
                                 {stationNames.Long + QStringLiteral(", ") + labels.ItemLabel + u' ' + rn
                                      + QStringLiteral(" Score"),
                                  stationNames.Short + i + rn},
                                 examinerNo,
-                                labels.Print(entry.fSpecialScores[r].fScore, purpose, {}));
+                                labels.Print(entry.Special(r).Score(), purpose, {}));
                     }
-                    for (std::size_t k = 0; k < entry.fQuestionScores.size(); ++k) {
-                        const TQuestionScores& question = entry.fQuestionScores[k];
+                    for (std::size_t k = 0; k < entry.QuestionCount(); ++k) {
+                        const TQuestionScores question = entry.Question(k);
                         const QString kn = QString::number(k + 1);
-                        for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
+                        for (std::size_t r = 0; r < question.ResponseCount(); ++r) {
                             const QString rn = QString::number(r + 1);
                             setPair(examinerNames,
                                     {stationNames.Long + QStringLiteral(", ") + labels.QuestionLabel + u' ' + kn
@@ -195,7 +195,7 @@ bool TExaminerScoresExport::WriteFile(int station)
                                          + QStringLiteral(" Score"),
                                      stationNames.Short + q + kn + i + rn},
                                     examinerNo,
-                                    labels.Print(question.fResponseScores[r].fScore, purpose, {poTrailingZeroes}));
+                                    labels.Print(question.Response(r).Score(), purpose, {poTrailingZeroes}));
                         }
                     }
                 }

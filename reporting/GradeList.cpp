@@ -14,12 +14,13 @@ TGrade& TGradeList::AddGrade()
     return *Items(Add(std::make_unique<TGrade>()));
 }
 
-TGrade* TGradeList::FindGrade(int itemNo, int responseNo) const
+int TGradeList::IndexOfGrade(int itemNo, int responseNo) const
 {
-    for (const auto& grade : *this) {
-        if (grade->fItemNo == itemNo && grade->fResponseNo == responseNo) {
-            return grade.get();
+    for (int i = 0; i < Count(); ++i) {
+        const TGrade& grade = *Items(i);
+        if (grade.fItemNo == itemNo && grade.fResponseNo == responseNo) {
+            return i;
         }
     }
-    return nullptr;
+    return -1;
 }

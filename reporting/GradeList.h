@@ -11,6 +11,6 @@ public:
     void Assign(const TGradeList& source);
     // Appends an empty grade line and returns it.
     TGrade& AddGrade();
-    // The first grade line with that item and response number; nullptr when there is none.
-    TGrade* FindGrade(int itemNo, int responseNo) const;
+    // The position of the first grade line with that item and response number; -1 when there is none.
+    int IndexOfGrade(int itemNo, int responseNo) const;
 };

@@ -7,10 +7,23 @@ QString TGradeScales::TextForScore(const QStringList& scores, const QStringList&
     if (scores.isEmpty()) {
         return QString();
     }
+    return GradeTextForValues(Values(scores), texts, score);
+}
+
+int TGradeScales::IndexForScore(const QStringList& scores, float score)
+{
+    if (scores.isEmpty()) {
+        return -1;
+    }
+    return GradeIndexForValues(Values(scores), score);
+}
+
+const std::vector<float>& TGradeScales::Values(const QStringList& scores)
+{
     TScale& scale = FScales[&scores];
     if (!scale.Source.isSharedWith(scores)) {
         scale.Source = scores;
         scale.Values = ScoreListValues(scores);
     }
-    return GradeTextForValues(scale.Values, texts, score);
+    return scale.Values;
 }

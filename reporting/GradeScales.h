@@ -13,6 +13,8 @@ class TGradeScales final
 public:
     // As GradeTextForScore.
     QString TextForScore(const QStringList& scores, const QStringList& texts, float score);
+    // As GradeIndexForValues over the score list read.
+    int IndexForScore(const QStringList& scores, float score);
 
 private:
     struct TScale
@@ -21,6 +23,9 @@ private:
         QStringList Source;
         std::vector<float> Values;
     };
+
+    // The thresholds of the list, read again when it has changed.
+    const std::vector<float>& Values(const QStringList& scores);
 
     std::unordered_map<const QStringList*, TScale> FScales;
 };

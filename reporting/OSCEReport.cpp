@@ -1,6 +1,7 @@
 #include "reporting/OSCEReport.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <QScopeGuard>
@@ -435,6 +436,7 @@ bool TOSCEReport::CalculateScores(TReportCandList* list, bool includeAllStyles)
         progress.reset();
     });
 
+    std::move(fStationList.begin(), fStationList.end(), std::back_inserter(fEarlierStationLists));
     fStationList.clear();
     fTotalMax = fOSCEMaxScore > 0 ? fOSCEMaxScore : 0;
     fTestStationCount = 0;

@@ -158,6 +158,9 @@ protected:
     TReportSheetList fSheetList;
     TCandSortType fSortOrder = cstNumber;
     std::vector<std::unique_ptr<TStationScores>> fStationList;
+    // The station definitions of earlier calculations: the candidates scored then keep their figures through them
+    // (a report that scores a second list of candidates reads the first one's after).
+    std::vector<std::unique_ptr<TStationScores>> fEarlierStationLists;
     QString fSubTitle;
     int fTestStationCount = 0;
     QString fTitle;

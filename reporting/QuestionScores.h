@@ -1,64 +1,171 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <cstddef>
 
 #include <QString>
 
+#include "reporting/QuestionTemplate.h"
 #include "reporting/ResponseScores.h"
+#include "reporting/ScoreDefs.h"
+#include "reporting/ScoreFigures.h"
 #include "reporting/ScoreRecordDefs.h"
-#include "reporting/Statistics.h"
 
-// One item in a report, with its responses. The station definition's object holds the item's definition record
-// (with the pass mark, maximum and percentage scale it takes) and the statistics over all candidates; a candidate's
-// copy refers to that record and holds only the candidate's figures.
+// One item of a candidate's examiner entry with its responses, as the reports read it: a view of the item's figures
+// in the entry with its definition. The figures that the entry does not hold follow from the raw score as the score
+// run made them: the facility between the item's lowest and highest score, the capped score held at its maximum
+// (each on the scale of the examiners added), the percentages on the item's percentage scale, the score from the
+// scoring style's axis. Inline: the score run and the statistics ask for them for every item of every candidate.
 class TQuestionScores final
 {
 public:
-    // A definition object with an empty definition.
-    TQuestionScores();
-    // A definition object holding its definition.
-    explicit TQuestionScores(TScoreItemDef definition);
-    // A candidate's copy of a definition object with copies of its responses; the definition object must outlive it.
-    static TQuestionScores CopyOf(const TQuestionScores& definition);
-    TQuestionScores(TQuestionScores&&) noexcept = default;
-    TQuestionScores& operator=(TQuestionScores&&) noexcept = default;
+    constexpr TQuestionScores(const TQuestionTemplate& templ,
+                              const TItemFigures& figures,
+                              const TResponseFigures* responses,
+                              const TEntryScoring& scoring)
+        : FTemplate(&templ)
+        , FFigures(&figures)
+        , FResponses(responses)
+        , FScoring(&scoring)
+    {}
 
-    // Inline: the score run asks for it for every item of every candidate.
     constexpr const TScoreItemDef& Def() const
     {
-        return *FDef;
+        return FTemplate->Def();
     }
 
-    TResponseScores& AddResponse();
-    // True when the item has a response that is not a grade: an item without responses, or with grade
-    // responses only, is not shown as a question.
-    bool ShowQuestion() const;
+    constexpr const TQuestionTemplate& Template() const
+    {
+        return *FTemplate;
+    }
 
-    float fRawScore = 0;
-    float fPercentScore = 0;
-    float fFacility = 0;
-    float fCappedScore = 0;
-    float fCappedFacility = 0;
-    float fCappedPercentScore = 0;
-    float fScore = 0;
-    QString fQuestionGrade;
-    int fQuestScoreCount = 0;
-    bool fPassed = false;
-    int fCorrectCount = 0;
-    int fIncorrectCount = 0;
-    std::vector<TResponseScores> fResponseScores;
-    // Statistics over all candidates: in the station definition only, none in a candidate's copy (a report keeps
-    // a copy of every item per candidate and examiner).
-    std::unique_ptr<TStatistics> fQuestionStats;
+    constexpr std::size_t ResponseCount() const
+    {
+        return FTemplate->fResponses.size();
+    }
+
+    constexpr TResponseScores Response(std::size_t index) const
+    {
+        return TResponseScores(FTemplate->fResponses[index], FResponses[index], *FScoring, false);
+    }
+
+    constexpr float RawScore() const
+    {
+        return FFigures->RawScore;
+    }
+
+    constexpr bool Passed() const
+    {
+        return FFigures->Passed;
+    }
+
     // An essential positive response was missed; an essential negative response was achieved.
-    bool fPositive = false;
-    bool fNegative = false;
+    constexpr bool Positive() const
+    {
+        return FFigures->Positive;
+    }
+
+    constexpr bool Negative() const
+    {
+        return FFigures->Negative;
+    }
+
+    constexpr int CorrectCount() const
+    {
+        return FFigures->CorrectCount;
+    }
+
+    constexpr int IncorrectCount() const
+    {
+        return FFigures->IncorrectCount;
+    }
+
+    // The item's grade text of its score; empty when it has none.
+    QString QuestionGrade() const
+    {
+        return FFigures->Grade >= 0 ? Def().GradeText.value(FFigures->Grade) : QString();
+    }
+
+    constexpr float Facility() const
+    {
+        const float high = High();
+        const float low = Low();
+        return FScoring->Scored && ScoreMagnitude(high - low) > 0.01f ? (RawScore() - low) / (high - low) : 0;
+    }
+
+    constexpr float PercentScore() const
+    {
+        const float high = High();
+        const float low = Low();
+        return FScoring->Scored && ScoreMagnitude(high - low) > 0.01f ? PercentScale(Def().WeightedScore) * Facility()
+                                                                      : 0;
+    }
+
+    constexpr float CappedScore() const
+    {
+        if (!FScoring->Scored) {
+            return 0;
+        }
+        const float max = Max();
+        return max > 0 && max < RawScore() ? max : RawScore();
+    }
+
+    constexpr float CappedFacility() const
+    {
+        const float max = Max();
+        const float low = Low();
+        return FScoring->Scored && ScoreMagnitude(max - low) > 0.01f ? (CappedScore() - low) / (max - low) : 0;
+    }
+
+    constexpr float CappedPercentScore() const
+    {
+        const float max = Max();
+        const float low = Low();
+        return FScoring->Scored && ScoreMagnitude(max - low) > 0.01f
+                   ? CappedFacility() * PercentScale(Def().WeightedScore)
+                   : 0;
+    }
+
+    constexpr float Score() const
+    {
+        if (!FScoring->Scored) {
+            return 0;
+        }
+        switch (FScoring->Axis) {
+        case saRaw:
+            return RawScore();
+        case saPercent:
+            return PercentScore();
+        case saCapped:
+            return CappedScore();
+        case saCappedPercent:
+            return CappedPercentScore();
+        case saCount:
+            return Passed() ? 1 : 0;
+        case saNone:
+            break;
+        }
+        return 0;
+    }
+
+    // The highest, lowest and maximum score of the item on the entry's scale.
+    constexpr float High() const
+    {
+        return Def().HighestScore * FScoring->Scale;
+    }
+
+    constexpr float Low() const
+    {
+        return Def().LowestScore * FScoring->Scale;
+    }
+
+    constexpr float Max() const
+    {
+        return (Def().MaxScore > 0 ? Def().MaxScore : Def().HighestScore) * FScoring->Scale;
+    }
 
 private:
-    explicit TQuestionScores(const TScoreItemDef* shared);
-
-    // Set in a definition object only.
-    std::unique_ptr<const TScoreItemDef> FOwnDef;
-    const TScoreItemDef* FDef = nullptr;
+    const TQuestionTemplate* FTemplate;
+    const TItemFigures* FFigures;
+    const TResponseFigures* FResponses;
+    const TEntryScoring* FScoring;
 };

@@ -1,61 +1,144 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
 
+#include "reporting/ResponseTemplate.h"
+#include "reporting/ScoreDefs.h"
+#include "reporting/ScoreFigures.h"
 #include "reporting/ScoreRecordDefs.h"
-#include "reporting/Statistics.h"
 
-// One response option in a report. The station definition's object holds the response's definition record and the
-// statistics over all candidates; a candidate's copy refers to that record and holds only the candidate's figures.
+// One response of a candidate's examiner entry, as the reports read it: a view of the response's figures in the
+// entry with its definition. The figures that the entry does not hold follow from those it holds, as the score run
+// made them: the facility from the raw score between the response's lowest and highest score (on the scale of the
+// examiners added), the score from the scoring style's axis. A special response has a score only. Inline: the score
+// run and the statistics ask for them for every response of every candidate.
 class TResponseScores final
 {
 public:
-    // A definition object with an empty definition.
-    TResponseScores();
-    // A definition object holding its definition.
-    explicit TResponseScores(TScoreResponseDef definition);
-    // A candidate's copy of a definition object, which must outlive it.
-    static TResponseScores CopyOf(const TResponseScores& definition);
-    TResponseScores(TResponseScores&&) noexcept = default;
-    TResponseScores& operator=(TResponseScores&&) noexcept = default;
+    constexpr TResponseScores(const TResponseTemplate& templ,
+                              const TResponseFigures& figures,
+                              const TEntryScoring& scoring,
+                              bool special)
+        : FTemplate(&templ)
+        , FFigures(&figures)
+        , FScoring(&scoring)
+        , FSpecial(special)
+    {}
 
-    // Inline: the score run asks for them for every response of every candidate.
     constexpr const TScoreResponseDef& Def() const
     {
-        return *FDef;
+        return FTemplate->Def();
+    }
+
+    constexpr const TResponseTemplate& Template() const
+    {
+        return *FTemplate;
     }
 
     // False only for a response whose scoring is disabled.
     constexpr bool ScoringEnabled() const
     {
-        return FDef->Scoring != orsDisabled;
+        return FTemplate->ScoringEnabled();
     }
 
-    // In a candidate's copy: the marks read (response letters).
-    QString fResponses;
-    // The definition's grade flag; in a candidate's copy the mark row's where the settings allow no change.
-    bool fIsGrade = false;
-    float fRawScore = 0;
-    float fFacility = 0;
-    float fPercentScore = 0;
-    float fCappedScore = 0;
-    float fCappedPercentScore = 0;
-    int fRespScoreCount = 0;
-    float fScore = 0;
-    QString fText;
-    bool fPassed = false;
-    int fResponseCount = 0;
-    int fCorrectCount = 0;
-    int fIncorrectCount = 0;
-    // Statistics over all candidates: in the station definition only, none in a candidate's copy.
-    std::unique_ptr<TStatistics> fResponseStats;
+    // The definition's grade flag, or the mark row's where the settings allow no change.
+    constexpr bool IsGrade() const
+    {
+        return FFigures->IsGrade;
+    }
+
+    constexpr float RawScore() const
+    {
+        return FFigures->RawScore;
+    }
+
+    constexpr bool Passed() const
+    {
+        return FFigures->Passed;
+    }
+
+    constexpr int CorrectCount() const
+    {
+        return FFigures->CorrectCount;
+    }
+
+    constexpr int IncorrectCount() const
+    {
+        return FFigures->IncorrectCount;
+    }
+
+    // In a combined entry, the number of examiners combined.
+    constexpr int RespScoreCount() const
+    {
+        return FSpecial ? 0 : FScoring->Combined;
+    }
+
+    // The marks read (response letters).
+    const QString& Responses() const
+    {
+        return FTemplate->Text(FFigures->Marks);
+    }
+
+    const QString& Text() const
+    {
+        return FTemplate->Text(FFigures->Text);
+    }
+
+    constexpr float Facility() const
+    {
+        if (FSpecial || !FScoring->Scored) {
+            return 0;
+        }
+        float high = Def().MaxScore;
+        float low = Def().MinScore;
+        if (!FTemplate->fIsGrade) {
+            high *= FScoring->Scale;
+            low *= FScoring->Scale;
+        }
+        return ScoreMagnitude(high - low) < 0.001f ? 0 : (RawScore() - low) / (high - low);
+    }
+
+    constexpr float PercentScore() const
+    {
+        return Facility() * 100;
+    }
+
+    constexpr float CappedScore() const
+    {
+        return FSpecial || !FScoring->Scored ? 0 : RawScore();
+    }
+
+    constexpr float CappedPercentScore() const
+    {
+        return PercentScore();
+    }
+
+    constexpr float Score() const
+    {
+        if (!FScoring->Scored) {
+            return 0;
+        }
+        if (FSpecial) {
+            return RawScore();
+        }
+        switch (FScoring->Axis) {
+        case saRaw:
+        case saCapped:
+            return RawScore();
+        case saPercent:
+        case saCappedPercent:
+            return PercentScore();
+        case saCount:
+            return Passed() ? 1 : 0;
+        case saNone:
+            break;
+        }
+        return 0;
+    }
 
 private:
-    explicit TResponseScores(const TScoreResponseDef* shared);
-
-    // Set in a definition object only.
-    std::unique_ptr<const TScoreResponseDef> FOwnDef;
-    const TScoreResponseDef* FDef = nullptr;
+    const TResponseTemplate* FTemplate;
+    const TResponseFigures* FFigures;
+    const TEntryScoring* FScoring;
+    bool FSpecial;
 };

@@ -20,10 +20,10 @@
 #include "reporting/BankStatsChoice.h"
 #include "reporting/BankStatsFile.h"
 #include "reporting/BankStatsRecords.h"
-#include "reporting/QuestionScores.h"
+#include "reporting/QuestionTemplate.h"
 #include "reporting/ReportCandList.h"
 #include "reporting/ReportInteraction.h"
-#include "reporting/ResponseScores.h"
+#include "reporting/ResponseTemplate.h"
 #include "reporting/StationScores.h"
 #include "reporting/Statistics.h"
 #include "reporting/StatsExportBN.h"
@@ -46,7 +46,7 @@ namespace
         return own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what());
     }
 
-    std::unique_ptr<TOSCEItemStats> ItemOf(const QString& bankName, TQuestionScores& question, int itemNo, int sheet)
+    std::unique_ptr<TOSCEItemStats> ItemOf(const QString& bankName, TQuestionTemplate& question, int itemNo, int sheet)
     {
         auto item = std::make_unique<TOSCEItemStats>(bankName, nullptr);
         const TBankStatsFigures figures = SavedFigures(question.fQuestionStats.get());
@@ -58,9 +58,9 @@ namespace
         item->fStdDev = figures.StdDev;
         item->fFacility = figures.Facility;
         item->fCorrCoeff = figures.CorrCoeff;
-        for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
+        for (std::size_t r = 0; r < question.fResponses.size(); ++r) {
             auto response = std::make_unique<TOSCERespStats>();
-            const TBankStatsFigures answer = SavedFigures(question.fResponseScores[r].fResponseStats.get());
+            const TBankStatsFigures answer = SavedFigures(question.fResponses[r].fResponseStats.get());
             response->fRespNo = int(r) + 1;
             response->fCandCount = answer.Cands;
             response->fNoPassed = answer.Passed;

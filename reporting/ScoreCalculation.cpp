@@ -39,9 +39,9 @@ namespace
         return person >= 0 && person < PersonTypeCount;
     }
 
-    TResponseScores MakeResponse(const TScoreResponseDef& definition)
+    TResponseTemplate MakeResponse(const TScoreResponseDef& definition)
     {
-        TResponseScores response(definition);
+        TResponseTemplate response(definition);
         response.fResponseStats = std::make_unique<TStatistics>();
         return response;
     }
@@ -87,6 +87,7 @@ void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includ
         AddResponse(response);
     }
     for (std::size_t s = 0; s < FStations.size(); ++s) {
+        FStations[s]->PlaceResponseFigures();
         FIndex->AddTargets(s, *FStations[s]);
     }
 }
@@ -147,7 +148,7 @@ void TScoreCalculation::AddItem(const TScoreItemDef& definition)
         taken.PassMark = OrElse(OrElse(definition.PassMark, info.QnPassMark), FExam.QnPassMark);
         taken.MaxScore = OrElse(OrElse(definition.MaxScore, info.QnMaxScore), FExam.QnMaxScore);
         taken.WeightedScore = OrElse(OrElse(definition.WeightedScore, info.QnWeightedScore), FExam.QnWeightedScore);
-        auto item = std::make_unique<TQuestionScores>(std::move(taken));
+        auto item = std::make_unique<TQuestionTemplate>(std::move(taken));
         item->fQuestionStats = std::make_unique<TStatistics>();
         station.fQuestionList[static_cast<std::size_t>(definition.Person)].push_back(std::move(item));
     }
@@ -182,34 +183,14 @@ void TScoreCalculation::AddResponse(const TScoreResponseDef& definition)
                     continue;
                 }
                 TGrade* line = addGradeLine(*station, item->Def().ItemNo, item->Def().FirstLine);
-                FIndex->AddResponse(item->fResponseScores.emplace_back(MakeResponse(definition)), line);
+                FIndex->AddResponse(item->fResponses.emplace_back(MakeResponse(definition)), line);
             }
         } else {
             TGrade* line = addGradeLine(*station, -1, definition.FirstLine);
             auto& specials = station->fSpecialList[static_cast<std::size_t>(person)];
-            specials.push_back(std::make_unique<TResponseScores>(MakeResponse(definition)));
+            specials.push_back(std::make_unique<TResponseTemplate>(MakeResponse(definition)));
             FIndex->AddResponse(*specials.back(), line);
         }
-    }
-}
-
-void TScoreCalculation::InitExaminerScores(const TStationScores& station,
-                                           TPersonType person,
-                                           TExaminerScores& examiner) const
-{
-    examiner.fRawScore = 0;
-    examiner.fStationGrade = 0;
-    examiner.fCorrectCount = 0;
-    examiner.fIncorrectCount = 0;
-    examiner.fGrades.Assign(station.fGrades);
-    const auto p = static_cast<std::size_t>(person);
-    examiner.fSpecialScores.reserve(station.fSpecialList[p].size());
-    for (const auto& special : station.fSpecialList[p]) {
-        examiner.fSpecialScores.push_back(TResponseScores::CopyOf(*special));
-    }
-    examiner.fQuestionScores.reserve(station.fQuestionList[p].size());
-    for (const auto& item : station.fQuestionList[p]) {
-        examiner.fQuestionScores.push_back(TQuestionScores::CopyOf(*item));
     }
 }
 
@@ -258,16 +239,12 @@ void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candi
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         const TStationScores& station = *FStations[s];
         const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
-        auto copy = std::make_unique<TStationScores>(FOSCE, station.fStation);
+        auto copy = std::make_unique<TStationScores>(FOSCE, station);
         copy->fStationNo = station.fStationNo;
         copy->fPassMark = info.PassMark;
         copy->fPassMarkUsesGrade = station.fPassMarkUsesGrade;
         copy->fDoubleStn = station.fDoubleStn;
         copy->fPredictedMark = info.PredictedMark;
-        for (int p = 0; p < PersonTypeCount; ++p) {
-            InitExaminerScores(
-                station, static_cast<TPersonType>(p), *copy->fExaminerScores[static_cast<std::size_t>(p)][0]);
-        }
         FCandidate->fStationScores.push_back(std::move(copy));
     }
 }
@@ -287,10 +264,8 @@ TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonT
         }
     }
     if (found == nullptr) {
-        auto examiner = std::make_unique<TExaminerScores>();
+        auto examiner = std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person);
         examiner->fExaminerRef = examinerNo;
-        examiner->fPersonType = person;
-        InitExaminerScores(*FStations[static_cast<std::size_t>(stationIndex)], person, *examiner);
         found = examiner.get();
         examiners.push_back(std::move(examiner));
     }
@@ -301,7 +276,7 @@ TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonT
 
 void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
 {
-    const TStationScores& station = *FStations[static_cast<std::size_t>(stationIndex)];
+    TStationScores& station = *FStations[static_cast<std::size_t>(stationIndex)];
     TStationScores& copy = *FCandidate->fStationScores[static_cast<std::size_t>(stationIndex)];
     copy.fAttended = true;
     if (FExam.SheetExtraFields != nullptr) {
@@ -332,48 +307,50 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     const auto d = static_cast<std::size_t>(FCache->Target.Response);
 
     if (itemNo < 0) {
-        const TResponseScores& templ = *station.fSpecialList[p][d];
+        TResponseTemplate& templ = *station.fSpecialList[p][d];
         TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
-        TResponseScores& response = examiner.fSpecialScores[d];
+        TResponseFigures& response = examiner.SpecialFigures(d);
         examiner.fAttended = true;
-        response.fRawScore = mark.Score + response.fRawScore + templ.Def().InitialScore;
-        response.fText = mark.Text;
-        response.fResponses = mark.Responses;
+        response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
+        response.Text = templ.Intern(mark.Text);
+        response.Marks = templ.Intern(mark.Responses);
         return;
     }
 
     const auto a = static_cast<std::size_t>(FCache->Target.Item);
-    const TResponseScores& templ = station.fQuestionList[p][a]->fResponseScores[d];
+    TResponseTemplate& templ = station.fQuestionList[p][a]->fResponses[d];
     FCandidate->fAttended = true;
     TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
-    TResponseScores& response = examiner.fQuestionScores[a].fResponseScores[d];
+    TResponseFigures& response = examiner.ResponseFigures(a, d);
     examiner.fAttended = true;
-    response.fRawScore = mark.Score + response.fRawScore + templ.Def().InitialScore;
-    response.fResponses = mark.Responses;
-    response.fText = mark.Text;
-    response.fIsGrade = FSettings.AllowGradeChange ? templ.fIsGrade : mark.Grade;
+    response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
+    response.Marks = templ.Intern(mark.Responses);
+    response.Text = templ.Intern(mark.Text);
+    response.IsGrade = FSettings.AllowGradeChange ? templ.fIsGrade : mark.Grade;
     bool essentialHit = false;
-    response.fPassed = ResponsePassed(templ.Def().EssPos,
-                                      templ.Def().EssNeg,
-                                      essentialHit,
-                                      templ.Def().Threshold,
-                                      response.fRawScore,
-                                      FSettings.EssentialZero,
-                                      FSettings.ConsiderEssNegative,
-                                      FSettings.ConsiderEssPositive);
+    response.Passed = ResponsePassed(templ.Def().EssPos,
+                                     templ.Def().EssNeg,
+                                     essentialHit,
+                                     templ.Def().Threshold,
+                                     response.RawScore,
+                                     FSettings.EssentialZero,
+                                     FSettings.ConsiderEssNegative,
+                                     FSettings.ConsiderEssPositive);
     // The marked boxes are counted from the marks the response holds now, so that a response with several
     // rows counts each marked box once.
     const std::vector<bool>& positive = FCache->Target.Info->PositiveOption;
     const std::size_t boxes = std::min(positive.size(), static_cast<std::size_t>(FExam.DecodeLetters.size()));
-    response.fCorrectCount = 0;
-    response.fIncorrectCount = 0;
+    int correct = 0;
+    int incorrect = 0;
     // The marks are a letter or two: compared in place rather than searched for through QString.
-    const QStringView marked = response.fResponses;
+    const QStringView marked = templ.Text(response.Marks);
     for (std::size_t i = 0; i < boxes; ++i) {
         if (std::find(marked.begin(), marked.end(), FExam.DecodeLetters[static_cast<qsizetype>(i)]) != marked.end()) {
-            ++(positive[i] ? response.fCorrectCount : response.fIncorrectCount);
+            ++(positive[i] ? correct : incorrect);
         }
     }
+    response.CorrectCount = static_cast<std::uint16_t>(correct);
+    response.IncorrectCount = static_cast<std::uint16_t>(incorrect);
 }
 
 std::vector<std::unique_ptr<TStationScores>>& TScoreCalculation::Stations()

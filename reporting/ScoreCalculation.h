@@ -40,9 +40,6 @@ public:
     // Scores the candidate of the last rows read.
     void Finish();
 
-    // An examiner's empty copy of a station's items and specials of one person, with the station's grade lines.
-    void InitExaminerScores(const TStationScores& station, TPersonType person, TExaminerScores& examiner) const;
-
     // The station definitions, in station-row order; a caller may take them over once the marks are read.
     std::vector<std::unique_ptr<TStationScores>>& Stations();
     // The maximum of the total on the score axis (set by each candidate scored).

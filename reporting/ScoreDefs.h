@@ -47,3 +47,15 @@ constexpr bool IsScoreZero(float value)
 {
     return value >= -ScoreZeroTolerance && value <= ScoreZeroTolerance;
 }
+
+// A percentage scale that is not above 0 is 100.
+constexpr float PercentScale(float weight)
+{
+    return weight > 0 ? weight : 100;
+}
+
+// The magnitude of a score, as std::fabs gives it, for the inline figures of the score objects.
+constexpr float ScoreMagnitude(float value)
+{
+    return value < 0 ? -value : value;
+}

@@ -1,5 +1,6 @@
 #include "reporting/ScoreExportColumns.h"
 
+#include <optional>
 #include <utility>
 
 #include <QtNumeric>
@@ -58,11 +59,6 @@ namespace
     template <typename T> const T* At(const std::vector<std::unique_ptr<T>>& list, std::size_t index)
     {
         return index < list.size() ? list[index].get() : nullptr;
-    }
-
-    template <typename T> const T* At(const std::vector<T>& list, std::size_t index)
-    {
-        return index < list.size() ? &list[index] : nullptr;
     }
 } // namespace
 
@@ -275,11 +271,13 @@ private:
         const TExaminerScores* combined = Combined(copy, person);
         const auto& questions = station.fQuestionList[person];
         for (std::size_t q = 0; q < questions.size(); ++q) {
-            const TQuestionScores& question = *questions[q];
+            const TQuestionTemplate& question = *questions[q];
             if (!question.ShowQuestion()) {
                 continue;
             }
-            const TQuestionScores* scores = combined != nullptr ? At(combined->fQuestionScores, q) : nullptr;
+            const std::optional<TQuestionScores> scores = combined != nullptr && q < combined->QuestionCount()
+                                                              ? std::optional(combined->Question(q))
+                                                              : std::nullopt;
             const QString k = QString::number(q + 1);
             const QString longQuestion =
                 longStation + QStringLiteral(", ") + longPerson + FLabels.QuestionLabel + u' ' + k;
@@ -289,14 +287,14 @@ private:
                     [&] {
                         return TNames {longQuestion + QStringLiteral(" Score"), shortQuestion + QStringLiteral("Sc")};
                     },
-                    Attended([scores] { return Number(scores ? scores->fScore : qQNaN()); }));
+                    Attended([scores] { return Number(scores ? scores->Score() : qQNaN()); }));
             }
             if (Chosen(eoQuestionGrades)) {
                 Column(
                     [&] {
                         return TNames {longQuestion + QStringLiteral(" Grade"), shortQuestion + QStringLiteral("Gr")};
                     },
-                    Attended([scores] { return scores ? scores->fQuestionGrade : QString(); }));
+                    Attended([scores] { return scores ? scores->QuestionGrade() : QString(); }));
             }
             if (Chosen(eoQuestionTopics)) {
                 Column(
@@ -306,8 +304,9 @@ private:
                     },
                     Attended([&station, &question] { return station.fTopics.GetTopicName(question.Def().Topic); }));
             }
-            for (std::size_t r = 0; r < question.fResponseScores.size() && responseColumns; ++r) {
-                const TResponseScores* response = scores != nullptr ? At(scores->fResponseScores, r) : nullptr;
+            for (std::size_t r = 0; r < question.fResponses.size() && responseColumns; ++r) {
+                const std::optional<TResponseScores> response =
+                    scores && r < scores->ResponseCount() ? std::optional(scores->Response(r)) : std::nullopt;
                 const QString longResponse =
                     longQuestion + QStringLiteral(", ") + FLabels.ItemLabel + u' ' + QString::number(r + 1);
                 const QString shortResponse = shortQuestion + FLabels.ItemLabel.left(1) + QString::number(r + 1);
@@ -316,14 +315,14 @@ private:
                         [&] {
                             return TNames {longResponse + QStringLiteral(" Score"), shortResponse};
                         },
-                        Attended([response] { return Number(response ? response->fScore : qQNaN()); }));
+                        Attended([response] { return Number(response ? response->Score() : qQNaN()); }));
                 }
                 if (Chosen(eoResponseText)) {
                     Column(
                         [&] {
                             return TNames {longResponse + QStringLiteral(" Text"), shortResponse};
                         },
-                        Attended([response] { return response ? response->fText : QString(); }));
+                        Attended([response] { return response ? response->Text() : QString(); }));
                 }
             }
         }

@@ -17,14 +17,20 @@ QString GradeTextForScore(const QStringList& scores, const QStringList& texts, f
 
 QString GradeTextForValues(const std::vector<float>& scores, const QStringList& texts, float score)
 {
-    QString text;
+    const int index = GradeIndexForValues(scores, score);
+    return index >= 0 ? texts.value(index) : QString();
+}
+
+int GradeIndexForValues(const std::vector<float>& scores, float score)
+{
+    int index = -1;
     const int count = static_cast<int>(scores.size());
     if (count == 0) {
-        return text;
+        return index;
     }
     const auto take = [&](int i) {
         if (scores[static_cast<std::size_t>(i)] <= score) {
-            text = i < texts.size() ? texts[i] : QString();
+            index = i;
         }
     };
     if (scores.back() > scores.front()) {
@@ -36,7 +42,7 @@ QString GradeTextForValues(const std::vector<float>& scores, const QStringList& 
             take(i);
         }
     }
-    return text;
+    return index;
 }
 
 std::vector<float> ScoreListValues(const QStringList& entries)

@@ -30,6 +30,9 @@ constexpr bool PassesMark(float value, float mark)
 QString GradeTextForScore(const QStringList& scores, const QStringList& texts, float score);
 // The same with the score list's entries already read (ScoreListValues).
 QString GradeTextForValues(const std::vector<float>& scores, const QStringList& texts, float score);
+// The position of that threshold in the score list; -1 when the score lies below every threshold or the list is
+// empty.
+int GradeIndexForValues(const std::vector<float>& scores, float score);
 // Every entry of a score list read by ScoreListValue.
 std::vector<float> ScoreListValues(const QStringList& entries);
 

@@ -63,7 +63,7 @@ namespace
         for (const auto& items : station.fQuestionList) {
             for (const auto& item : items) {
                 make(item->fQuestionStats);
-                for (TResponseScores& response : item->fResponseScores) {
+                for (TResponseTemplate& response : item->fResponses) {
                     make(response.fResponseStats);
                 }
             }
@@ -80,35 +80,35 @@ namespace
             copy.fPassed, stationRaw, copy.fStationPercentScore, copy.fStationFacility, against(stationRaw));
         for (std::size_t p = 0; p < station.fQuestionList.size(); ++p) {
             const auto& templates = station.fQuestionList[p];
-            const auto& items = copy.fExaminerScores[p].front()->fQuestionScores;
-            for (std::size_t a = 0; a < items.size() && a < templates.size(); ++a) {
-                const TQuestionScores& item = items[a];
-                TQuestionScores& templ = *templates[a];
-                double raw = item.fRawScore;
-                double percent = item.fPercentScore;
-                double facility = item.fFacility;
+            const TExaminerScores& combined = *copy.fExaminerScores[p].front();
+            for (std::size_t a = 0; a < combined.QuestionCount() && a < templates.size(); ++a) {
+                const TQuestionScores item = combined.Question(a);
+                TQuestionTemplate& templ = *templates[a];
+                double raw = item.RawScore();
+                double percent = item.PercentScore();
+                double facility = item.Facility();
                 if (axis == saCount) {
-                    raw = facility = item.fPassed ? 1 : 0;
+                    raw = facility = item.Passed() ? 1 : 0;
                     percent = raw * 100;
                 } else if (IsCappedAxis(axis)) {
-                    raw = item.fCappedScore;
-                    percent = item.fCappedPercentScore;
-                    facility = item.fCappedFacility;
+                    raw = item.CappedScore();
+                    percent = item.CappedPercentScore();
+                    facility = item.CappedFacility();
                 }
-                templ.fQuestionStats->SumScores(item.fPassed, raw, percent, facility, against(raw));
-                for (std::size_t d = 0; d < item.fResponseScores.size() && d < templ.fResponseScores.size(); ++d) {
-                    const TResponseScores& response = item.fResponseScores[d];
-                    double responseRaw = response.fRawScore;
-                    double responsePercent = response.fPercentScore;
+                templ.fQuestionStats->SumScores(item.Passed(), raw, percent, facility, against(raw));
+                for (std::size_t d = 0; d < item.ResponseCount() && d < templ.fResponses.size(); ++d) {
+                    const TResponseScores response = item.Response(d);
+                    double responseRaw = response.RawScore();
+                    double responsePercent = response.PercentScore();
                     if (axis == saCount) {
-                        responseRaw = response.fPassed ? 1 : 0;
+                        responseRaw = response.Passed() ? 1 : 0;
                         responsePercent = responseRaw * 100;
                     } else if (IsCappedAxis(axis)) {
-                        responseRaw = response.fCappedScore;
-                        responsePercent = response.fCappedPercentScore;
+                        responseRaw = response.CappedScore();
+                        responsePercent = response.CappedPercentScore();
                     }
-                    templ.fResponseScores[d].fResponseStats->SumScores(
-                        response.fPassed, responseRaw, responsePercent, response.fFacility, against(responseRaw));
+                    templ.fResponses[d].fResponseStats->SumScores(
+                        response.Passed(), responseRaw, responsePercent, response.Facility(), against(responseRaw));
                 }
             }
         }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/Exceptions.h"
-#include "reporting/ResponseScores.h"
+#include "reporting/ResponseTemplate.h"
 #include "reporting/ScoreRules.h"
 #include "reporting/StationScores.h"
 
@@ -32,7 +32,7 @@ namespace
     }
 } // namespace
 
-TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResponseScores& response,
+TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResponseTemplate& response,
                                                                      const TGrade* gradeLine)
 {
     TResponseInfo& info = FResponses[&response.Def()];
@@ -46,7 +46,7 @@ TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResp
     return info;
 }
 
-TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::Response(const TResponseScores& response)
+TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::Response(const TResponseTemplate& response)
 {
     const auto found = FResponses.find(&response.Def());
     if (found == FResponses.end()) {
@@ -74,7 +74,7 @@ void TScoreTemplateIndex::AddTargets(std::size_t index, const TStationScores& st
                 continue;
             }
             taken[static_cast<std::size_t>(itemNo)] = true;
-            const auto& responses = items[a]->fResponseScores;
+            const auto& responses = items[a]->fResponses;
             for (std::size_t d = 0; d < responses.size(); ++d) {
                 TMarkTarget* target = TableEntry(*responseTargets, responses[d].Def().ResponseNo);
                 if (target != nullptr && target->Response < 0) {
@@ -132,7 +132,7 @@ TScoreTemplateIndex::Search(const TStationScores& station, TPersonType person, i
             continue;
         }
         target.Item = static_cast<int>(a);
-        const auto& responses = items[a]->fResponseScores;
+        const auto& responses = items[a]->fResponses;
         for (std::size_t d = 0; d < responses.size(); ++d) {
             if (responses[d].Def().ResponseNo == responseNo) {
                 target.Response = static_cast<int>(d);

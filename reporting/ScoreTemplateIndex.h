@@ -8,7 +8,7 @@
 #include "model/ModelDefs.h"
 
 class TGrade;
-class TResponseScores;
+class TResponseTemplate;
 class TStationScores;
 struct TScoreResponseDef;
 
@@ -62,9 +62,9 @@ public:
 
     // Records a defined response: its boxes' scores are read from its score list (a box that is not a number
     // scores 0).
-    TResponseInfo& AddResponse(const TResponseScores& response, const TGrade* gradeLine);
-    // The record of a response added before, or of a candidate's copy of it; raises an internal error for any other.
-    TResponseInfo& Response(const TResponseScores& response);
+    TResponseInfo& AddResponse(const TResponseTemplate& response, const TGrade* gradeLine);
+    // The record of a response added before; raises an internal error for any other.
+    TResponseInfo& Response(const TResponseTemplate& response);
     // Prepares the targets of the marks of the station definition at that position, once its items and responses
     // are added.
     void AddTargets(std::size_t index, const TStationScores& station);

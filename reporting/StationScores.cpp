@@ -6,16 +6,24 @@
 #include "model/StationScoreFigures.h"
 
 TStationScores::TStationScores(const TOSCE& osce)
-    : TStationScores(osce, std::make_shared<TOSCEStation>(&osce))
+    : TStationScores(osce, std::make_shared<TOSCEStation>(&osce), nullptr)
 {
     fStation->Header().fBankName = osce.fFileName;
 }
 
-TStationScores::TStationScores(const TOSCE& osce, std::shared_ptr<TOSCEStation> station)
+TStationScores::TStationScores(const TOSCE& osce, const TStationScores& definition)
+    : TStationScores(osce, definition.fStation, &definition)
+{}
+
+TStationScores::TStationScores(const TOSCE& osce,
+                               std::shared_ptr<TOSCEStation> station,
+                               const TStationScores* definition)
     : fStation(std::move(station))
 {
     for (int p = 0; p < PersonTypeCount; ++p) {
-        auto combined = std::make_unique<TExaminerScores>();
+        auto combined = definition != nullptr
+                            ? std::make_unique<TExaminerScores>(*definition, static_cast<TPersonType>(p))
+                            : std::make_unique<TExaminerScores>();
         combined->fExaminerRef = -1;
         combined->fPersonType = static_cast<TPersonType>(p);
         fExaminerScores[static_cast<std::size_t>(p)].push_back(std::move(combined));
@@ -71,4 +79,25 @@ float TStationScores::GetBorderlinePassMark(float rating) const
         sum += grade->fBeta * rating + grade->fAlpha;
     }
     return sum / static_cast<float>(fGrades.Count());
+}
+
+void TStationScores::PlaceResponseFigures()
+{
+    for (std::size_t p = 0; p < fQuestionList.size(); ++p) {
+        std::size_t position = fSpecialList[p].size();
+        for (const auto& item : fQuestionList[p]) {
+            item->fFirstResponse = position;
+            position += item->fResponses.size();
+        }
+    }
+}
+
+std::size_t TStationScores::ResponseFigureCount(TPersonType person) const
+{
+    const auto p = static_cast<std::size_t>(person);
+    std::size_t count = fSpecialList[p].size();
+    for (const auto& item : fQuestionList[p]) {
+        count += item->fResponses.size();
+    }
+    return count;
 }

@@ -15,8 +15,8 @@
 #include "model/TopicList.h"
 #include "reporting/ExaminerScores.h"
 #include "reporting/GradeList.h"
-#include "reporting/QuestionScores.h"
-#include "reporting/ResponseScores.h"
+#include "reporting/QuestionTemplate.h"
+#include "reporting/ResponseTemplate.h"
 #include "reporting/ScoreDefs.h"
 #include "reporting/Statistics.h"
 
@@ -32,9 +32,11 @@ public:
     // (bank name: the examination's file name) and a copy of the examination's topics. The examination
     // must outlive the object.
     explicit TStationScores(const TOSCE& osce);
-    // A candidate's copy: the same, but sharing the station definition object of the report's station instead
-    // of making one of its own, which a report would otherwise make for every candidate and station.
-    TStationScores(const TOSCE& osce, std::shared_ptr<TOSCEStation> station);
+    // A candidate's copy of a station definition: the same, but sharing the definition's station object instead
+    // of making one of its own, which a report would otherwise make for every candidate and station, and with
+    // combined entries holding the figures of the definition's items, specials and grade lines. The definition must
+    // outlive the copy.
+    TStationScores(const TOSCE& osce, const TStationScores& definition);
     TStationScores(const TStationScores&) = delete;
     TStationScores& operator=(const TStationScores&) = delete;
 
@@ -50,11 +52,17 @@ public:
     // a station without grade lines. A rating that is NaN or counts as zero is replaced by half the range
     // of the grade line's grades.
     float GetBorderlinePassMark(float rating) const;
+    // Places the responses of each person's items among an examiner entry's responses, after the person's specials,
+    // once the items and responses are added.
+    void PlaceResponseFigures();
+    // The number of response figures of an examiner entry of that person: its specials and its items' responses.
+    std::size_t ResponseFigureCount(TPersonType person) const;
 
     int fStationNo = 0;
     bool fAttended = false;
-    std::array<std::vector<std::unique_ptr<TQuestionScores>>, PersonTypeCount> fQuestionList;
-    std::array<std::vector<std::unique_ptr<TResponseScores>>, PersonTypeCount> fSpecialList;
+    // In the station definition: the items and specials of each person (empty in a candidate's copy).
+    std::array<std::vector<std::unique_ptr<TQuestionTemplate>>, PersonTypeCount> fQuestionList;
+    std::array<std::vector<std::unique_ptr<TResponseTemplate>>, PersonTypeCount> fSpecialList;
     std::array<std::vector<std::unique_ptr<TExaminerScores>>, PersonTypeCount> fExaminerScores;
     TTopicList fTopics;
     // Statistics by name, for the reports.
@@ -99,6 +107,8 @@ public:
     std::array<QStringList, PersonTypeCount> fGradeScore;
 
 private:
+    TStationScores(const TOSCE& osce, std::shared_ptr<TOSCEStation> station, const TStationScores* definition);
+
     // A figure of the station definition per person, times that person's examiner count, summed.
     float SumPersonFigure(float (*figure)(const TOSCEStation&, TPersonType)) const;
 };

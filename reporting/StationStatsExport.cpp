@@ -139,7 +139,7 @@ QStringList TStationStatsExport::Lines(const TStatsExportOptions& options)
         for (const TPersonType person : {ptCandidate, ptExaminer, ptRolePlayer, ptTotal, ptAll}) {
             const auto& questions = station.fQuestionList[static_cast<std::size_t>(person)];
             for (std::size_t q = 0; q < questions.size(); ++q) {
-                TQuestionScores& question = *questions[q];
+                TQuestionTemplate& question = *questions[q];
                 if (!question.ShowQuestion() || !question.fQuestionStats) {
                     continue;
                 }
@@ -153,8 +153,8 @@ QStringList TStationStatsExport::Lines(const TStatsExportOptions& options)
                                   0,
                                   *question.fQuestionStats);
                 }
-                for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
-                    TResponseScores& response = question.fResponseScores[r];
+                for (std::size_t r = 0; r < question.fResponses.size(); ++r) {
+                    TResponseTemplate& response = question.fResponses[r];
                     if (!response.fResponseStats) {
                         continue;
                     }

@@ -248,11 +248,11 @@ void TStatisticsReport::PrintBlock(TReportCanvas& canvas,
     const auto& questions = station.fQuestionList[static_cast<std::size_t>(person)];
     const auto* stationItems = station.fStation ? &station.fStation->fItems[person] : nullptr;
     for (std::size_t q = 0; q < questions.size(); ++q) {
-        TQuestionScores& question = *questions[q];
+        TQuestionTemplate& question = *questions[q];
         if (!question.ShowQuestion() || !question.fQuestionStats) {
             continue;
         }
-        if (canvas.LinesLeft() - 2 < static_cast<int>(question.fResponseScores.size())) {
+        if (canvas.LinesLeft() - 2 < static_cast<int>(question.fResponses.size())) {
             canvas.NewPage();
             heading();
             SetColumns(canvas);
@@ -272,7 +272,7 @@ void TStatisticsReport::PrintBlock(TReportCanvas& canvas,
             }
         }
         canvas.NewLine();
-        for (const TResponseScores& response : question.fResponseScores) {
+        for (const TResponseTemplate& response : question.fResponses) {
             if (!response.fResponseStats) {
                 continue;
             }

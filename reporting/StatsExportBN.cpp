@@ -170,16 +170,16 @@ TBankStatsFile TStatsExportBN::BuildFile()
             }
             const auto& questions = station.fQuestionList[std::size_t(person)];
             for (std::size_t q = 0; q < questions.size(); ++q) {
-                TQuestionScores& question = *questions[q];
+                TQuestionTemplate& question = *questions[q];
                 if (!question.ShowQuestion()) {
                     continue;
                 }
                 const int position = int(q) + 1;
                 file.AddQuestion(
-                    number, position, int(question.fResponseScores.size()), Figures(question.fQuestionStats.get()));
-                for (std::size_t r = 0; r < question.fResponseScores.size(); ++r) {
+                    number, position, int(question.fResponses.size()), Figures(question.fQuestionStats.get()));
+                for (std::size_t r = 0; r < question.fResponses.size(); ++r) {
                     file.AddResponse(
-                        number, position, int(r) + 1, Figures(question.fResponseScores[r].fResponseStats.get()));
+                        number, position, int(r) + 1, Figures(question.fResponses[r].fResponseStats.get()));
                 }
             }
         }

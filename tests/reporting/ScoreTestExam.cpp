@@ -254,9 +254,15 @@ TExaminerScores& TScoreTestExam::Examiner(int candRef, int index, TPersonType pe
                 .at(static_cast<std::size_t>(entry));
 }
 
-TResponseScores& TScoreTestExam::Resp(int candRef, int index, TPersonType person, int item, int response, int entry)
+TResponseScores TScoreTestExam::Resp(int candRef, int index, TPersonType person, int item, int response, int entry)
 {
-    return Examiner(candRef, index, person, entry)
-        .fQuestionScores.at(static_cast<std::size_t>(item))
-        .fResponseScores.at(static_cast<std::size_t>(response));
+    const TExaminerScores& examiner = Examiner(candRef, index, person, entry);
+    if (static_cast<std::size_t>(item) >= examiner.QuestionCount()) {
+        throw std::out_of_range("no such item");
+    }
+    const TQuestionScores question = examiner.Question(static_cast<std::size_t>(item));
+    if (static_cast<std::size_t>(response) >= question.ResponseCount()) {
+        throw std::out_of_range("no such response");
+    }
+    return question.Response(static_cast<std::size_t>(response));
 }

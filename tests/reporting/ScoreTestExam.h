@@ -52,7 +52,7 @@ public:
     TStationScores& Definition(int index) const;
     TStationScores& Copy(int candRef, int index);
     TExaminerScores& Examiner(int candRef, int index, TPersonType person, int entry = 0);
-    TResponseScores& Resp(int candRef, int index, TPersonType person, int item, int response, int entry = 0);
+    TResponseScores Resp(int candRef, int index, TPersonType person, int item, int response, int entry = 0);
 
     TOSCE Osce {nullptr};
     TScoreExamDef Exam;

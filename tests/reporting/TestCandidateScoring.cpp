@@ -64,9 +64,9 @@ TEST(CandidateScoring, EssentialItemsPerScoringStyle)
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, row.essential);
         exam.Mark(1, 1, ptExaminer, 3, 0, 1, 5);
         exam.Run();
-        const TQuestionScores& item = exam.Examiner(1, 0, ptExaminer, 1).fQuestionScores[0];
-        EXPECT_FLOAT_EQ(item.fRawScore, row.itemRaw);
-        EXPECT_EQ(item.fPassed, row.passed);
+        const TQuestionScores item = exam.Examiner(1, 0, ptExaminer, 1).Question(0);
+        EXPECT_FLOAT_EQ(item.RawScore(), row.itemRaw);
+        EXPECT_EQ(item.Passed(), row.passed);
         EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptTotal).fRawScore, row.itemRaw);
     }
 }
@@ -150,7 +150,7 @@ TEST(CandidateScoring, ItemPassMarks)
         exam.Response(1, ptExaminer, 0, 0, ScoringScores({"0", "0.5", "1.5", "2"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, row.raw);
         exam.Run();
-        EXPECT_EQ(exam.Examiner(1, 0, ptExaminer).fQuestionScores[0].fPassed, row.passed);
+        EXPECT_EQ(exam.Examiner(1, 0, ptExaminer).Question(0).Passed(), row.passed);
         EXPECT_EQ(exam.Examiner(1, 0, ptExaminer).fQuestionsPassed, row.passed ? 1 : 0);
         EXPECT_EQ(exam.Candidate(1).fPassedQuestions, row.passed ? 1 : 0);
     }
@@ -293,8 +293,8 @@ TEST(CandidateScoring, EveryAxisAtEveryLevel)
         exam.Run();
         for (const int entry : {0, 1}) {
             const TExaminerScores& examiner = exam.Examiner(1, 0, ptExaminer, entry);
-            EXPECT_FLOAT_EQ(examiner.fQuestionScores[0].fResponseScores[0].fScore, row.response);
-            EXPECT_FLOAT_EQ(examiner.fQuestionScores[0].fScore, row.item);
+            EXPECT_FLOAT_EQ(examiner.Question(0).Response(0).Score(), row.response);
+            EXPECT_FLOAT_EQ(examiner.Question(0).Score(), row.item);
             EXPECT_FLOAT_EQ(examiner.fScore, row.station);
             EXPECT_FLOAT_EQ(examiner.fDeviation, row.deviation);
         }

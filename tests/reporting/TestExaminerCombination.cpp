@@ -61,16 +61,16 @@ TEST_P(ExaminerActionTest, CombinesTwoExaminersOfAPerson)
     exam.Mark(1, 1, ptExaminer, 5, 0, 0, row.second).Text = QStringLiteral("second");
     exam.Run();
 
-    const TResponseScores& combined = exam.Resp(1, 0, ptExaminer, 0, 0);
-    EXPECT_FLOAT_EQ(combined.fRawScore, row.combined);
-    EXPECT_EQ(combined.fRespScoreCount, 2);
-    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fQuestionScores[0].fRawScore, row.combined);
+    const TResponseScores combined = exam.Resp(1, 0, ptExaminer, 0, 0);
+    EXPECT_FLOAT_EQ(combined.RawScore(), row.combined);
+    EXPECT_EQ(combined.RespScoreCount(), 2);
+    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).Question(0).RawScore(), row.combined);
     EXPECT_TRUE(exam.Examiner(1, 0, ptExaminer).fAttended);
     const QString text = row.action == maAdd || row.action == maMean ? QStringLiteral("first,second")
                          : row.action == maExaminerOnly || row.combined == 0
                              ? QString()
                              : (row.combined == row.first ? QStringLiteral("first") : QStringLiteral("second"));
-    EXPECT_EQ(combined.fText, text);
+    EXPECT_EQ(combined.Text(), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows,
@@ -103,24 +103,24 @@ TEST(ExaminerCombination, MeanKeepsTheScalesAndAddingGrowsThem)
         const float n = add ? 2 : 1;
         const float raw = add ? 16 : 8;
         const TExaminerScores& combined = exam.Examiner(1, 0, ptExaminer);
-        const TQuestionScores& item = combined.fQuestionScores[0];
-        const TResponseScores& response = item.fResponseScores[0];
-        EXPECT_FLOAT_EQ(response.fRawScore, raw);
+        const TQuestionScores item = combined.Question(0);
+        const TResponseScores response = item.Response(0);
+        EXPECT_FLOAT_EQ(response.RawScore(), raw);
         // Range -5 .. 10 per examiner: n examiners' range for the combined entry.
         const float facility = (raw + 5 * n) / (15 * n);
-        EXPECT_FLOAT_EQ(response.fFacility, facility);
-        EXPECT_FLOAT_EQ(response.fPercentScore, facility * 100);
-        EXPECT_FLOAT_EQ(item.fFacility, facility);
+        EXPECT_FLOAT_EQ(response.Facility(), facility);
+        EXPECT_FLOAT_EQ(response.PercentScore(), facility * 100);
+        EXPECT_FLOAT_EQ(item.Facility(), facility);
         // The item maximum of 6 caps one examiner's score, n maxima the combined one.
-        EXPECT_FLOAT_EQ(item.fCappedScore, 6 * n);
-        EXPECT_FLOAT_EQ(item.fCappedPercentScore, 100 * (6 * n + 5 * n) / (6 * n + 5 * n));
+        EXPECT_FLOAT_EQ(item.CappedScore(), 6 * n);
+        EXPECT_FLOAT_EQ(item.CappedPercentScore(), 100 * (6 * n + 5 * n) / (6 * n + 5 * n));
         EXPECT_FLOAT_EQ(combined.fFacility, facility);
         EXPECT_FLOAT_EQ(combined.fScore, facility * 100);
         EXPECT_FLOAT_EQ(combined.fCappedScore, 6 * n);
 
         // Each examiner keeps the scale of one examiner.
         const TExaminerScores& second = exam.Examiner(1, 0, ptExaminer, 2);
-        EXPECT_FLOAT_EQ(second.fQuestionScores[0].fResponseScores[0].fPercentScore, 100 * 14.0f / 15);
+        EXPECT_FLOAT_EQ(second.Question(0).Response(0).PercentScore(), 100 * 14.0f / 15);
         EXPECT_FLOAT_EQ(second.fFacility, 14.0f / 15);
         EXPECT_FLOAT_EQ(second.fCappedScore, 6);
     }
@@ -147,9 +147,9 @@ TEST(ExaminerCombination, CountsFollowTheCombinedScore)
         exam.Mark(1, 1, ptExaminer, 5, 0, 0, 1, QStringLiteral("ACD"));
         exam.Run();
         // The chosen examiner's counts, their sum, or the mean of 1.5 rounded to even.
-        const TResponseScores& combined = exam.Resp(1, 0, ptExaminer, 0, 0);
-        EXPECT_EQ(combined.fCorrectCount, row.correct);
-        EXPECT_EQ(combined.fIncorrectCount, row.incorrect);
+        const TResponseScores combined = exam.Resp(1, 0, ptExaminer, 0, 0);
+        EXPECT_EQ(combined.CorrectCount(), row.correct);
+        EXPECT_EQ(combined.IncorrectCount(), row.incorrect);
         EXPECT_EQ(exam.Candidate(1).fTotalCorrect, row.correct);
         EXPECT_EQ(exam.Candidate(1).fTotalIncorrect, row.incorrect);
     }
@@ -168,8 +168,8 @@ TEST(ExaminerCombination, AddedGradesAreAveraged)
     exam.SpecialMark(1, 1, ptExaminer, 3, 0, 4);
     exam.SpecialMark(1, 1, ptExaminer, 5, 0, 2);
     exam.Run();
-    EXPECT_FLOAT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0).fRawScore, 2);
-    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fSpecialScores[0].fRawScore, 3);
+    EXPECT_FLOAT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0).RawScore(), 2);
+    EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).Special(0).RawScore(), 3);
     EXPECT_FLOAT_EQ(exam.Examiner(1, 0, ptExaminer).fStationGrade, 5);
 }
 

@@ -76,29 +76,31 @@ namespace
                          double(e.fStationPositive),
                          double(e.fStationNegative)});
                     lines.append(person + QStringLiteral(" grade ") + e.fStationGradeText);
-                    for (const auto& item : e.fQuestionScores) {
+                    for (std::size_t a = 0; a < e.QuestionCount(); ++a) {
+                        const TQuestionScores item = e.Question(a);
                         const QString name = person + QStringLiteral(" i%1").arg(item.Def().ItemNo);
                         add(name,
-                            {item.fScore,
-                             item.fRawScore,
-                             item.fPercentScore,
-                             item.fFacility,
-                             item.fCappedScore,
-                             item.fCappedFacility,
-                             item.fCappedPercentScore,
-                             double(item.fPassed),
-                             double(item.fPositive),
-                             double(item.fNegative)});
-                        lines.append(name + QStringLiteral(" grade ") + item.fQuestionGrade);
-                        for (const auto& r : item.fResponseScores) {
+                            {item.Score(),
+                             item.RawScore(),
+                             item.PercentScore(),
+                             item.Facility(),
+                             item.CappedScore(),
+                             item.CappedFacility(),
+                             item.CappedPercentScore(),
+                             double(item.Passed()),
+                             double(item.Positive()),
+                             double(item.Negative())});
+                        lines.append(name + QStringLiteral(" grade ") + item.QuestionGrade());
+                        for (std::size_t d = 0; d < item.ResponseCount(); ++d) {
+                            const TResponseScores r = item.Response(d);
                             add(name + QStringLiteral(" r%1").arg(r.Def().ResponseNo),
-                                {r.fScore,
-                                 r.fRawScore,
-                                 r.fFacility,
-                                 r.fPercentScore,
-                                 double(r.fPassed),
-                                 double(r.fCorrectCount),
-                                 double(r.fIncorrectCount)});
+                                {r.Score(),
+                                 r.RawScore(),
+                                 r.Facility(),
+                                 r.PercentScore(),
+                                 double(r.Passed()),
+                                 double(r.CorrectCount()),
+                                 double(r.IncorrectCount())});
                         }
                     }
                 }
@@ -231,22 +233,22 @@ TEST_P(GeneratedExamTest, TwoAddedExaminersDoubleScoresAndKeepProportions)
                 EXPECT_FLOAT_EQ(eb.fPercentScore, ea.fPercentScore);
                 EXPECT_FLOAT_EQ(eb.fCappedFacility, ea.fCappedFacility);
                 EXPECT_FLOAT_EQ(eb.fCappedPercentScore, ea.fCappedPercentScore);
-                for (std::size_t q = 0; q < ea.fQuestionScores.size(); ++q) {
-                    const TQuestionScores& qa = ea.fQuestionScores[q];
-                    const TQuestionScores& qb = eb.fQuestionScores[q];
-                    EXPECT_FLOAT_EQ(qb.fRawScore, 2 * qa.fRawScore);
-                    EXPECT_FLOAT_EQ(qb.fCappedScore, 2 * qa.fCappedScore);
-                    EXPECT_FLOAT_EQ(qb.fFacility, qa.fFacility);
-                    EXPECT_FLOAT_EQ(qb.fPercentScore, qa.fPercentScore);
-                    EXPECT_FLOAT_EQ(qb.fCappedFacility, qa.fCappedFacility);
-                    EXPECT_FLOAT_EQ(qb.fCappedPercentScore, qa.fCappedPercentScore);
-                    for (std::size_t r = 0; r < qa.fResponseScores.size(); ++r) {
-                        const TResponseScores& ra = qa.fResponseScores[r];
-                        const TResponseScores& rb = qb.fResponseScores[r];
+                for (std::size_t q = 0; q < ea.QuestionCount(); ++q) {
+                    const TQuestionScores qa = ea.Question(q);
+                    const TQuestionScores qb = eb.Question(q);
+                    EXPECT_FLOAT_EQ(qb.RawScore(), 2 * qa.RawScore());
+                    EXPECT_FLOAT_EQ(qb.CappedScore(), 2 * qa.CappedScore());
+                    EXPECT_FLOAT_EQ(qb.Facility(), qa.Facility());
+                    EXPECT_FLOAT_EQ(qb.PercentScore(), qa.PercentScore());
+                    EXPECT_FLOAT_EQ(qb.CappedFacility(), qa.CappedFacility());
+                    EXPECT_FLOAT_EQ(qb.CappedPercentScore(), qa.CappedPercentScore());
+                    for (std::size_t r = 0; r < qa.ResponseCount(); ++r) {
+                        const TResponseScores ra = qa.Response(r);
+                        const TResponseScores rb = qb.Response(r);
                         // Added grades are averaged: the same grade.
-                        EXPECT_FLOAT_EQ(rb.fRawScore, ra.fIsGrade ? ra.fRawScore : 2 * ra.fRawScore);
-                        EXPECT_FLOAT_EQ(rb.fFacility, ra.fFacility);
-                        EXPECT_FLOAT_EQ(rb.fPercentScore, ra.fPercentScore);
+                        EXPECT_FLOAT_EQ(rb.RawScore(), ra.IsGrade() ? ra.RawScore() : 2 * ra.RawScore());
+                        EXPECT_FLOAT_EQ(rb.Facility(), ra.Facility());
+                        EXPECT_FLOAT_EQ(rb.PercentScore(), ra.PercentScore());
                         ++compared;
                     }
                 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "model/OSCE.h"
 #include "reporting/ExaminerScores.h"
 #include "reporting/GradeList.h"
-#include "reporting/QuestionScores.h"
+#include "reporting/QuestionTemplate.h"
+#include "reporting/StationScores.h"
 
 namespace
 {
@@ -47,7 +49,7 @@ TEST(Grades, AssignOntoAGradeWithScorePointsReplacesThemInsteadOfAddingThem)
     EXPECT_EQ(source.fScorePoints.Items(0)->Count, 3);
 }
 
-TEST(Grades, ListAssignReplacesWithCopiesAndFindGradeTakesTheFirstMatch)
+TEST(Grades, ListAssignReplacesWithCopiesAndIndexOfGradeTakesTheFirstMatch)
 {
     TGradeList source;
     FillGrade(source.AddGrade(), 0, 1, 2);
@@ -58,30 +60,35 @@ TEST(Grades, ListAssignReplacesWithCopiesAndFindGradeTakesTheFirstMatch)
     copy.Assign(source);
     ASSERT_EQ(copy.Count(), 3);
     EXPECT_EQ(copy.Items(2)->fScorePoints.Count(), 2);
-    EXPECT_EQ(copy.FindGrade(0, 1), copy.Items(0));
-    EXPECT_EQ(copy.FindGrade(-1, 0), copy.Items(1));
-    EXPECT_EQ(copy.FindGrade(7, 7), nullptr);
+    EXPECT_EQ(copy.IndexOfGrade(0, 1), 0);
+    EXPECT_EQ(copy.IndexOfGrade(-1, 0), 1);
+    EXPECT_EQ(copy.IndexOfGrade(7, 7), -1);
 }
 
 TEST(Grades, GetGradeSafeFallsBackToTheStationGrade)
 {
-    TExaminerScores examiner;
+    const TOSCE osce(nullptr);
+    TStationScores definition(osce);
+    FillGrade(definition.fGrades.AddGrade(), -1, 2, 0);
+    TExaminerScores examiner(definition, ptExaminer);
     examiner.fStationGrade = 3.5f;
-    FillGrade(examiner.fGrades.AddGrade(), -1, 2, 4);
+    ASSERT_NE(examiner.GradeScore(-1, 2), nullptr);
+    *examiner.GradeScore(-1, 2) = 4;
     EXPECT_EQ(examiner.GetGradeSafe(-1, 2), 4);
+    EXPECT_EQ(examiner.GradeScore(0, 2), nullptr);
     EXPECT_EQ(examiner.GetGradeSafe(0, 2), 3.5f);
 }
 
 TEST(Grades, ShowQuestionNeedsAResponseThatIsNotAGrade)
 {
-    TQuestionScores item;
+    TQuestionTemplate item;
     EXPECT_FALSE(item.ShowQuestion());
     item.AddResponse().fIsGrade = true;
     EXPECT_FALSE(item.ShowQuestion());
     item.AddResponse();
     EXPECT_TRUE(item.ShowQuestion());
-    EXPECT_TRUE(item.fResponseScores[1].ScoringEnabled());
+    EXPECT_TRUE(item.fResponses[1].ScoringEnabled());
     TScoreResponseDef disabled;
     disabled.Scoring = orsDisabled;
-    EXPECT_FALSE(TResponseScores(disabled).ScoringEnabled());
+    EXPECT_FALSE(TResponseTemplate(disabled).ScoringEnabled());
 }

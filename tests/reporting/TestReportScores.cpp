@@ -451,7 +451,7 @@ namespace
                                        .arg(N(q->Def().PassMark), N(q->Def().MaxScore), N(q->Def().WeightedScore))
                                        .arg(N(q->Def().HighestScore), N(q->Def().LowestScore))
                                        .arg(q->Def().Topic);
-                    for (const TResponseScores& r : q->fResponseScores) {
+                    for (const TResponseTemplate& r : q->fResponses) {
                         item += QStringLiteral(" r%1 %2..%3 %4")
                                     .arg(r.Def().ResponseNo)
                                     .arg(N(r.Def().MinScore),
@@ -509,9 +509,10 @@ namespace
                                             .arg(examiners[e]->fExaminerRef)
                                             .arg(N(examiners[e]->fRawScore), N(examiners[e]->fCappedScore))
                                             .arg(N(examiners[e]->fStationGrade), examiners[e]->fStationGradeText);
-                        for (const TQuestionScores& q : examiners[e]->fQuestionScores) {
+                        for (std::size_t k = 0; k < examiners[e]->QuestionCount(); ++k) {
+                            const TQuestionScores q = examiners[e]->Question(k);
                             entry +=
-                                QStringLiteral(" q%1 %2 %3").arg(q.Def().ItemNo).arg(N(q.fRawScore)).arg(q.fPassed);
+                                QStringLiteral(" q%1 %2 %3").arg(q.Def().ItemNo).arg(N(q.RawScore())).arg(q.Passed());
                         }
                         lines << entry;
                     }

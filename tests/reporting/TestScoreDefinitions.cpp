@@ -128,13 +128,13 @@ TEST(ScoreDefinitions, ItemValuesFallBackFromItemToStationToExamination)
     const TStationScores& definition = exam.Definition(0);
     ASSERT_EQ(definition.fQuestionList[ptExaminer].size(), 2u);
     ASSERT_EQ(definition.fQuestionList[ptCandidate].size(), 1u);
-    const TQuestionScores& first = *definition.fQuestionList[ptExaminer][0];
+    const TQuestionTemplate& first = *definition.fQuestionList[ptExaminer][0];
     EXPECT_EQ(first.Def().PassMark, 7);
     EXPECT_EQ(first.Def().MaxScore, 8);
     EXPECT_EQ(first.Def().WeightedScore, 9);
     EXPECT_EQ(first.Def().Topic, 4);
     EXPECT_EQ(first.Def().GradeText, Scores({"Low", "High"}));
-    const TQuestionScores& second = *definition.fQuestionList[ptExaminer][1];
+    const TQuestionTemplate& second = *definition.fQuestionList[ptExaminer][1];
     EXPECT_EQ(second.Def().ItemNo, 1);
     EXPECT_EQ(second.Def().PassMark, 1);
     EXPECT_EQ(second.Def().MaxScore, 20);
@@ -162,9 +162,9 @@ TEST(ScoreDefinitions, ResponsesSpecialsAndGradeLines)
     exam.Run();
 
     const TStationScores& definition = exam.Definition(0);
-    const TQuestionScores& item = *definition.fQuestionList[ptExaminer][0];
-    ASSERT_EQ(item.fResponseScores.size(), 2u);
-    const TResponseScores& first = item.fResponseScores[0];
+    const TQuestionTemplate& item = *definition.fQuestionList[ptExaminer][0];
+    ASSERT_EQ(item.fResponses.size(), 2u);
+    const TResponseTemplate& first = item.fResponses[0];
     EXPECT_EQ(first.Def().InitialScore, 0.5f);
     EXPECT_EQ(first.Def().Threshold, 1);
     EXPECT_TRUE(first.Def().EssNeg);

@@ -1,6 +1,10 @@
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "model/ExtraFields.h"
+#include "reporting/ResponseTemplate.h"
 #include "ScoreTestExam.h"
 
 namespace
@@ -107,11 +111,11 @@ TEST(ScoreMarkTargets, RowsReachTheFirstItemAndResponseOfTheirNumbersInAnyDefini
 
     for (const auto& row : expected) {
         SCOPED_TRACE(testing::Message() << "item " << row.item << " response " << row.response);
-        EXPECT_EQ(exam.Resp(1, 0, ptExaminer, row.item, row.response, 1).fRawScore, row.raw);
+        EXPECT_EQ(exam.Resp(1, 0, ptExaminer, row.item, row.response, 1).RawScore(), row.raw);
     }
     const TExaminerScores& examiner = exam.Examiner(1, 0, ptExaminer, 1);
-    EXPECT_EQ(examiner.fSpecialScores[0].fRawScore, 32);
-    EXPECT_EQ(examiner.fSpecialScores[1].fRawScore, 0);
+    EXPECT_EQ(examiner.Special(0).RawScore(), 32);
+    EXPECT_EQ(examiner.Special(1).RawScore(), 0);
     EXPECT_EQ(exam.Candidate(1).fTotalRaw, 63);
 }
 
@@ -136,9 +140,9 @@ TEST_F(ScoreMarksTest, TwoRowsOfOneResponseAddScoreAndInitialScoreTwice)
     Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2, QStringLiteral("C"));
     Exam.Run();
 
-    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fRawScore, 4);
-    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fResponses, QStringLiteral("C"));
-    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0).fRawScore, 4);
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).RawScore(), 4);
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).Responses(), QStringLiteral("C"));
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0).RawScore(), 4);
 }
 
 TEST_F(ScoreMarksTest, MarkedBoxesAreCountedOnceFromTheLastMarks)
@@ -150,12 +154,12 @@ TEST_F(ScoreMarksTest, MarkedBoxesAreCountedOnceFromTheLastMarks)
     Exam.Mark(1, 2, ptExaminer, 3, 0, 0, 0);
     Exam.Run();
 
-    const TResponseScores& first = Exam.Resp(1, 0, ptExaminer, 0, 0, 1);
-    EXPECT_EQ(first.fCorrectCount, 1);
-    EXPECT_EQ(first.fIncorrectCount, 1);
-    const TQuestionScores& item = Exam.Examiner(1, 0, ptExaminer).fQuestionScores[0];
-    EXPECT_EQ(item.fCorrectCount, 2);
-    EXPECT_EQ(item.fIncorrectCount, 2);
+    const TResponseScores first = Exam.Resp(1, 0, ptExaminer, 0, 0, 1);
+    EXPECT_EQ(first.CorrectCount(), 1);
+    EXPECT_EQ(first.IncorrectCount(), 1);
+    const TQuestionScores item = Exam.Examiner(1, 0, ptExaminer).Question(0);
+    EXPECT_EQ(item.CorrectCount(), 2);
+    EXPECT_EQ(item.IncorrectCount(), 2);
     EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fCorrectCount, 2);
     EXPECT_EQ(Exam.Examiner(1, 0, ptTotal).fCorrectCount, 2);
     EXPECT_EQ(Exam.Candidate(1).fTotalCorrect, 2);
@@ -167,8 +171,8 @@ TEST_F(ScoreMarksTest, BoxesBeyondTheDecodeLettersAreNotCounted)
     Exam.Exam.DecodeLetters = QStringLiteral("AB");
     Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2, QStringLiteral("BC"));
     Exam.Run();
-    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fCorrectCount, 1);
-    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).fIncorrectCount, 0);
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).CorrectCount(), 1);
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 0, 1).IncorrectCount(), 0);
 }
 
 TEST_F(ScoreMarksTest, GradeFlagFromTheRowUnlessGradesMayChange)
@@ -182,7 +186,7 @@ TEST_F(ScoreMarksTest, GradeFlagFromTheRowUnlessGradesMayChange)
         exam.Response(1, ptExaminer, 0, 0, MarkScores({"0", "1"}));
         exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1).Grade = true;
         exam.Run();
-        EXPECT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0, 1).fIsGrade, !allowChange);
+        EXPECT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0, 1).IsGrade(), !allowChange);
     }
 }
 
@@ -210,7 +214,7 @@ TEST_F(ScoreMarksTest, CopiesAttendanceExaminersAndExtraFields)
     EXPECT_EQ(examiners[1]->fExaminerRef, 3);
     EXPECT_EQ(examiners[2]->fExaminerRef, 5);
     EXPECT_EQ(examiners[3]->fExaminerRef, 6);
-    EXPECT_EQ(examiners[3]->fSpecialScores[0].fRawScore, 4);
+    EXPECT_EQ(examiners[3]->Special(0).RawScore(), 4);
     EXPECT_EQ(copy.fPersonCount[ptExaminer], 3);
     EXPECT_EQ(Exam.Definition(0).fPersonCount[ptExaminer], 3);
 }
@@ -221,6 +225,45 @@ TEST_F(ScoreMarksTest, ExaminerItemCopiesCarryTheItemPassMark)
     Exam.Definitions.Items[0].PassMark = 2;
     Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 1);
     Exam.Run();
-    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).fQuestionScores[0].Def().PassMark, 2);
-    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 0).fQuestionScores[0].Def().PassMark, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 1).Question(0).Def().PassMark, 2);
+    EXPECT_EQ(Exam.Examiner(1, 0, ptExaminer, 0).Question(0).Def().PassMark, 2);
+}
+
+TEST_F(ScoreMarksTest, TheTextsOfRowsAreHeldOncePerResponse)
+{
+    // Each row brings texts of its own, as rows read from a table do.
+    for (int cand = 1; cand <= 3; ++cand) {
+        Exam.Mark(cand, 1, ptExaminer, 3, 0, 0, 1, QString::fromLatin1("B")).Text = QString::fromLatin1("seen");
+        Exam.Mark(cand, 1, ptExaminer, 3, 0, 1, 1, QString::fromLatin1("B"));
+    }
+    Exam.Run();
+
+    const TResponseScores first = Exam.Resp(1, 0, ptExaminer, 0, 0, 1);
+    EXPECT_EQ(first.Responses(), QStringLiteral("B"));
+    EXPECT_EQ(first.Text(), QStringLiteral("seen"));
+    for (const int cand : {2, 3}) {
+        const TResponseScores other = Exam.Resp(cand, 0, ptExaminer, 0, 0, 1);
+        EXPECT_TRUE(other.Responses().isSharedWith(first.Responses()));
+        EXPECT_TRUE(other.Text().isSharedWith(first.Text()));
+    }
+    // The other response keeps texts of its own; a response without a row has none.
+    EXPECT_EQ(Exam.Resp(1, 0, ptExaminer, 0, 1, 1).Responses(), QStringLiteral("B"));
+    EXPECT_TRUE(Exam.Resp(1, 0, ptExaminer, 0, 1, 1).Text().isEmpty());
+}
+
+TEST(ResponseTemplate, InternGivesEachTextOnePositionBeyondTheScannedFew)
+{
+    TResponseTemplate response;
+    EXPECT_EQ(response.Intern(QString()), 0);
+    EXPECT_TRUE(response.Text(0).isEmpty());
+    std::vector<std::uint16_t> positions;
+    for (int i = 0; i < 40; ++i) {
+        positions.push_back(response.Intern(QString::number(i)));
+    }
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(positions[static_cast<std::size_t>(i)], i + 1);
+        EXPECT_EQ(response.Intern(QString::number(i)), positions[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(response.Text(positions[static_cast<std::size_t>(i)]), QString::number(i));
+    }
 }

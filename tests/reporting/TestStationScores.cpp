@@ -90,9 +90,9 @@ TEST_F(StationScoresTest, CountsItemsAndScalesPersonFiguresByExaminerCount)
 {
     TStationScores station(FOSCE);
     FillStation(station);
-    station.fQuestionList[ptCandidate].push_back(std::make_unique<TQuestionScores>());
-    station.fQuestionList[ptExaminer].push_back(std::make_unique<TQuestionScores>());
-    station.fQuestionList[ptExaminer].push_back(std::make_unique<TQuestionScores>());
+    station.fQuestionList[ptCandidate].push_back(std::make_unique<TQuestionTemplate>());
+    station.fQuestionList[ptExaminer].push_back(std::make_unique<TQuestionTemplate>());
+    station.fQuestionList[ptExaminer].push_back(std::make_unique<TQuestionTemplate>());
     EXPECT_EQ(station.GetMaxQuestionCount(), 3);
 
     station.fPersonCount[ptCandidate] = 1;

@@ -1,0 +1,25 @@
+#include "ProcessMemory.h"
+
+#include <fstream>
+#include <string>
+
+#include <malloc.h>
+
+void ResetPeakResident()
+{
+    malloc_trim(0);
+    // "5" resets the peak resident set size of the process (Linux 4.0 and later).
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024;
+        }
+    }
+    return 0;
+}
