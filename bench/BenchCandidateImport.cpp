@@ -11,15 +11,18 @@
 #include <QTemporaryDir>
 
 #include "platform/spreadsheet/SpreadsheetReader.h"
+#include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/AnsiCodec.h"
 #include "data/DatasetRoutines.h"
+#include "data/ExamAudit.h"
 #include "data/SqlUtilities.h"
 #include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
 #include "DialectBench.h"
+#include "FirstIteration.h"
 #include "shell/CandidateImport.h"
 #include "shell/CandidateImportSave.h"
 #include "tests/support/TestDatabase.h"
@@ -27,8 +30,9 @@
 
 // Importing a list of 10,000 candidates (number, name, centre, session) from a comma-separated file and from an
 // .xlsx workbook into an empty examination, on SQLite and on the PostgreSQL test server (skipped when none runs):
-// reading and checking the rows, then saving them. Beside it two floors: reading the same cells of the parsed file
-// with a plain loop, and inserting the same rows with a bare prepared statement in one transaction.
+// reading and checking the rows, then saving them with their audit entries as the window does. Beside it two
+// floors: reading the same cells of the parsed file with a plain loop, and inserting the same rows and entries with
+// bare prepared statements in one transaction.
 // VT_BENCH_QUICK makes the list small.
 namespace
 {
@@ -138,8 +142,16 @@ namespace
     void EmptyExam(QSqlDatabase& db)
     {
         ExecSql(db, QStringLiteral("DELETE FROM cands WHERE examno = 1"));
+        ExecSql(db, QStringLiteral("DELETE FROM audit"));
     }
 
+    const char* DialectName(TSqlDialectKind kind)
+    {
+        return kind == TSqlDialectKind::skSQLite ? "SQLite" : "PostgreSQL";
+    }
+
+    // The window's way: the list read and checked, then saved in one transaction with the audit on (an entry per
+    // person between the starting and the finishing line).
     void Import(benchmark::State& state, TSqlDialectKind kind, bool workbook)
     {
         QSqlDatabase* db = Database(state, kind);
@@ -148,27 +160,35 @@ namespace
         }
         const QString fileName = workbook ? Files().Xlsx : Files().Csv;
         const TExamSettings terms;
+        TExamAudit audit(*db);
+        audit.SetUser(QStringLiteral("Administrator"));
+        audit.SetExamNo(1);
+        TFirstIteration& first =
+            FirstIteration(std::string("Import/") + (workbook ? "Xlsx" : "Csv") + DialectName(kind));
         for (auto _ : state) {
             state.PauseTiming();
             EmptyExam(*db);
             state.ResumeTiming();
+            first.Start();
             TSpreadsheetReader sheet;
             sheet.Open(fileName, AnsiToString);
             TCandidateImportSave store(db->connectionName(), QStringLiteral("cands"), 1);
-            TCandidateImport import(sheet, ListColumns(), TExtraFields(), false, terms);
-            import.ReadRows(
-                1, [&store](const QString& number) { return store.OnFile(number);
-        }, true);
-        if (!import.Errors().isEmpty()) {
-            state.SkipWithError("The list has errors");
-            return;
+            TCandidateImport reader(sheet, ListColumns(), TExtraFields(), false, terms);
+            reader.ReadRows(
+                1, [&store](const QString& number) { return store.OnFile(number); }, true);
+            if (!reader.Errors().isEmpty()) {
+                state.SkipWithError("The list has errors");
+                return;
+            }
+            TImportSaveOptions options;
+            options.Label = terms.CandLabel;
+            options.ExamLabel = terms.ExamLabel;
+            benchmark::DoNotOptimize(store.Save(reader.People(), options, {}, &audit));
+            first.Stop();
         }
-        TImportSaveOptions options;
-        benchmark::DoNotOptimize(store.Save(import.People(), options, {}, {}));
+        first.Report(state);
+        state.SetItemsProcessed(state.iterations() * RowCount());
     }
-
-    state.SetItemsProcessed(state.iterations() * RowCount());
-} // namespace
 
 // The first floor: opening the file and reading the same cells, nothing else.
 void ReadFloor(benchmark::State& state, bool workbook)
@@ -188,22 +208,35 @@ void ReadFloor(benchmark::State& state, bool workbook)
     state.SetItemsProcessed(state.iterations() * RowCount());
 }
 
-// The second floor: the same rows inserted with a bare prepared statement in one transaction.
+// The second floor: the same rows and the same audit entries inserted with bare prepared statements in one
+// transaction.
 void InsertFloor(benchmark::State& state, TSqlDialectKind kind)
 {
     QSqlDatabase* db = Database(state, kind);
     if (db == nullptr) {
         return;
     }
+    TFirstIteration& first = FirstIteration(std::string("InsertFloor/") + DialectName(kind));
+    const QString now = SqlDialectOf(*db).CurrentDateTime();
     for (auto _ : state) {
         state.PauseTiming();
         EmptyExam(*db);
         state.ResumeTiming();
+        first.Start();
         TSqlTransaction transaction(*db);
         QSqlQuery insert(*db);
         insert.prepare(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, "
                                       "session, circuit, startstn, printed, extrafields) "
                                       "VALUES (1, ?, ?, ?, ?, ?, ?, ?, -1, 0, '')"));
+        QSqlQuery audit(*db);
+        audit.prepare(
+            QStringLiteral("INSERT INTO audit (datetime, username, comment, examno) VALUES (%1, ?, ?, 1)").arg(now));
+        const auto entry = [&audit](const QString& text) {
+            audit.bindValue(0, QStringLiteral("Administrator"));
+            audit.bindValue(1, text);
+            audit.exec();
+        };
+        entry(QStringLiteral("Start importing Candidate list into Exam 1."));
         for (int row = 0; row < RowCount(); ++row) {
             insert.bindValue(0, row + 1);
             insert.bindValue(1, Cell(row, 0));
@@ -213,9 +246,15 @@ void InsertFloor(benchmark::State& state, TSqlDialectKind kind)
             insert.bindValue(5, Cell(row, 3));
             insert.bindValue(6, CandidateNotUsed);
             insert.exec();
+            entry(QStringLiteral(" 1,\"%1\",\"%2\",\"%3\",\"%4\"")
+                      .arg(row + 1)
+                      .arg(Cell(row, 0), Cell(row, 1), Cell(row, 2)));
         }
+        entry(QStringLiteral("Finished importing Candidate list into Exam 1."));
         transaction.Commit();
+        first.Stop();
     }
+    first.Report(state);
     state.SetItemsProcessed(state.iterations() * RowCount());
 }
 

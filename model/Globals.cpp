@@ -766,6 +766,17 @@ TExamAudit& TGlobals::AppAudit()
     return BoundAudit(FCurrentExam);
 }
 
+std::unique_ptr<TExamAudit> TGlobals::SaveAudit(int examNo) const
+{
+    if (!Options().AuditEnabled) {
+        return nullptr;
+    }
+    auto audit = std::make_unique<TExamAudit>(MainDatabase());
+    audit->SetUser(FUser->fUserName);
+    audit->SetExamNo(examNo);
+    return audit;
+}
+
 TExamSettings& TGlobals::ExamSettings()
 {
     return FExamSettings;

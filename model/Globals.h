@@ -167,6 +167,9 @@ public:
     void ViewAuditLog(int examNo);
     // The audit writer bound to the current user and examination.
     TExamAudit& AppAudit();
+    // A writer of its own, bound to the user and the examination on the main connection, for the entries a save
+    // writes inside its transaction (TAuditBatch); nullptr when auditing is off.
+    std::unique_ptr<TExamAudit> SaveAudit(int examNo) const;
 
     // --- examination settings -----------------------------------------------------------------------------------
     // The current examination's settings: labels, fonts, layout, examiner and report options, number printing.

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <QStringList>
-
 #include "platform/base/TwError.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
+#include "data/AuditBatch.h"
 #include "data/SqlUtilities.h"
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
@@ -78,17 +77,16 @@ void TCandidateImportSave::ResetWrittenRows()
     ExecSql(db, sql, {notUsed, empty, notUsed, empty, notUsed, empty, notUsed, empty, FExamNo});
 }
 
-int TCandidateImportSave::Save(TCandidateList& people,
-                               const TImportSaveOptions& options,
-                               const std::function<void(const QString& number)>& status,
-                               const std::function<void(const QString& line)>& audit)
+std::optional<int> TCandidateImportSave::Save(TCandidateList& people,
+                                              const TImportSaveOptions& options,
+                                              const std::function<bool(int saved, const QString& number)>& progress,
+                                              const TAudit* audit)
 {
     const QString into = QStringLiteral(" list into %1 %2.").arg(options.ExamLabel).arg(FExamNo);
-    if (audit) {
-        audit(QStringLiteral("Start importing ") + options.Label + into);
-    }
     QSqlDatabase db = FRows->Database();
     TSqlTransaction transaction(db);
+    TAuditBatch entries(audit, db);
+    entries.Write(QStringLiteral("Start importing ") + options.Label + into);
     // Another user's addition waits for the import, and the rows are read again under that lock: what was on file
     // when the list was checked may have changed since.
     LockNumberDraw(db, FTable, QString::number(FExamNo));
@@ -100,11 +98,10 @@ int TCandidateImportSave::Save(TCandidateList& people,
         FRows->Refresh();
     }
     int next = std::max(FLargestRef, options.LastCandRef) + 1;
-    QStringList lines;
     for (int i = 0; i < people.Count(); ++i) {
         TCandidate& person = *people.Objects(i);
-        if (status) {
-            status(person.fCandNo);
+        if (progress && !progress(i, person.fCandNo)) {
+            return std::nullopt;
         }
         if (const auto found = FNumbers.constFind(NumberKey(person.fCandNo)); found != FNumbers.cend()) {
             if (!takeFileRow) {
@@ -123,14 +120,11 @@ int TCandidateImportSave::Save(TCandidateList& people,
             FRows->Append();
         }
         person.SaveDrawnToFile(FRows.get());
-        lines << QStringLiteral(" ") + person.WriteToString();
-    }
-    transaction.Commit();
-    if (audit) {
-        for (const QString& line : std::as_const(lines)) {
-            audit(line);
+        if (entries.Active()) {
+            entries.Write(QStringLiteral(" ") + person.WriteToString());
         }
-        audit(QStringLiteral("Finished importing ") + options.Label + into);
     }
+    entries.Write(QStringLiteral("Finished importing ") + options.Label + into);
+    transaction.Commit();
     return next - 1;
 }

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QString>
 
+class TAudit;
 class TCandidateList;
 class TtwExamTable;
 
@@ -47,15 +49,16 @@ public:
     // everyone else is appended with the next reference, drawn under the examination's number lock above both the
     // largest stored and LastCandRef. A written examination merged while nothing is printed first has every row's
     // centre, date, session and circuit emptied and its start station set to 0 (the marks of unused columns kept).
-    // status gets each number before its row is written; audit (when given) gets the starting line before the
-    // transaction, and each row's line and the finishing line only after the commit (the audit log may be written
-    // on another connection, which a transaction holding the database would keep waiting). Any failure rolls
-    // everything back and raises; the people's references are then meaningless. Returns the last reference given (the
-    // LastCandRef to keep), which is LastCandRef or the largest stored when nobody was new.
-    int Save(TCandidateList& people,
-             const TImportSaveOptions& options,
-             const std::function<void(const QString& number)>& status,
-             const std::function<void(const QString& line)>& audit);
+    // progress gets the number of people saved so far and the next one's number before its row is written, and
+    // answers whether to go on. audit (nullptr when auditing is off) takes the starting line, each person's line and
+    // the finishing line, written in the same transaction: the rows and their entries are stored together or not at
+    // all. Any failure rolls everything back and raises; the people's references are then meaningless. Returns the
+    // last reference given (the LastCandRef to keep), which is LastCandRef or the largest stored when nobody was new;
+    // nothing when progress said stop, everything then rolled back.
+    std::optional<int> Save(TCandidateList& people,
+                            const TImportSaveOptions& options,
+                            const std::function<bool(int saved, const QString& number)>& progress,
+                            const TAudit* audit);
 
 private:
     struct TFileRow

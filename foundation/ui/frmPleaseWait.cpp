@@ -10,6 +10,12 @@
 
 #include "foundation/ui/fraButtons.h"
 
+namespace
+{
+    // The longest a looping task keeps events waiting, in milliseconds.
+    constexpr qint64 PleaseWaitStepInterval = 50;
+} // namespace
+
 TfrmPleaseWait::TfrmPleaseWait(QWidget* parent)
     : TfrmBase(parent)
     , ggeProgress(new QProgressBar(this))
@@ -45,6 +51,13 @@ TfrmPleaseWait::TfrmPleaseWait(QWidget* parent)
     layout->addWidget(ggeProgress);
     layout->addWidget(pnlPleaseWait);
     layout->addWidget(fraButtons);
+}
+
+TfrmPleaseWait::~TfrmPleaseWait()
+{
+    if (fCursorSet) {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 int TfrmPleaseWait::AutoMaxValue() const
@@ -117,6 +130,17 @@ void TfrmPleaseWait::SetValue(int value)
     fValue = value;
     ggeProgress->setValue(value);
     RepaintNow();
+}
+
+bool TfrmPleaseWait::Step(int value, const QString& text)
+{
+    const int shown = fValue;
+    SetValue(value);
+    if (!fCancelled && (fValue != shown || !fLastShown.isValid() || fLastShown.hasExpired(PleaseWaitStepInterval))) {
+        SetText(text);
+        fLastShown.start();
+    }
+    return !fCancelled;
 }
 
 void TfrmPleaseWait::RepaintNow()

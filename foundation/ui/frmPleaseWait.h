@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "foundation/ui/frmBase.h"
 
 class QLabel;
@@ -17,6 +19,8 @@ class TfrmPleaseWait final : public TfrmBase
 
 public:
     explicit TfrmPleaseWait(QWidget* parent = nullptr);
+    // A window freed while shown gives the cursor back too.
+    ~TfrmPleaseWait() override;
 
     int AutoMaxValue() const;
     void SetAutoMaxValue(int value);
@@ -30,6 +34,11 @@ public:
     void SetText(const QString& text);
     int Value() const;
     void SetValue(int value);
+    // One step of a task that loops over many records: moves the bar to value and, whenever the bar has moved or
+    // 50 ms have passed, shows the text and lets pending events through, so that a fast loop spends its time on its
+    // work and a slow one still keeps the window painted and Cancel alive. Whether the task may go on (Cancel not
+    // pressed); once cancelled the message stays "Cancelling.".
+    bool Step(int value, const QString& text);
 
     QProgressBar* ggeProgress;
     QLabel* pnlMessage;
@@ -56,4 +65,5 @@ private:
     int fUpdateDelta = 1;
     int fValue = 0;
     bool fCursorSet = false;
+    QElapsedTimer fLastShown;
 };

@@ -12,7 +12,9 @@
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
+#include "data/ExamAudit.h"
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
 #include "model/ClientDef.h"
@@ -172,11 +174,18 @@ void ImportCandidateList(const TCandidateListImport& import)
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         import.Table->DisableControls();
-        const auto end = qScopeGuard([&import, &status] {
+        // A long list takes a while to read and longer to save: the progress window keeps the program painted and
+        // offers Cancel, which saves nothing.
+        TfrmPleaseWait wait(import.Parent);
+        wait.SetShowCancel(true);
+        const auto end = qScopeGuard([&import, &status, &wait] {
+            wait.hide();
             import.Table->EnableControls();
             status(QString());
             QApplication::restoreOverrideCursor();
         });
+        wait.show();
+        wait.SetText(QStringLiteral("Importing ") + label + QStringLiteral(" List."));
         const bool merge = mode == TImportMode::Merge;
         const bool written = exam.fStyle == osWritten;
         TCandidateImport reader(sheet, columns, extraFields, import.Examiners, terms);
@@ -185,11 +194,19 @@ void ImportCandidateList(const TCandidateListImport& import)
             exam.fExamNo,
             [&store](const QString& number) { return store.OnFile(number); },
             merge || written,
-            [&status](int row) { status(QStringLiteral("Reading Row ") + QString::number(row)); });
+            [&status, &wait](int row) {
+                const QString text = QStringLiteral("Reading Row ") + QString::number(row);
+                status(text);
+                wait.Step(0, text);
+            });
+        if (wait.Cancelled()) {
+            return;
+        }
         if (!reader.Errors().isEmpty()) {
+            wait.hide();
             status(QStringLiteral("Errors in Import File"));
             QApplication::restoreOverrideCursor();
-            const auto wait = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+            const auto restore = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
             OfferErrors(import.Parent, reader.Errors(), label);
             return;
         }
@@ -199,17 +216,20 @@ void ImportCandidateList(const TCandidateListImport& import)
         options.LastCandRef = terms.LastCandRef;
         options.Label = label;
         options.ExamLabel = terms.ExamLabel;
-        std::function<void(const QString&)> audit;
-        if (session.Options().AuditEnabled) {
-            audit = [&session, &exam](const QString& line) { session.Audit(line, exam.fExamNo); };
-        }
-        session.ExamSettings().LastCandRef = store.Save(
+        const std::unique_ptr<TExamAudit> audit = session.SaveAudit(exam.fExamNo);
+        wait.SetMaxValue(int(reader.People().Count()));
+        const std::optional<int> lastRef = store.Save(
             reader.People(),
             options,
-            [&status, &terms](const QString& number) {
-                status(QStringLiteral("Saving ") + terms.CandLabel + u' ' + number);
+            [&status, &wait, &terms](int saved, const QString& number) {
+                const QString text = QStringLiteral("Saving ") + terms.CandLabel + u' ' + number;
+                status(text);
+                return wait.Step(saved, text);
             },
-            audit);
+            audit.get());
+        if (lastRef) {
+            session.ExamSettings().LastCandRef = *lastRef;
+        }
     } catch (const std::exception& error) {
         ShowException(error);
     }

@@ -20,6 +20,11 @@ void SessionAudit(const QString& text, int examNo)
     }
 }
 
+std::unique_ptr<TExamAudit> SessionSaveAudit(int examNo)
+{
+    return TGlobals::Instance() != nullptr ? Globals().SaveAudit(examNo) : nullptr;
+}
+
 TUserPrivs SessionPrivileges()
 {
     return TGlobals::Instance() != nullptr ? Globals().User().fPrivileges : TUserPrivs();

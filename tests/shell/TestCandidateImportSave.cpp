@@ -13,6 +13,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/AnsiCodec.h"
 #include "data/DatasetRoutines.h"
+#include "data/ExamAudit.h"
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
 #include "model/ExamSettings.h"
@@ -67,13 +68,33 @@ namespace
             return FImport->Errors();
         }
 
-        int Save()
+        // Saves with the audit on; the last reference given, or -1 when cancelled.
+        int Save(int cancelAt = -1)
         {
-            return FStore->Save(
+            TExamAudit audit(Db());
+            audit.SetUser(u"ann"_qs);
+            audit.SetExamNo(5);
+            const std::optional<int> last = FStore->Save(
                 FImport->People(),
                 FOptions,
-                [this](const QString& number) { FStatus << number; },
-                [this](const QString& line) { FAudit << line; });
+                [this, cancelAt](int saved, const QString& number) {
+                    FStatus << number;
+                    return saved != cancelAt;
+                },
+                &audit);
+            return last.value_or(-1);
+        }
+
+        // The audit entries stored for examination 5, oldest first.
+        QStringList AuditLines()
+        {
+            QStringList lines;
+            QSqlQuery query = ExecSql(Db(), u"SELECT comment, username FROM audit WHERE examno = 5 ORDER BY id"_qs);
+            while (query.next()) {
+                EXPECT_EQ(query.value(1).toString(), u"ann"_qs);
+                lines << query.value(0).toString();
+            }
+            return lines;
         }
 
         // Examination 5's rows by reference: "ref number name centre printed".
@@ -103,7 +124,6 @@ namespace
         std::unique_ptr<TCandidateImport> FImport;
         TImportSaveOptions FOptions;
         QStringList FStatus;
-        QStringList FAudit;
     };
 } // namespace
 
@@ -122,11 +142,12 @@ TEST_P(CandidateImportSave, MergeUpdatesRowsInPlaceAndNewRowsTakeReferencesAbove
                             u"12 A8 Di West - (not used) -1"_qs}))
         << "a number on file ignoring case keeps its spelling, reference and printed mark";
     EXPECT_EQ(FStatus, (QStringList {u"a1"_qs, u"A9"_qs, u"A8"_qs}));
-    EXPECT_EQ(FAudit.at(1), u" 5,\"3\",\"A1\",\"Ann Lee\",\"South\",\"printed\""_qs);
-    ASSERT_EQ(FAudit.size(), 5);
-    EXPECT_EQ(FAudit.first(), u"Start importing Candidate list into Exam 5."_qs);
-    EXPECT_TRUE(FAudit.at(2).startsWith(u" 5,\"11\",\"A9\",\"Cy\",\"East\""_qs)) << FAudit.at(2).toStdString();
-    EXPECT_EQ(FAudit.last(), u"Finished importing Candidate list into Exam 5."_qs);
+    const QStringList audit = AuditLines();
+    ASSERT_EQ(audit.size(), 5);
+    EXPECT_EQ(audit.first(), u"Start importing Candidate list into Exam 5."_qs);
+    EXPECT_EQ(audit.at(1), u" 5,\"3\",\"A1\",\"Ann Lee\",\"South\",\"printed\""_qs);
+    EXPECT_TRUE(audit.at(2).startsWith(u" 5,\"11\",\"A9\",\"Cy\",\"East\""_qs)) << audit.at(2).toStdString();
+    EXPECT_EQ(audit.last(), u"Finished importing Candidate list into Exam 5."_qs);
 
     // Nobody new: the last reference given stays the larger of the stored and the session's.
     EXPECT_TRUE(Read("No,Name,Centre\nA2,Bob,Down\n", true).isEmpty());
@@ -165,16 +186,28 @@ TEST_P(CandidateImportSave, AWrittenMergeWithNothingPrintedEmptiesTheExamDetails
     EXPECT_EQ(Scalar(u"SELECT examday FROM cands WHERE candno = 'A1'"_qs).toString(), u"Friday"_qs);
 }
 
-TEST_P(CandidateImportSave, AFailureMidSaveLeavesTheTableAsItWasAndNoFinishingLine)
+TEST_P(CandidateImportSave, AFailureOrCancelMidSaveLeavesTheTableAndTheAuditLogAsTheyWere)
 {
     Exec(u"UPDATE cands SET printed = 0"_qs);
     const QStringList unprinted = Rows();
+    EXPECT_TRUE(Read("No,Name,Centre\nA1,Ann,South\nA9,Cy,East\nA8,Di,West\n", true, true).isEmpty());
+    EXPECT_EQ(Save(2), -1);
+    EXPECT_EQ(FStatus, (QStringList {u"A1"_qs, u"A9"_qs, u"A8"_qs})) << "asked before each row, stopped before A8";
+    EXPECT_EQ(Rows(), unprinted) << "the written reset and the rows before the cancel are undone";
+    EXPECT_TRUE(AuditLines().isEmpty());
+
+    // An entry the log refuses takes the rows with it.
+    RefuseInserts(u"audit"_qs, u"NEW.comment LIKE 'Finished%'"_qs);
+    EXPECT_TRUE(Read("No,Name,Centre\nA1,Ann,South\nA9,Cy,East\n", true, true).isEmpty());
+    EXPECT_ANY_THROW(Save());
+    EXPECT_EQ(Rows(), unprinted);
+    EXPECT_TRUE(AuditLines().isEmpty());
+
     RefuseInserts(u"cands"_qs, u"NEW.candno = 'A8'"_qs);
     EXPECT_TRUE(Read("No,Name,Centre\nA1,Ann,South\nA9,Cy,East\nA8,Di,West\n", true, true).isEmpty());
     EXPECT_ANY_THROW(Save());
     EXPECT_EQ(Rows(), unprinted) << "the written reset and the rows before the failure are undone";
-    EXPECT_EQ(FAudit.first(), u"Start importing Candidate list into Exam 5."_qs);
-    EXPECT_FALSE(FAudit.last().startsWith(u"Finished"_qs));
+    EXPECT_TRUE(AuditLines().isEmpty()) << "the entries go with the rows";
 }
 
 TEST_P(CandidateImportSave, ANumberAddedByAnotherUserSinceTheCheckStopsAnAppend)

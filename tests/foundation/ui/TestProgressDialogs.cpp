@@ -91,6 +91,41 @@ private slots:
         wait.hide();
     }
 
+    void aLoopsStepsKeepTheWindowAliveUntilCancel()
+    {
+        TfrmPleaseWait wait;
+        wait.SetShowCancel(true);
+        wait.SetMaxValue(1000);
+        wait.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wait));
+        // A posted event stands for the pumped input: it is delivered when the bar moves.
+        int delivered = 0;
+        QMetaObject::invokeMethod(
+            &wait, [&delivered] { ++delivered; }, Qt::QueuedConnection);
+        QVERIFY(wait.Step(1, QStringLiteral("Row 1")));
+        QCOMPARE(wait.pnlMessage->text(), QStringLiteral("Row 1"));
+        QCOMPARE(delivered, 1);
+        // Cancel pressed meanwhile is seen at the next move, which then answers stop and keeps the message.
+        QMetaObject::invokeMethod(
+            &wait, [&wait] { wait.fraButtons->btnCancel->click(); }, Qt::QueuedConnection);
+        QVERIFY(!wait.Step(10, QStringLiteral("Row 10")));
+        QCOMPARE(wait.pnlMessage->text(), QStringLiteral("Cancelling."));
+        QVERIFY(!wait.Step(20, QStringLiteral("Row 20")));
+        QCOMPARE(wait.pnlMessage->text(), QStringLiteral("Cancelling."));
+        wait.hide();
+    }
+
+    void aWindowFreedWhileShownGivesTheCursorBack()
+    {
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        {
+            TfrmPleaseWait wait;
+            wait.show();
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     void progressWindowBlocksTheRestOfTheProgram()
     {
         QWidget mainWindow;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -5,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@
 #include "foundation/MemIniFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/User.h"
 #include "model/ExtraFields.h"
@@ -71,6 +75,7 @@ private slots:
     void fieldMapRereadsWhenTheFirstRowIsData();
     void importAsksMergeOrAppendAndReportsProgress();
     void importWithAnErrorSavesNothingAndOffersTheLines();
+    void longImportShowsProgressAndCancelSavesNothing();
 
 private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
@@ -325,6 +330,65 @@ void TTestCandImport::importWithAnErrorSavesNothingAndOffersTheLines()
     QVERIFY(errors.open(QIODevice::ReadOnly));
     QCOMPARE(errors.readAll(), (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
     QVERIFY(Rows().isEmpty());
+}
+
+void TTestCandImport::longImportShowsProgressAndCancelSavesNothing()
+{
+    constexpr int Count = 3000;
+    QByteArray csv = "No,Name\n";
+    for (int i = 1; i <= Count; ++i) {
+        csv += QStringLiteral("N%1,Name %1\n").arg(i).toUtf8();
+    }
+    const QString file = WriteFile(QStringLiteral("long.csv"), csv);
+    ShowList();
+    // The bar's positions while it measures the save, and whether the window was shown at each.
+    QList<int> saving;
+    bool hidden = false;
+    const auto watch = [&saving, &hidden](bool cancelHalfway) {
+        WhenShown<TfrmPleaseWait>([&saving, &hidden, cancelHalfway](TfrmPleaseWait& wait) {
+            QVERIFY(wait.fraButtons->btnCancel->isVisible());
+            QObject::connect(wait.ggeProgress, &QProgressBar::valueChanged, &wait, [&, cancelHalfway](int value) {
+                if (wait.ggeProgress->maximum() != Count) {
+                    return;
+                }
+                saving << value;
+                hidden = hidden || !wait.isVisible();
+                if (cancelHalfway && value >= Count / 2 && !wait.Cancelled()) {
+                    wait.fraButtons->btnCancel->click();
+                }
+            });
+        });
+    };
+
+    watch(true);
+    Import(file);
+    QVERIFY(!saving.isEmpty());
+    QVERIFY(saving.last() < Count);
+    QVERIFY(Rows().isEmpty());
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit")).toInt(), 0);
+    QCOMPARE(FSession->ExamSettings().LastCandRef, 0);
+
+    saving.clear();
+    watch(false);
+    Import(file);
+    QVERIFY(!hidden);
+    QVERIFY2(saving.size() >= 50, qPrintable(QString::number(saving.size())));
+    QVERIFY(std::is_sorted(saving.cbegin(), saving.cend()));
+    QVERIFY(saving.last() >= Count - Count / 100);
+    QCOMPARE(Rows().size(), Count);
+    QCOMPARE(FSession->ExamSettings().LastCandRef, Count);
+    QCOMPARE(
+        FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit WHERE examno = 5 AND username = 'ann'")).toInt(),
+        Count + 2);
+    QCOMPARE(FFixture
+                 ->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands c JOIN audit a ON a.comment LIKE "
+                                         "' 5,\"' || c.candref || '\",\"' || c.candno || '\",%'"))
+                 .toInt(),
+             Count);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget* window) {
+        return qobject_cast<TfrmPleaseWait*>(window) != nullptr;
+    }));
 }
 
 VT_QTEST_MAIN(TTestCandImport)
