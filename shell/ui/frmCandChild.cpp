@@ -12,11 +12,13 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "platform/sql/SqlTransaction.h"
 #include "foundation/Plurals.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
+#include "data/AuditBatch.h"
 #include "data/DatasetTableModel.h"
 #include "data/Lock.h"
 #include "data/User.h"
@@ -644,17 +646,21 @@ void TfrmCandChild::LocateCandRef(int ref)
     }
 }
 
+QString TfrmCandChild::AuditText(const QString& verb, const TCandidate& person) const
+{
+    return QStringLiteral("%1 %2 %3 (reference %4) in %5 %6")
+        .arg(verb, fPurposeLabel, person.fCandNo)
+        .arg(person.fCandRef)
+        .arg(CurrentExamTerms().ExamLabel)
+        .arg(fExam->fExamNo);
+}
+
 void TfrmCandChild::Audit(const QString& verb, const TCandidate& person) const
 {
     if (TGlobals::Instance() == nullptr || !Globals().Options().AuditEnabled || fExam == nullptr) {
         return;
     }
-    Globals().Audit(QStringLiteral("%1 %2 %3 (reference %4) in %5 %6")
-                        .arg(verb, fPurposeLabel, person.fCandNo)
-                        .arg(person.fCandRef)
-                        .arg(CurrentExamTerms().ExamLabel)
-                        .arg(fExam->fExamNo),
-                    fExam->fExamNo);
+    Globals().Audit(AuditText(verb, person), fExam->fExamNo);
 }
 
 void TfrmCandChild::RunOnTable(const std::function<int()>& body)
@@ -774,13 +780,18 @@ void TfrmCandChild::DeleteCandidates()
         UpdateStatusText();
         SetActions();
     });
+    QSqlDatabase db = table.Database();
+    TSqlTransaction transaction(db);
     deletion.Delete();
+    const std::unique_ptr<TExamAudit> audit = SessionSaveAudit(fExam->fExamNo);
+    TAuditBatch entries(audit.get(), db);
     for (const TCandidateDeletion::TPerson& person : deletion.People()) {
         TCandidate gone;
         gone.fCandNo = person.CandNo;
         gone.fCandRef = person.CandRef;
-        Audit(QStringLiteral("Deleted"), gone);
+        entries.Write(AuditText(QStringLiteral("Deleted"), gone));
     }
+    transaction.Commit();
     UpdateExamRecords();
 }
 

@@ -109,6 +109,8 @@ private:
     QList<int> SelectedRows() const;
     void HideFilterList();
     void ShowMainWindowBars(bool show);
+    // The audit line of a person added, changed or deleted in this examination.
+    QString AuditText(const QString& verb, const TCandidate& person) const;
     void Audit(const QString& verb, const TCandidate& person) const;
     // Runs a command with the table's controls disabled, then shows the columns, goes to the reference and binds
     // the commands again, also after an exception.

@@ -9,6 +9,7 @@
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
+#include "data/AuditBatch.h"
 #include "data/DatasetTableModel.h"
 #include "data/Lock.h"
 #include "data/User.h"
@@ -643,20 +644,22 @@ void TfrmStationChild::DeleteStation()
     TSqlTransaction transaction(db);
     station->Delete(fTable);
     renumbering.Apply(moves);
-    transaction.Commit();
-    Audit(QStringLiteral("Deleted %1 %2 in %3 %4")
-              .arg(label)
-              .arg(number)
-              .arg(SessionTerms().ExamLabel)
-              .arg(fExam->fExamNo));
+    const std::unique_ptr<TExamAudit> audit = SessionSaveAudit(fExam->fExamNo);
+    TAuditBatch entries(audit.get(), db);
+    entries.Write(QStringLiteral("Deleted %1 %2 in %3 %4")
+                      .arg(label)
+                      .arg(number)
+                      .arg(SessionTerms().ExamLabel)
+                      .arg(fExam->fExamNo));
     for (const TStationMove& move : moves) {
-        Audit(QStringLiteral(" - renumbered %1 %2 (from %3) in %4 %5")
-                  .arg(label)
-                  .arg(move.To)
-                  .arg(move.From)
-                  .arg(SessionTerms().ExamLabel)
-                  .arg(fExam->fExamNo));
+        entries.Write(QStringLiteral(" - renumbered %1 %2 (from %3) in %4 %5")
+                          .arg(label)
+                          .arg(move.To)
+                          .arg(move.From)
+                          .arg(SessionTerms().ExamLabel)
+                          .arg(fExam->fExamNo));
     }
+    transaction.Commit();
 }
 
 void TfrmStationChild::MoveStationUp()
@@ -698,14 +701,21 @@ void TfrmStationChild::RenumberStation(bool up)
         TMessageBox::Warning(this, held);
         return;
     }
+    QSqlDatabase db = fTable->Database();
+    TSqlTransaction transaction(db);
     renumbering.Apply(moves);
+    const std::unique_ptr<TExamAudit> audit = SessionSaveAudit(fExam->fExamNo);
+    TAuditBatch entries(audit.get(), db);
     for (const TStationMove& move : moves) {
-        Audit(QStringLiteral("Renumbered %1 from %2 to %3 in %4 %5")
-                  .arg(label)
-                  .arg(move.From)
-                  .arg(move.To)
-                  .arg(SessionTerms().ExamLabel)
-                  .arg(fExam->fExamNo));
+        entries.Write(QStringLiteral("Renumbered %1 from %2 to %3 in %4 %5")
+                          .arg(label)
+                          .arg(move.From)
+                          .arg(move.To)
+                          .arg(SessionTerms().ExamLabel)
+                          .arg(fExam->fExamNo));
+    }
+    transaction.Commit();
+    for (const TStationMove& move : moves) {
         if (move.From == number) {
             located = move.To;
         }

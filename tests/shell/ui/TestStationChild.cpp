@@ -217,6 +217,17 @@ void TTestStationChild::deleteRenumbersAndAudits()
 {
     AddStations(5);
     Show();
+    // The entries are written with the rows: an entry the log refuses keeps every station as it was.
+    FFixture->Exec(QStringLiteral("CREATE TRIGGER refuse_audit BEFORE INSERT ON audit WHEN NEW.comment LIKE "
+                                  "'%from 5%' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    SelectStation(3);
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+    Command(actStationDelete)->trigger();
+    QVERIFY(TMessageBox::LastText().contains(QStringLiteral("refused")));
+    QCOMPARE(Numbers(), L("1:S1 2:S2 3:S3 4:S4 5:S5"));
+    QVERIFY(AuditLines().isEmpty());
+    FFixture->Exec(QStringLiteral("DROP TRIGGER refuse_audit"));
+
     SelectStation(3);
     TMessageBox::SetNextAnswers({QMessageBox::Yes});
     Command(actStationDelete)->trigger();
