@@ -40,18 +40,22 @@ namespace
         return QSqlDatabase::database(ConnectionName(settings));
     }
 
-    // "Exporting 3/7: 40.0%" every tenth row.
-    TExchangeProgress ShowProgress(const QString& verb, int position)
+    // "Exporting 3/7: 40.0%" every tenth row, in the status bar and to the settings' progress.
+    TExchangeProgress ShowProgress(const TArchiveSettings& settings, const QString& verb, int position)
     {
-        return [verb, position](TtwDataset&, int done, int total) {
+        return [&settings, verb, position](TtwDataset&, int done, int total) {
             if (done % 10 != 0 || total <= 0) {
                 return;
             }
-            MainWindowPort().SetStatus(QStringLiteral("%1 %2/%3: %4%")
-                                           .arg(verb)
-                                           .arg(position)
-                                           .arg(TableCount)
-                                           .arg(QString::number(100.0 * done / total, 'f', 1)));
+            const QString text = QStringLiteral("%1 %2/%3: %4%")
+                                     .arg(verb)
+                                     .arg(position)
+                                     .arg(TableCount)
+                                     .arg(QString::number(100.0 * done / total, 'f', 1));
+            MainWindowPort().SetStatus(text);
+            if (settings.Progress) {
+                settings.Progress(text, int(100.0 * (position - 1 + double(done) / total) / TableCount));
+            }
         };
     }
 
@@ -148,7 +152,7 @@ bool ExportExamArchive(const TArchiveSettings& settings, const QString& fileName
         const QString& table = ArchiveExportOrder.at(i);
         const auto rows = OpenTable(ConnectionName(settings), table, examNo, false);
         const QString file = folder.filePath(table + QStringLiteral(".csv"));
-        if (ExportDataSetToFile(*rows, file, ShowProgress(QStringLiteral("Exporting"), int(i + 1))) > 0) {
+        if (ExportDataSetToFile(*rows, file, ShowProgress(settings, QStringLiteral("Exporting"), int(i + 1))) > 0) {
             files.append(file);
             examFound = table == QStringLiteral("exams");
         }
@@ -214,7 +218,7 @@ int ImportExamArchive(const TArchiveSettings& settings, const QString& fileName)
                 [&state](TtwDataset& dataset, const TExchangeCell& cell, bool& abort) {
                     ImportArchiveCell(state, dataset, cell, abort);
                 },
-                ShowProgress(QStringLiteral("Importing"), int(i + 1)));
+                ShowProgress(settings, QStringLiteral("Importing"), int(i + 1)));
         } catch (const ECSVImportError& e) {
             throw ECSVImportError(QStringLiteral("Table %1: %2").arg(table, e.Message()));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,9 @@ struct TArchiveSettings
     QString PasswordSuffix;
     // The Qt SQL connection of the examination database; empty for the main one.
     QString Connection;
+    // Told, beside the main window's status, how far the export or import is: the status text and the share of all
+    // the tables done, in percent. Nothing when not set.
+    std::function<void(const QString& text, int percent)> Progress;
 };
 
 // The settings as the session gives them: its examination term, the password's parts from the application

@@ -143,12 +143,14 @@ namespace
         return people;
     }
 
-    // Copies the second examination's rows of the table one by one, each changed by the rule (false: left out).
+    // Copies the second examination's rows of the table one by one, each changed by the rule (false: left out);
+    // copied is told the share of the rows done so far, from 0 to 1.
     void CopyChangedRows(QSqlDatabase& db,
                          const QString& table,
                          int from,
                          int to,
-                         const std::function<bool(const QSqlRecord& row, QVariantList& values)>& change)
+                         const std::function<bool(const QSqlRecord& row, QVariantList& values)>& change,
+                         const std::function<void(double share)>& copied)
     {
         const QStringList columns = CopiedColumns(table);
         QSqlQuery rows = ExecSql(
@@ -168,7 +170,9 @@ namespace
                             columns.join(QLatin1Char(',')),
                             QStringList(columns.size(), QStringLiteral("?")).join(u',')));
         const qsizetype examColumn = columns.indexOf(QStringLiteral("examno"));
-        for (const QSqlRecord& row : std::as_const(read)) {
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            copied(double(i) / double(read.size()));
+            const QSqlRecord& row = read.at(i);
             QVariantList values;
             for (int i = 0; i < row.count(); ++i) {
                 values << row.value(i);
@@ -181,20 +185,30 @@ namespace
     }
 
     // The people of a table: the first examination's copied, the second's matched, kept under their references.
-    TPeopleMerge MergeTable(QSqlDatabase& db, const QString& table, const TMergeRequest& request, TMergeMatch match)
+    TPeopleMerge MergeTable(QSqlDatabase& db,
+                            const QString& table,
+                            const TMergeRequest& request,
+                            TMergeMatch match,
+                            const std::function<void(double share)>& copied)
     {
         const TPeopleMerge merge =
             MergePeople(People(db, table, request.First), People(db, table, request.Second), match);
         CopyRows(db, table, request.First, request.MergedNo);
         const qsizetype refColumn = CopiedColumns(table).indexOf(QStringLiteral("candref"));
-        CopyChangedRows(db, table, request.Second, request.MergedNo, [&](const QSqlRecord& row, QVariantList& values) {
-            const auto written = merge.Written.find(row.value(QStringLiteral("candref")).toInt());
-            if (written == merge.Written.end()) {
-                return false;
-            }
-            values[refColumn] = written->second;
-            return true;
-        });
+        CopyChangedRows(
+            db,
+            table,
+            request.Second,
+            request.MergedNo,
+            [&](const QSqlRecord& row, QVariantList& values) {
+                const auto written = merge.Written.find(row.value(QStringLiteral("candref")).toInt());
+                if (written == merge.Written.end()) {
+                    return false;
+                }
+                values[refColumn] = written->second;
+                return true;
+            },
+            copied);
         return merge;
     }
 } // namespace
@@ -337,6 +351,10 @@ void MergeExaminations(QSqlDatabase& db, const TMergeRequest& request, const std
             progress(percent);
         }
     };
+    // The second examination's rows are copied one by one: the quarter of each table moves with them.
+    const auto quarter = [&report](int from) {
+        return [&report, from](double share) { report(from + int(share * 25)); };
+    };
     TSqlTransaction transaction(db);
     CopyRows(db,
              QStringLiteral("exams"),
@@ -347,27 +365,33 @@ void MergeExaminations(QSqlDatabase& db, const TMergeRequest& request, const std
         CopyRows(db, QString::fromLatin1(table), request.First, request.MergedNo);
     }
     report(25);
-    const TPeopleMerge candidates = MergeTable(db, QStringLiteral("cands"), request, request.Candidates);
+    const TPeopleMerge candidates = MergeTable(db, QStringLiteral("cands"), request, request.Candidates, quarter(25));
     report(50);
-    const TPeopleMerge examiners = MergeTable(db, QStringLiteral("examiners"), request, request.Examiners);
+    const TPeopleMerge examiners = MergeTable(db, QStringLiteral("examiners"), request, request.Examiners, quarter(50));
     report(75);
     const QString responses = QStringLiteral("candresps");
     CopyRows(db, responses, request.First, request.MergedNo);
     const QStringList columns = CopiedColumns(responses);
     const qsizetype candColumn = columns.indexOf(QStringLiteral("candref"));
     const qsizetype examinerColumn = columns.indexOf(QStringLiteral("examinerno"));
-    CopyChangedRows(db, responses, request.Second, request.MergedNo, [&](const QSqlRecord& row, QVariantList& values) {
-        if (const auto it = candidates.RefMap.find(row.value(QStringLiteral("candref")).toInt());
-            it != candidates.RefMap.end()) {
-            values[candColumn] = it->second;
-        }
-        const QVariant examiner = row.value(QStringLiteral("examinerno"));
-        if (const auto it = examiners.RefMap.find(examiner.toInt());
-            !examiner.isNull() && it != examiners.RefMap.end()) {
-            values[examinerColumn] = it->second;
-        }
-        return true;
-    });
+    CopyChangedRows(
+        db,
+        responses,
+        request.Second,
+        request.MergedNo,
+        [&](const QSqlRecord& row, QVariantList& values) {
+            if (const auto it = candidates.RefMap.find(row.value(QStringLiteral("candref")).toInt());
+                it != candidates.RefMap.end()) {
+                values[candColumn] = it->second;
+            }
+            const QVariant examiner = row.value(QStringLiteral("examinerno"));
+            if (const auto it = examiners.RefMap.find(examiner.toInt());
+                !examiner.isNull() && it != examiners.RefMap.end()) {
+                values[examinerColumn] = it->second;
+            }
+            return true;
+        },
+        quarter(75));
     transaction.Commit();
     report(100);
 }

@@ -76,7 +76,8 @@ struct TMergeRequest
 // Writes the merged examination in one transaction: the first examination's row (number and name replaced) and
 // stations with their items and responses, the candidates and examiners of the first and those of the second that
 // joined nobody, and the candidate responses of both, the second's pointed at the people they now belong to. The
-// progress is told 25, 50, 75 and 100. Raises on a failure, leaving nothing written.
+// progress is told 25, 50, 75 and 100, and the percentages between as the second examination's people and responses
+// are copied (as often as once a row). Raises on a failure, leaving nothing written.
 void MergeExaminations(QSqlDatabase& db,
                        const TMergeRequest& request,
                        const std::function<void(int percent)>& progress = {});

@@ -42,7 +42,9 @@ namespace
 
         void SetValue(int value) override
         {
-            FWindow.SetValue(value);
+            // A report over many candidates moves the bar row by row: the window then also takes its events, so
+            // that it stays painted.
+            FWindow.Step(value, FWindow.Text());
         }
 
     private:

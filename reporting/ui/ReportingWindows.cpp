@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "foundation/ui/frmPleaseWait.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
@@ -434,10 +435,26 @@ bool TReportingWindows::OffersExamArchives() const
 
 bool TReportingWindows::ExportExamArchive(const QString& fileName, int examNo)
 {
-    return ::ExportExamArchive(ArchiveSettings(Globals(), QCoreApplication::arguments()), fileName, examNo);
+    TfrmPleaseWait wait(Parent());
+    TArchiveSettings settings = ShowArchiveProgress(wait);
+    return ::ExportExamArchive(settings, fileName, examNo);
 }
 
 int TReportingWindows::ImportExamArchive(const QString& fileName)
 {
-    return ::ImportExamArchive(ArchiveSettings(Globals(), QCoreApplication::arguments()), fileName);
+    TfrmPleaseWait wait(Parent());
+    TArchiveSettings settings = ShowArchiveProgress(wait);
+    return ::ImportExamArchive(settings, fileName);
+}
+
+TArchiveSettings TReportingWindows::ShowArchiveProgress(TfrmPleaseWait& wait) const
+{
+    // An archive of a large examination takes a while: the window follows the tables and keeps the program painted.
+    wait.SetShowCancel(false);
+    wait.SetMaxValue(100);
+    wait.show();
+    wait.SetText(QString());
+    TArchiveSettings settings = ArchiveSettings(Globals(), QCoreApplication::arguments());
+    settings.Progress = [&wait](const QString& text, int percent) { wait.Step(percent, text); };
+    return settings;
 }

@@ -3,6 +3,8 @@
 #include "reporting/ui/ReportingPort.h"
 
 class QWidget;
+class TfrmPleaseWait;
+struct TArchiveSettings;
 
 // The report windows the shell opens itself. The start-up registers one with SetReportingPort.
 class TReportingWindows final : public IReportingPort
@@ -53,6 +55,8 @@ public:
 
 private:
     QWidget* Parent() const;
+    // Shows the progress window and answers the session's archive settings telling it how far the archive is.
+    TArchiveSettings ShowArchiveProgress(TfrmPleaseWait& wait) const;
 
     QWidget* FParent = nullptr;
 };

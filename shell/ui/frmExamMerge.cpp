@@ -235,7 +235,7 @@ bool TfrmExamMerge::Merge()
     request.Examiners = TMergeMatch(rgExaminers->checkedId());
     try {
         QSqlDatabase db = MainDatabase();
-        MergeExaminations(db, request, [&wait](int percent) { wait.SetValue(percent); });
+        MergeExaminations(db, request, [&wait](int percent) { wait.Step(percent, QStringLiteral("Merging.")); });
     } catch (const std::exception& e) {
         ShowErrorDetails(
             QStringLiteral("The ") + CurrentExamTerms().ExamLabel + QStringLiteral("s could not be merged."), &e);

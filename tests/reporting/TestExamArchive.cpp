@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -316,7 +318,16 @@ namespace
     TEST_P(TExamArchiveTest, AnExaminationTravelsToAnotherDatabaseAndBackUnchanged)
     {
         const QStringList original = FSource->Rows(ExamNo);
-        ASSERT_TRUE(ExportExamArchive(FSource->Settings(), FArchive, ExamNo));
+        TArchiveSettings exporting = FSource->Settings();
+        QList<int> moves;
+        exporting.Progress = [&moves](const QString& text, int percent) {
+            EXPECT_TRUE(text.startsWith(u"Exporting "_s)) << text.toStdString();
+            moves << percent;
+        };
+        ASSERT_TRUE(ExportExamArchive(exporting, FArchive, ExamNo));
+        ASSERT_FALSE(moves.isEmpty());
+        EXPECT_TRUE(std::is_sorted(moves.cbegin(), moves.cend())) << "the bar follows the tables in their order";
+        EXPECT_LE(moves.last(), 100);
         EXPECT_EQ(FSource->Status(ExamNo), esExported);
         EXPECT_EQ(FMainWindow.Statuses.last(), u"Export complete"_s);
         EXPECT_EQ(Entries(FArchive),

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -185,7 +187,12 @@ namespace
         QList<int> progress;
         MergeExaminations(
             Db(), {1, 2, 5, u"Merged Exam"_s, mmByNumber, mmByName}, [&progress](int percent) { progress << percent; });
-        EXPECT_EQ(progress, (QList<int> {25, 50, 75, 100}));
+        EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend())) << "the bar never goes back";
+        for (const int quarter : {25, 50, 75}) {
+            EXPECT_TRUE(progress.contains(quarter)) << quarter;
+        }
+        EXPECT_GT(progress.size(), 4) << "the second examination's rows move the bar between the quarters";
+        EXPECT_EQ(progress.last(), 100);
         EXPECT_EQ(Rows(u"SELECT examname, status, maxscore FROM exams WHERE examno = 5"_s),
                   QStringList {u"Merged Exam,2,40"_s});
         for (const char* table : {"osce", "osceit", "osceresp"}) {
