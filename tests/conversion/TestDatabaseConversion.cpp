@@ -144,7 +144,8 @@ namespace
                 FTarget = QSqlDatabase();
                 CloseSqlConnection(QStringLiteral("vtConvertedTarget"));
             }
-            if (Kind() == TSqlDialectKind::skPostgreSQL && !FConversion->DatabaseName.isEmpty()) {
+            // A skipped case made no conversion.
+            if (FConversion && Kind() == TSqlDialectKind::skPostgreSQL && !FConversion->DatabaseName.isEmpty()) {
                 const TSqlConnectionParams params = TargetParams(FConversion->DatabaseName);
                 SqlDialect(params.Kind).DropDatabase(params);
             }

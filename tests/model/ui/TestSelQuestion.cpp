@@ -28,7 +28,7 @@ private slots:
     void okGivesTheChosenNumber();
 
 private:
-    void Start(TSqlDialectKind kind);
+    bool Start(TSqlDialectKind kind);
     std::unique_ptr<TfrmSelQuestion> NewDialog(const QString& bank, TQuestionStyles styles = {});
     QList<int> Listed(TfrmSelQuestion& dialog);
     QPushButton* OK(TfrmSelQuestion& dialog);
@@ -51,14 +51,15 @@ void TTestSelQuestion::cleanup()
     FHome.reset();
 }
 
-void TTestSelQuestion::Start(TSqlDialectKind kind)
+// False when the dialect has no test server: the test is then skipped, as a skip here would end only this call.
+bool TTestSelQuestion::Start(TSqlDialectKind kind)
 {
     if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
-        QSKIP("No PostgreSQL test server");
+        return false;
     }
     FDatabase = std::make_unique<TestSupport::TTestDatabase>(kind);
     QSqlDatabase& db = FDatabase->Db();
-    QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
+    [&db] { QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent)); }();
     for (const char* bank : {"B1", "B2", "o'hara"}) {
         ExecSql(db, QStringLiteral("INSERT INTO banks (filename) VALUES (?)"), {QLatin1String(bank)});
     }
@@ -91,6 +92,7 @@ void TTestSelQuestion::Start(TSqlDialectKind kind)
     FDataLink = FDatabase->TempPath() + QStringLiteral("/bank.udl");
     TestSupport::WriteDataLink(FDataLink, FDatabase->Params());
     FBank = std::make_unique<TdmBNADOData>();
+    return true;
 }
 
 std::unique_ptr<TfrmSelQuestion> TTestSelQuestion::NewDialog(const QString& bank, TQuestionStyles styles)
@@ -149,7 +151,9 @@ void TTestSelQuestion::listsTheActiveQuestionsOfTheBank()
     QFETCH(QString, bank);
     QFETCH(int, style);
     QFETCH(QList<int>, numbers);
-    Start(TSqlDialectKind(kind));
+    if (!Start(TSqlDialectKind(kind))) {
+        QSKIP("No PostgreSQL test server");
+    }
     TQuestionStyles styles;
     if (style >= 0) {
         styles.Include(TQuestionStyle(style));
@@ -172,7 +176,9 @@ void TTestSelQuestion::okGivesTheChosenNumber_data()
 void TTestSelQuestion::okGivesTheChosenNumber()
 {
     QFETCH(int, kind);
-    Start(TSqlDialectKind(kind));
+    if (!Start(TSqlDialectKind(kind))) {
+        QSKIP("No PostgreSQL test server");
+    }
     {
         // The first row is chosen when the user picks none.
         const auto dialog = NewDialog(QStringLiteral("B1"));
