@@ -4,7 +4,8 @@
 
 // A dataset over the rows of a statement that the program writes (held as lines, joined in order). Values
 // reach the statement as parameters: "?" placeholders bound in order from Params. The rows can be changed
-// only when an update table is named and the statement selects that table's whole primary key.
+// only when an update table is named and the statement selects that table's whole key, or selects the table's rows
+// straight ("SELECT * FROM t WHERE ..."), where the database's own row identity finds a row whose key holds NULL.
 class TtwQuery final : public TtwDataset
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
 protected:
     TStatement SelectStatement() override;
     QString UpdateTableName() const override;
+    bool SelectsWholeTable() const override;
 
 private:
     QString StatementText() const;

@@ -368,6 +368,27 @@ namespace
         EXPECT_TRUE(FPrompt.Messages().isEmpty());
     }
 
+    TEST_P(TExamArchiveTest, AnExaminationWithAnEmptyVersionImportsAndComesBackInPlace)
+    {
+        // The examination's key (examno, version) then holds NULL, which no comparison finds.
+        FSource->Exec(u"UPDATE exams SET version = NULL"_s);
+        const QStringList original = FSource->Rows(ExamNo);
+        ASSERT_TRUE(ExportExamArchive(FSource->Settings(), FArchive, ExamNo));
+
+        ASSERT_EQ(ImportExamArchive(FTarget->Settings(), FArchive), ExamNo);
+        EXPECT_EQ(FTarget->Rows(ExamNo), original);
+        EXPECT_TRUE(FTarget->Scalar(u"SELECT version FROM exams WHERE examno = 12"_s).isNull());
+
+        // Changed after the export, then read back from its own archive: the row is replaced, not added.
+        FSource->Exec(u"UPDATE exams SET examname = 'Changed since'"_s);
+        FSource->Exec(u"UPDATE cands SET candname = 'Changed since'"_s);
+        ASSERT_EQ(ImportExamArchive(FSource->Settings(), FArchive), ExamNo);
+        EXPECT_EQ(FSource->Rows(ExamNo), original);
+        EXPECT_EQ(FSource->Status(ExamNo), esComplete);
+        EXPECT_EQ(FSource->Scalar(u"SELECT COUNT(*) FROM exams"_s).toInt(), 1);
+        EXPECT_TRUE(FPrompt.Messages().isEmpty());
+    }
+
     TEST_P(TExamArchiveTest, ATakenNumberIsOfferedANewOneAndNoChangesNothing)
     {
         FTarget->AddExam(ExamNo, esActive, false);
