@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
@@ -19,6 +21,7 @@
 namespace
 {
     const QString InfoSuffix = QStringLiteral(".ini");
+    const QString ChecksumSuffix = QStringLiteral(".sha256");
     const QString InfoSection = QStringLiteral("Backup");
     const QString FullBackup = QStringLiteral("Database");
     // The table that tells a backup of the program's database.
@@ -32,6 +35,61 @@ namespace
     QString IsoText(const QDateTime& value)
     {
         return value.isValid() ? value.toString(Qt::ISODate) : QString();
+    }
+
+    // The information and checksum files that go with a backup.
+    bool IsCompanionFile(const QString& name)
+    {
+        return name.endsWith(InfoSuffix, Qt::CaseInsensitive) || name.endsWith(ChecksumSuffix, Qt::CaseInsensitive);
+    }
+
+    QByteArray Sha256Of(const QString& file)
+    {
+        QFile backup(file);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!backup.open(QIODevice::ReadOnly) || !hash.addData(&backup)) {
+            throw EInOutError(QStringLiteral("Cannot read the backup file %1: %2").arg(file, backup.errorString()));
+        }
+        return hash.result().toHex();
+    }
+
+    // One line as sha256sum writes it, naming the backup as it is called once complete.
+    void WriteChecksum(const QString& backup, const QString& checksumFile, const QString& finalName)
+    {
+        const QByteArray line = Sha256Of(backup) + "  " + QFile::encodeName(finalName) + '\n';
+        QFile file(checksumFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !MakeOwnerOnly(checksumFile)
+            || file.write(line) != line.size() || !file.flush()) {
+            throw EInOutError(
+                QStringLiteral("Cannot write the checksum file %1: %2").arg(checksumFile, file.errorString()));
+        }
+    }
+
+    // Raises unless the backup is the file whose checksum was recorded beside it; false when none was (a backup
+    // made before checksums were recorded).
+    bool CheckChecksum(const QString& backup)
+    {
+        QFile file(backup + ChecksumSuffix);
+        if (!file.exists()) {
+            return false;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw EInOutError(
+                QStringLiteral("Cannot read the checksum file %1: %2").arg(file.fileName(), file.errorString()));
+        }
+        const QByteArray recorded = file.read(64).toLower();
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+        if (!hex.match(QString::fromLatin1(recorded)).hasMatch()) {
+            throw EInOutError(
+                QStringLiteral("The checksum file %1 is damaged: it holds no SHA-256 checksum.").arg(file.fileName()));
+        }
+        if (Sha256Of(backup) != recorded) {
+            throw EInOutError(QStringLiteral("The backup file %1 is not as it was written: its checksum differs from "
+                                             "the one recorded in %2 when it was made. It was cut short or changed "
+                                             "since.")
+                                  .arg(backup, file.fileName()));
+        }
+        return true;
     }
 } // namespace
 
@@ -69,7 +127,7 @@ QString TDatabaseBackups::FileOf(const QString& name) const
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == u"." || trimmed == u".." || trimmed.contains(u'/') || trimmed.contains(u'\\')
-        || trimmed.startsWith(u'.') || trimmed.endsWith(InfoSuffix, Qt::CaseInsensitive)) {
+        || trimmed.startsWith(u'.') || IsCompanionFile(trimmed)) {
         throw EInOutError(QStringLiteral("\"%1\" is not a name for a backup file in %2.").arg(name, FFolder));
     }
     return QDir(FFolder).filePath(trimmed);
@@ -104,10 +162,13 @@ QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name) const
         // A copy of the database: password hashes and candidates' results.
         MakeOwnerOnly(partial);
         MakeOwnerOnly(partial + InfoSuffix);
+        // What a restore checks the file against: a backup cut short or changed since is refused.
+        WriteChecksum(partial, partial + ChecksumSuffix, QFileInfo(file).fileName());
         std::error_code error;
-        std::filesystem::rename(NativePath(partial), NativePath(file), error);
-        if (!error) {
-            std::filesystem::rename(NativePath(partial + InfoSuffix), NativePath(file + InfoSuffix), error);
+        for (const QString& suffix : {QString(), InfoSuffix, ChecksumSuffix}) {
+            if (!error) {
+                std::filesystem::rename(NativePath(partial + suffix), NativePath(file + suffix), error);
+            }
         }
         if (error) {
             throw EInOutError(QStringLiteral("Cannot name the backup %1: %2")
@@ -116,6 +177,7 @@ QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name) const
     } catch (...) {
         QFile::remove(partial);
         QFile::remove(partial + InfoSuffix);
+        QFile::remove(partial + ChecksumSuffix);
         throw;
     }
     return file;
@@ -164,7 +226,7 @@ QList<TBackupInfo> TDatabaseBackups::List(const QString& database) const
     QList<TBackupInfo> backups;
     const QDir folder(FFolder);
     for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name)) {
-        if (file.fileName().endsWith(InfoSuffix, Qt::CaseInsensitive)) {
+        if (IsCompanionFile(file.fileName())) {
             continue;
         }
         TBackupInfo info = ReadInfo(file.absoluteFilePath());
@@ -178,14 +240,18 @@ QList<TBackupInfo> TDatabaseBackups::List(const QString& database) const
     return backups;
 }
 
-void TDatabaseBackups::Verify(const TSqlConnectionParams& params, const QString& name) const
+TBackupCheck TDatabaseBackups::Verify(const TSqlConnectionParams& params, const QString& name) const
 {
     const QString file = FileOf(name);
+    // The file's own structure first: it tells best what is wrong with a backup cut short.
     WithDatabaseErrors([&] { SqlDialect(params.Kind).VerifyBackup(params, file, VersionTable); });
+    return CheckChecksum(file) ? bcChecksum : bcStructure;
 }
 
 void TDatabaseBackups::Restore(const TSqlConnectionParams& params, const QString& name) const
 {
     const QString file = FileOf(name);
+    // Again right before the restore: the file may have changed since it was verified.
+    CheckChecksum(file);
     WithDatabaseErrors([&] { SqlDialect(params.Kind).RestoreDatabase(params, file); });
 }

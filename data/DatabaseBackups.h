@@ -25,10 +25,17 @@ struct TBackupInfo
     QString Description;
 };
 
+// How far a backup could be checked before it is restored.
+enum TBackupCheck : int
+{
+    bcChecksum = 0, // whole, of this program, and the file as it was written (its checksum matches)
+    bcStructure = 1 // made without a checksum: only as far as the file itself tells (whole, of this program)
+};
+
 // The backups of the program's databases: files in one backup folder, each with an information file beside it
-// (name + ".ini") that tells its database and times. A backup is written under a temporary name and renamed
-// when complete, so a failed one leaves no file; a name always stays inside the folder. Failures raise
-// EDatabaseError (EInOutError for the folder and files).
+// (name + ".ini") that tells its database and times, and its SHA-256 checksum (name + ".sha256", in the format of
+// sha256sum). A backup is written under a temporary name and renamed when complete, so a failed one leaves no
+// file; a name always stays inside the folder. Failures raise EDatabaseError (EInOutError for the folder and files).
 class TDatabaseBackups final
 {
 public:
@@ -51,9 +58,10 @@ public:
     // The backups, newest first; only those of the database when one is given.
     QList<TBackupInfo> List(const QString& database = QString()) const;
     // Reads the backup through without changing anything; raises unless it is a whole backup of the program's
-    // database in the dialect of params.
-    void Verify(const TSqlConnectionParams& params, const QString& name) const;
-    // Replaces the database of params with the backup, all or nothing (see ISqlDialect::RestoreDatabase).
+    // database in the dialect of params and, where its checksum was recorded, the file as it was written.
+    TBackupCheck Verify(const TSqlConnectionParams& params, const QString& name) const;
+    // Replaces the database of params with the backup, all or nothing (see ISqlDialect::RestoreDatabase); a backup
+    // that is not whole, or not as written where its checksum tells, is refused before anything changes.
     void Restore(const TSqlConnectionParams& params, const QString& name) const;
 
 private:

@@ -275,6 +275,15 @@ QString TfrmMaintainDatabase::BackedUpText(const QString& file)
     return QStringLiteral("Database backed up to file\n") + file;
 }
 
+QString TfrmMaintainDatabase::NoChecksumQuestion(const QString& name)
+{
+    return QStringLiteral("The backup %1 was made without a checksum, so it could be checked only as far as the file "
+                          "itself tells: that it is whole and a backup of this program's database. Whether it was "
+                          "changed since it was made cannot be told.\n\nDo you want to restore the database from "
+                          "it?")
+        .arg(name);
+}
+
 void TfrmMaintainDatabase::Backup()
 {
     QSqlDatabase db = GetConnection();
@@ -314,13 +323,17 @@ void TfrmMaintainDatabase::Restore()
     }
     const QString failed = QStringLiteral("The database could not be restored from a file located on the server: ");
     TSqlConnectionParams params;
+    TBackupCheck checked = bcChecksum;
     try {
         params = SqlConnectionParamsOf(db);
         // A backup that cannot be restored is refused before anyone loses their connection.
-        backups.Verify(params, name);
+        checked = backups.Verify(params, name);
     } catch (const std::exception& e) {
         FKeepOpen = true;
         TMessageBox::Error(this, failed + MessageOf(e));
+        return;
+    }
+    if (checked == bcStructure && !TMessageBox::Confirm(this, NoChecksumQuestion(name))) {
         return;
     }
     SetWorking(true);

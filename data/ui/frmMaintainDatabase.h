@@ -62,6 +62,8 @@ public:
 
     // "Database backed up to file", a line break and the file.
     static QString BackedUpText(const QString& file);
+    // The restore's question for a backup made without a checksum.
+    static QString NoChecksumQuestion(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -26,6 +27,19 @@ namespace
         const QByteArray toc =
             RunPostgresTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), fileName}, params);
         return QString::fromUtf8(toc).split(u'\n');
+    }
+
+    // A dump cut short still lists its contents, whose table of contents comes first; its data is only known whole
+    // once every block of it has been read. Reading it through into nothing changes no database.
+    void RequireWholeDump(const TSqlConnectionParams& params, const QString& fileName)
+    {
+        try {
+            RunPostgresTool(
+                QStringLiteral("pg_restore"), {QStringLiteral("--file=") + QProcess::nullDevice(), fileName}, params);
+        } catch (const ESqlError& e) {
+            throw ESqlError(
+                QStringLiteral("The backup file %1 is incomplete or damaged: %2").arg(fileName, e.Message()));
+        }
     }
 
     bool IsTableEntry(const QString& line, const QString& table)
@@ -115,6 +129,7 @@ void TPostgresDialect::VerifyBackup(const TSqlConnectionParams& params,
     if (!QFileInfo(fileName).isFile()) {
         throw ESqlError(QStringLiteral("The backup file %1 does not exist.").arg(fileName));
     }
+    RequireWholeDump(params, QFileInfo(fileName).absoluteFilePath());
     const QStringList toc = TocLines(*this, params, QFileInfo(fileName).absoluteFilePath());
     if (std::none_of(toc.begin(), toc.end(), [&](const QString& line) { return IsTableEntry(line, requiredTable); })) {
         throw ESqlError(QStringLiteral("The file %1 is not a backup of this program's database: it has no table %2.")
@@ -125,6 +140,8 @@ void TPostgresDialect::VerifyBackup(const TSqlConnectionParams& params,
 void TPostgresDialect::RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const
 {
     const QString backup = QFileInfo(fileName).absoluteFilePath();
+    // Refused before another session is ended or anything is dropped.
+    RequireWholeDump(params, backup);
     QStringList toc = TocLines(*this, params, backup);
     toc.removeIf(IsExtensionEntry);
     QTemporaryFile list;

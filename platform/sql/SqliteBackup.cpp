@@ -1,8 +1,10 @@
 // Backup and restore of a SQLite database file.
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QtEndian>
 
 #include "platform/sql/ScopedSqlConnection.h"
 #include "platform/sql/SqlError.h"
@@ -15,6 +17,50 @@ namespace
     {
         if (!dialect.DatabaseExists(params)) {
             throw ESqlError(QStringLiteral("The database file %1 does not exist.").arg(params.DataSource));
+        }
+    }
+
+    // A file cut short still opens: SQLite reads the missing end of its last page as zeros, and the checks of its
+    // own structure may pass. The header tells the page size and, where it is valid, the number of pages: the file
+    // must hold exactly that many.
+    void RequireWholeFile(const QString& fileName)
+    {
+        constexpr int HeaderSize = 100;
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw ESqlError(QStringLiteral("The backup file %1 cannot be read: %2").arg(fileName, file.errorString()));
+        }
+        const QByteArray header = file.read(HeaderSize);
+        const qint64 length = file.size();
+        if (header.size() < HeaderSize || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+            throw ESqlError(QStringLiteral("The backup file %1 is not a SQLite database.").arg(fileName));
+        }
+        const auto at = [&header](int offset) { return header.constData() + offset; };
+        const quint16 sizeField = qFromBigEndian<quint16>(at(16));
+        const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+        if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+            throw ESqlError(
+                QStringLiteral("The backup file %1 is damaged: its header gives no valid page size.").arg(fileName));
+        }
+        // The page count in the header is valid when its change counter matches the one it was written with;
+        // older writers left it stale, and then only whole pages can be required.
+        const quint32 pageCount = qFromBigEndian<quint32>(at(28));
+        const bool countValid = pageCount > 0 && qFromBigEndian<quint32>(at(24)) == qFromBigEndian<quint32>(at(92));
+        if (countValid ? length != pageSize * pageCount : length % pageSize != 0) {
+            throw ESqlError(
+                countValid
+                    ? QStringLiteral("The backup file %1 is incomplete: it declares %2 pages of %3 bytes (%4 bytes) "
+                                     "but holds %5 bytes.")
+                          .arg(fileName)
+                          .arg(pageCount)
+                          .arg(pageSize)
+                          .arg(pageSize * pageCount)
+                          .arg(length)
+                    : QStringLiteral("The backup file %1 is incomplete: %2 bytes are no whole number of its pages of "
+                                     "%3 bytes.")
+                          .arg(fileName)
+                          .arg(length)
+                          .arg(pageSize));
         }
     }
 
@@ -50,6 +96,7 @@ void TSqliteDialect::VerifyBackup(const TSqlConnectionParams&,
     if (!QFileInfo(fileName).isFile()) {
         throw ESqlError(QStringLiteral("The backup file %1 does not exist.").arg(fileName));
     }
+    RequireWholeFile(fileName);
     TScopedSqlConnection backup(OpenReadOnly(fileName));
     QString check;
     try {
@@ -70,6 +117,7 @@ void TSqliteDialect::VerifyBackup(const TSqlConnectionParams&,
 void TSqliteDialect::RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const
 {
     RequireDatabaseFile(*this, params);
+    RequireWholeFile(fileName);
     TScopedSqlConnection source(OpenReadOnly(fileName));
     TScopedSqlConnection target(Open(params));
     sqlite3* to = NativeHandle(target.Db());

@@ -1,8 +1,15 @@
-#include <gtest/gtest.h>
+#include <functional>
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "platform/sql/SqlExec.h"
@@ -124,6 +131,45 @@ namespace
             return QDir(FBackups->Folder()).entryList(QDir::Files | QDir::Hidden);
         }
 
+        // The user rows, every column of each, to compare row for row.
+        QString Users()
+        {
+            QSqlQuery query = ExecSql(Db(), QStringLiteral("SELECT * FROM admin ORDER BY username"));
+            QStringList rows;
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < query.record().count(); ++i) {
+                    values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
+                }
+                rows << values.join(u'|');
+            }
+            return rows.join(u'\n');
+        }
+
+        // The error a restore of the backup gives ("" when it restored), the connection closed around it.
+        QString RestoreRefusal(const QString& name)
+        {
+            const TSqlConnectionParams params = SqlConnectionParamsOf(Db());
+            Db().close();
+            const auto reopen = qScopeGuard([this] { EXPECT_TRUE(Db().open()); });
+            try {
+                FBackups->Restore(params, name);
+            } catch (const ETwError& e) {
+                return e.Message();
+            }
+            return QString();
+        }
+
+        QString VerifyRefusal(const QString& name)
+        {
+            try {
+                FBackups->Verify(SqlConnectionParamsOf(Db()), name);
+            } catch (const ETwError& e) {
+                return e.Message();
+            }
+            return QString();
+        }
+
         QTemporaryDir FFolder;
         std::unique_ptr<TDatabaseBackups> FBackups;
         QDateTime FNow = QDateTime(QDate(2024, 3, 5), QTime(14, 7));
@@ -132,16 +178,21 @@ namespace
     TEST_P(TDatabaseBackupsTest, BacksUpListsAndRestores)
     {
         AddUser(QStringLiteral("ann"), QStringLiteral("secret1"));
+        const mode_t umaskBefore = umask(0);
         const QString first = FBackups->Backup(Db(), QStringLiteral("first.bak"));
+        umask(umaskBefore);
         FNow = FNow.addSecs(3600);
         const QString second = FBackups->Backup(Db(), QStringLiteral("second.bak"));
         EXPECT_EQ(Files(),
                   (QStringList {QStringLiteral("first.bak"),
                                 QStringLiteral("first.bak.ini"),
+                                QStringLiteral("first.bak.sha256"),
                                 QStringLiteral("second.bak"),
-                                QStringLiteral("second.bak.ini")}));
-        // Copies of password hashes and results: readable by their owner only.
-        for (const QString& file : {first, first + QStringLiteral(".ini")}) {
+                                QStringLiteral("second.bak.ini"),
+                                QStringLiteral("second.bak.sha256")}));
+        // Copies of password hashes and results, and what tells whether they are whole: their owner's only,
+        // whatever the umask.
+        for (const QString& file : {first, first + QStringLiteral(".ini"), first + QStringLiteral(".sha256")}) {
             EXPECT_EQ(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
                       QFile::ReadOwner | QFile::WriteOwner)
                 << file.toStdString();
@@ -163,12 +214,107 @@ namespace
 
         Exec(QStringLiteral("DELETE FROM admin WHERE username = 'ann'"));
         const TSqlConnectionParams params = SqlConnectionParamsOf(Db());
-        FBackups->Verify(params, QStringLiteral("second.bak"));
+        EXPECT_EQ(FBackups->Verify(params, QStringLiteral("second.bak")), bcChecksum);
         Db().close();
         FBackups->Restore(params, QStringLiteral("second.bak"));
         ASSERT_TRUE(Db().open());
         EXPECT_TRUE(Scalar(QStringLiteral("SELECT 1 FROM admin WHERE username = 'ann'")).isValid());
         EXPECT_TRUE(QFile::exists(second));
+    }
+
+    TEST_P(TDatabaseBackupsTest, TheChecksumIsWrittenAsSha256sumWritesIt)
+    {
+        const QString file = FBackups->Backup(Db(), QStringLiteral("week 10.bak"));
+        QFile backup(file);
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        QFile checksum(file + QStringLiteral(".sha256"));
+        ASSERT_TRUE(checksum.open(QIODevice::ReadOnly));
+        EXPECT_EQ(checksum.readAll(),
+                  QCryptographicHash::hash(backup.readAll(), QCryptographicHash::Sha256).toHex() + "  week 10.bak\n");
+        for (const char* name : {"week 10.bak.sha256", "WEEK.SHA256"}) {
+            SCOPED_TRACE(name);
+            EXPECT_THROW(FBackups->FileOf(QLatin1String(name)), EInOutError);
+        }
+        EXPECT_EQ(FBackups->List().size(), 1);
+    }
+
+    TEST_P(TDatabaseBackupsTest, ABackupNotAsItWasWrittenIsRefusedAndChangesNothing)
+    {
+        AddUser(QStringLiteral("ann"), QStringLiteral("secret1"));
+        const QString file = FBackups->Backup(Db(), QStringLiteral("week.bak"));
+        Exec(QStringLiteral("DELETE FROM admin WHERE username = 'ann'"));
+        const QString later = FBackups->Backup(Db(), QStringLiteral("later.bak"));
+        AddUser(QStringLiteral("bob"), QStringLiteral("secret2"));
+        const QString before = Users();
+        QFile original(file);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+        const QString checksum = file + QStringLiteral(".sha256");
+        QFile recorded(checksum);
+        ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+        const QByteArray line = recorded.readAll();
+        recorded.close();
+
+        // What verifying says, and what the restore says: it checks the checksum again before anything else.
+        struct TDamage
+        {
+            const char* What;
+            std::function<void()> Do;
+            const char* Verify;
+            const char* Restore;
+        };
+
+        const auto write = [](const QString& name, const QByteArray& content) {
+            QFile out(name);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(content);
+        };
+        const QList<TDamage> damages {
+            {"cut by one byte", [&] { write(file, bytes.chopped(1)); }, "is incomplete", "is not as it was written"},
+            {"cut by half",
+             [&] { write(file, bytes.left(bytes.size() / 2)); },
+             "is incomplete",
+             "is not as it was written"},
+            // A whole backup of the same database, put in its place: only the checksum tells.
+            {"replaced",
+             [&] {
+                 QFile::remove(file);
+                 QFile::copy(later, file);
+             },
+             "is not as it was written",
+             "is not as it was written"},
+            {"checksum damaged",
+             [&] {
+                 write(file, bytes);
+                 write(checksum, "not a checksum\n");
+             },
+             "holds no SHA-256 checksum",
+             "holds no SHA-256 checksum"},
+        };
+        for (const TDamage& damage : damages) {
+            SCOPED_TRACE(damage.What);
+            damage.Do();
+            const QString verify = VerifyRefusal(QStringLiteral("week.bak"));
+            EXPECT_TRUE(verify.contains(QLatin1String(damage.Verify))) << verify.toStdString();
+            const QString restore = RestoreRefusal(QStringLiteral("week.bak"));
+            EXPECT_TRUE(restore.contains(QLatin1String(damage.Restore))) << restore.toStdString();
+            EXPECT_EQ(Users(), before);
+            write(file, bytes);
+            write(checksum, line);
+        }
+
+        // Made before checksums were recorded: checked as far as the file tells, and restored.
+        ASSERT_TRUE(QFile::remove(checksum));
+        EXPECT_EQ(FBackups->Verify(SqlConnectionParamsOf(Db()), QStringLiteral("week.bak")), bcStructure);
+        write(file, bytes.chopped(1));
+        EXPECT_TRUE(VerifyRefusal(QStringLiteral("week.bak")).contains(QStringLiteral("is incomplete")));
+        EXPECT_TRUE(RestoreRefusal(QStringLiteral("week.bak")).contains(QStringLiteral("is incomplete")));
+        EXPECT_EQ(Users(), before);
+        write(file, bytes);
+        EXPECT_EQ(RestoreRefusal(QStringLiteral("week.bak")), QString());
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT 1 FROM admin WHERE username = 'ann'")).isValid());
+        EXPECT_FALSE(Scalar(QStringLiteral("SELECT 1 FROM admin WHERE username = 'bob'")).isValid());
     }
 
     TEST_P(TDatabaseBackupsTest, AFailedBackupLeavesNoFile)

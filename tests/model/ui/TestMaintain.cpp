@@ -104,6 +104,7 @@ private slots:
     void restoreBringsTheDatabaseBack();
     void anotherDatabasesBackupWithTheFilterOff();
     void aDamagedBackupDisconnectsNobody();
+    void aBackupWithoutChecksumIsRestoredOnlyOnYes();
 
 private:
     // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
@@ -117,8 +118,12 @@ private:
     QStringList AuditTexts();
     QSqlDatabase Main();
     void Backup(TfrmMaintain& dialog, const QString& name);
-    // Ticks Restore and picks the backup of the file name (with the current-database filter as given).
-    void Restore(TfrmMaintain& dialog, const QString& fileName, bool currentOnly);
+    // Ticks Restore and picks the backup of the file name (with the current-database filter as given); the message
+    // boxes shown then take the answers given.
+    void Restore(TfrmMaintain& dialog,
+                 const QString& fileName,
+                 bool currentOnly,
+                 const QList<QMessageBox::StandardButton>& answers = {QMessageBox::Ok});
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
@@ -249,7 +254,10 @@ void TTestMaintain::Backup(TfrmMaintain& dialog, const QString& name)
     ClickOK(dialog);
 }
 
-void TTestMaintain::Restore(TfrmMaintain& dialog, const QString& fileName, bool currentOnly)
+void TTestMaintain::Restore(TfrmMaintain& dialog,
+                            const QString& fileName,
+                            bool currentOnly,
+                            const QList<QMessageBox::StandardButton>& answers)
 {
     Box(dialog, "cbRestore")->setChecked(true);
     WhenShown<TfrmSelectBackup>([fileName, currentOnly](TfrmSelectBackup& picker) {
@@ -266,7 +274,7 @@ void TTestMaintain::Restore(TfrmMaintain& dialog, const QString& fileName, bool 
         QCOMPARE(picker.BackupName(), fileName);
         QTest::mouseClick(picker.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
     });
-    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    TMessageBox::SetNextAnswers(answers);
     ClickOK(dialog);
 }
 
@@ -530,6 +538,34 @@ void TTestMaintain::aDamagedBackupDisconnectsNobody()
     QVERIFY(FMain->Connected());
     QVERIFY(dialog->isVisible()); // stays open for another try
     QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Finals"));
+}
+
+void TTestMaintain::aBackupWithoutChecksumIsRestoredOnlyOnYes()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    Backup(*NewDialog(), QStringLiteral("old.bak"));
+    // As a backup made before checksums were recorded.
+    QVERIFY(QFile::remove(QDir(FBackupFolder).filePath(QStringLiteral("old.bak.sha256"))));
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
+
+    const auto declined = NewDialog();
+    Restore(*declined, QStringLiteral("old.bak"), true, {QMessageBox::No});
+    QCOMPARE(TMessageBox::LastText(), TfrmMaintainDatabase::NoChecksumQuestion(QStringLiteral("old.bak")));
+    QVERIFY(!declined->DatabaseRestored());
+    QVERIFY(!declined->Reconnected());
+    QCOMPARE(FWindow.Closed, 0);
+    QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Changed"));
+
+    const auto accepted = NewDialog();
+    Restore(*accepted, QStringLiteral("old.bak"), true, {QMessageBox::Yes, QMessageBox::Ok});
+    QVERIFY(accepted->DatabaseRestored());
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Database restored from file\nold.bak"));
+    main = Main();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("Finals"));
 }

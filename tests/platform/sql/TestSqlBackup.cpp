@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -154,41 +156,68 @@ namespace
         EXPECT_FALSE(refused(other.fileName(), QStringLiteral("version")).isEmpty());
     }
 
-    TEST_P(TSqlBackupTest, ADamagedBackupIsRefusedOrRestoresNothing)
+    TEST_P(TSqlBackupTest, ABackupCutShortIsRefusedAndChangesNothing)
     {
-        // Rows that do not compress, so that the data of the backup lies well behind its table of contents.
+        // Rows that do not compress, so that the backup spans several pages (SQLite) or data blocks (PostgreSQL).
         TSqlTransaction rows(Db());
         for (int i = 0; i < 200; ++i) {
             const QByteArray noise = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha512);
             ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {QString::fromLatin1(noise.toHex())});
         }
         rows.Commit();
-        const QString file = BackupFile();
-        Dialect().BackupDatabase(Database().Params(), file);
-        QFile backup(file);
-        ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
-        const qint64 size = backup.size();
-        ASSERT_TRUE(backup.resize(size * 2 / 3));
-        backup.close();
+        const QString whole = BackupFile();
+        Dialect().BackupDatabase(Database().Params(), whole);
+        QFile wholeFile(whole);
+        ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = wholeFile.readAll();
+        const auto size = qint64(bytes.size());
         ChangeRows();
         const QString before = Names(Db());
+        QSqlDatabase other = Database().OpenConnection();
 
-        bool verified = true;
-        try {
-            Dialect().VerifyBackup(Database().Params(), file, QStringLiteral("version"));
-        } catch (const ESqlError&) {
-            verified = false;
-        }
+        QList<qint64> lengths {size - 1};
         if (Kind() == TSqlDialectKind::skSQLite) {
-            EXPECT_FALSE(verified);
-            return;
+            // The page size sits big-endian at offset 16 of the header.
+            const qint64 page = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+            ASSERT_GE(size / page, 6);
+            for (int pages = 1; pages <= 5; ++pages) {
+                lengths << size - pages * page;
+            }
+            lengths << size - page / 2 << size - 3 * page - 1 << page + 100;
+        } else {
+            lengths << size - 2 << size - 512 << size * 2 / 3 << size / 2 << size / 4;
         }
-        // A dump cut short still lists its contents; the restore then fails midway and keeps every row.
-        ASSERT_TRUE(verified);
-        EXPECT_THROW(Restore(file, Database().Params()), ESqlError);
-        ASSERT_TRUE(Db().isOpen());
-        EXPECT_EQ(Names(Db()), before);
-        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT id FROM version")).toInt(), 42);
+        const QString cut = BackupFile(QStringLiteral("cut.bak"));
+        const auto message = [](const std::function<void()>& work) {
+            try {
+                work();
+            } catch (const ESqlError& e) {
+                return e.Message();
+            }
+            return QString();
+        };
+        for (const qint64 length : lengths) {
+            SCOPED_TRACE(length);
+            QFile::remove(cut);
+            QFile file(cut);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes.left(length));
+            file.close();
+
+            const QString refused =
+                message([&] { Dialect().VerifyBackup(Database().Params(), cut, QStringLiteral("version")); });
+            EXPECT_TRUE(refused.contains(QStringLiteral("is incomplete"))) << refused.toStdString();
+            EXPECT_TRUE(refused.contains(cut)) << refused.toStdString();
+            const QString restoreRefused = message([&] { Restore(cut, Database().Params()); });
+            EXPECT_TRUE(restoreRefused.contains(QStringLiteral("is incomplete"))) << restoreRefused.toStdString();
+            ASSERT_TRUE(Db().isOpen());
+            EXPECT_EQ(Names(Db()), before);
+            EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT id FROM version")).toInt(), 42);
+            // Refused before any other session was ended.
+            EXPECT_EQ(Names(other), before);
+        }
+        Restore(whole, Database().Params());
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM people")).toInt(), 201) << "the whole one";
     }
 
     // Waits until the server has let every session of the log-in go (a closed connection's server process ends a
