@@ -26,6 +26,17 @@ namespace
         return end;
     }
 
+    // Number 0 belongs to the header station: a group that holds it stays first, and no other group may take it.
+    bool HoldsHeaderNumber(const std::vector<TStationRow>& rows, int begin, int end)
+    {
+        for (int i = begin; i < end; ++i) {
+            if (rows[std::size_t(i)].Number == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The rows of the two ranges, in that order, numbered from the first range's own first number.
     TStationMoves
     Renumber(const std::vector<TStationRow>& rows, std::pair<int, int> first, std::pair<int, int> second, int from)
@@ -50,7 +61,13 @@ std::pair<bool, bool> StationGroupMoves(const std::vector<TStationRow>& rows, in
         return {false, false};
     }
     const int head = GroupHead(rows, index);
-    return {head > 0, GroupEnd(rows, head) < int(rows.size())};
+    const int end = GroupEnd(rows, head);
+    if (HoldsHeaderNumber(rows, head, end)) {
+        return {false, false};
+    }
+    const bool canUp = head > 0 && !HoldsHeaderNumber(rows, GroupHead(rows, head - 1), head);
+    const bool canDown = end < int(rows.size()) && !HoldsHeaderNumber(rows, end, GroupEnd(rows, end));
+    return {canUp, canDown};
 }
 
 TStationMoves MoveStationGroup(const std::vector<TStationRow>& rows, int index, bool up)

@@ -33,7 +33,8 @@ struct TStationMove
 
 using TStationMoves = std::vector<TStationMove>;
 
-// Whether the linked group holding the row at index has a group before it and a group after it.
+// Whether the linked group holding the row at index has a group before it and a group after it that it may swap
+// with: the group holding number 0 (the header station) moves with no other.
 std::pair<bool, bool> StationGroupMoves(const std::vector<TStationRow>& rows, int index);
 // Swaps the linked group holding the row at index with the group before it (up) or after it: the first group's
 // stations take the numbers from the first number of the two groups upward, then the other group's. Only the

@@ -229,6 +229,19 @@ TEST(StationGroups, MovesSwapLinkedGroupsWithTheirNeighbours)
     EXPECT_TRUE(MoveStationGroup(rows, 4, false).empty());
 }
 
+TEST(StationGroups, TheHeaderStationKeepsNumberZero)
+{
+    // The header 0, then 1, then 2 with 3 linked to it.
+    auto rows = Stations({{0, false}, {1, false}, {2, false}, {3, true}});
+    rows.front().Style = ossHeader;
+    EXPECT_EQ(StationGroupMoves(rows, 0), std::make_pair(false, false));
+    EXPECT_EQ(StationGroupMoves(rows, 1), std::make_pair(false, true));
+    EXPECT_EQ(StationGroupMoves(rows, 3), std::make_pair(true, false));
+    EXPECT_TRUE(MoveStationGroup(rows, 0, false).empty());
+    EXPECT_TRUE(MoveStationGroup(rows, 1, true).empty());
+    EXPECT_EQ(MoveStationGroup(rows, 3, true), (TStationMoves {{1, 2, 1}, {1, 3, 2}, {1, 1, 3}}));
+}
+
 TEST(StationGroups, GapsCloseFromTheHeaderOrFromOne)
 {
     auto rows = Stations({{1, false}, {2, false}, {4, false}, {5, false}});

@@ -72,6 +72,7 @@ private slots:
     void deleteFromAHeaderRestartsAtZero();
     void aLockedStationStopsTheDeleteThatRenumbersIt();
     void groupMovesAndTheirLimits();
+    void theHeaderStationStaysFirst();
     void editOfAHeldStationIsReadOnly();
     void editStoresValuesEqualToTheExaminationsAsNotSet();
     void addCreatesTheStationAfterTheLast();
@@ -293,6 +294,24 @@ void TTestStationChild::groupMovesAndTheirLimits()
     SelectStation(1);
     Command(actStationDown)->trigger();
     QCOMPARE(Numbers(), L("1:S1 2:S2 3:S3 4:S4"));
+}
+
+void TTestStationChild::theHeaderStationStaysFirst()
+{
+    FFixture->Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle, linkedstn) "
+                                  "VALUES (5, 0, 1, 0, 'S0', 1, 'N')"));
+    AddStations(2);
+    Show();
+    SelectStation(0);
+    QVERIFY(!Command(actStationUp)->isEnabled());
+    QVERIFY(!Command(actStationDown)->isEnabled());
+    // The move itself refuses too, whatever called it.
+    FChild->MoveStationDown();
+    SelectStation(1);
+    QVERIFY(!Command(actStationUp)->isEnabled());
+    QVERIFY(Command(actStationDown)->isEnabled());
+    FChild->MoveStationUp();
+    QCOMPARE(Numbers(), L("0:S0 1:S1 2:S2"));
 }
 
 void TTestStationChild::editOfAHeldStationIsReadOnly()
