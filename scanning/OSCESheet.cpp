@@ -707,7 +707,8 @@ bool TOSCESheet::CheckAlreadyRead(TSheetState& s)
     if (fScanOptions.Contains(soAutoOverwrite)) {
         fYesNo[asOverwrite] = ynYesToAll;
     }
-    if (IsNo(CheckExecute(asOverwrite, s.D))) {
+    // Only a Yes replaces the stored sheet: a box closed without an answer keeps it, as No does.
+    if (!IsYes(CheckExecute(asOverwrite, s.D))) {
         s.Invalid();
         return false;
     }

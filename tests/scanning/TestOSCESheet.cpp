@@ -174,13 +174,16 @@ namespace
         const QByteArray first = Document(IdRow(1, 0, 1, 1), "    ", "  ", " S", " B AB  P    ");
         const QByteArray second = Document(IdRow(1, 0, 1, 1), "    ", "  ", " S", "  CAB  P    ");
         ASSERT_TRUE(Accept(first));
-        FPrompt.AddYesNoToAllAnswers({ynNo});
-        EXPECT_FALSE(Accept(second));
-        EXPECT_EQ(Value(QStringLiteral("text"), 1, 1).toString(), QStringLiteral("b"));
-        EXPECT_TRUE(FSheet->ScanLog().last().endsWith(QStringLiteral("Sheet No. 1 -  - Sheet Rejected.")));
-        ASSERT_EQ(Audit().size(), 1);
-        EXPECT_TRUE(Audit().first().startsWith(QStringLiteral("Scanning: ")));
-        EXPECT_TRUE(Audit().first().endsWith(QStringLiteral("Sheet already read.  in Exam 5 (Skipped)")));
+        // No, and the box closed without an answer (Escape, the close button), keep the stored sheet alike.
+        for (const TYesNoToAll answer : {ynNo, ynNone}) {
+            FPrompt.AddYesNoToAllAnswers({answer});
+            EXPECT_FALSE(Accept(second)) << answer;
+            EXPECT_EQ(Value(QStringLiteral("text"), 1, 1).toString(), QStringLiteral("b")) << answer;
+            EXPECT_TRUE(FSheet->ScanLog().last().endsWith(QStringLiteral("Sheet No. 1 -  - Sheet Rejected.")));
+            EXPECT_TRUE(Audit().last().startsWith(QStringLiteral("Scanning: ")));
+            EXPECT_TRUE(Audit().last().endsWith(QStringLiteral("Sheet already read.  in Exam 5 (Skipped)")));
+        }
+        EXPECT_EQ(Audit().size(), 2);
         FSheet->ScanOptions().Include(soAutoOverwrite);
         const int asked = FPrompt.Count();
         ASSERT_TRUE(Accept(second));
