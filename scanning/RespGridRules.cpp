@@ -140,15 +140,14 @@ TRespTotals Totals(const QList<TRespTotalRow>& rows)
 {
     TRespTotals totals;
     for (const TRespTotalRow& row : rows) {
-        const std::optional<double> score = ScoreCellValue(row.ScoreCell);
-        if (!score || !row.ScoringEnabled) {
+        if (!row.Score || !row.ScoringEnabled) {
             continue;
         }
         if (row.Grade) {
-            totals.Grade += *score + row.InitialScore;
+            totals.Grade += *row.Score + row.InitialScore;
             totals.HasGrade = true;
         } else {
-            totals.Score += *score + row.InitialScore;
+            totals.Score += *row.Score + row.InitialScore;
         }
     }
     return totals;

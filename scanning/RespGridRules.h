@@ -64,7 +64,8 @@ std::array<int, 4> ColumnWidths(int available, int gridLineWidth, int maxBoxes, 
 // A response row as the totals see it.
 struct TRespTotalRow
 {
-    QString ScoreCell;
+    // None when the row's score cell holds no number.
+    std::optional<double> Score;
     bool ScoringEnabled = true;
     float InitialScore = 0;
     bool Grade = false;
@@ -78,7 +79,7 @@ struct TRespTotals
     bool HasGrade = false;
 };
 
-// The rows whose score cell is a number and whose scoring is enabled, each adding its score and initial score to
+// The rows that have a score and whose scoring is enabled, each adding its score and initial score to
 // the grade or the score total.
 TRespTotals Totals(const QList<TRespTotalRow>& rows);
 

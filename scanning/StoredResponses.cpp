@@ -89,16 +89,24 @@ void TStoredResponses::Save(int candRef, const QList<TResponseEdit>& edits) cons
     QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
     TSqlTransaction transaction(db);
     for (const TResponseEdit& edit : edits) {
+        const auto notSaved = [&edit](const QString& reason) {
+            const QString name = edit.Name.isEmpty() ? QStringLiteral("A response") : edit.Name;
+            return ETwError(name + QStringLiteral(" could not be saved; nothing was saved.\r\n") + reason);
+        };
         const QString where = QStringLiteral(" WHERE id = ? AND examno = ? AND candref = ?");
-        const int changed = edit.Score
-                                ? ExecSqlCount(db,
-                                               QStringLiteral("UPDATE candresps SET text = ?, score = ?") + where,
-                                               {edit.Text, double(*edit.Score), edit.Id, FExamNo, candRef})
-                                : ExecSqlCount(db,
-                                               QStringLiteral("UPDATE candresps SET text = ?") + where,
-                                               {edit.Text, edit.Id, FExamNo, candRef});
+        int changed = 0;
+        try {
+            changed = edit.Score ? ExecSqlCount(db,
+                                                QStringLiteral("UPDATE candresps SET text = ?, score = ?") + where,
+                                                {edit.Text, double(*edit.Score), edit.Id, FExamNo, candRef})
+                                 : ExecSqlCount(db,
+                                                QStringLiteral("UPDATE candresps SET text = ?") + where,
+                                                {edit.Text, edit.Id, FExamNo, candRef});
+        } catch (const ETwError& error) {
+            throw notSaved(error.Message());
+        }
         if (changed != 1) {
-            throw ETwError(QStringLiteral("A response being saved is no longer stored; nothing was saved."));
+            throw notSaved(QStringLiteral("It is no longer stored."));
         }
     }
     transaction.Commit();

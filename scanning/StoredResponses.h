@@ -36,10 +36,12 @@ struct TStoredResponse
     std::unique_ptr<TCandResp> Row;
 };
 
-// A correction of one stored row: its text, and its score when the score cell holds a number.
+// A correction of one stored row: its text, and its score when the score cell holds a number; the row's name
+// as the user knows it (candidate, station, item, response) heads the message when it cannot be written.
 struct TResponseEdit
 {
     qint64 Id = 0;
+    QString Name;
     QString Text;
     std::optional<float> Score;
 };
@@ -60,8 +62,8 @@ public:
     std::vector<TMarkingPerson> MarkingPersons(int candRef, int stationNo) const;
     // The person's rows of the candidate at the station by item and response number.
     std::vector<TStoredResponse> Rows(int candRef, int stationNo, const TMarkingPerson& person) const;
-    // Writes every correction to its row of the candidate in one transaction. Raises when a row cannot be written
-    // or is no longer there; the stored rows are then as they were.
+    // Writes every correction to its row of the candidate in one transaction. Raises, naming the row, when a row
+    // cannot be written or is no longer there; the stored rows are then as they were.
     void Save(int candRef, const QList<TResponseEdit>& edits) const;
 
 private:

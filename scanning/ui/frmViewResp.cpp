@@ -437,7 +437,7 @@ void TfrmViewResp::PersonChange()
         }
         ApplyGradeKind(*owned, response->fKind, AllowGradeChange());
         TCandRespItem* shown = owned.get();
-        AddResponseRow(shown, std::move(owned), stored.Id);
+        AddResponseRow(shown, std::move(owned), stored.Id, itemNo);
     }
     fFilling = false;
     if (FRows.empty()) {
@@ -476,7 +476,7 @@ void TfrmViewResp::AddHeaderRow(const QString& text)
     FRows.push_back(TGridRow {});
 }
 
-void TfrmViewResp::AddResponseRow(TCandRespItem* item, std::unique_ptr<TCandRespItem> owned, qint64 id)
+void TfrmViewResp::AddResponseRow(TCandRespItem* item, std::unique_ptr<TCandRespItem> owned, qint64 id, int itemNo)
 {
     TTwStringGrid* grid = FUi->sgResponses;
     const int row = grid->rowCount();
@@ -495,8 +495,10 @@ void TfrmViewResp::AddResponseRow(TCandRespItem* item, std::unique_ptr<TCandResp
     gridRow.Item = item;
     gridRow.Owned = std::move(owned);
     gridRow.Id = id;
+    gridRow.ItemNo = itemNo;
     gridRow.ShownText = item->Text;
     gridRow.ShownScore = score;
+    gridRow.ShownValue = item->Score;
     FRows.push_back(std::move(gridRow));
     fMaxResps = std::max(fMaxResps, item->BoxCount());
     const QChar separator = FixedNumberFormat().decimalPoint().at(0);
@@ -563,6 +565,17 @@ QString TfrmViewResp::CandidatePanelText(int stationNo) const
            + terms.StationLabel + QStringLiteral(" No. ") + QString::number(stationNo);
 }
 
+QString TfrmViewResp::RowName(const TGridRow& row) const
+{
+    const TExamSettings& terms = CurrentExamTerms();
+    const int response = row.Item != nullptr ? row.Item->ResponseNo : 0;
+    const QString where = row.ItemNo == 0 ? QStringLiteral("Special ") + QString::number(response)
+                                          : terms.QuestionLabel + QLatin1Char(' ') + QString::number(row.ItemNo)
+                                                + QStringLiteral(", ") + terms.ItemLabel + QLatin1Char(' ')
+                                                + QString::number(response);
+    return CandidatePanelText(fShownStation) + QStringLiteral(", ") + where;
+}
+
 // --- totals and layout ---------------------------------------------------------------------------------------------
 
 void TfrmViewResp::UpdateTotals()
@@ -570,7 +583,7 @@ void TfrmViewResp::UpdateTotals()
     QList<TRespTotalRow> rows;
     for (int r = 0; r < int(FRows.size()); ++r) {
         if (const TCandRespItem* item = FRows[std::size_t(r)].Item) {
-            rows.append({CellText(r, colScore), item->ScoringEnabled(), item->InitialScore, item->Grade});
+            rows.append({RowScore(r), item->ScoringEnabled(), item->InitialScore, item->Grade});
         }
     }
     const TRespTotals totals = Totals(rows);
@@ -581,6 +594,16 @@ void TfrmViewResp::UpdateTotals()
                                ? QStringLiteral("Grade:  ") + terms.Print(float(totals.Grade), ppStatsGrade, {})
                                : QStringLiteral("No Grade"));
     UpdatePanelWidths();
+}
+
+std::optional<double> TfrmViewResp::RowScore(int row) const
+{
+    const TGridRow& gridRow = FRows[std::size_t(row)];
+    const QString cell = CellText(row, colScore);
+    if (gridRow.Item != nullptr && !cell.isEmpty() && cell == gridRow.ShownScore) {
+        return gridRow.ShownValue;
+    }
+    return ScoreCellValue(cell);
 }
 
 void TfrmViewResp::UpdatePanelWidths()
@@ -725,6 +748,7 @@ bool TfrmViewResp::SaveShown()
         }
         TResponseEdit edit;
         edit.Id = row.Id;
+        edit.Name = RowName(row);
         edit.Text = text;
         if (const std::optional<double> value = ScoreCellValue(score)) {
             edit.Score = float(*value);
@@ -744,8 +768,10 @@ bool TfrmViewResp::SaveShown()
         return false;
     }
     for (int r = 0; r < int(FRows.size()); ++r) {
-        FRows[std::size_t(r)].ShownText = CellText(r, colText);
-        FRows[std::size_t(r)].ShownScore = CellText(r, colScore);
+        TGridRow& row = FRows[std::size_t(r)];
+        row.ShownValue = RowScore(r).value_or(row.ShownValue);
+        row.ShownText = CellText(r, colText);
+        row.ShownScore = CellText(r, colScore);
     }
     return true;
 }
@@ -775,7 +801,7 @@ void TfrmViewResp::accept()
         for (int r = 0; r < int(FRows.size()); ++r) {
             if (TCandRespItem* item = FRows[std::size_t(r)].Item) {
                 item->Text = CellText(r, colText);
-                item->Score = float(ScoreCellValue(CellText(r, colScore)).value_or(0));
+                item->Score = float(RowScore(r).value_or(0));
             }
         }
     }

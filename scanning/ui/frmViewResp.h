@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/ui/frmBaseSizeableDialog.h"
@@ -87,8 +88,12 @@ private:
         TCandRespItem* Item = nullptr;
         std::unique_ptr<TCandRespItem> Owned;
         qint64 Id = 0;
+        // Item number (0 for the specials) of a stored row, to name it when it cannot be saved.
+        int ItemNo = 0;
         QString ShownText;
         QString ShownScore;
+        // The score the shown cell stands for.
+        double ShownValue = 0;
     };
 
     void FillScanning();
@@ -99,12 +104,17 @@ private:
     bool SaveShown();
     void ClearGrid();
     void AddHeaderRow(const QString& text);
-    void AddResponseRow(TCandRespItem* item, std::unique_ptr<TCandRespItem> owned, qint64 id);
+    void AddResponseRow(TCandRespItem* item, std::unique_ptr<TCandRespItem> owned, qint64 id, int itemNo = 0);
     void ShowNoData();
     void FinishFill();
     const TOSCEStation* Station(int stationNo);
     bool AskMissingDefinition(const QString& key);
     QString CandidatePanelText(int stationNo) const;
+    // The candidate, station, item and response of a stored row, as a message names it.
+    QString RowName(const TGridRow& row) const;
+    // The row's score: the stored one while its cell shows it (the cell rounds to six digits, large scores to an
+    // exponent form that is no number text), else the cell's number; none for a cell that holds no number.
+    std::optional<double> RowScore(int row) const;
     void UpdateTotals();
     void UpdateColumnWidths();
     void UpdatePanelWidths();

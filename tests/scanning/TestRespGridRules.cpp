@@ -157,16 +157,16 @@ namespace
 
     TEST(RespGridRules, TotalsByGradeLeaveOutDisabledAndNonNumbers)
     {
-        const QList<TRespTotalRow> rows {{QStringLiteral("2"), true, 0.5f, false},
-                                         {QStringLiteral("3"), true, 0, false},
-                                         {QStringLiteral("9"), false, 0, false},
-                                         {QStringLiteral(">"), true, 1, false},
-                                         {QStringLiteral("4"), true, 0, true}};
+        const QList<TRespTotalRow> rows {{2.0, true, 0.5f, false},
+                                         {3.0, true, 0, false},
+                                         {9.0, false, 0, false},
+                                         {std::nullopt, true, 1, false},
+                                         {4.0, true, 0, true}};
         const TRespTotals totals = Totals(rows);
         EXPECT_DOUBLE_EQ(totals.Score, 5.5);
         EXPECT_DOUBLE_EQ(totals.Grade, 4);
         EXPECT_TRUE(totals.HasGrade);
-        EXPECT_FALSE(Totals({{QStringLiteral("1"), true, 0, false}, {QString(), true, 0, true}}).HasGrade);
+        EXPECT_FALSE(Totals({{1.0, true, 0, false}, {std::nullopt, true, 0, true}}).HasGrade);
     }
 
     TEST(RespGridRules, GradeKindTakenOnlyWhenAllowed)

@@ -191,6 +191,7 @@ private slots:
     void scanningOkAsksAboutErrors();
     void scanningOkCopiesTextsAndScores();
     void scanningCancelAndReadOnlyCopyNothing();
+    void largeScoresCountAsStored();
     void checkComboChoices_data();
     void checkComboChoices();
     void keysTakenByTheGrid();
@@ -417,9 +418,14 @@ void TTestViewResp::failedSaveLeavesEveryRow()
         SetCell(form, 1, colScore, QStringLiteral("0"));
         SetCell(form, 2, colText, QStringLiteral("<"));
         form.accept();
-        // Still open on the tab, the error shown.
+        // Still open on the tab, the error shown with the row that failed and the database's reason.
         QVERIFY(form.isVisible());
         QCOMPARE(TMessageBox::ShownCount(), 1);
+        const QString message = TMessageBox::LastText();
+        QVERIFY2(message.startsWith(QStringLiteral(
+                     "Candidate No. C001 - Ada Lovelace,  Station No. 1, Question 1, Response 2 could not be saved")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("refused")), qPrintable(message));
         form.reject();
     });
     QVERIFY(!confirmed);
@@ -538,6 +544,29 @@ void TTestViewResp::scanningCancelAndReadOnlyCopyNothing()
     form.accept();
     QCOMPARE(TMessageBox::ShownCount(), 0);
     QCOMPARE(list[0].CandRespList[0].Text, QStringLiteral(">"));
+}
+
+// A score of seven digits shows with an exponent ("1.23457e+06"), which is no number text: the total and OK take
+// the stored score, not the cell.
+void TTestViewResp::largeScoresCountAsStored()
+{
+    TCandQuestionList list;
+    BuildPage(list);
+    list[0].CandRespList[0].Score = 1234567;
+    list[0].CandRespList[0].Text = QStringLiteral("B");
+    TfrmViewResp form;
+    form.SetScanning(true);
+    form.SetQuestionList(&list);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(Cell(form, 1, colScore), QStringLiteral("1.23457e+06"));
+    QCOMPARE(Child<QLabel>(form, "lbPanel1").text(), QStringLiteral("Station Score:  1234568.5"));
+    SetCell(form, 2, colScore, QStringLiteral("0.5"));
+    QCOMPARE(Child<QLabel>(form, "lbPanel1").text(), QStringLiteral("Station Score:  1234567.5"));
+    form.accept();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(list[0].CandRespList[0].Score, 1234567.0f);
+    QCOMPARE(list[0].CandRespList[1].Score, 0.5f);
 }
 
 void TTestViewResp::checkComboChoices_data()
