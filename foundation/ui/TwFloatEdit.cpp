@@ -7,10 +7,12 @@
 
 #include "foundation/FloatPattern.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/NumberBoxes.h"
 
 TTwFloatEdit::TTwFloatEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    MarkNumberBox(this);
     SetValue(FDefaultValue);
 }
 

@@ -4,7 +4,9 @@
 #include <QTableWidget>
 
 #include "foundation/NumberFormat.h"
+#include "foundation/ui/ControlHelpers.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/NumberBoxes.h"
 
 namespace
 {
@@ -16,15 +18,38 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    void ReportScoreBox(QLineEdit* edit)
+    {
+        TMessageBox::Error(edit, QStringLiteral("Invalid score in score box"));
+        FocusControl(edit);
+    }
+} // namespace
+
 bool ValidateScoreEdit(QLineEdit* edit)
 {
-    const QString text = edit->text();
-    if (text.isEmpty() || IsScoreText(text)) {
+    if (NumberBoxReadable(edit)) {
         return true;
     }
-    TMessageBox::Error(edit, QStringLiteral("Invalid score in score box"));
-    edit->setFocus();
+    ReportScoreBox(edit);
     return false;
+}
+
+bool ValidateScoreBoxes(QWidget* window)
+{
+    QLineEdit* unreadable = FirstUnreadableNumberBox(window);
+    if (unreadable == nullptr) {
+        return true;
+    }
+    ReportScoreBox(unreadable);
+    return false;
+}
+
+void MakeScoreBox(QLineEdit* edit)
+{
+    MakeNumberBox(edit);
+    OnFocusLeft(edit, [edit] { ValidateScoreEdit(edit); });
 }
 
 bool ValidateScoreGrid(QTableWidget* grid)

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 
 #include "foundation/NumberFormat.h"
-#include "foundation/ui/ControlHelpers.h"
-#include "foundation/ui/NumberKeyFilter.h"
 #include "model/ui/ScoreChecks.h"
 
 namespace
@@ -29,18 +27,16 @@ TfraQuestionScores::TfraQuestionScores(QWidget* parent)
 {
     setObjectName(QStringLiteral("fraQuestionScores"));
     setFrameShape(QFrame::StyledPanel);
-    auto* keys = new TNumberKeyFilter(this);
     auto* layout = new QFormLayout(this);
-    const auto addRow =
-        [this, layout, keys](QLineEdit* edit, const char* editName, const char* labelName, const QString& caption) {
-            edit->setObjectName(QString::fromLatin1(editName));
-            edit->installEventFilter(keys);
-            OnFocusLeft(edit, [edit] { ValidateScoreEdit(edit); });
-            auto* label = new QLabel(caption, this);
-            label->setObjectName(QString::fromLatin1(labelName));
-            label->setBuddy(edit);
-            layout->addRow(label, edit);
-        };
+    const auto addRow = [this,
+                         layout](QLineEdit* edit, const char* editName, const char* labelName, const QString& caption) {
+        edit->setObjectName(QString::fromLatin1(editName));
+        MakeScoreBox(edit);
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setBuddy(edit);
+        layout->addRow(label, edit);
+    };
     addRow(FMaxScore, "edtMaxScore", "lblMaxScore", QStringLiteral("Default Maximum Score"));
     addRow(FWeightedScore, "edtWeightedScore", "lblWeightedScore", QStringLiteral("Default Weighted Score"));
     addRow(FPassMark, "edtPassMark", "lblPassMark", QStringLiteral("Default Pass Mark"));

@@ -1,8 +1,6 @@
 #include "model/ui/frmQnScores.h"
 
 #include "foundation/NumberFormat.h"
-#include "foundation/ui/ControlHelpers.h"
-#include "foundation/ui/NumberKeyFilter.h"
 #include "model/TopicList.h"
 #include "model/ui/ScoreChecks.h"
 #include "model/ui/ScoreGridControl.h"
@@ -34,10 +32,8 @@ TfrmQnScores::TfrmQnScores(QWidget* parent)
     connect(FUi->btnAdd, &QPushButton::clicked, FGrid, &TScoreGridControl::Add);
     connect(FUi->btnEdit, &QPushButton::clicked, FGrid, &TScoreGridControl::Insert);
     connect(FUi->btnDelete, &QPushButton::clicked, FGrid, &TScoreGridControl::Delete);
-    auto* keys = new TNumberKeyFilter(this);
     for (QLineEdit* edit : {FUi->edtMaxScore, FUi->edtBonus, FUi->edtWeightedScore, FUi->edtPassMark}) {
-        edit->installEventFilter(keys);
-        OnFocusLeft(edit, [edit] { ValidateScoreEdit(edit); });
+        MakeScoreBox(edit);
     }
 }
 
@@ -220,12 +216,7 @@ void TfrmQnScores::Prepare()
 
 bool TfrmQnScores::CheckScores()
 {
-    for (QLineEdit* edit : {FUi->edtMaxScore, FUi->edtBonus, FUi->edtWeightedScore, FUi->edtPassMark}) {
-        if (!ValidateScoreEdit(edit)) {
-            return false;
-        }
-    }
-    return FGrid->CheckScores();
+    return ValidateScoreBoxes(this) && FGrid->CheckScores();
 }
 
 void TfrmQnScores::accept()

@@ -7,12 +7,13 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/ui/ControlHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
-#include "foundation/ui/NumberKeyFilter.h"
+#include "foundation/ui/NumberBoxes.h"
 #include "foundation/ui/fraButtons.h"
 #include "model/CustomOSCEItem.h"
 #include "model/CustomOSCEResponse.h"
 #include "model/OSCEStationDetail.h"
 #include "model/ui/PrintBoxes.h"
+#include "model/ui/ScoreChecks.h"
 #include "model/ui/ScoreGridControl.h"
 #include "ui_frmRespScores.h"
 
@@ -59,9 +60,8 @@ TfrmRespScores::TfrmRespScores(QWidget* parent)
     connect(FUi->btnAdd, &QPushButton::clicked, FGrid, &TScoreGridControl::Add);
     connect(FUi->btnInsert, &QPushButton::clicked, FGrid, &TScoreGridControl::Insert);
     connect(FUi->btnDelete, &QPushButton::clicked, FGrid, &TScoreGridControl::Delete);
-    auto* keys = new TNumberKeyFilter(this);
-    FUi->edtInitial->installEventFilter(keys);
-    FUi->edtThreshold->installEventFilter(keys);
+    MakeNumberBox(FUi->edtInitial);
+    MakeNumberBox(FUi->edtThreshold);
     OnFocusLeft(FUi->edtInitial, [this] { InitialScoreLeft(); });
     connect(FUi->chkSingle, &QCheckBox::toggled, this, [this](bool single) {
         FUi->chkOnlyLast->setEnabled(!fReadOnly && !single);
@@ -372,7 +372,7 @@ void TfrmRespScores::Store()
 
 void TfrmRespScores::accept()
 {
-    if (fResponse == nullptr || !FGrid->CheckScores()) {
+    if (fResponse == nullptr || !ValidateScoreBoxes(this) || !FGrid->CheckScores()) {
         return;
     }
     Store();

@@ -21,7 +21,6 @@
 
 #include "foundation/ui/ControlHelpers.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/NumberKeyFilter.h"
 #include "foundation/ui/RTSpinEdit.h"
 #include "foundation/ui/TwStringGrid.h"
 #include "foundation/ui/fraButtons.h"
@@ -502,6 +501,9 @@ bool TfrmExamEdit::Store()
 {
     TOSCE& exam = *fExam;
     const QString& e = CurrentExamTerms().ExamLabel;
+    if (!ValidateScoreBoxes(this)) {
+        return false;
+    }
     FromControls();
     const std::optional<int> number = ValidExamNumber(FState->Number, fExamTemplate);
     if (!number) {

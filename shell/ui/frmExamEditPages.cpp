@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/ControlHelpers.h"
-#include "foundation/ui/NumberKeyFilter.h"
 #include "foundation/ui/RTSpinEdit.h"
 #include "foundation/ui/TwStringGrid.h"
 #include "model/ModelNames.h"
@@ -49,8 +48,7 @@ namespace
     QLineEdit* NewScoreEdit(QWidget* parent, const char* name)
     {
         QLineEdit* edit = NewEdit(parent, name);
-        edit->installEventFilter(new TNumberKeyFilter(edit));
-        OnFocusLeft(edit, [edit] { ValidateScoreEdit(edit); });
+        MakeScoreBox(edit);
         return edit;
     }
 
@@ -301,10 +299,6 @@ void TfrmExamEdit::BuildQuestionsPage()
     fraQuestionGrades = new TfraQuestionGrades(page);
     fraQuestionScores = new TfraQuestionScores(page);
     ValidateGridWhenLeft(fraQuestionGrades);
-    for (QLineEdit* edit : fraQuestionScores->findChildren<QLineEdit*>()) {
-        edit->installEventFilter(new TNumberKeyFilter(edit));
-        OnFocusLeft(edit, [edit] { ValidateScoreEdit(edit); });
-    }
     auto* layout = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
     left->addWidget(fraQuestionScores);

@@ -9,9 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "foundation/ui/ControlHelpers.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/NumberKeyFilter.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/SqlUtilities.h"
 #include "data/dmOSCEADOData.h"
@@ -92,8 +90,7 @@ TfrmExamNew::TfrmExamNew(QWidget* parent)
     cbxClient->setObjectName(QStringLiteral("cbxClient"));
     pnlScore->setObjectName(QStringLiteral("pnlScore"));
     edtScore->setObjectName(QStringLiteral("edtScore"));
-    edtScore->installEventFilter(new TNumberKeyFilter(edtScore));
-    OnFocusLeft(edtScore, [this] { ValidateScoreEdit(edtScore); });
+    MakeScoreBox(edtScore);
 
     // Extended matching examinations are made elsewhere; every other style may be chosen.
     for (int style = osNone; style <= osWritten; ++style) {
@@ -288,6 +285,9 @@ void TfrmExamNew::Refuse(const QString& text, QWidget* focus)
 
 void TfrmExamNew::OKClicked()
 {
+    if (!ValidateScoreBoxes(this)) {
+        return;
+    }
     const TSheetDef* sheet = NewDefinitionOf<TSheetDef>(cbxSheet);
     const TClientDef* client = NewDefinitionOf<TClientDef>(cbxClient);
     TNewExamChoice choice;

@@ -11,7 +11,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/NumberKeyFilter.h"
+#include "foundation/ui/NumberBoxes.h"
 #include "model/Globals.h"
 #include "model/ModelNames.h"
 #include "model/OSCE.h"
@@ -19,6 +19,7 @@
 #include "model/OSCEStationDetail.h"
 #include "model/StationScoreFigures.h"
 #include "model/ui/BorderSidesEditor.h"
+#include "model/ui/ScoreChecks.h"
 #include "model/ui/fraQuestionBorder.h"
 #include "model/ui/fraQuestionGrades.h"
 #include "model/ui/fraQuestionScores.h"
@@ -121,7 +122,6 @@ TfrmQuestionEdit::TfrmQuestionEdit(QWidget* parent)
     }
     FUi->edtTime->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), FUi->edtTime));
-    auto* keys = new TNumberKeyFilter(this);
     for (QLineEdit* box : {FUi->edtOSCEMaxScore,
                            FUi->edtOSCEBonusScore,
                            FUi->edtOSCEWeightedScore,
@@ -129,7 +129,7 @@ TfrmQuestionEdit::TfrmQuestionEdit(QWidget* parent)
                            FUi->edtOSCEPredictedMark,
                            FUi->edtOSCELowest,
                            FUi->edtOSCEHighest}) {
-        box->installEventFilter(keys);
+        MakeNumberBox(box);
     }
     connect(FUi->btnCalculatePassMark, &QPushButton::clicked, this, &TfrmQuestionEdit::CalculatePassMark);
     connect(FUi->btnOK, &QPushButton::clicked, this, &TfrmQuestionEdit::OKClicked);
@@ -495,6 +495,11 @@ void TfrmQuestionEdit::OKClicked()
 {
     if (fQuestion == nullptr || fOSCE == nullptr) {
         accept();
+        return;
+    }
+    // Text pasted into a number box would otherwise be stored as "not set", and the station would quietly
+    // inherit the examination's value.
+    if (!ValidateScoreBoxes(this)) {
         return;
     }
     const float maxScore = BoxValue(FUi->edtOSCEMaxScore);

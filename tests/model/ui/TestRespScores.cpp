@@ -235,8 +235,16 @@ void TTestRespScores::okStoresTheGrid()
     auto* grid = FindChild<QTableWidget>(&dialog, "sgdScores");
     grid->setRowCount(3);
     grid->setItem(2, 0, new QTableWidgetItem(QStringLiteral("Good")));
-    FindChild<QLineEdit>(&dialog, "edtThreshold")->setText(QStringLiteral("none"));
     ClickBox(FindChild<QCheckBox>(&dialog, "chkScoringDisabled"));
+    // A threshold that is no number is refused; a cleared one stores 0.
+    auto* threshold = FindChild<QLineEdit>(&dialog, "edtThreshold");
+    threshold->setText(QStringLiteral("none"));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score box"));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(station.Response.fThreshold, 0.5f);
+    threshold->clear();
     QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(station.Response.fTextList, Texts({"No", "Yes", "Good"}));

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -31,14 +33,21 @@
 #include "data/twTable.h"
 #include "model/ClientDef.h"
 #include "model/ClientDefs.h"
+#include "model/CustomOSCEItem.h"
+#include "model/CustomOSCEResponse.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
+#include "model/OSCEScoreDetail.h"
+#include "model/OSCEStation.h"
+#include "model/OSCEStationDetail.h"
 #include "model/SheetDef.h"
 #include "model/SheetDefs.h"
 #include "model/ui/fraOSCEGrade.h"
 #include "model/ui/fraResponseGroup.h"
 #include "model/ui/fraScoreScale.h"
+#include "model/ui/frmQnScores.h"
+#include "model/ui/frmRespScores.h"
 #include "reporting/OSCEReport.h"
 #include "reporting/ui/ReportingPort.h"
 #include "shell/ui/ActionRegistry.h"
@@ -48,6 +57,7 @@
 #include "shell/ui/frmExamMerge.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmQuestionEdit.h"
 #include "shell/ui/frmSelExam.h"
 #include "shell/ui/frmStyleChild.h"
 #include "tests/model/SessionFixture.h"
@@ -130,6 +140,8 @@ private slots:
     void okStoresTheControlsAndRefusesABadNumber();
     void okStoresTheScalesTypedIntoTheGrids();
     void saveAsTemplateAfterAFailedCheckWritesNothing();
+    void numberBoxesRefusePastedTextOnOK_data();
+    void numberBoxesRefusePastedTextOnOK();
     void newExamProposesTheNextNumberAndRefusesAUsedOne();
     void newExamReinstatesADeletedExamination();
     void listHidesTheTemplateAndShowsDeletedRowsInRed();
@@ -380,7 +392,9 @@ void TTestExamWindows::okStoresTheScalesTypedIntoTheGrids()
     const auto scale = [&editor](const char* name) {
         return editor.findChild<TfraScoreScale*>(QString::fromLatin1(name))->Grid();
     };
-    type(editor.findChild<TfraOSCEGrade*>(QStringLiteral("fraOSCEGrade"))->Grid(), QStringLiteral("Pass"), QStringLiteral("55"));
+    type(editor.findChild<TfraOSCEGrade*>(QStringLiteral("fraOSCEGrade"))->Grid(),
+         QStringLiteral("Pass"),
+         QStringLiteral("55"));
     type(scale("fraStationGrades"), QStringLiteral("Weak"), QStringLiteral("1"));
     type(scale("fraQuestionGrades"), QStringLiteral("Poor"), QStringLiteral("0"));
     type(scale("fraResponseScores"), QStringLiteral("Missed"), QStringLiteral("0"));
@@ -392,13 +406,13 @@ void TTestExamWindows::okStoresTheScalesTypedIntoTheGrids()
 
     const TOSCEScoreDetail& scores = exam->ScoreDetail();
     const std::pair<QStringList, QString> stored[] = {{exam->fOSCEGradeText, QStringLiteral("Pass")},
-                                                     {exam->fOSCEGradeScore, QStringLiteral("55")},
-                                                     {scores.fStationText, QStringLiteral("Weak")},
-                                                     {scores.fStationScore, QStringLiteral("1")},
-                                                     {scores.fGradeText, QStringLiteral("Poor")},
-                                                     {scores.fResponseText, QStringLiteral("Missed")},
-                                                     {scores.fImportanceText, QStringLiteral("History")},
-                                                     {scores.fImportanceScore, QStringLiteral("50")}};
+                                                      {exam->fOSCEGradeScore, QStringLiteral("55")},
+                                                      {scores.fStationText, QStringLiteral("Weak")},
+                                                      {scores.fStationScore, QStringLiteral("1")},
+                                                      {scores.fGradeText, QStringLiteral("Poor")},
+                                                      {scores.fResponseText, QStringLiteral("Missed")},
+                                                      {scores.fImportanceText, QStringLiteral("History")},
+                                                      {scores.fImportanceScore, QStringLiteral("50")}};
     for (const auto& [list, first] : stored) {
         QVERIFY2(!list.isEmpty(), qPrintable(first));
         QCOMPARE(list.first(), first);
@@ -427,6 +441,95 @@ void TTestExamWindows::saveAsTemplateAfterAFailedCheckWritesNothing()
              QStringLiteral("New template"));
     QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = 0")).toInt(), 1);
     QCOMPARE(exam->fExamNo, 7);
+}
+
+void TTestExamWindows::numberBoxesRefusePastedTextOnOK_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("box");
+    const std::pair<const char*, std::initializer_list<const char*>> boxes[] = {
+        {"Exam Properties",
+         {"edtMaxScore",
+          "edtLowWeight",
+          "edtStnMaxScore",
+          "edtStnPassMark",
+          "fraQuestionScores/edtWeightedScore",
+          "fraStationGrades/edBorderlineRating"}},
+        {"Station Properties",
+         {"edtOSCEMaxScore",
+          "edtOSCEBonusScore",
+          "edtOSCEWeightedScore",
+          "edtOSCEPassMark",
+          "edtOSCEPredictedMark",
+          "fraQuestionScores/edtMaxScore",
+          "fraQuestionScores/edtPassMark",
+          "fraStationGrades/edBorderlineRating"}},
+        {"Question Scores", {"edtMaxScore", "edtBonus", "edtPassMark"}},
+        {"Response Scores", {"edtInitial", "edtThreshold"}},
+    };
+    for (const auto& [dialog, names] : boxes) {
+        for (const char* name : names) {
+            QTest::addRow("%s: %s", dialog, name) << QString::fromLatin1(dialog) << QString::fromLatin1(name);
+        }
+    }
+}
+
+// Letters pasted past a number box's key filter are refused on OK with the box's own message, the box brought
+// forward on its page, and nothing stored: a station's maximum score stays its own.
+void TTestExamWindows::numberBoxesRefusePastedTextOnOK()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    const auto exam = LoadExam(7);
+    TOSCEStation station(exam.get());
+    station.Header().fNumber = 1;
+    station.SetMaxScore(12);
+    TOSCEStationDetail detail;
+    TCustomItemList<TCustomOSCEItem> items;
+    TCustomOSCEResponse response;
+    std::unique_ptr<QDialog> window;
+    if (dialog == QLatin1String("Exam Properties")) {
+        auto editor = std::make_unique<TfrmExamEdit>();
+        editor->SetExam(exam.get());
+        window = std::move(editor);
+    } else if (dialog == QLatin1String("Station Properties")) {
+        auto editor = std::make_unique<TfrmQuestionEdit>();
+        editor->SetOSCE(exam.get());
+        editor->SetQuestion(&station);
+        window = std::move(editor);
+    } else if (dialog == QLatin1String("Question Scores")) {
+        window = std::make_unique<TfrmQnScores>();
+    } else {
+        auto scores = std::make_unique<TfrmRespScores>();
+        scores->SetResponse(&response);
+        scores->SetStationDetail(&detail);
+        scores->SetStationItems(&items);
+        window = std::move(scores);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* parent = window.get();
+    QStringList path = box.split(u'/');
+    const QString name = path.takeLast();
+    for (const QString& frame : path) {
+        parent = parent->findChild<QWidget*>(frame);
+        QVERIFY(parent != nullptr);
+    }
+    auto* edit = parent->findChild<QLineEdit*>(name);
+    QVERIFY(edit != nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("twelve"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("twelve"));
+
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    window->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score box"));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->result() != QDialog::Accepted);
+    QVERIFY(edit->isVisible());
+    QCOMPARE(window->focusWidget(), edit);
+    QCOMPARE(station.StationDetail().ScoreDetail().fMaxScore, 12.0f);
 }
 
 void TTestExamWindows::newExamProposesTheNextNumberAndRefusesAUsedOne()
