@@ -1,5 +1,8 @@
 #include "data/DatasetTableModel.h"
 
+#include <optional>
+
+#include "platform/sql/SqlTransaction.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GridRoles.h"
 #include "data/twField.h"
@@ -181,10 +184,20 @@ bool TDatasetTableModel::setData(const QModelIndex& index, const QVariant& value
     FLastError.clear();
     try {
         const QVariant typed = TypedCellEdit(FDataset->Fields(field), value);
+        // Each edit in a savepoint of its own when a window holds its edits in a transaction: a refused edit then
+        // leaves that transaction usable (on PostgreSQL it would otherwise refuse everything up to its end).
+        QSqlDatabase db = FDataset->Database();
+        std::optional<TSqlTransaction> edit;
+        if (db.isValid() && db.isOpen()) {
+            edit.emplace(db);
+        }
         FDataset->SetRecNo(index.row() + 1);
         FDataset->Edit();
         FDataset->Fields(field).SetValue(typed);
         FDataset->Post();
+        if (edit) {
+            edit->Commit();
+        }
         return true;
     } catch (const ETwError& e) {
         FLastError = e.Message();

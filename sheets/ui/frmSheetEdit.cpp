@@ -2,8 +2,12 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QVBoxLayout>
 
+#include "platform/base/TwError.h"
+#include "platform/sql/SqlTransaction.h"
+#include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "data/DatasetTableModel.h"
 #include "data/twQuery.h"
@@ -34,6 +38,7 @@ TfrmSheetEdit::TfrmSheetEdit(const QString& connectionName, int id, QWidget* par
     , dgSheet(new TTwDBGrid(this))
     , dgAreas(new TTwDBGrid(this))
     , FId(id)
+    , FConnectionName(connectionName)
     , FSheet(RowsOf(connectionName, QStringLiteral("SELECT * FROM sheets WHERE id = ?"), QStringLiteral("sheets"), id))
     , FAreas(
           RowsOf(connectionName, QStringLiteral("SELECT * FROM areas WHERE sheetid = ?"), QStringLiteral("areas"), id))
@@ -73,6 +78,8 @@ void TfrmSheetEdit::showEvent(QShowEvent* event)
 {
     TfrmBaseSizeableDialog::showEvent(event);
     if (!FSheet->Active()) {
+        QSqlDatabase db = QSqlDatabase::database(FConnectionName);
+        FEdits = std::make_unique<TSqlTransaction>(db);
         FSheet->Open();
         FAreas->Open();
         // The grids edit existing rows only: the sheets row is the definition itself.
@@ -83,10 +90,38 @@ void TfrmSheetEdit::showEvent(QShowEvent* event)
 
 void TfrmSheetEdit::Save()
 {
-    for (TtwQuery* rows : {FSheet.get(), FAreas.get()}) {
-        if (rows->State() == dsEdit || rows->State() == dsInsert) {
-            rows->Post();
+    if (FEdits == nullptr) {
+        accept();
+        return;
+    }
+    try {
+        QSqlDatabase db = QSqlDatabase::database(FConnectionName);
+        TSqlTransaction pending(db);
+        for (TtwQuery* rows : {FSheet.get(), FAreas.get()}) {
+            if (rows->State() == dsEdit || rows->State() == dsInsert) {
+                rows->Post();
+            }
         }
+        pending.Commit();
+    } catch (const ETwError& error) {
+        // The edits are still held: the user may mend the row and save again, or cancel.
+        TMessageBox::Error(this, error.Message());
+        return;
+    }
+    try {
+        FEdits->Commit();
+    } catch (const ETwError& error) {
+        TMessageBox::Error(this,
+                           QStringLiteral("The definition could not be saved; it is as it was.\r\n") + error.Message());
+        reject();
+        return;
     }
     accept();
+}
+
+void TfrmSheetEdit::done(int result)
+{
+    // Whatever was not committed goes back.
+    FEdits.reset();
+    TfrmBaseSizeableDialog::done(result);
 }

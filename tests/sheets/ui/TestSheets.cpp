@@ -2,15 +2,18 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
+#include "foundation/GridRoles.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "data/UpgradeDatabase.h"
+#include "sheets/ui/frmSheetEdit.h"
 #include "sheets/ui/frmSheets.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
@@ -40,6 +43,8 @@ private slots:
     void deleteRemovesTheDefinitionAndItsArchive_data();
     void deleteRemovesTheDefinitionAndItsArchive();
     void editSqlOnlyWithItsSwitch();
+    void rawEditorHoldsItsEditsUntilSave_data();
+    void rawEditorHoldsItsEditsUntilSave();
 
 private:
     void Start(TSqlDialectKind kind);
@@ -304,6 +309,57 @@ void TTestSheets::editSqlOnlyWithItsSwitch()
     // The test program runs without "/x".
     QVERIFY(!dialog->acEditSQL->isVisible());
     QVERIFY(dialog->acHideSheet->isVisible());
+}
+
+namespace
+{
+    // Types the text into the cell of the sheets row's column, as the grid's editor hands it over.
+    bool TypeIntoSheetRow(TfrmSheetEdit& editor, const QString& column, const QString& text)
+    {
+        QAbstractItemModel* model = editor.dgSheet->model();
+        for (int col = 0; col < model->columnCount(); ++col) {
+            if (model->headerData(col, Qt::Horizontal, TwFieldNameRole).toString().compare(column, Qt::CaseInsensitive)
+                == 0) {
+                return model->setData(model->index(0, col), text, Qt::EditRole);
+            }
+        }
+        return false;
+    }
+} // namespace
+
+void TTestSheets::rawEditorHoldsItsEditsUntilSave_data()
+{
+    AddDialectRows();
+}
+
+// Every cell is written as it closes; Cancel and closing the window still leave the definition as it was, and an
+// edit the table refuses (a number another definition has) spoils neither the edits before nor those after it.
+void TTestSheets::rawEditorHoldsItsEditsUntilSave()
+{
+    QFETCH(TSqlDialectKind, kind);
+    Start(kind);
+    const QString title = QStringLiteral("SELECT title FROM sheets WHERE id = 3");
+    const auto storedTitle = [this, &title] { return SqlScalar(FDatabase->Db(), title).toString(); };
+    for (const bool cancel : {true, false}) {
+        TfrmSheetEdit editor(FDatabase->Db().connectionName(), 3);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(TypeIntoSheetRow(editor, QStringLiteral("title"), QStringLiteral("Edited")));
+        QVERIFY(!TypeIntoSheetRow(editor, QStringLiteral("id"), QStringLiteral("4")));
+        QVERIFY(TypeIntoSheetRow(editor, QStringLiteral("description"), QStringLiteral("Renamed")));
+        if (cancel) {
+            QTest::keyClick(&editor, Qt::Key_Escape);
+            QCOMPARE(storedTitle(), QStringLiteral("OSCE sheet"));
+        } else {
+            editor.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QCOMPARE(storedTitle(), QStringLiteral("Edited"));
+        }
+        QVERIFY(!editor.isVisible());
+    }
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT description FROM sheets WHERE id = 3")).toString(),
+             QStringLiteral("Renamed"));
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM sheets WHERE id = 4")).toInt(), 1);
 }
 
 VT_QTEST_MAIN(TTestSheets)
