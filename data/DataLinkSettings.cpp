@@ -1,5 +1,7 @@
 #include "data/DataLinkSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "foundation/UdlFile.h"
@@ -62,6 +64,36 @@ QString TDataLinkSettings::Check() const
     }
     if (Database.trimmed().isEmpty()) {
         return QStringLiteral("Please enter the database.");
+    }
+    return QString();
+}
+
+bool TDataLinkSettings::IsNewDatabaseFile() const
+{
+    return Kind == TSqlDialectKind::skSQLite && !FileName.trimmed().isEmpty() && !QFileInfo::exists(FileName.trimmed());
+}
+
+QString TDataLinkSettings::WriteRefusal() const
+{
+    if (Kind != TSqlDialectKind::skSQLite || FileName.trimmed().isEmpty() || IsNewDatabaseFile()) {
+        return QString();
+    }
+    return FileWriteRefusal(FileName.trimmed());
+}
+
+QString TDataLinkSettings::FileWriteRefusal(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        return QStringLiteral("The database file %1 cannot be written: %2.").arg(shown, file.errorString());
+    }
+    file.close();
+    // SQLite writes its journal beside the database file.
+    if (!QFileInfo(info.absolutePath()).isWritable()) {
+        return QStringLiteral("The database file %1 cannot be written: its folder %2 takes no new files.")
+            .arg(shown, QDir::toNativeSeparators(info.absolutePath()));
     }
     return QString();
 }

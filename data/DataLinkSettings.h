@@ -24,6 +24,13 @@ public:
     static TDataLinkSettings Load(const QString& dataLinkFileName);
     // The first thing the user must still fill in, or the empty text when the settings are complete.
     QString Check() const;
+    // A SQLite file that does not exist yet: connecting would make a new, empty database there.
+    bool IsNewDatabaseFile() const;
+    // Why an existing SQLite file cannot be written, naming the file and the system's reason; empty when it can
+    // (and for a file that does not exist yet, or a server).
+    QString WriteRefusal() const;
+    // Why the existing database file cannot be written, naming it and the system's reason; empty when it can.
+    static QString FileWriteRefusal(const QString& fileName);
     // Writes the data-link file, keeping its other pairs. Raises EInOutError when it cannot be written.
     void Save(const QString& dataLinkFileName) const;
 };

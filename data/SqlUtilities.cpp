@@ -10,6 +10,7 @@
 #include "platform/sql/SqlScript.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/DatabaseErrors.h"
+#include "data/DataLinkSettings.h"
 
 namespace
 {
@@ -280,7 +281,15 @@ bool CheckPermissions(QSqlDatabase& db, const QString& permissions, bool silent)
     }
     const bool held = GetMyPermissions(db, missing);
     if (!held && !silent) {
-        Warn(missing.join(QStringLiteral(", ")));
+        // A database file grants no privileges: what it lacks is being writable, and the system says why.
+        const QString refusal = SqlDialectOf(db).Kind() == TSqlDialectKind::skSQLite
+                                    ? TDataLinkSettings::FileWriteRefusal(db.databaseName())
+                                    : QString();
+        if (!refusal.isEmpty()) {
+            SqlWarningHandler()(refusal);
+        } else {
+            Warn(missing.join(QStringLiteral(", ")));
+        }
     }
     return held;
 }

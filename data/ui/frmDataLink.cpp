@@ -1,7 +1,9 @@
 #include "data/ui/frmDataLink.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +114,26 @@ void TfrmDataLink::accept()
     const QString problem = settings.Check();
     if (!problem.isEmpty()) {
         TMessageBox::Warning(this, problem);
+        return;
+    }
+    // A mistyped path would otherwise become a new, empty database; No leaves the data-link file as it was.
+    if (settings.IsNewDatabaseFile()
+        && TMessageBox::Show(
+               this,
+               QMessageBox::Question,
+               windowTitle(),
+               QStringLiteral("The database file %1 does not exist.\nDo you want to create a new "
+                              "database there?")
+                   .arg(QDir::toNativeSeparators(QFileInfo(settings.FileName.trimmed()).absoluteFilePath())),
+               QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No)
+               != QMessageBox::Yes) {
+        reject();
+        return;
+    }
+    if (const QString refusal = settings.WriteRefusal(); !refusal.isEmpty()) {
+        TMessageBox::Warning(this, refusal);
+        edFile->setFocus();
         return;
     }
     try {

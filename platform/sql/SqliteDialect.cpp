@@ -16,7 +16,12 @@ namespace
     bool IsWritableDatabase(const QSqlDatabase& db)
     {
         const QString file = db.databaseName();
-        return file.isEmpty() || file == InMemory || QFileInfo(file).isWritable();
+        if (file.isEmpty() || file == InMemory) {
+            return true;
+        }
+        // Opened for writing: the rights of the effective user count, which QFileInfo::isWritable does not ask.
+        QFile probe(file);
+        return probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
     }
 } // namespace
 

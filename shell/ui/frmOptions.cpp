@@ -58,7 +58,7 @@ namespace
         pickers.Colour = [](QWidget* parent, const QColor& colour) { return QColorDialog::getColor(colour, parent); };
         pickers.DataLink = [](QWidget* parent, const QString& fileName) {
             TfrmDataLink editor(fileName, parent);
-            editor.exec();
+            return editor.exec() == QDialog::Accepted;
         };
         return pickers;
     }
@@ -553,8 +553,9 @@ void TfrmOptions::ConfigureDataLink(bool examDatabase)
     });
     try {
         const TGlobals& session = Globals();
-        FPickers.DataLink(this, examDatabase ? session.UDLFileName() : session.BNDataLinkFile());
-        if (examDatabase) {
+        const bool written = FPickers.DataLink(this, examDatabase ? session.UDLFileName() : session.BNDataLinkFile());
+        // An editor left without writing keeps the connection as it is: nothing to connect to again.
+        if (examDatabase && written) {
             FBrowsePressed = true;
         }
     } catch (const std::exception& error) {

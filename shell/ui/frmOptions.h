@@ -42,8 +42,8 @@ struct TOptionsPickers
     std::function<std::optional<QFont>(QWidget* parent, const QFont& font)> Font;
     // A colour, starting with the one given; an invalid colour when cancelled.
     std::function<QColor(QWidget* parent, const QColor& colour)> Colour;
-    // Edits a data-link file and returns when its editor closes.
-    std::function<void(QWidget* parent, const QString& fileName)> DataLink;
+    // Edits a data-link file and returns when its editor closes: whether the file was written.
+    std::function<bool(QWidget* parent, const QString& fileName)> DataLink;
 };
 
 // The options of the application, the machine, the user and one examination in one modal dialog: a tree of pages

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "data/SqlUtilities.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace
 {
@@ -276,6 +280,23 @@ namespace
         EXPECT_EQ(FWarnings,
                   QStringList {QStringLiteral("Insufficient permissions for the database. Please add following "
                                               "permissions and try again: db_owner")});
+    }
+
+    // A database file that cannot be written is named with the system's reason, not answered with a list of
+    // server privileges it has no use for.
+    TEST_P(TSqlUtilitiesTest, AFileThatCannotBeWrittenIsNamedWithItsReason)
+    {
+        if (Kind() != TSqlDialectKind::skSQLite) {
+            GTEST_SKIP() << "a server database is refused by its privileges";
+        }
+        const QString file = Db().databaseName();
+        const TestSupport::TWithoutSuperuser otherUser({QFileInfo(file).absolutePath()});
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        EXPECT_FALSE(CheckPermissions(Db(), QStringLiteral("SELECT\nINSERT"), false));
+        EXPECT_EQ(FWarnings,
+                  QStringList {QStringLiteral("The database file %1 cannot be written: Permission denied.")
+                                   .arg(QDir::toNativeSeparators(file))});
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(TSqlUtilitiesTest);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/ConnectInteraction.h"
+#include "data/DataLinkSettings.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -38,6 +40,8 @@ private slots:
     void yesOpensTheConnectionDialogAndRetries();
     void connectionDialogRefusesAnIncompleteEntry();
     void connectionDialogLabelsShowNoAmpersand();
+    void connectionDialogAsksBeforeANewDatabaseFile();
+    void connectionDialogNamesAFileThatCannotBeWritten();
 
 private:
     // When the question box is shown: checks its texts and presses the button at that position.
@@ -200,6 +204,65 @@ void TTestConnectDialogs::connectionDialogLabelsShowNoAmpersand()
         }
     }
     QVERIFY(mnemonics > 0);
+}
+
+namespace
+{
+    // A data-link file pointing at an existing SQLite file of the folder.
+    QString LinkToExistingFile(const QString& folder, QString& databaseFile)
+    {
+        databaseFile = QDir(folder).filePath(QStringLiteral("exam.db"));
+        QFile file(databaseFile);
+        file.open(QIODevice::WriteOnly);
+        file.close();
+        TDataLinkSettings settings;
+        settings.FileName = databaseFile;
+        const QString dataLink = QDir(folder).filePath(QStringLiteral("exam.udl"));
+        settings.Save(dataLink);
+        return dataLink;
+    }
+} // namespace
+
+// A mistyped path would become a new, empty database: the dialog asks first, and No leaves the data-link file.
+void TTestConnectDialogs::connectionDialogAsksBeforeANewDatabaseFile()
+{
+    TestSupport::TTempHome home;
+    QString existing;
+    const QString dataLink = LinkToExistingFile(home.Path(), existing);
+    const QString mistyped = QDir(home.Path()).filePath(QStringLiteral("exams/exam.db"));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        TfrmDataLink dialog(dataLink);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(mistyped);
+        TMessageBox::SetNextAnswers({answer});
+        dialog.accept();
+        QCOMPARE(TMessageBox::LastText(),
+                 QStringLiteral("The database file %1 does not exist.\nDo you want to create a new database there?")
+                     .arg(QDir::toNativeSeparators(mistyped)));
+        const bool yes = answer == QMessageBox::Yes;
+        QCOMPARE(dialog.result(), int(yes ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(TDataLinkSettings::Load(dataLink).FileName, yes ? mistyped : existing);
+        QVERIFY(!QFile::exists(mistyped));
+    }
+}
+
+void TTestConnectDialogs::connectionDialogNamesAFileThatCannotBeWritten()
+{
+    TestSupport::TTempHome home;
+    QString existing;
+    const QString dataLink = LinkToExistingFile(home.Path(), existing);
+    const TestSupport::TWithoutSuperuser otherUser({home.Path()});
+    QVERIFY(QFile::setPermissions(existing, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TDataLinkSettings settings;
+    settings.FileName = existing;
+    settings.Save(dataLink);
+    TfrmDataLink dialog(dataLink);
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    dialog.accept();
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("The database file %1 cannot be written: Permission denied.")
+                 .arg(QDir::toNativeSeparators(existing)));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(TDataLinkSettings::Load(dataLink).FileName, existing);
 }
 
 VT_QTEST_MAIN(TTestConnectDialogs)

@@ -490,12 +490,14 @@ void TTestOptions::configureMarksTheMainWindowWhileTheEditorIsOpen()
     dialog->SetMainWindow(&mainWindow);
     QStringList opened;
     bool fail = true;
+    bool written = false;
     dialog->Pickers().DataLink = [&](QWidget*, const QString& fileName) {
         opened << fileName;
-        QVERIFY(mainWindow.ShowingDatabaseConfiguration());
+        [&] { QVERIFY(mainWindow.ShowingDatabaseConfiguration()); }();
         if (fail) {
             throw ETwError(QStringLiteral("The data-link file cannot be written."));
         }
+        return written;
     };
 
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
@@ -508,10 +510,17 @@ void TTestOptions::configureMarksTheMainWindowWhileTheEditorIsOpen()
     Control<QPushButton>("btnConfigureBank")->click();
     QVERIFY(!mainWindow.ShowingDatabaseConfiguration());
     QVERIFY(!dialog->BrowsePressed());
+    // The editor left without writing (Cancel, or No to a new database): the connection stays as it is.
+    Control<QPushButton>("btnConfigureDatabase")->click();
+    QVERIFY(!dialog->BrowsePressed());
+    written = true;
     Control<QPushButton>("btnConfigureDatabase")->click();
     QVERIFY(!mainWindow.ShowingDatabaseConfiguration());
     QVERIFY(dialog->BrowsePressed());
-    QCOMPARE(opened, QStringList({FGlobals->UDLFileName(), FGlobals->BNDataLinkFile(), FGlobals->UDLFileName()}));
+    QCOMPARE(
+        opened,
+        QStringList(
+            {FGlobals->UDLFileName(), FGlobals->BNDataLinkFile(), FGlobals->UDLFileName(), FGlobals->UDLFileName()}));
 }
 
 VT_QTEST_MAIN(TTestOptions)

@@ -304,6 +304,7 @@ void TTestToolsCommands::configureReconnectsToTheChosenDatabase()
     TestSupport::WhenShown<TfrmOptions>([&second](TfrmOptions& dialog) {
         dialog.Pickers().DataLink = [&second](QWidget*, const QString& fileName) {
             TestSupport::WriteDataLink(fileName, second.Params());
+            return true;
         };
         dialog.findChild<QPushButton*>(QStringLiteral("btnConfigureDatabase"))->click();
         dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
@@ -332,6 +333,7 @@ void TTestToolsCommands::failedReconnectionEndsTheProgramWithAnError()
             TSqlConnectionParams nowhere;
             nowhere.DataSource = blocker + QStringLiteral("/osce.db");
             TestSupport::WriteDataLink(fileName, nowhere);
+            return true;
         };
         dialog.findChild<QPushButton*>(QStringLiteral("btnConfigureDatabase"))->click();
         dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
