@@ -9,6 +9,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
+#include "data/DatasetParts.h"
 #include "data/DatasetRoutines.h"
 #include "data/DatasetValueCompare.h"
 #include "data/FilterExpression.h"
@@ -23,6 +24,7 @@ TtwDataset::TtwDataset(TDatasetType type, QObject* parent)
     : QObject(parent)
     , FDatasetType(type)
     , FConnectionName(MainConnectionName())
+    , FParts(std::make_unique<TDatasetParts>())
 {}
 
 TtwDataset::~TtwDataset() = default;
@@ -99,7 +101,7 @@ void TtwDataset::Open()
     if (FDatasetType == dtBDE) {
         // A legacy table is read, never written: no write table, no identity.
         FWriteTable.clear();
-        FIdentity.Clear();
+        FParts->Identity.Clear();
     } else {
         QSqlDatabase db = Database();
         if (!db.isOpen()) {
@@ -110,9 +112,9 @@ void TtwDataset::Open()
     }
     FetchRows();
     FState = dsBrowse;
-    FCurrent = FRows.Empty() ? -1 : 0;
+    FCurrent = FParts->Rows.Empty() ? -1 : 0;
     FBof = true;
-    FEof = FRows.Empty();
+    FEof = FParts->Rows.Empty();
     if (Notifying()) {
         emit DataReset();
         emit StateChanged(FState);
@@ -123,8 +125,8 @@ void TtwDataset::Close()
 {
     // The catalogue facts are kept only while the dataset is used without a break: after a close the
     // connection may point at another database.
-    FColumnCache.clear();
-    FIdentity.ForgetCatalogue();
+    FParts->ColumnCache.clear();
+    FParts->Identity.ForgetCatalogue();
     CloseCursor();
 }
 
@@ -134,8 +136,8 @@ void TtwDataset::CloseCursor()
         return;
     }
     ClearRows();
-    FWriteStatements.Clear();
-    FIdentity.Unplace();
+    FParts->WriteStatements.Clear();
+    FParts->Identity.Unplace();
     FState = dsInactive;
     if (Notifying()) {
         emit DataReset();
@@ -174,15 +176,15 @@ void TtwDataset::Refresh()
     const TBookmark here = GetBookmark();
     const int oldRow = FCurrent;
     ClearRows();
-    FWriteStatements.Clear();
+    FParts->WriteStatements.Clear();
     FetchRows();
     int row = FindRow(here);
     if (row < 0) {
-        row = std::min(oldRow, FRows.Count() - 1);
+        row = std::min(oldRow, FParts->Rows.Count() - 1);
     }
-    FCurrent = FRows.Empty() ? -1 : std::max(row, 0);
+    FCurrent = FParts->Rows.Empty() ? -1 : std::max(row, 0);
     FBof = FCurrent <= 0;
-    FEof = FRows.Empty();
+    FEof = FParts->Rows.Empty();
     if (Notifying()) {
         emit DataReset();
     }
@@ -191,20 +193,20 @@ void TtwDataset::Refresh()
 void TtwDataset::DiscoverIdentity()
 {
     if (FWriteTable.isEmpty()) {
-        FIdentity.Clear();
+        FParts->Identity.Clear();
         return;
     }
-    FIdentity.Discover(Database(), Dialect(), FWriteTable, SelectsWholeTable());
+    FParts->Identity.Discover(Database(), Dialect(), FWriteTable, SelectsWholeTable());
 }
 
 QString TtwDataset::IdentitySelect() const
 {
-    return FIdentity.SelectList();
+    return FParts->Identity.SelectList();
 }
 
 QString TtwDataset::IdentityOrder() const
 {
-    return FIdentity.Order(Dialect());
+    return FParts->Identity.Order(Dialect());
 }
 
 bool TtwDataset::SelectsWholeTable() const
@@ -222,12 +224,12 @@ void TtwDataset::FetchRows()
     QSqlDatabase db = Database();
     QSqlQuery query = WithDatabaseErrors([&] { return ExecSql(db, statement.Sql, statement.Values); });
     BuildFields(query.record());
-    const int dataCount = FFields.DataCount();
+    const int dataCount = FParts->Fields.DataCount();
     const int width = RowWidth();
     // The hidden identity is selected last, so the data fields are the statement's first columns in order.
-    const int hiddenColumn = FIdentity.HasRowId() ? query.record().indexOf(TRowIdentity::HiddenName()) : -1;
-    const bool calculate = FOnCalcFields && FFields.Count() > dataCount;
-    FRows.Reset(width);
+    const int hiddenColumn = FParts->Identity.HasRowId() ? query.record().indexOf(TRowIdentity::HiddenName()) : -1;
+    const bool calculate = FOnCalcFields && FParts->Fields.Count() > dataCount;
+    FParts->Rows.Reset(width);
     // Each value is built in its place in the row, straight from the query.
     const auto valueOf = [&](int slot) {
         if (slot < dataCount) {
@@ -236,28 +238,28 @@ void TtwDataset::FetchRows()
         return slot == width - 1 && hiddenColumn >= 0 ? query.value(hiddenColumn) : QVariant();
     };
     while (query.next()) {
-        FRows.Append(FNextSerial++, valueOf);
+        FParts->Rows.Append(FNextSerial++, valueOf);
         if (calculate) {
-            CalculateRow(FRows.Values(FRows.Count() - 1));
+            CalculateRow(FParts->Rows.Values(FParts->Rows.Count() - 1));
         }
     }
-    FSort.Apply(FRows, FFields);
+    FParts->Sort.Apply(FParts->Rows, FParts->Fields);
     ResetWriteStatements();
 }
 
 void TtwDataset::ResetWriteStatements()
 {
-    FWriteStatements.Clear();
+    FParts->WriteStatements.Clear();
     if (FWriteTable.isEmpty()) {
         return;
     }
     TRowWriteStatements::TLayout layout;
     layout.Table = FWriteTable;
-    for (int i = 0; i < FFields.DataCount(); ++i) {
-        layout.DataFields << FFields.At(i).FieldName();
+    for (int i = 0; i < FParts->Fields.DataCount(); ++i) {
+        layout.DataFields << FParts->Fields.At(i).FieldName();
     }
-    FIdentity.Describe(layout);
-    FWriteStatements.Reset(Database(), Dialect(), layout);
+    FParts->Identity.Describe(layout);
+    FParts->WriteStatements.Reset(Database(), Dialect(), layout);
 }
 
 void TtwDataset::FetchLegacyRows()
@@ -272,23 +274,23 @@ void TtwDataset::FetchLegacyRows()
     // The folder of the legacy tables stands where the connection's name stands for SQL tables.
     TLegacyTableReader table(FConnectionName, file);
     BuildFields(table.Record());
-    const int dataCount = FFields.DataCount();
-    const bool calculate = FOnCalcFields && FFields.Count() > dataCount;
-    FRows.Reset(RowWidth());
+    const int dataCount = FParts->Fields.DataCount();
+    const bool calculate = FOnCalcFields && FParts->Fields.Count() > dataCount;
+    FParts->Rows.Reset(RowWidth());
     while (table.Next()) {
-        FRows.Append(FNextSerial++, [&](int slot) { return slot < dataCount ? table.Value(slot) : QVariant(); });
+        FParts->Rows.Append(FNextSerial++, [&](int slot) { return slot < dataCount ? table.Value(slot) : QVariant(); });
         if (calculate) {
-            CalculateRow(FRows.Values(FRows.Count() - 1));
+            CalculateRow(FParts->Rows.Values(FParts->Rows.Count() - 1));
         }
     }
-    FSort.Apply(FRows, FFields);
+    FParts->Sort.Apply(FParts->Rows, FParts->Fields);
 }
 
 void TtwDataset::BuildFields(const QSqlRecord& record)
 {
-    FFields.Build(*this, record, FIdentity.HasRowId() ? TRowIdentity::HiddenName() : QString());
-    FIdentity.Place(
-        [&](const QString& column) { return FFields.IndexOf(column); }, FFields.DataCount(), FFields.Count());
+    FParts->Fields.Build(*this, record, FParts->Identity.HasRowId() ? TRowIdentity::HiddenName() : QString());
+    FParts->Identity.Place(
+        [&](const QString& column) { return FParts->Fields.IndexOf(column); }, FParts->Fields.DataCount(), FParts->Fields.Count());
 }
 
 void TtwDataset::CalculateRow(QVariant* row)
@@ -296,7 +298,7 @@ void TtwDataset::CalculateRow(QVariant* row)
     if (!FOnCalcFields) {
         return;
     }
-    for (int i = FFields.DataCount(); i < FFields.Count(); ++i) {
+    for (int i = FParts->Fields.DataCount(); i < FParts->Fields.Count(); ++i) {
         row[i] = QVariant();
     }
     const TDatasetState saved = FState;
@@ -312,11 +314,11 @@ void TtwDataset::CalculateRow(QVariant* row)
 
 void TtwDataset::ClearRows()
 {
-    FRows.Clear();
+    FParts->Rows.Clear();
     FCurrent = -1;
     FBof = true;
     FEof = true;
-    FEditBuffer.Clear();
+    FParts->EditBuffer.Clear();
 }
 
 // --- cursor ------------------------------------------------------------------------------------------------------
@@ -335,11 +337,11 @@ void TtwDataset::CheckActive() const
 
 void TtwDataset::MoveTo(int row)
 {
-    if (FRows.Empty()) {
+    if (FParts->Rows.Empty()) {
         FCurrent = -1;
         return;
     }
-    const int target = std::clamp(row, 0, FRows.Count() - 1);
+    const int target = std::clamp(row, 0, FParts->Rows.Count() - 1);
     if (target != FCurrent) {
         FCurrent = target;
         if (Notifying()) {
@@ -356,7 +358,7 @@ void TtwDataset::First()
     CheckBrowseMode();
     MoveTo(0);
     FBof = true;
-    FEof = FRows.Empty();
+    FEof = FParts->Rows.Empty();
 }
 
 void TtwDataset::Last()
@@ -365,9 +367,9 @@ void TtwDataset::Last()
         return;
     }
     CheckBrowseMode();
-    MoveTo(FRows.Count() - 1);
+    MoveTo(FParts->Rows.Count() - 1);
     FEof = true;
-    FBof = FRows.Empty();
+    FBof = FParts->Rows.Empty();
 }
 
 void TtwDataset::Next()
@@ -377,7 +379,7 @@ void TtwDataset::Next()
     }
     CheckBrowseMode();
     FBof = false;
-    if (FCurrent + 1 >= FRows.Count()) {
+    if (FCurrent + 1 >= FParts->Rows.Count()) {
         FEof = true;
         return;
     }
@@ -417,20 +419,20 @@ bool TtwDataset::IsEmpty() const
 
 int TtwDataset::RecordCount() const
 {
-    return Active() ? FRows.Count() : 0;
+    return Active() ? FParts->Rows.Count() : 0;
 }
 
 int TtwDataset::RecNo() const
 {
     if (FState == dsInsert) {
-        return FEditBuffer.InsertAt() + 1;
+        return FParts->EditBuffer.InsertAt() + 1;
     }
     return Active() && FCurrent >= 0 ? FCurrent + 1 : 0;
 }
 
 void TtwDataset::SetRecNo(int recNo)
 {
-    if (!Active() || recNo < 1 || recNo > FRows.Count()) {
+    if (!Active() || recNo < 1 || recNo > FParts->Rows.Count()) {
         return;
     }
     CheckBrowseMode();
@@ -443,103 +445,102 @@ void TtwDataset::SetRecNo(int recNo)
 
 int TtwDataset::FieldCount() const
 {
-    return FFields.Count();
+    return FParts->Fields.Count();
 }
 
 TtwField& TtwDataset::Fields(int index)
 {
-    if (index < 0 || index >= FFields.Count()) {
+    if (index < 0 || index >= FParts->Fields.Count()) {
         throw EDatabaseError(QStringLiteral("Field index %1 out of range.").arg(index));
     }
-    return FFields.At(index);
+    return FParts->Fields.At(index);
 }
 
 TtwField& TtwDataset::FieldByName(const QString& name)
 {
-    return FFields.ByName(name);
+    return FParts->Fields.ByName(name);
 }
 
 TtwField& TtwDataset::FieldByName(QLatin1String name)
 {
-    return FFields.ByName(name);
+    return FParts->Fields.ByName(name);
 }
 
 TtwField* TtwDataset::FindField(const QString& name)
 {
-    return FFields.Find(name);
+    return FParts->Fields.Find(name);
 }
 
 bool TtwDataset::HasField(const QString& name) const
 {
-    return FFields.IndexOf(name) >= 0;
+    return FParts->Fields.IndexOf(name) >= 0;
 }
 
 QStringList TtwDataset::FieldNames() const
 {
-    return FFields.Names();
+    return FParts->Fields.Names();
 }
 
 void TtwDataset::AddCalculatedField(const QString& name, QMetaType::Type type)
 {
-    FFields.AddCalculated(name, type);
+    FParts->Fields.AddCalculated(name, type);
 }
 
 void TtwDataset::RemoveCalculatedField(const QString& name)
 {
-    FFields.RemoveCalculated(name);
+    FParts->Fields.RemoveCalculated(name);
 }
 
 bool TtwDataset::HasCalculatedField(const QString& name) const
 {
-    return FFields.HasCalculated(name);
+    return FParts->Fields.HasCalculated(name);
 }
 
 void TtwDataset::SetFieldVisible(const QString& name, bool visible)
 {
-    FFields.SetVisible(name, visible);
+    FParts->Fields.SetVisible(name, visible);
 }
 
 QVariant TtwDataset::ValueAt(int row, int field) const
 {
-    if (row < 0 || field < 0 || field >= FFields.Count()) {
+    if (row < 0 || field < 0 || field >= FParts->Fields.Count()) {
         return {};
     }
-    const int insertAt = FEditBuffer.InsertAt();
+    const int insertAt = FParts->EditBuffer.InsertAt();
     if ((FState == dsEdit && row == FCurrent) || (FState == dsInsert && row == insertAt)) {
-        return FEditBuffer.Values()[size_t(field)];
+        return FParts->EditBuffer.Values()[size_t(field)];
     }
     if (FState == dsInsert && row > insertAt) {
         --row;
     }
-    if (row >= FRows.Count()) {
+    if (row >= FParts->Rows.Count()) {
         return {};
     }
-    return FRows.Values(row)[field];
+    return FParts->Rows.Values(row)[field];
 }
 
-const QVariant& TtwDataset::ReadValue(int field) const
+QVariant TtwDataset::ReadValue(int field) const
 {
-    static const QVariant none;
     switch (FState) {
     case dsCalcFields:
         return FCalcRow[field];
     case dsEdit:
     case dsInsert:
-        return FEditBuffer.Values()[size_t(field)];
+        return FParts->EditBuffer.Values()[size_t(field)];
     case dsBrowse:
         if (FCurrent >= 0) {
-            return FRows.Values(FCurrent)[field];
+            return FParts->Rows.Values(FCurrent)[field];
         }
-        return none;
+        return {};
     case dsInactive:
         break;
     }
-    return none;
+    return {};
 }
 
 void TtwDataset::WriteValue(int field, const QVariant& value)
 {
-    const bool calculated = FFields.At(field).IsCalculated();
+    const bool calculated = FParts->Fields.At(field).IsCalculated();
     if (FState == dsCalcFields && calculated) {
         FCalcRow[field] = value;
         return;
@@ -547,7 +548,7 @@ void TtwDataset::WriteValue(int field, const QVariant& value)
     if (FState != dsEdit && FState != dsInsert) {
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode."));
     }
-    FEditBuffer.Write(field, value, !calculated);
+    FParts->EditBuffer.Write(field, value, !calculated);
 }
 
 // --- editing -----------------------------------------------------------------------------------------------------
@@ -559,12 +560,12 @@ TDatasetState TtwDataset::State() const
 
 bool TtwDataset::Modified() const
 {
-    return FEditBuffer.Modified();
+    return FParts->EditBuffer.Modified();
 }
 
 bool TtwDataset::CanModify() const
 {
-    return Active() && !FWriteTable.isEmpty() && FIdentity.NamesRows();
+    return Active() && !FWriteTable.isEmpty() && FParts->Identity.NamesRows();
 }
 
 void TtwDataset::CheckCanModify() const
@@ -602,11 +603,11 @@ void TtwDataset::Edit()
         return;
     }
     CheckCanModify();
-    if (FRows.Empty()) {
+    if (FParts->Rows.Empty()) {
         Insert();
         return;
     }
-    FEditBuffer.Edit(FRows.Values(FCurrent), FRows.Width(), FFields.Count());
+    FParts->EditBuffer.Edit(FParts->Rows.Values(FCurrent), FParts->Rows.Width(), FParts->Fields.Count());
     SetState(dsEdit);
 }
 
@@ -617,7 +618,7 @@ void TtwDataset::Append()
     }
     CheckCanModify();
     CheckBrowseMode();
-    FEditBuffer.Insert(FRows.Count(), RowWidth(), FFields.Count());
+    FParts->EditBuffer.Insert(FParts->Rows.Count(), RowWidth(), FParts->Fields.Count());
     SetState(dsInsert);
 }
 
@@ -628,13 +629,13 @@ void TtwDataset::Insert()
     }
     CheckCanModify();
     CheckBrowseMode();
-    FEditBuffer.Insert(std::max(FCurrent, 0), RowWidth(), FFields.Count());
+    FParts->EditBuffer.Insert(std::max(FCurrent, 0), RowWidth(), FParts->Fields.Count());
     SetState(dsInsert);
 }
 
 int TtwDataset::RowWidth() const
 {
-    return FFields.Count() + (FIdentity.HasRowId() ? 1 : 0);
+    return FParts->Fields.Count() + (FParts->Identity.HasRowId() ? 1 : 0);
 }
 
 void TtwDataset::Post()
@@ -642,22 +643,22 @@ void TtwDataset::Post()
     if (FState != dsEdit && FState != dsInsert) {
         return;
     }
-    std::vector<QVariant>& buffer = FEditBuffer.Values();
-    if (FState == dsInsert || FEditBuffer.Modified()) {
-        const std::vector<bool>& changed = FEditBuffer.Changed();
-        const QVariant* current = FState == dsEdit ? FRows.Values(FCurrent) : nullptr;
-        const bool byRowId = current != nullptr && FIdentity.FindsByRowId(current);
+    std::vector<QVariant>& buffer = FParts->EditBuffer.Values();
+    if (FState == dsInsert || FParts->EditBuffer.Modified()) {
+        const std::vector<bool>& changed = FParts->EditBuffer.Changed();
+        const QVariant* current = FState == dsEdit ? FParts->Rows.Values(FCurrent) : nullptr;
+        const bool byRowId = current != nullptr && FParts->Identity.FindsByRowId(current);
         TRowWriteStatements::TStatement& statement =
-            current != nullptr ? FWriteStatements.Update(changed, byRowId) : FWriteStatements.Insert(changed);
+            current != nullptr ? FParts->WriteStatements.Update(changed, byRowId) : FParts->WriteStatements.Insert(changed);
         QSqlQuery& query = statement.Query;
         int position = 0;
-        for (int i = 0; i < FFields.DataCount(); ++i) {
+        for (int i = 0; i < FParts->Fields.DataCount(); ++i) {
             if (changed[size_t(i)]) {
                 statement.Bind(position++, buffer[size_t(i)]);
             }
         }
         if (current != nullptr) {
-            FIdentity.BindCondition(statement, position, current, byRowId);
+            FParts->Identity.BindCondition(statement, position, current, byRowId);
         }
         if (!query.exec()) {
             const QString error = query.lastError().text();
@@ -669,20 +670,20 @@ void TtwDataset::Post()
             throw EDatabaseError(QStringLiteral(
                 "Row cannot be located for updating. Some values may have been changed since it was last read."));
         }
-        FWriteStatements.StoreReturned(statement, buffer);
+        FParts->WriteStatements.StoreReturned(statement, buffer);
         query.finish();
     }
     CalculateRow(buffer.data());
     int row = 0;
     if (FState == dsEdit) {
         row = FCurrent;
-        std::move(buffer.begin(), buffer.end(), FRows.Values(row));
+        std::move(buffer.begin(), buffer.end(), FParts->Rows.Values(row));
     } else {
-        row = std::clamp(FEditBuffer.InsertAt(), 0, FRows.Count());
-        FRows.Insert(row, buffer.data(), FNextSerial++);
+        row = std::clamp(FParts->EditBuffer.InsertAt(), 0, FParts->Rows.Count());
+        FParts->Rows.Insert(row, buffer.data(), FNextSerial++);
     }
     const bool wasInsert = FState == dsInsert;
-    FEditBuffer.Clear();
+    FParts->EditBuffer.Clear();
     FCurrent = row;
     FBof = false;
     FEof = false;
@@ -703,7 +704,7 @@ void TtwDataset::Post()
 
 void TtwDataset::SetReadsBackInserts(bool readsBack)
 {
-    FWriteStatements.SetReadsBackInserts(readsBack);
+    FParts->WriteStatements.SetReadsBackInserts(readsBack);
 }
 
 void TtwDataset::Cancel()
@@ -712,7 +713,7 @@ void TtwDataset::Cancel()
         return;
     }
     const int row = FState == dsEdit ? FCurrent : -1;
-    FEditBuffer.Clear();
+    FParts->EditBuffer.Clear();
     SetState(dsBrowse);
     if (row >= 0 && Notifying()) {
         emit RowChanged(row);
@@ -729,27 +730,27 @@ void TtwDataset::Delete()
         return;
     }
     CheckCanModify();
-    if (FRows.Empty()) {
+    if (FParts->Rows.Empty()) {
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset."));
     }
     Cancel();
-    const QVariant* current = FRows.Values(FCurrent);
-    const bool byRowId = FIdentity.FindsByRowId(current);
-    TRowWriteStatements::TStatement& statement = FWriteStatements.Delete(byRowId);
-    FIdentity.BindCondition(statement, 0, current, byRowId);
+    const QVariant* current = FParts->Rows.Values(FCurrent);
+    const bool byRowId = FParts->Identity.FindsByRowId(current);
+    TRowWriteStatements::TStatement& statement = FParts->WriteStatements.Delete(byRowId);
+    FParts->Identity.BindCondition(statement, 0, current, byRowId);
     QSqlQuery& query = statement.Query;
     if (!query.exec()) {
         throw EDatabaseError(QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
     }
     query.finish();
     const int row = FCurrent;
-    FRows.Remove(row);
+    FParts->Rows.Remove(row);
     if (Notifying()) {
         emit RowRemoved(row);
     }
-    FCurrent = FRows.Empty() ? -1 : std::min(row, FRows.Count() - 1);
-    FEof = FRows.Empty() || row >= FRows.Count();
-    FBof = FRows.Empty();
+    FCurrent = FParts->Rows.Empty() ? -1 : std::min(row, FParts->Rows.Count() - 1);
+    FEof = FParts->Rows.Empty() || row >= FParts->Rows.Count();
+    FBof = FParts->Rows.Empty();
     if (Notifying() && FCurrent >= 0) {
         emit CurrentRowChanged(FCurrent);
     }
@@ -778,8 +779,8 @@ bool TtwDataset::Locate(const QString& keyFields, const QVariant& keyValues, TDa
     }
     const Qt::CaseSensitivity cs = options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool partial = options.testFlag(loPartialKey);
-    for (int row = 0; row < FRows.Count(); ++row) {
-        const QVariant* values = FRows.Values(row);
+    for (int row = 0; row < FParts->Rows.Count(); ++row) {
+        const QVariant* values = FParts->Rows.Values(row);
         bool match = true;
         for (int k = 0; k < int(fields.size()) && match; ++k) {
             match = DatasetValueMatches(values[fields[k]], keys[k], cs, partial);
@@ -798,8 +799,8 @@ TBookmark TtwDataset::GetBookmark() const
 {
     TBookmark bookmark;
     if (Active() && FCurrent >= 0) {
-        bookmark.Serial = FRows.Serial(FCurrent);
-        bookmark.Identity = FIdentity.Of(FRows.Values(FCurrent));
+        bookmark.Serial = FParts->Rows.Serial(FCurrent);
+        bookmark.Identity = FParts->Identity.Of(FParts->Rows.Values(FCurrent));
     }
     return bookmark;
 }
@@ -809,16 +810,16 @@ int TtwDataset::FindRow(const TBookmark& bookmark) const
     if (!bookmark.IsValid()) {
         return -1;
     }
-    for (int row = 0; row < FRows.Count(); ++row) {
-        if (FRows.Serial(row) == bookmark.Serial) {
+    for (int row = 0; row < FParts->Rows.Count(); ++row) {
+        if (FParts->Rows.Serial(row) == bookmark.Serial) {
             return row;
         }
     }
     if (bookmark.Identity.isEmpty()) {
         return -1;
     }
-    for (int row = 0; row < FRows.Count(); ++row) {
-        if (FIdentity.Of(FRows.Values(row)) == bookmark.Identity) {
+    for (int row = 0; row < FParts->Rows.Count(); ++row) {
+        if (FParts->Identity.Of(FParts->Rows.Values(row)) == bookmark.Identity) {
             return row;
         }
     }
@@ -845,25 +846,25 @@ bool TtwDataset::GotoBookmark(const TBookmark& bookmark)
 
 QString TtwDataset::IndexFieldNames() const
 {
-    return FSort.IndexFieldNames();
+    return FParts->Sort.IndexFieldNames();
 }
 
 void TtwDataset::SetIndexFieldNames(const QString& fields)
 {
-    const bool hadOrder = !FSort.IsEmpty();
-    FSort.SetIndexFieldNames(fields);
+    const bool hadOrder = !FParts->Sort.IsEmpty();
+    FParts->Sort.SetIndexFieldNames(fields);
     SortChanged(hadOrder);
 }
 
 QString TtwDataset::Sort() const
 {
-    return FSort.Text();
+    return FParts->Sort.Text();
 }
 
 void TtwDataset::SetSort(const QString& sort)
 {
-    const bool hadOrder = !FSort.IsEmpty();
-    FSort.SetText(sort);
+    const bool hadOrder = !FParts->Sort.IsEmpty();
+    FParts->Sort.SetText(sort);
     SortChanged(hadOrder);
 }
 
@@ -872,7 +873,7 @@ void TtwDataset::SortChanged(bool hadOrder)
     if (!Active()) {
         return;
     }
-    if (FSort.IsEmpty()) {
+    if (FParts->Sort.IsEmpty()) {
         // No order asked: the rows come again in their natural order, as on a dataset opened without one.
         if (hadOrder) {
             Refresh();
@@ -881,8 +882,8 @@ void TtwDataset::SortChanged(bool hadOrder)
     }
     CheckBrowseMode();
     const TBookmark here = GetBookmark();
-    FSort.Apply(FRows, FFields);
-    FCurrent = std::max(FindRow(here), FRows.Empty() ? -1 : 0);
+    FParts->Sort.Apply(FParts->Rows, FParts->Fields);
+    FCurrent = std::max(FindRow(here), FParts->Rows.Empty() ? -1 : 0);
     if (Notifying()) {
         emit DataReset();
     }
@@ -890,7 +891,7 @@ void TtwDataset::SortChanged(bool hadOrder)
 
 QString TtwDataset::Filter() const
 {
-    return FFilter.Text;
+    return FParts->Filter.Text;
 }
 
 void TtwDataset::SetFilter(const QString& filter)
@@ -905,21 +906,21 @@ bool TtwDataset::Filtered() const
 
 void TtwDataset::SetFiltered(bool filtered)
 {
-    ChangeFilter({FFilter.Text, filtered});
+    ChangeFilter({FParts->Filter.Text, filtered});
 }
 
 void TtwDataset::ChangeFilter(const TDatasetFilter& filter)
 {
-    const TDatasetFilter before = FFilter;
-    FFilter = filter;
-    if (FFilter.InForce() == before.InForce() || !Active()) {
+    const TDatasetFilter before = FParts->Filter;
+    FParts->Filter = filter;
+    if (FParts->Filter.InForce() == before.InForce() || !Active()) {
         return;
     }
     try {
         Reopen();
     } catch (const ETwError&) {
         // A filter the database refuses leaves the rows as they were.
-        FFilter = before;
+        FParts->Filter = before;
         Open();
         throw;
     }
@@ -927,7 +928,7 @@ void TtwDataset::ChangeFilter(const TDatasetFilter& filter)
 
 QString TtwDataset::FilterInForce() const
 {
-    return FFilter.InForce();
+    return FParts->Filter.InForce();
 }
 
 TtwDataset::TStatement TtwDataset::TranslateFilter(const QString& filter, const QStringList& columns) const
@@ -940,8 +941,8 @@ TtwDataset::TStatement TtwDataset::TranslateFilter(const QString& filter, const 
 
 QStringList TtwDataset::TableColumnNames(const QString& table) const
 {
-    const auto cached = FColumnCache.constFind(table.toLower());
-    if (cached != FColumnCache.constEnd()) {
+    const auto cached = FParts->ColumnCache.constFind(table.toLower());
+    if (cached != FParts->ColumnCache.constEnd()) {
         return cached.value();
     }
     QSqlDatabase db = Database();
@@ -950,7 +951,7 @@ QStringList TtwDataset::TableColumnNames(const QString& table) const
     for (const TSqlColumnFact& column : columns) {
         names << column.Name;
     }
-    FColumnCache.insert(table.toLower(), names);
+    FParts->ColumnCache.insert(table.toLower(), names);
     return names;
 }
 

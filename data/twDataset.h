@@ -16,16 +16,11 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "data/DatasetEditBuffer.h"
-#include "data/DatasetFields.h"
-#include "data/DatasetFilter.h"
-#include "data/DatasetRows.h"
-#include "data/DatasetSort.h"
-#include "data/RowIdentity.h"
-#include "data/RowWriteStatements.h"
 #include "data/twField.h"
 
 class ISqlDialect;
+struct TDatasetFilter;
+struct TDatasetParts;
 
 // Which data engine is behind a dataset. The program's database type is passed here member by member:
 // its dtParadox (0) gives dtBDE, dtMSDE (1) gives dtADO, and its dtNone (2) gives a dataset without an
@@ -68,9 +63,10 @@ struct TBookmark
 // PostgreSQL's ctid).
 // Grids show a dataset through TDatasetTableModel, which follows the signals below.
 //
-// This class is the cursor and the editing protocol; its parts live apart: the fields (TDatasetFields), the rows in
-// memory (TDatasetRows), the row being edited (TDatasetEditBuffer), what finds a row in its table (TRowIdentity), the
-// statements that write it (TRowWriteStatements), the order and the filter (TDatasetSort, TDatasetFilter).
+// This class is the cursor and the editing protocol; its parts live apart, behind it (TDatasetParts): the fields
+// (TDatasetFields), the rows in memory (TDatasetRows), the row being edited (TDatasetEditBuffer), what finds a row in
+// its table (TRowIdentity), the statements that write it (TRowWriteStatements), the order and the filter
+// (TDatasetSort, TDatasetFilter).
 //
 // Database failures raise EDatabaseError with the driver's words. A dtBDE table reads the rows of a legacy
 // Paradox table (the connection name names its folder) and cannot write, filter or run statements.
@@ -232,8 +228,8 @@ protected:
 private:
     friend class TtwField;
 
-    // The value in the current row (the edit buffer while editing), read in place.
-    const QVariant& ReadValue(int field) const;
+    // The value in the current row (the edit buffer while editing).
+    QVariant ReadValue(int field) const;
     void WriteValue(int field, const QVariant& value);
 
     void FetchRows();
@@ -258,23 +254,14 @@ private:
     QString FConnectionName;
     TDatasetState FState = dsInactive;
 
-    TDatasetFields FFields;
-    TDatasetRows FRows;
+    std::unique_ptr<TDatasetParts> FParts;
     int FCurrent = -1;
     bool FBof = true;
     bool FEof = true;
     quint64 FNextSerial = 1;
 
     QString FWriteTable;
-    TRowIdentity FIdentity;
-    TRowWriteStatements FWriteStatements; // prepared while open
-    TDatasetEditBuffer FEditBuffer;
     QVariant* FCalcRow = nullptr;
-
-    TDatasetSort FSort;
-    TDatasetFilter FFilter;
-    // The columns of tables by lower-case name, as the catalogue gave them.
-    mutable QHash<QString, QStringList> FColumnCache;
 
     TDatasetNotifyEvent FBeforeOpen;
     TDatasetNotifyEvent FAfterPost;

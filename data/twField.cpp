@@ -7,6 +7,7 @@
 #include "foundation/AnsiCodec.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Rounding.h"
+#include "data/DatasetParts.h"
 #include "data/twDataset.h"
 
 TtwField::TtwField(TtwDataset& dataset, int index, const QString& name, QMetaType::Type dataType, TFieldKind kind)
@@ -44,7 +45,7 @@ bool TtwField::IsCalculated() const
 
 bool TtwField::Visible() const
 {
-    return FDataset.FFields.Visible(FName);
+    return FDataset.FParts->Fields.Visible(FName);
 }
 
 void TtwField::SetVisible(bool visible)
@@ -54,12 +55,12 @@ void TtwField::SetVisible(bool visible)
 
 QString TtwField::DisplayLabel() const
 {
-    return FDataset.FFields.DisplayLabel(FName);
+    return FDataset.FParts->Fields.DisplayLabel(FName);
 }
 
 void TtwField::SetDisplayLabel(const QString& label)
 {
-    FDataset.FFields.SetDisplayLabel(FName, label);
+    FDataset.FParts->Fields.SetDisplayLabel(FName, label);
 }
 
 QVariant TtwField::Value() const
@@ -74,7 +75,7 @@ bool TtwField::IsNull() const
 
 QString TtwField::AsString() const
 {
-    const QVariant& value = FDataset.ReadValue(FIndex);
+    const QVariant value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return {};
     }
@@ -100,7 +101,7 @@ int TtwField::AsInteger() const
 
 qint64 TtwField::AsLargeInt() const
 {
-    const QVariant& value = FDataset.ReadValue(FIndex);
+    const QVariant value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return 0;
     }
@@ -125,7 +126,7 @@ qint64 TtwField::AsLargeInt() const
 
 double TtwField::AsFloat() const
 {
-    const QVariant& value = FDataset.ReadValue(FIndex);
+    const QVariant value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return 0.0;
     }
@@ -147,7 +148,7 @@ double TtwField::AsFloatOrNaN() const
 
 bool TtwField::AsBoolean() const
 {
-    const QVariant& value = FDataset.ReadValue(FIndex);
+    const QVariant value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return false;
     }
@@ -163,7 +164,7 @@ bool TtwField::AsBoolean() const
 
 QDateTime TtwField::AsDateTime() const
 {
-    const QVariant& value = FDataset.ReadValue(FIndex);
+    const QVariant value = FDataset.ReadValue(FIndex);
     if (value.isNull()) {
         return {};
     }
@@ -179,7 +180,7 @@ QDateTime TtwField::AsDateTime() const
 
 QByteArray TtwField::AsBytes() const
 {
-    const QVariant& value = FDataset.ReadValue(FIndex);
+    const QVariant value = FDataset.ReadValue(FIndex);
     if (value.typeId() == QMetaType::QString) {
         return StringToAnsi(value.toString());
     }
