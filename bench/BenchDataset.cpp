@@ -1,7 +1,11 @@
+#include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -85,30 +89,104 @@ namespace
         return true;
     }
 
+    // What a walk gives: every walk of a dialect must give the same, or its time means nothing.
+    struct TWalkResult
+    {
+        int Rows = 0;
+        double Total = 0;
+        qsizetype Responses = 0;
+
+        bool operator==(const TWalkResult&) const = default;
+    };
+
+    void CheckWalkResult(benchmark::State& state, TSqlDialectKind kind, const TWalkResult& result)
+    {
+        static std::map<TSqlDialectKind, TWalkResult> firstResults;
+        const auto [known, isFirst] = firstResults.try_emplace(kind, result);
+        state.counters["rows"] = result.Rows;
+        if (!isFirst && !(known->second == result)) {
+            state.SkipWithError("the walk gave other results than the walk that ran first");
+        }
+    }
+
+    // The heap's bytes in use, mapped blocks included: what a walk holds is the growth while its rows are kept.
+    double HeapMegabytes()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    }
+
+    // The time of each iteration of a walk in this process, so that the dataset's walk can report its ratio to the
+    // floor measured in the same process (first iteration and mean).
+    struct TWalkTimes
+    {
+        TFirstIteration* First = nullptr;
+        double TotalMs = 0;
+        int Iterations = 0;
+
+        double MeanMs() const
+        {
+            return Iterations > 0 ? TotalMs / Iterations : std::nan("");
+        }
+    };
+
+    TWalkTimes& WalkTimes(const std::string& name)
+    {
+        static std::map<std::string, TWalkTimes> times;
+        TWalkTimes& walk = times[name];
+        walk.First = &FirstIteration(name);
+        return walk;
+    }
+
+    // Runs one walk per iteration, timed; the first iteration of the process starts on memory the heap has given
+    // back to the system, as a report's first walk in a new process does, whatever ran before it.
+    template <typename TWalk>
+    void TimeWalks(benchmark::State& state, TSqlDialectKind kind, const std::string& name, TWalk walk)
+    {
+        TWalkTimes& times = WalkTimes(name + std::to_string(static_cast<int>(kind)));
+        malloc_trim(0);
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            times.First->Start();
+            CheckWalkResult(state, kind, walk());
+            times.First->Stop();
+            times.TotalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            ++times.Iterations;
+        }
+        times.First->Report(state);
+        state.SetItemsProcessed(state.iterations() * RowCount());
+    }
+
+    constexpr const char* KeepRowsFloorName = "WalkIntoMemoryFloor";
+
     void OpenAndWalk(benchmark::State& state, TSqlDialectKind kind)
     {
         if (!Available(state, kind)) {
             return;
         }
-        TFirstIteration& first = FirstIteration("OpenAndWalk" + std::to_string(static_cast<int>(kind)));
-        for (auto _ : state) {
-            first.Start();
+        double heldMegabytes = 0;
+        TimeWalks(state, kind, "OpenAndWalk", [&] {
+            const double heapBefore = HeapMegabytes();
             TtwExamCandTable table(1, -1);
             table.SetTableName(QStringLiteral("candresps"));
             table.Open();
-            double total = 0;
-            int responses = 0;
+            heldMegabytes = HeapMegabytes() - heapBefore;
+            TWalkResult result;
             for (table.First(); !table.Eof(); table.Next()) {
-                total += table.FieldByName(QStringLiteral("score")).AsFloat();
-                responses += table.FieldByName(QStringLiteral("responses")).AsString().size();
+                result.Total += table.FieldByName(QStringLiteral("score")).AsFloat();
+                result.Responses += table.FieldByName(QStringLiteral("responses")).AsString().size();
+                ++result.Rows;
             }
-            benchmark::DoNotOptimize(total);
-            benchmark::DoNotOptimize(responses);
-            state.counters["rows"] = table.RecordCount();
-            first.Stop();
+            return result;
+        });
+        state.counters["held_mb"] = heldMegabytes;
+        // Against the floor that keeps every row, run before in this process: the goal's figures.
+        const TWalkTimes& walk = WalkTimes("OpenAndWalk" + std::to_string(static_cast<int>(kind)));
+        const TWalkTimes& floor = WalkTimes(KeepRowsFloorName + std::to_string(static_cast<int>(kind)));
+        if (floor.Iterations > 0) {
+            state.counters["first_ratio"] = walk.First->Milliseconds() / floor.First->Milliseconds();
+            state.counters["mean_ratio"] = walk.MeanMs() / floor.MeanMs();
         }
-        first.Report(state);
-        state.SetItemsProcessed(state.iterations() * RowCount());
     }
 
     void PostEdits(benchmark::State& state, TSqlDialectKind kind)
@@ -150,73 +228,65 @@ namespace
         return query;
     }
 
-    // The floor of the walk: a forward-only query over the same rows in the same order, reading the same two
-    // columns.
+    // The walk that keeps nothing: a forward-only query over the same rows in the same order, reading the same two
+    // columns. A dataset cannot go as fast, as it keeps its rows to walk them both ways; the gap is what keeping costs.
     void WalkFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         if (!Available(state, kind)) {
             return;
         }
         QSqlDatabase db = Database(kind)->Db();
-        TFirstIteration& first = FirstIteration("WalkFloor" + std::to_string(static_cast<int>(kind)));
-        for (auto _ : state) {
-            first.Start();
+        TimeWalks(state, kind, "WalkFloor", [&] {
             QSqlQuery query = WalkQuery(db);
             const int scoreColumn = query.record().indexOf(QStringLiteral("score"));
             const int responsesColumn = query.record().indexOf(QStringLiteral("responses"));
-            double total = 0;
-            int responses = 0;
-            int rows = 0;
+            TWalkResult result;
             while (query.next()) {
-                total += query.value(scoreColumn).toDouble();
-                responses += query.value(responsesColumn).toString().size();
-                ++rows;
+                result.Total += query.value(scoreColumn).toDouble();
+                result.Responses += query.value(responsesColumn).toString().size();
+                ++result.Rows;
             }
-            benchmark::DoNotOptimize(total);
-            benchmark::DoNotOptimize(responses);
-            state.counters["rows"] = rows;
-            first.Stop();
-        }
-        first.Report(state);
-        state.SetItemsProcessed(state.iterations() * RowCount());
+            return result;
+        });
     }
 
-    // The floor a dataset's first walk is held to: a bare query reading every column of the same rows into memory,
-    // one value after another in one growing list (a dataset keeps its rows to walk them both ways), then the walk
-    // over what it kept.
+    // The floor the dataset's walk is held to, the plainest program that does its work: a bare query keeping every
+    // column of every row it reads (one vector of values per row, reserved to the column count, the rows in a
+    // vector), then the walk over what it kept.
     void WalkIntoMemoryFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         if (!Available(state, kind)) {
             return;
         }
         QSqlDatabase db = Database(kind)->Db();
-        TFirstIteration& first = FirstIteration("WalkIntoMemoryFloor" + std::to_string(static_cast<int>(kind)));
-        for (auto _ : state) {
-            first.Start();
+        double heldMegabytes = 0;
+        TimeWalks(state, kind, KeepRowsFloorName, [&] {
+            const double heapBefore = HeapMegabytes();
             QSqlQuery query = WalkQuery(db);
             const QSqlRecord record = query.record();
             const int width = record.count();
-            const int scoreColumn = record.indexOf(QStringLiteral("score"));
-            const int responsesColumn = record.indexOf(QStringLiteral("responses"));
-            std::vector<QVariant> values;
+            std::vector<std::vector<QVariant>> rows;
             while (query.next()) {
+                std::vector<QVariant> row;
+                row.reserve(std::size_t(width));
                 for (int column = 0; column < width; ++column) {
-                    values.push_back(query.value(column));
+                    row.push_back(query.value(column));
                 }
+                rows.push_back(std::move(row));
             }
-            double total = 0;
-            int responses = 0;
-            for (std::size_t row = 0; row < values.size(); row += width) {
-                total += values[row + scoreColumn].toDouble();
-                responses += values[row + responsesColumn].toString().size();
+            query.finish();
+            heldMegabytes = HeapMegabytes() - heapBefore;
+            const std::size_t scoreColumn = std::size_t(record.indexOf(QStringLiteral("score")));
+            const std::size_t responsesColumn = std::size_t(record.indexOf(QStringLiteral("responses")));
+            TWalkResult result;
+            for (const std::vector<QVariant>& row : rows) {
+                result.Total += row[scoreColumn].toDouble();
+                result.Responses += row[responsesColumn].toString().size();
+                ++result.Rows;
             }
-            benchmark::DoNotOptimize(total);
-            benchmark::DoNotOptimize(responses);
-            state.counters["rows"] = static_cast<double>(values.size() / width);
-            first.Stop();
-        }
-        first.Report(state);
-        state.SetItemsProcessed(state.iterations() * RowCount());
+            return result;
+        });
+        state.counters["held_mb"] = heldMegabytes;
     }
 
     // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction. With
@@ -261,12 +331,13 @@ namespace
         state.SetItemsProcessed(state.iterations() * edits);
     }
 
-    BENCHMARK_CAPTURE(OpenAndWalk, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    // The floors run first, so that the dataset's walk reports its ratio to them.
     BENCHMARK_CAPTURE(WalkFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkIntoMemoryFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
-    BENCHMARK_CAPTURE(OpenAndWalk, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(OpenAndWalk, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkIntoMemoryFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(OpenAndWalk, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostFloor, SQLite, TSqlDialectKind::skSQLite, false)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostFloor, SQLiteReturning, TSqlDialectKind::skSQLite, true)->Unit(benchmark::kMillisecond);

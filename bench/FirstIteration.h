@@ -37,6 +37,12 @@ public:
         }
     }
 
+    // The first iteration's time; 0 until it ran.
+    double Milliseconds() const
+    {
+        return FMilliseconds;
+    }
+
     void Report(benchmark::State& state) const
     {
         if (FDone) {
