@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-void TDatasetEditBuffer::Edit(const QVariant* row, int width, int fieldCount)
+void TDatasetEditBuffer::Edit(std::vector<QVariant> row, int fieldCount)
 {
     FInsertAt = -1;
-    FValues.assign(row, row + width);
+    FValues = std::move(row);
     FChanged.assign(size_t(fieldCount), false);
 }
 

@@ -10,8 +10,8 @@
 class TDatasetEditBuffer final
 {
 public:
-    // Starts editing a copy of a row's width values, with fieldCount fields unwritten.
-    void Edit(const QVariant* row, int width, int fieldCount);
+    // Starts editing a copy of a row's values, with fieldCount fields unwritten.
+    void Edit(std::vector<QVariant> row, int fieldCount);
     // Starts a new row of width NULL values, to be inserted at position insertAt.
     void Insert(int insertAt, int width, int fieldCount);
     void Clear();

@@ -1,20 +1,123 @@
 #include "data/DatasetRows.h"
 
 #include <cstdlib>
-#include <memory>
+#include <cstring>
+#include <limits>
 #include <new>
 
+#include <QString>
+#include <QStringView>
+
 #include <sys/mman.h>
+
+#include "data/DatasetValueCompare.h"
 
 namespace
 {
     constexpr std::size_t LargeBlockBytes = std::size_t(2) << 20;
-    constexpr std::size_t FirstBlockRows = 16;
+    constexpr std::size_t FirstBlockBytes = 4096;
 
-    // Room for at least `values` values; large blocks are whole huge pages, and said to be.
-    QVariant* AllocateValues(std::size_t values, std::size_t& capacity)
+    // What a cell holds is told by its tag: the value's type where the type has a place of its own below, else one
+    // of these.
+    constexpr std::uint8_t InvalidTag = 0; // an invalid QVariant, which a calculated field starts as
+    constexpr std::uint8_t NullTag = 254;  // a NULL of the type the cell holds
+    constexpr std::uint8_t BoxedTag = 255; // a value kept whole apart, numbered by the cell
+
+    // The types whose values fit a cell as they are and are made again from their bytes (little or big end alike).
+    bool FitsCell(int type)
     {
-        std::size_t bytes = values * sizeof(QVariant);
+        switch (type) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Char:
+        case QMetaType::ULong:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Float:
+        case QMetaType::SChar:
+        case QMetaType::QChar:
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A text or bytes in the pool: its length, then its UTF-16 units or bytes. A cell holds the address of the length
+    // (0 for a null text); an empty text points here.
+    const std::uint32_t EmptyLength = 0;
+
+    std::uint64_t AddressOf(const void* pointer)
+    {
+        return std::uint64_t(reinterpret_cast<std::uintptr_t>(pointer));
+    }
+
+    const std::uint32_t* LengthAt(std::uint64_t cell)
+    {
+        return reinterpret_cast<const std::uint32_t*>(std::uintptr_t(cell));
+    }
+
+    QStringView TextOf(std::uint64_t cell)
+    {
+        if (cell == 0) {
+            return {};
+        }
+        const std::uint32_t* length = LengthAt(cell);
+        return {reinterpret_cast<const char16_t*>(length + 1), qsizetype(*length)};
+    }
+
+    // The number a cell of a numeric type holds, as CompareDatasetValues and DatasetValueMatches read numbers; false
+    // for other types.
+    bool NumberOf(int tag, std::uint64_t cell, double& number)
+    {
+        const auto as = [cell](auto zero) {
+            decltype(zero) value;
+            std::memcpy(&value, &cell, sizeof(value));
+            return value;
+        };
+        switch (tag) {
+        case QMetaType::Bool:
+            number = as(false) ? 1.0 : 0.0;
+            return true;
+        case QMetaType::Int:
+            number = as(0);
+            return true;
+        case QMetaType::UInt:
+            number = as(0u);
+            return true;
+        case QMetaType::LongLong:
+            number = double(as(qint64(0)));
+            return true;
+        case QMetaType::ULongLong:
+            number = double(as(quint64(0)));
+            return true;
+        case QMetaType::Double:
+            number = as(0.0);
+            return true;
+        case QMetaType::Float:
+            number = as(0.0f);
+            return true;
+        case QMetaType::Short:
+            number = as(short(0));
+            return true;
+        case QMetaType::UShort:
+            number = as(ushort(0));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Room for at least `bytes`; large blocks are whole huge pages, and said to be.
+    char* AllocateBlock(std::size_t bytes, std::size_t& capacity)
+    {
         void* memory = nullptr;
         if (bytes >= LargeBlockBytes) {
             bytes = (bytes + LargeBlockBytes - 1) / LargeBlockBytes * LargeBlockBytes;
@@ -30,9 +133,10 @@ namespace
         if (memory == nullptr) {
             throw std::bad_alloc();
         }
-        capacity = bytes / sizeof(QVariant);
-        return static_cast<QVariant*>(memory);
+        capacity = bytes;
+        return static_cast<char*>(memory);
     }
+
 } // namespace
 
 TDatasetRows::~TDatasetRows()
@@ -49,16 +153,18 @@ void TDatasetRows::Reset(int width)
 void TDatasetRows::Clear()
 {
     FRows.clear();
+    FBoxed.clear();
     FreeBlocks();
 }
 
 void TDatasetRows::FreeBlocks()
 {
-    for (TBlock& block : FBlocks) {
-        std::destroy_n(block.Data, block.Used);
-        std::free(block.Data);
+    for (std::vector<TBlock>* blocks : {&FRowBlocks, &FPoolBlocks}) {
+        for (TBlock& block : *blocks) {
+            std::free(block.Data);
+        }
+        blocks->clear();
     }
-    FBlocks.clear();
 }
 
 int TDatasetRows::Count() const
@@ -76,40 +182,187 @@ int TDatasetRows::Width() const
     return FWidth;
 }
 
-QVariant* TDatasetRows::Values(int row)
-{
-    return FRows[std::size_t(row)].Values;
-}
-
-const QVariant* TDatasetRows::Values(int row) const
-{
-    return FRows[std::size_t(row)].Values;
-}
-
 quint64 TDatasetRows::Serial(int row) const
 {
     return FRows[std::size_t(row)].Serial;
 }
 
-TDatasetRows::TBlock& TDatasetRows::BlockWithRoom()
+std::size_t TDatasetRows::RowBytes() const
 {
+    // The cells, then one tag per cell, rounded up to whole cells.
     const std::size_t width = std::size_t(FWidth);
-    if (FBlocks.empty() || FBlocks.back().Used + width > FBlocks.back().Capacity) {
-        // Each block holds about as many rows as all before it, up to the large block size.
-        const std::size_t largest =
-            std::max<std::size_t>(1, LargeBlockBytes / std::max<std::size_t>(1, width * sizeof(QVariant)));
-        const std::size_t rows = std::min(std::max(FirstBlockRows, FRows.size()), largest);
-        FBlocks.reserve(FBlocks.size() + 1); // so that the block, once allocated, is sure to be kept
+    return std::max<std::size_t>(sizeof(std::uint64_t), width * sizeof(std::uint64_t) + (width + 7) / 8 * 8);
+}
+
+const std::uint8_t* TDatasetRows::Tags(const std::uint64_t* cells) const
+{
+    return reinterpret_cast<const std::uint8_t*>(cells + FWidth);
+}
+
+std::uint8_t* TDatasetRows::Tags(std::uint64_t* cells)
+{
+    return reinterpret_cast<std::uint8_t*>(cells + FWidth);
+}
+
+char* TDatasetRows::Room(std::vector<TBlock>& blocks, std::size_t bytes)
+{
+    if (blocks.empty() || blocks.back().Used + bytes > blocks.back().Capacity) {
+        // Each block about as large as all before it, up to the large block size, or as large as one piece needs.
+        std::size_t total = 0;
+        for (const TBlock& block : blocks) {
+            total += block.Capacity;
+        }
+        const std::size_t size = std::max(std::clamp(total, FirstBlockBytes, LargeBlockBytes), bytes);
+        blocks.reserve(blocks.size() + 1); // so that the block, once allocated, is sure to be kept
         TBlock block;
-        block.Data = AllocateValues(std::max<std::size_t>(1, rows * width), block.Capacity);
-        FBlocks.push_back(block);
+        block.Data = AllocateBlock(size, block.Capacity);
+        blocks.push_back(block);
     }
-    return FBlocks.back();
+    TBlock& block = blocks.back();
+    char* room = block.Data + block.Used;
+    block.Used += bytes;
+    return room;
+}
+
+std::uint64_t* TDatasetRows::NewRow()
+{
+    return reinterpret_cast<std::uint64_t*>(Room(FRowBlocks, RowBytes()));
+}
+
+void TDatasetRows::Store(std::uint64_t* cells, int column, const QVariant& value)
+{
+    std::uint64_t& cell = cells[column];
+    std::uint8_t& tag = Tags(cells)[column];
+    if (!value.isValid()) {
+        tag = InvalidTag;
+        cell = 0;
+        return;
+    }
+    const int type = value.typeId();
+    if (value.isNull() && type < QMetaType::User) {
+        tag = NullTag;
+        cell = std::uint64_t(type);
+        return;
+    }
+    if (type == QMetaType::QString || type == QMetaType::QByteArray) {
+        const bool isString = type == QMetaType::QString;
+        const void* data = nullptr;
+        std::size_t length = 0;
+        bool isNull = false;
+        if (isString) {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            data = text.constData();
+            length = std::size_t(text.size());
+            isNull = text.isNull();
+        } else {
+            const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+            data = bytes.constData();
+            length = std::size_t(bytes.size());
+            isNull = bytes.isNull();
+        }
+        if (length <= std::numeric_limits<std::uint32_t>::max()) {
+            tag = std::uint8_t(type);
+            if (isNull) {
+                cell = 0;
+            } else if (length == 0) {
+                cell = AddressOf(&EmptyLength);
+            } else {
+                const std::size_t bytes = length * (isString ? sizeof(char16_t) : 1);
+                char* room = Room(FPoolBlocks, sizeof(std::uint32_t) + (bytes + 3) / 4 * 4);
+                const std::uint32_t stored = std::uint32_t(length);
+                std::memcpy(room, &stored, sizeof(stored));
+                std::memcpy(room + sizeof(stored), data, bytes);
+                cell = AddressOf(room);
+            }
+            return;
+        }
+    } else if (FitsCell(type)) {
+        tag = std::uint8_t(type);
+        cell = 0;
+        std::memcpy(&cell, value.constData(), std::size_t(value.metaType().sizeOf()));
+        return;
+    }
+    tag = BoxedTag;
+    cell = FBoxed.size();
+    FBoxed.push_back(value);
+}
+
+void TDatasetRows::Release(std::uint64_t* cells, int column)
+{
+    if (Tags(cells)[column] == BoxedTag) {
+        FBoxed[std::size_t(cells[column])] = QVariant();
+    }
+}
+
+QVariant TDatasetRows::Make(const std::uint64_t* cells, int column) const
+{
+    const std::uint64_t cell = cells[column];
+    const std::uint8_t tag = Tags(cells)[column];
+    switch (tag) {
+    case InvalidTag:
+        return {};
+    case NullTag:
+        return QVariant(QMetaType(int(cell)));
+    case BoxedTag:
+        return FBoxed[std::size_t(cell)];
+    case QMetaType::Double: {
+        double number = 0;
+        std::memcpy(&number, &cell, sizeof(number));
+        return number;
+    }
+    case QMetaType::LongLong:
+        return qint64(cell);
+    case QMetaType::Int: {
+        int number = 0;
+        std::memcpy(&number, &cell, sizeof(number));
+        return number;
+    }
+    case QMetaType::QString: {
+        if (cell == 0) {
+            return QString();
+        }
+        return TextOf(cell).toString();
+    }
+    case QMetaType::QByteArray: {
+        if (cell == 0) {
+            return QByteArray();
+        }
+        const std::uint32_t* length = LengthAt(cell);
+        return QByteArray(reinterpret_cast<const char*>(length + 1), qsizetype(*length));
+    }
+    default:
+        return QVariant(QMetaType(tag), &cell);
+    }
+}
+
+QVariant TDatasetRows::Value(int row, int column) const
+{
+    return Make(FRows[std::size_t(row)].Cells, column);
+}
+
+std::vector<QVariant> TDatasetRows::Values(int row) const
+{
+    const std::uint64_t* cells = FRows[std::size_t(row)].Cells;
+    std::vector<QVariant> values;
+    values.reserve(std::size_t(FWidth));
+    for (int column = 0; column < FWidth; ++column) {
+        values.push_back(Make(cells, column));
+    }
+    return values;
+}
+
+void TDatasetRows::Assign(int row, const QVariant* values)
+{
+    std::uint64_t* cells = FRows[std::size_t(row)].Cells;
+    for (int column = 0; column < FWidth; ++column) {
+        Release(cells, column);
+        Store(cells, column, values[column]);
+    }
 }
 
 void TDatasetRows::Insert(int row, const QVariant* values, quint64 serial)
 {
-    Append(serial, [values](int column) { return values[column]; });
+    Append(serial, [values](int column) -> const QVariant& { return values[column]; });
     // The new row came last; it moves to its place.
     const std::size_t at = std::size_t(std::clamp(row, 0, Count() - 1));
     std::rotate(FRows.begin() + std::ptrdiff_t(at), FRows.end() - 1, FRows.end());
@@ -117,8 +370,43 @@ void TDatasetRows::Insert(int row, const QVariant* values, quint64 serial)
 
 void TDatasetRows::Remove(int row)
 {
-    // The values stay in their block until the rows go, but let go of what they hold at once.
-    QVariant* values = FRows[std::size_t(row)].Values;
-    std::fill_n(values, FWidth, QVariant());
+    // The cells stay in their block until the rows go, but let go of a value kept apart at once.
+    std::uint64_t* cells = FRows[std::size_t(row)].Cells;
+    for (int column = 0; column < FWidth; ++column) {
+        Release(cells, column);
+    }
     FRows.erase(FRows.begin() + row);
+}
+
+int TDatasetRows::Compare(const TRowRef& a, const TRowRef& b, int column) const
+{
+    const std::uint8_t aTag = Tags(a.Cells)[column];
+    const std::uint8_t bTag = Tags(b.Cells)[column];
+    const std::uint64_t aCell = a.Cells[column];
+    const std::uint64_t bCell = b.Cells[column];
+    const bool aNull = aTag == InvalidTag || aTag == NullTag;
+    const bool bNull = bTag == InvalidTag || bTag == NullTag;
+    if (aNull || bNull) {
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    }
+    double x = 0;
+    double y = 0;
+    if (NumberOf(aTag, aCell, x) && NumberOf(bTag, bCell, y)) {
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (aTag == QMetaType::QString && bTag == QMetaType::QString) {
+        return TextOf(aCell).compare(TextOf(bCell), Qt::CaseInsensitive);
+    }
+    return CompareDatasetValues(Make(a.Cells, column), Make(b.Cells, column));
+}
+
+bool TDatasetRows::Matches(int row, int column, const QVariant& key, Qt::CaseSensitivity cs, bool partial) const
+{
+    const std::uint64_t* cells = FRows[std::size_t(row)].Cells;
+    if (Tags(cells)[column] == QMetaType::QString && key.typeId() == QMetaType::QString && !key.isNull()) {
+        const QStringView text = TextOf(cells[column]);
+        const QString& wanted = *static_cast<const QString*>(key.constData());
+        return partial ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
+    }
+    return DatasetValueMatches(Make(cells, column), key, cs, partial);
 }

@@ -2,21 +2,32 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <new>
+#include <cstdint>
 #include <vector>
 
 #include <QVariant>
 #include <QtGlobal>
 
-// The rows a dataset holds in memory. The values of all rows live side by side in a few large blocks, a row's
-// values next to each other; the order of the rows is a list of references apart from them, so that sorting,
-// inserting and deleting move references, never values. Closing frees the blocks in one step.
+// The rows a dataset holds in memory, typed: each value takes one 8-byte cell and a one-byte tag that says what the
+// cell holds. Numbers, Booleans, dates and times sit in their cell; texts and bytes sit apart in a pool the cell
+// points into; a NULL keeps its type in the cell; any other value (a date-time) is kept whole in a list apart that
+// the cell numbers. A value is made again, as the statement gave it, only when it is read.
 //
-// A fetch of many rows spends more on the first touch of fresh memory than on anything else: blocks grow from a
-// few rows to 2 MB, and blocks of that size are backed by huge pages where the system offers them.
+// A row's cells, then its tags, lie side by side in a few large blocks; the order of the rows is a list of
+// references apart from them, so that sorting, inserting and deleting move references, never values. Values
+// replaced or deleted keep their room in the pool until the rows go; closing frees everything in a few steps.
+// Blocks grow from a few rows to 2 MB, and blocks of that size are backed by huge pages where the system offers them:
+// a fetch of many rows spends more on the first touch of fresh memory than on anything else.
 class TDatasetRows final
 {
 public:
+    // A row where the order of the rows holds it.
+    struct TRowRef
+    {
+        std::uint64_t* Cells = nullptr;
+        quint64 Serial = 0;
+    };
+
     TDatasetRows() = default;
     ~TDatasetRows();
     TDatasetRows(const TDatasetRows&) = delete;
@@ -29,58 +40,69 @@ public:
     int Count() const;
     bool Empty() const;
     int Width() const;
-
-    // The values of the row at a position (from 0), Width() of them.
-    QVariant* Values(int row);
-    const QVariant* Values(int row) const;
     quint64 Serial(int row) const;
 
-    // A new last row whose values valueOf(column) gives, column by column from 0, each built in its place.
+    // The value of the row at a position (from 0) in a column (from 0), as it was stored.
+    QVariant Value(int row, int column) const;
+    // The Width() values of a row.
+    std::vector<QVariant> Values(int row) const;
+    // Stores Width() values over those of a row.
+    void Assign(int row, const QVariant* values);
+
+    // A new last row whose values valueOf(column) gives, column by column from 0.
     template <typename TValueOf> void Append(quint64 serial, TValueOf valueOf);
-    // A row with a copy of the values given (Width() of them) at a position, the rows from there moving down.
+    // A row with the values given (Width() of them) at a position, the rows from there moving down.
     void Insert(int row, const QVariant* values, quint64 serial);
     void Remove(int row);
 
-    // Orders the rows, keeping the order of equal ones; less(a, b) compares two rows' values.
+    // Orders the rows, keeping the order of equal ones; less(a, b) compares two rows (Compare below).
     template <typename TLess> void StableSort(TLess less);
+    // Two rows' values in a column compared as CompareDatasetValues compares them, without making them where both
+    // are numbers or texts.
+    int Compare(const TRowRef& a, const TRowRef& b, int column) const;
+    // Whether a row's value in a column matches a key as DatasetValueMatches has it, without making a text.
+    bool Matches(int row, int column, const QVariant& key, Qt::CaseSensitivity cs, bool partial) const;
 
 private:
-    struct TRowRef
-    {
-        QVariant* Values = nullptr;
-        quint64 Serial = 0;
-    };
-
     struct TBlock
     {
-        QVariant* Data = nullptr;
-        std::size_t Capacity = 0; // values
-        std::size_t Used = 0;     // values constructed
+        char* Data = nullptr;
+        std::size_t Capacity = 0; // bytes
+        std::size_t Used = 0;
     };
 
-    // The block with room for one more row (a new one when the last is full).
-    TBlock& BlockWithRoom();
+    // Where the tags of a row's cells start.
+    const std::uint8_t* Tags(const std::uint64_t* cells) const;
+    std::uint8_t* Tags(std::uint64_t* cells);
+    std::size_t RowBytes() const;
+    // The cells of a new row, their tags unset.
+    std::uint64_t* NewRow();
+    // Room for `bytes` at the end of a list of blocks (a new block when the last is full); keep `bytes` a multiple
+    // of 4 to keep texts aligned.
+    static char* Room(std::vector<TBlock>& blocks, std::size_t bytes);
+    void Store(std::uint64_t* cells, int column, const QVariant& value);
+    // Lets go of what a cell holds outside the blocks before it is overwritten.
+    void Release(std::uint64_t* cells, int column);
+    QVariant Make(const std::uint64_t* cells, int column) const;
     void FreeBlocks();
 
     int FWidth = 0;
-    std::vector<TBlock> FBlocks;
+    std::vector<TBlock> FRowBlocks;
+    std::vector<TBlock> FPoolBlocks;
+    std::vector<QVariant> FBoxed;
     std::vector<TRowRef> FRows;
 };
 
 template <typename TValueOf> void TDatasetRows::Append(quint64 serial, TValueOf valueOf)
 {
-    TBlock& block = BlockWithRoom();
-    QVariant* values = block.Data + block.Used;
+    std::uint64_t* cells = NewRow();
     for (int column = 0; column < FWidth; ++column) {
-        new (values + column) QVariant(valueOf(column));
-        ++block.Used;
+        Store(cells, column, valueOf(column));
     }
-    FRows.push_back({values, serial});
+    FRows.push_back({cells, serial});
 }
 
 template <typename TLess> void TDatasetRows::StableSort(TLess less)
 {
-    std::stable_sort(FRows.begin(), FRows.end(), [&](const TRowRef& a, const TRowRef& b) {
-        return less(static_cast<const QVariant*>(a.Values), static_cast<const QVariant*>(b.Values));
-    });
+    std::stable_sort(FRows.begin(), FRows.end(), less);
 }

@@ -4,7 +4,6 @@
 
 #include "data/DatasetFields.h"
 #include "data/DatasetRows.h"
-#include "data/DatasetValueCompare.h"
 
 QString TDatasetSort::IndexFieldNames() const
 {
@@ -74,9 +73,9 @@ void TDatasetSort::Apply(TDatasetRows& rows, const TDatasetFields& fields) const
     for (const TSortSpec& spec : FSpecs) {
         keys.append({fields.ByName(spec.Name).Index(), spec.Descending});
     }
-    rows.StableSort([&](const QVariant* a, const QVariant* b) {
+    rows.StableSort([&](const TDatasetRows::TRowRef& a, const TDatasetRows::TRowRef& b) {
         for (const TSortKey& key : std::as_const(keys)) {
-            const int order = CompareDatasetValues(a[key.Field], b[key.Field]);
+            const int order = rows.Compare(a, b, key.Field);
             if (order != 0) {
                 return key.Descending ? order > 0 : order < 0;
             }

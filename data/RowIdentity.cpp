@@ -7,6 +7,7 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "foundation/DatabaseErrors.h"
+#include "data/DatasetRows.h"
 
 QString RowIdentityExpression(const ISqlDialect& dialect)
 {
@@ -125,37 +126,39 @@ QString TRowIdentity::Order(const ISqlDialect& dialect) const
     return names.join(QStringLiteral(", "));
 }
 
-QVariantList TRowIdentity::Of(const QVariant* row) const
+QVariantList TRowIdentity::Of(const TDatasetRows& rows, int row) const
 {
     QVariantList values;
     for (const int slot : FSlots) {
-        values << row[slot];
+        values << rows.Value(row, slot);
     }
     if (values.isEmpty() && HasRowId()) {
-        values << row[FRowIdSlot];
+        values << rows.Value(row, FRowIdSlot);
     }
     return values;
 }
 
-bool TRowIdentity::FindsByRowId(const QVariant* row) const
+bool TRowIdentity::FindsByRowId(const TDatasetRows& rows, int row) const
 {
     if (FSlots.isEmpty()) {
         return true;
     }
-    return HasRowId() && std::any_of(FSlots.cbegin(), FSlots.cend(), [&](int slot) { return row[slot].isNull(); });
+    return HasRowId()
+           && std::any_of(FSlots.cbegin(), FSlots.cend(), [&](int slot) { return rows.Value(row, slot).isNull(); });
 }
 
 void TRowIdentity::BindCondition(TRowWriteStatements::TStatement& statement,
                                  int first,
-                                 const QVariant* row,
+                                 const TDatasetRows& rows,
+                                 int row,
                                  bool byRowId) const
 {
     if (byRowId) {
-        statement.Bind(first, row[FRowIdSlot]);
+        statement.Bind(first, rows.Value(row, FRowIdSlot));
         return;
     }
     for (const int slot : FSlots) {
-        statement.Bind(first++, row[slot]);
+        statement.Bind(first++, rows.Value(row, slot));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "data/RowWriteStatements.h"
 
 class ISqlDialect;
+class TDatasetRows;
 #include <QSqlDatabase>
 
 // The expression that identifies a row of a table without a primary key: SQLite's rowid, PostgreSQL's ctid.
@@ -49,12 +50,16 @@ public:
     // The key's columns (else the hidden identity) for ORDER BY, the natural order of a table; "" when none.
     QString Order(const ISqlDialect& dialect) const;
 
-    // The values that identify a row: its key's, else its hidden identity, else none.
-    QVariantList Of(const QVariant* row) const;
+    // The values that identify a row of the rows (from 0): its key's, else its hidden identity, else none.
+    QVariantList Of(const TDatasetRows& rows, int row) const;
     // Whether the row is found in its table by its hidden identity: it has no key, or a key value is NULL.
-    bool FindsByRowId(const QVariant* row) const;
+    bool FindsByRowId(const TDatasetRows& rows, int row) const;
     // Binds the values that find the row (its key or its hidden identity) from position first on.
-    void BindCondition(TRowWriteStatements::TStatement& statement, int first, const QVariant* row, bool byRowId) const;
+    void BindCondition(TRowWriteStatements::TStatement& statement,
+                       int first,
+                       const TDatasetRows& rows,
+                       int row,
+                       bool byRowId) const;
     // The key and hidden identity of the write statements' layout.
     void Describe(TRowWriteStatements::TLayout& layout) const;
 

@@ -11,7 +11,6 @@
 #include "foundation/Exceptions.h"
 #include "data/DatasetParts.h"
 #include "data/DatasetRoutines.h"
-#include "data/DatasetValueCompare.h"
 #include "data/FilterExpression.h"
 #include "data/LegacyTableReader.h"
 
@@ -230,18 +229,20 @@ void TtwDataset::FetchRows()
     const int hiddenColumn = FParts->Identity.HasRowId() ? query.record().indexOf(TRowIdentity::HiddenName()) : -1;
     const bool calculate = FOnCalcFields && FParts->Fields.Count() > dataCount;
     FParts->Rows.Reset(width);
-    // Each value is built in its place in the row, straight from the query.
-    const auto valueOf = [&](int slot) {
-        if (slot < dataCount) {
-            return query.value(slot);
-        }
-        return slot == width - 1 && hiddenColumn >= 0 ? query.value(hiddenColumn) : QVariant();
-    };
+    // The values of a row are gathered in one row of values, reused row after row, where the calculated fields are
+    // set, then stored.
+    std::vector<QVariant> values(static_cast<std::size_t>(width));
     while (query.next()) {
-        FParts->Rows.Append(FNextSerial++, valueOf);
-        if (calculate) {
-            CalculateRow(FParts->Rows.Values(FParts->Rows.Count() - 1));
+        for (int slot = 0; slot < dataCount; ++slot) {
+            values[size_t(slot)] = query.value(slot);
         }
+        if (hiddenColumn >= 0) {
+            values[size_t(width - 1)] = query.value(hiddenColumn);
+        }
+        if (calculate) {
+            CalculateRow(values.data());
+        }
+        FParts->Rows.Append(FNextSerial++, [&](int slot) -> const QVariant& { return values[size_t(slot)]; });
     }
     FParts->Sort.Apply(FParts->Rows, FParts->Fields);
     ResetWriteStatements();
@@ -277,11 +278,15 @@ void TtwDataset::FetchLegacyRows()
     const int dataCount = FParts->Fields.DataCount();
     const bool calculate = FOnCalcFields && FParts->Fields.Count() > dataCount;
     FParts->Rows.Reset(RowWidth());
+    std::vector<QVariant> values(static_cast<std::size_t>(RowWidth()));
     while (table.Next()) {
-        FParts->Rows.Append(FNextSerial++, [&](int slot) { return slot < dataCount ? table.Value(slot) : QVariant(); });
-        if (calculate) {
-            CalculateRow(FParts->Rows.Values(FParts->Rows.Count() - 1));
+        for (int slot = 0; slot < dataCount; ++slot) {
+            values[size_t(slot)] = table.Value(slot);
         }
+        if (calculate) {
+            CalculateRow(values.data());
+        }
+        FParts->Rows.Append(FNextSerial++, [&](int slot) -> const QVariant& { return values[size_t(slot)]; });
     }
     FParts->Sort.Apply(FParts->Rows, FParts->Fields);
 }
@@ -516,7 +521,7 @@ QVariant TtwDataset::ValueAt(int row, int field) const
     if (row >= FParts->Rows.Count()) {
         return {};
     }
-    return FParts->Rows.Values(row)[field];
+    return FParts->Rows.Value(row, field);
 }
 
 QVariant TtwDataset::ReadValue(int field) const
@@ -529,7 +534,7 @@ QVariant TtwDataset::ReadValue(int field) const
         return FParts->EditBuffer.Values()[size_t(field)];
     case dsBrowse:
         if (FCurrent >= 0) {
-            return FParts->Rows.Values(FCurrent)[field];
+            return FParts->Rows.Value(FCurrent, field);
         }
         return {};
     case dsInactive:
@@ -607,7 +612,7 @@ void TtwDataset::Edit()
         Insert();
         return;
     }
-    FParts->EditBuffer.Edit(FParts->Rows.Values(FCurrent), FParts->Rows.Width(), FParts->Fields.Count());
+    FParts->EditBuffer.Edit(FParts->Rows.Values(FCurrent), FParts->Fields.Count());
     SetState(dsEdit);
 }
 
@@ -646,10 +651,10 @@ void TtwDataset::Post()
     std::vector<QVariant>& buffer = FParts->EditBuffer.Values();
     if (FState == dsInsert || FParts->EditBuffer.Modified()) {
         const std::vector<bool>& changed = FParts->EditBuffer.Changed();
-        const QVariant* current = FState == dsEdit ? FParts->Rows.Values(FCurrent) : nullptr;
-        const bool byRowId = current != nullptr && FParts->Identity.FindsByRowId(current);
+        const bool editing = FState == dsEdit;
+        const bool byRowId = editing && FParts->Identity.FindsByRowId(FParts->Rows, FCurrent);
         TRowWriteStatements::TStatement& statement =
-            current != nullptr ? FParts->WriteStatements.Update(changed, byRowId) : FParts->WriteStatements.Insert(changed);
+            editing ? FParts->WriteStatements.Update(changed, byRowId) : FParts->WriteStatements.Insert(changed);
         QSqlQuery& query = statement.Query;
         int position = 0;
         for (int i = 0; i < FParts->Fields.DataCount(); ++i) {
@@ -657,8 +662,8 @@ void TtwDataset::Post()
                 statement.Bind(position++, buffer[size_t(i)]);
             }
         }
-        if (current != nullptr) {
-            FParts->Identity.BindCondition(statement, position, current, byRowId);
+        if (editing) {
+            FParts->Identity.BindCondition(statement, position, FParts->Rows, FCurrent, byRowId);
         }
         if (!query.exec()) {
             const QString error = query.lastError().text();
@@ -677,7 +682,7 @@ void TtwDataset::Post()
     int row = 0;
     if (FState == dsEdit) {
         row = FCurrent;
-        std::move(buffer.begin(), buffer.end(), FParts->Rows.Values(row));
+        FParts->Rows.Assign(row, buffer.data());
     } else {
         row = std::clamp(FParts->EditBuffer.InsertAt(), 0, FParts->Rows.Count());
         FParts->Rows.Insert(row, buffer.data(), FNextSerial++);
@@ -734,10 +739,9 @@ void TtwDataset::Delete()
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset."));
     }
     Cancel();
-    const QVariant* current = FParts->Rows.Values(FCurrent);
-    const bool byRowId = FParts->Identity.FindsByRowId(current);
+    const bool byRowId = FParts->Identity.FindsByRowId(FParts->Rows, FCurrent);
     TRowWriteStatements::TStatement& statement = FParts->WriteStatements.Delete(byRowId);
-    FParts->Identity.BindCondition(statement, 0, current, byRowId);
+    FParts->Identity.BindCondition(statement, 0, FParts->Rows, FCurrent, byRowId);
     QSqlQuery& query = statement.Query;
     if (!query.exec()) {
         throw EDatabaseError(QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
@@ -780,10 +784,9 @@ bool TtwDataset::Locate(const QString& keyFields, const QVariant& keyValues, TDa
     const Qt::CaseSensitivity cs = options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool partial = options.testFlag(loPartialKey);
     for (int row = 0; row < FParts->Rows.Count(); ++row) {
-        const QVariant* values = FParts->Rows.Values(row);
         bool match = true;
         for (int k = 0; k < int(fields.size()) && match; ++k) {
-            match = DatasetValueMatches(values[fields[k]], keys[k], cs, partial);
+            match = FParts->Rows.Matches(row, fields[k], keys[k], cs, partial);
         }
         if (match) {
             MoveTo(row);
@@ -800,7 +803,7 @@ TBookmark TtwDataset::GetBookmark() const
     TBookmark bookmark;
     if (Active() && FCurrent >= 0) {
         bookmark.Serial = FParts->Rows.Serial(FCurrent);
-        bookmark.Identity = FParts->Identity.Of(FParts->Rows.Values(FCurrent));
+        bookmark.Identity = FParts->Identity.Of(FParts->Rows, FCurrent);
     }
     return bookmark;
 }
@@ -819,7 +822,7 @@ int TtwDataset::FindRow(const TBookmark& bookmark) const
         return -1;
     }
     for (int row = 0; row < FParts->Rows.Count(); ++row) {
-        if (FParts->Identity.Of(FParts->Rows.Values(row)) == bookmark.Identity) {
+        if (FParts->Identity.Of(FParts->Rows, row) == bookmark.Identity) {
             return row;
         }
     }
