@@ -44,7 +44,7 @@ void TRtfTableBuilder::MarkMerge(ERtfCellMerge mark)
 void TRtfTableBuilder::DefineCell(int right)
 {
     TCellDef cell = FRowDef.Marks;
-    cell.Right = right;
+    cell.Right = qBound(-RtfUnits::MaxTwips, right, RtfUnits::MaxTwips);
     FRowDef.Cells.append(cell);
     FRowDef.Marks = TCellDef();
 }
@@ -58,6 +58,28 @@ void TRtfTableBuilder::SetBorders()
 {
     FRowDef.Borders = true;
 }
+
+namespace
+{
+    // One width for each column of the table: QTextTable::removeColumns cuts the columns' widths out of the list
+    // without looking at its length, and a list shorter than the columns it removes overruns its memory. Columns
+    // past the edges (a damaged row's cells one column each) are left to the layout.
+    QList<QTextLength> ColumnWidths(const QList<int>& rights, int columns)
+    {
+        QList<QTextLength> widths;
+        widths.reserve(columns);
+        int left = 0;
+        for (int right : rights) {
+            if (widths.size() == columns) {
+                break;
+            }
+            widths.append(QTextLength(QTextLength::FixedLength, RtfUnits::TwipsToPixels(qMax(0, right - left))));
+            left = right;
+        }
+        widths.resize(columns, QTextLength());
+        return widths;
+    }
+} // namespace
 
 void TRtfTableBuilder::Open(const TRtfTableSize& ahead)
 {
@@ -91,13 +113,7 @@ void TRtfTableBuilder::Open(const TRtfTableSize& ahead)
     format.setCellPadding(RtfUnits::TwipsToPixels(FRowDef.Gap));
     const QList<int>& rights = FGrid.IsUsable() ? FGrid.Edges() : firstRights;
     if (!rights.isEmpty()) {
-        QList<QTextLength> widths;
-        int left = 0;
-        for (int right : rights) {
-            widths.append(QTextLength(QTextLength::FixedLength, RtfUnits::TwipsToPixels(qMax(0, right - left))));
-            left = right;
-        }
-        format.setColumnWidthConstraints(widths);
+        format.setColumnWidthConstraints(ColumnWidths(rights, columns));
     }
     FTable = FCursor.insertTable(ahead.Rows, columns, format);
     FRow = 0;
@@ -177,16 +193,17 @@ void TRtfTableBuilder::PlaceRow()
     }
 }
 
-// Once a row has ended its merged cells become one, their texts kept in the first (QTextTable::mergeCells moves
-// the text of the others into it); a cell that continues a merge down its column then joins the cell above.
+// Once a row has ended its merged cells are known: cells merged across it, and a cell that continues a merge down
+// its column joins the merged cell above. They become one when the table closes (QTextTable::mergeCells then moves
+// the text of the others into the first).
 void TRtfTableBuilder::MergeRow()
 {
     QList<std::pair<int, int>> openDown;
     for (const TMergedCell& cell : std::as_const(FMerges)) {
-        if (cell.End - cell.Start > 1) {
-            FTable->mergeCells(FRow, cell.Start, 1, cell.End - cell.Start);
-        }
         int top = cell.VerticalNext ? MergeDown(cell) : -1;
+        if (top < 0 && cell.End - cell.Start > 1) {
+            AddSpan({FRow, cell.Start, 1, cell.End - cell.Start});
+        }
         if (top < 0 && cell.VerticalFirst) {
             top = FRow;
         }
@@ -208,12 +225,27 @@ int TRtfTableBuilder::MergeDown(const TMergedCell& cell)
     }
     const int top = open->second;
     const int columns = cell.End - cell.Start;
-    const QTextTableCell above = FTable->cellAt(FRow - 1, cell.Start);
-    if (above.row() != top || above.column() != cell.Start || above.columnSpan() != columns) {
+    const auto above = FSpanAt.constFind({top, cell.Start});
+    if (above == FSpanAt.cend()) {
+        // The cell above is a single one.
+        if (top != FRow - 1 || columns != 1) {
+            return -1;
+        }
+        AddSpan({top, cell.Start, 2, 1});
+        return top;
+    }
+    TSpan& span = FSpans[*above];
+    if (span.Row + span.Rows != FRow || span.Columns != columns) {
         return -1;
     }
-    FTable->mergeCells(top, cell.Start, FRow - top + 1, columns);
-    return FTable->cellAt(FRow, cell.Start).row() == top ? top : -1;
+    ++span.Rows;
+    return top;
+}
+
+void TRtfTableBuilder::AddSpan(const TSpan& span)
+{
+    FSpanAt.insert({span.Row, span.Column}, FSpans.size());
+    FSpans.append(span);
 }
 
 // A QTextTable rebuilds its whole grid after every change of its shape, so growing it a row or a cell at a time
@@ -240,6 +272,8 @@ void TRtfTableBuilder::MoveToCell(int row, int column)
     FCursor = FTable->cellAt(row, column).firstCursorPosition();
 }
 
+// The rows and columns are trimmed before any cells merge: QTextTable::removeRows and removeColumns break the
+// structure of a table with merged cells, putting text after the table inside its last cell as well.
 void TRtfTableBuilder::Close()
 {
     MergeRow();
@@ -250,6 +284,11 @@ void TRtfTableBuilder::Close()
     if (FTable->columns() > FColumnsUsed) {
         FTable->removeColumns(FColumnsUsed, FTable->columns() - FColumnsUsed);
     }
+    for (const TSpan& span : std::as_const(FSpans)) {
+        FTable->mergeCells(span.Row, span.Column, span.Rows, span.Columns);
+    }
+    FSpans.clear();
+    FSpanAt.clear();
     FCursor = FTable->lastCursorPosition();
     FCursor.movePosition(QTextCursor::NextBlock);
     FTable = nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QHash>
 #include <QList>
 
 #include "platform/rtf/RtfTableGrid.h"
@@ -23,7 +24,7 @@ enum class ERtfCellMerge
 // Builds the tables of an RTF text as the reader meets their row definitions, cells and rows: the table is made
 // when the first text of its first row arrives, and the cursor moves from cell to cell as the cell and row marks
 // are followed by more text in the table. Each cell takes the columns of the table's grid up to its right edge;
-// cells wider than a column and cells marked as merged become one cell once their row has ended.
+// cells wider than a column and cells marked as merged become one cell when the table closes.
 class TRtfTableBuilder final
 {
 public:
@@ -78,9 +79,19 @@ private:
         bool VerticalNext = false;
     };
 
+    // A merged cell: its first row and column and how many of each it covers.
+    struct TSpan
+    {
+        int Row = 0;
+        int Column = 0;
+        int Rows = 1;
+        int Columns = 1;
+    };
+
     void PlaceRow();
     void MergeRow();
     int MergeDown(const TMergedCell& cell);
+    void AddSpan(const TSpan& span);
     void GrowColumns(int needed);
     void MoveToCell(int row, int column);
 
@@ -98,4 +109,6 @@ private:
     QList<TMergedCell> FMerges;
     // The cells of the last row that a merge down their column may continue: first column and top row.
     QList<std::pair<int, int>> FOpenDown;
+    QList<TSpan> FSpans;                           // merged when the table closes
+    QHash<std::pair<int, int>, qsizetype> FSpanAt; // FSpans by first row and column
 };

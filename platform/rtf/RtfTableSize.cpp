@@ -102,7 +102,8 @@ TRtfTableSize TRtfTableSize::Ahead(const QByteArray& data, qsizetype from, QList
         if (rowEnded) {
             ++size.Rows;
             size.Columns = std::max(size.Columns, cellsDefined);
-            if (rowEdges != edgesAdded) {
+            // Sizes first: Qt 6.4 compares two empty lists with a null pointer to memcmp.
+            if (rowEdges.size() != edgesAdded.size() || (!rowEdges.isEmpty() && rowEdges != edgesAdded)) {
                 size.Grid.Add(rowEdges);
                 edgesAdded = rowEdges;
             }

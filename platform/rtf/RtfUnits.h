@@ -4,6 +4,9 @@
 namespace RtfUnits
 {
     constexpr double TwipsPerPixel = 15.0;
+    // The longest length a table edge or width may have, 1,000 inches: a damaged document's longer ones are cut to
+    // it, so that the sums and differences of a table's lengths stay within an int.
+    constexpr int MaxTwips = 1440000;
 
     constexpr double TwipsToPixels(double twips)
     {

@@ -25,7 +25,7 @@ namespace
 
     int Twips(double pixels)
     {
-        return qRound(RtfUnits::PixelsToTwips(pixels));
+        return qRound(qBound(double(-RtfUnits::MaxTwips), RtfUnits::PixelsToTwips(pixels), double(RtfUnits::MaxTwips)));
     }
 
     struct TRunState
@@ -197,7 +197,7 @@ namespace
         }
         for (int r = 0; r < table->rows(); ++r) {
             FBody += "\\trowd\\trgaph" + gap + "\\trleft0";
-            int right = 0;
+            qint64 right = 0;
             for (int c = 0; c < columns;) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 const int cells = span(r, c, cell);
