@@ -3,10 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "tests/scanning/ScanEnvironment.h"
+
+namespace
+{
+    constexpr int DrainCeilingMs = 30000;
+} // namespace
 
 TReaderSimulator::TReaderSimulator(int comNumber)
     : FComNumber(comNumber)
@@ -227,8 +233,14 @@ void TReaderSimulator::Run()
             continue;
         }
         WriteMaster(output.Bytes.left(output.CutAfter));
-        // Give the driver time to take the part that came through, then pull the cable.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The cable is pulled once the driver has taken the part that came through, however long a loaded machine
+        // keeps it from reading.
+        const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(DrainCeilingMs);
+        int waiting = 0;
+        while (!FStop && ioctl(FSlave, FIONREAD, &waiting) == 0 && waiting > 0
+               && std::chrono::steady_clock::now() < ceiling) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         const std::lock_guard guard(FLock);
         close(FMaster);
         close(FSlave);

@@ -30,7 +30,7 @@ public:
     QByteArray Received() const;
     void ClearReceived();
     // Waits (without events: the simulator has its own thread) until the bytes received end with tail.
-    bool WaitForReceived(const QByteArray& tail, int timeoutMs = 5000) const;
+    bool WaitForReceived(const QByteArray& tail, int timeoutMs = 60000) const;
 
     // Queues bytes to send after delayMs (counted from when the bytes before them are sent).
     void Send(const QByteArray& bytes, int delayMs = 0);

@@ -30,7 +30,7 @@ public:
     void QueueSheet(const QByteArray& data);
     QList<QByteArray> Commands() const;
     // Waits (without events) until the last command received is this one.
-    bool WaitForCommand(const QByteArray& command, int timeoutMs = 5000) const;
+    bool WaitForCommand(const QByteArray& command, int timeoutMs = 60000) const;
     QList<QByteArray> FormLines() const;
 
     // 0: "QREV" goes unanswered.

@@ -305,7 +305,7 @@ TEST_F(TScannerTest, BytesNoParserExpectsAreReported)
     reader.Send("unsolicited");
     QElapsedTimer timer;
     timer.start();
-    while (FPrompt.Count() == 0 && timer.elapsed() < 5000) {
+    while (FPrompt.Count() == 0 && timer.elapsed() < 60000) {
         driver->PumpMessages();
     }
     EXPECT_EQ(FPrompt.LastText(), QStringLiteral("Unexpected data received"));

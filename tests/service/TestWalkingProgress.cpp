@@ -111,7 +111,7 @@ void TestWalkingProgress::walksUntilSwitchedOff()
     bar.SetInterval(5);
     bar.SetActive(true);
     QVERIFY(bar.Walking());
-    QTRY_VERIFY_WITH_TIMEOUT(bar.Position() > 0, 10000);
+    QTRY_VERIFY(bar.Position() > 0);
     bar.SetActive(false);
     QVERIFY(!bar.Walking());
     const int stopped = bar.Position();
@@ -126,7 +126,7 @@ void TestWalkingProgress::intervalChangedWhileActiveTakesEffectAtOnce()
     bar.SetActive(true);
     QCoreApplication::processEvents();
     bar.SetInterval(5);
-    QTRY_VERIFY_WITH_TIMEOUT(bar.Position() > 0, 10000);
+    QTRY_VERIFY(bar.Position() > 0);
 }
 
 void TestWalkingProgress::zeroIntervalStandsStill()

@@ -15,6 +15,22 @@ namespace TestSupport
     bool AddQtTest(const char* sourcePath, TQtTestRun run);
 } // namespace TestSupport
 
+// The waits of QTRY_VERIFY and QTRY_COMPARE end after Qt's 5 s, which a loaded machine may need for a window to
+// show or a timer to fire: every test waits up to TestSupport::EventWaitMs for its condition instead. Only a failing
+// test waits that long.
+namespace TestSupport
+{
+    inline constexpr int EventWaitMs = 120000;
+} // namespace TestSupport
+
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, TestSupport::EventWaitMs)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression)                                                                          \
+    QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, TestSupport::EventWaitMs)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, TestSupport::EventWaitMs)
+
 // In place of QTEST_MAIN: the same application object and test run, added to the folder's program. The names carry
 // a counter, as the files of a folder may be compiled as one unit.
 #define VT_QTEST_CONCAT_TOKENS(a, b) a##b

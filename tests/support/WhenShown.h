@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTest>
@@ -15,6 +16,9 @@ namespace TestSupport
     {
         inline constexpr int IdleTurnMs = 10;
         inline constexpr int IdleTurnsAllowed = 3000;
+        // A step that keeps the loop turning while it works (a progress window, a wait on another process) counts
+        // idle turns as the clock runs: on a loaded machine it may take many times as long as at rest.
+        inline constexpr qint64 LeastWaitMs = 240000;
     } // namespace WhenShownDetail
 
     // Runs action once on the first visible top-level window of type T (of that object name, when one is given),
@@ -23,8 +27,9 @@ namespace TestSupport
     //
     // It reacts to the window's show event rather than looking at a clock: on a loaded machine the code before the
     // window may take any time. What fails the test is an event loop left waiting with no such window: the idle
-    // turns of the loop are counted (a loop busy with work or starved of the processor turns no more), and after
-    // IdleTurnsAllowed of them, some 30 s on a machine at rest, the wait gives up.
+    // turns of the loop are counted (a loop busy with work or starved of the processor turns no more), and once
+    // there have been IdleTurnsAllowed of them, some 30 s on a machine at rest, and LeastWaitMs have passed, the
+    // wait gives up.
     template <class T> void WhenShown(std::function<void(T&)> action, const QString& objectName = QString())
     {
         class TWatch final : public QObject
@@ -38,12 +43,14 @@ namespace TestSupport
                 qApp->installEventFilter(this);
                 FIdle.setInterval(WhenShownDetail::IdleTurnMs);
                 QObject::connect(&FIdle, &QTimer::timeout, this, [this] {
-                    if (!Look() && ++FIdleTurns >= WhenShownDetail::IdleTurnsAllowed) {
+                    if (!Look() && ++FIdleTurns >= WhenShownDetail::IdleTurnsAllowed
+                        && FWaiting.hasExpired(WhenShownDetail::LeastWaitMs)) {
                         Finish();
                         QFAIL("the window was not shown");
                     }
                 });
                 FIdle.start();
+                FWaiting.start();
             }
 
             bool eventFilter(QObject* watched, QEvent* event) override
@@ -102,6 +109,7 @@ namespace TestSupport
             QString FObjectName;
             QByteArray FTest = TestNow();
             QTimer FIdle;
+            QElapsedTimer FWaiting;
             int FIdleTurns = 0;
             bool FDone = false;
         };

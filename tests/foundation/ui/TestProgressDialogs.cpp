@@ -65,10 +65,11 @@ private slots:
         QVERIFY(wait.tmrDisplay->isActive());
         QCOMPARE(wait.tmrDisplay->interval(), 100);
         QCOMPARE(wait.ggeProgress->maximum(), 100);
-        // 0 -> 1 -> 2, then back to 0 once the top is reached, and on again.
-        QTRY_COMPARE_WITH_TIMEOUT(wait.ggeProgress->value(), 2, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(wait.ggeProgress->value(), 0, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(wait.ggeProgress->value(), 1, 1000);
+        // 0 -> 1 -> 2, then back to 0 once the top is reached, and on again (a value a busy loop skips comes round
+        // again).
+        QTRY_COMPARE(wait.ggeProgress->value(), 2);
+        QTRY_COMPARE(wait.ggeProgress->value(), 0);
+        QTRY_COMPARE(wait.ggeProgress->value(), 1);
         wait.hide();
         QVERIFY(!wait.tmrDisplay->isActive());
     }

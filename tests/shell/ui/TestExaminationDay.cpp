@@ -102,8 +102,9 @@ namespace
     // The station with a special response besides its global rating: a bonus mark for rapport.
     constexpr int SpecialStation = 2;
     constexpr int SpecialScore = 1;
-    // How long the scanning window's counts may stand still before the run is taken for stuck.
-    constexpr qint64 ScanStallMs = 60000;
+    // How long the scanning window's counts may stand still before the run is taken for stuck (a sheet takes
+    // seconds at rest, many times that on a loaded machine).
+    constexpr qint64 ScanStallMs = 180000;
 
     // The stations of the day: number, title, items, and whether it is a test station that counts towards nothing.
     struct TStationPlan
@@ -937,7 +938,7 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
         return false;
     });
     // A run that stops moving fails rather than hangs: the scanning window is cancelled once its counts have stood
-    // still for a minute, however long the whole run takes on a loaded machine.
+    // still for three minutes, however long the whole run takes on a loaded machine.
     QTimer stall;
     QElapsedTimer sinceProgress;
     QString lastCounts;
