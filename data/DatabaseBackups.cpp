@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/base/Folders.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
@@ -136,7 +137,7 @@ QString TDatabaseBackups::FileOf(const QString& name) const
 QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name) const
 {
     const QString file = FileOf(name);
-    if (!QDir().mkpath(FFolder)) {
+    if (!MakeFolders(FFolder, PrivateFolderMode)) {
         throw EInOutError(QStringLiteral("Cannot create the backup folder %1.").arg(FFolder));
     }
     // Written under a hidden temporary name first: until it is complete no backup of that name is listed.

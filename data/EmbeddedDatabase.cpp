@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "platform/base/Folders.h"
 #include "platform/sql/SqlDialect.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
@@ -20,7 +21,7 @@ bool CreateEmbeddedDatabase(const QString& dataLinkFileName)
     // It holds password hashes and candidates' results: the user's own, whatever the umask. The file is made
     // before SQLite opens it, which gives its journals the file's permissions.
     const QFileInfo file(params.DataSource);
-    if (!QDir().mkpath(file.absolutePath()) || !MakeOwnerOnly(file.absolutePath())) {
+    if (!MakeFolders(file.absolutePath(), PrivateFolderMode) || !MakeOwnerOnly(file.absolutePath())) {
         throw EDatabaseError(QStringLiteral("The folder of the database %1 could not be made.").arg(params.DataSource));
     }
     QFile(params.DataSource).open(QIODevice::WriteOnly | QIODevice::Append);

@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include "platform/base/Folders.h"
 #include "platform/base/SystemNames.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagLog.h"
@@ -270,11 +271,18 @@ QString EnvironmentValue(const QString& name)
     return QString();
 }
 
+namespace
+{
+    bool IsBelowCommonRoot(const QString& path)
+    {
+        return QDir::cleanPath(QDir(path).absolutePath()).startsWith(CommonAppDataRoot() + QLatin1Char('/'));
+    }
+} // namespace
+
 void ShareIfCommon(const QString& path)
 {
-    const QString root = CommonAppDataRoot() + QLatin1Char('/');
     const QFileInfo info(path);
-    if (!QDir::cleanPath(path).startsWith(root) || !info.exists()) {
+    if (!IsBelowCommonRoot(path) || !info.exists()) {
         return;
     }
     QFile::Permissions permissions = info.permissions() | QFile::ReadGroup | QFile::WriteGroup;
@@ -295,7 +303,7 @@ bool CreateFolder(const QString& folder)
         }
         current = parent;
     }
-    if (!QDir().mkpath(folder)) {
+    if (!MakeFolders(folder, IsBelowCommonRoot(folder) ? MachineFolderMode : PrivateFolderMode)) {
         return false;
     }
     for (const QString& created : missing) {

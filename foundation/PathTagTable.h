@@ -34,6 +34,7 @@ QString CommonAppDataRoot();
 // alone, as are files the caller does not own.
 void ShareIfCommon(const QString& path);
 
-// Creates a folder with its missing parents, sharing the new ones below the common data folder; true when the
-// folder exists afterwards.
+// Creates a folder with its missing parents, whatever the umask: below the common data folder each new one is
+// readable by every user and shared with the group, elsewhere it is the user's alone. True when the folder exists
+// afterwards.
 bool CreateFolder(const QString& folder);

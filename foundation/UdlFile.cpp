@@ -1,5 +1,7 @@
 #include "foundation/UdlFile.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +51,26 @@ namespace
             return QStringDecoder(QStringConverter::Utf16BE)(bytes.mid(2));
         }
         return QStringDecoder(QStringConverter::Utf16LE)(bytes.startsWith("\xFF\xFE") ? bytes.mid(2) : bytes);
+    }
+
+    // Whoever may change the file or its folder chooses the database and server every user of the machine logs on to:
+    // only root and the reading user are trusted with that.
+    bool IsTrustedByThisUser(const QFileInfo& info)
+    {
+        return (info.ownerId() == 0 || info.ownerId() == ::geteuid())
+               && !info.permissions().testFlag(QFile::WriteOther);
+    }
+
+    void CheckMachineWideFile(const QString& fileName)
+    {
+        const QFileInfo file(fileName);
+        const QFileInfo folder(file.absolutePath());
+        if (!IsTrustedByThisUser(file) || !IsTrustedByThisUser(folder)) {
+            throw EUdlError(QStringLiteral("The machine-wide data-link file %1 is not read: it and its folder must "
+                                           "belong to root or to you, and other users must not be able to write "
+                                           "to them. Ask the administrator to correct their owner and permissions.")
+                                .arg(fileName));
+        }
     }
 
     TTagProcessPtr ProductTagProcess(const QString& productName)
@@ -339,6 +361,7 @@ QString FindUdlFile(const QString& productName, bool createIfMissing)
     // first person to start the program on a machine does not become everyone's.
     const QString machineWide = FileDecode(CommonFolder + UdlPattern, 0, tags);
     if (QFileInfo(machineWide).isFile()) {
+        CheckMachineWideFile(machineWide);
         return machineWide;
     }
     const QStringList ownFolders {QStringLiteral("%AppData%\\%CompanyName%\\%ProductName%\\All Versions\\"),

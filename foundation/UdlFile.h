@@ -90,7 +90,8 @@ void WriteBlankUdlFile(const QString& fileName, const QString& server, const QSt
 // is left as it is. productName, when not empty, stands for the version block's product name.
 QString GetUdlFileName(const QString& productName);
 // The product's data-link file "<product>.udl". One in the common data folder ("All Versions"), which only an
-// administrator puts there, is returned as it is. Otherwise the user's own: searched in the roaming and local data
+// administrator puts there, is returned as it is; it raises EUdlError unless it and its folder belong to root or to
+// the user and nobody else may write to them. Otherwise the user's own: searched in the roaming and local data
 // folders ("All Versions") and beside the program, a file found elsewhere copied to the first writable one, whose
 // name is returned, readable by its owner only. With createIfMissing, a missing file is created blank (the local
 // server, the product as catalog), so that every user starts with an embedded database of their own.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "platform/base/Folders.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/Exceptions.h"
@@ -197,7 +198,7 @@ void TOSCESheet::CloseDataFile()
 {
     if (fScanLog && fScanOptions.Contains(soLogErrors) && !fScanLog->isEmpty()) {
         // A new user's folder may not exist yet. The log names candidates: only its owner may read it.
-        QDir().mkpath(QFileInfo(fScanLogFile).absolutePath());
+        MakeFolders(QFileInfo(fScanLogFile).absolutePath(), PrivateFolderMode);
         QFile file(fScanLogFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) && MakeOwnerOnly(fScanLogFile)) {
             file.write(fScanLog->join(QLatin1Char('\n')).toUtf8());

@@ -8,6 +8,7 @@
 
 #include "foundation/AnsiCodec.h"
 #include "foundation/FileUtils.h"
+#include "foundation/PathTagTable.h"
 #include "foundation/StandardFolders.h"
 #include "model/ModelPrompt.h"
 #include "scanning/Decode.h"
@@ -62,7 +63,7 @@ bool DecodeSourceExists(const TDecode& decode)
 
 void WriteReaderProgram(const QString& fileName, const QList<QByteArray>& lines)
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    CreateFolder(QFileInfo(fileName).absolutePath());
     QSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly);
     for (const QByteArray& line : lines) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "platform/base/Folders.h"
 #include "service/kvResources.h"
 
 TkvConfiguration& TkvConfiguration::Instance()
@@ -102,7 +103,7 @@ QString TkvConfiguration::DataFolder() const
     const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                .filePath(settings.Vendor + QLatin1Char('/') + settings.AppName + QLatin1Char('/')
                                          + DataFolderVersion(settings.AppVersion));
-    QDir().mkpath(folder);
+    MakeFolders(folder, PrivateFolderMode);
     return folder + QLatin1Char('/');
 }
 

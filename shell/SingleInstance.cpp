@@ -4,6 +4,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "platform/base/Folders.h"
+
 TSingleInstance::TSingleInstance(const QString& folder)
     : FFolder(folder)
 {}
@@ -27,7 +29,7 @@ bool TSingleInstance::Acquire()
 
 bool TSingleInstance::IsAlreadyRunning(const QString& name, std::unique_ptr<QLockFile>& lock) const
 {
-    QDir().mkpath(FFolder);
+    MakeFolders(FFolder, PrivateFolderMode);
     auto file = std::make_unique<QLockFile>(QDir(FFolder).filePath(name));
     // Never stale by age: only a lock whose process is gone is taken over.
     file->setStaleLockTime(0);

@@ -9,6 +9,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
+#include "foundation/PathTagTable.h"
 #include "foundation/Plurals.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/DesktopHelpers.h"
@@ -142,7 +143,7 @@ void TfrmAuditMaintain::OKClicked()
         return;
     }
     const QString folder = QFileInfo(name).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!CreateFolder(folder)) {
         TMessageBox::Warning(this, QStringLiteral("Path ") + folder + QStringLiteral(" cannot be created."));
         return;
     }

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/base/Folders.h"
+
 namespace
 {
     // Texts the signal handlers write, prepared while the program is still sound.
@@ -133,7 +135,7 @@ namespace ReportWriter
     {
         PreparedFileName = fileName;
         // The signal handlers cannot make folders.
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        MakeFolders(QFileInfo(fileName).absolutePath(), PrivateFolderMode);
         CopyInto(PreparedPath, QFile::encodeName(fileName));
         CopyInto(PreparedIdentity, Identity().toUtf8());
         // The first call of backtrace loads the unwinder; doing it now keeps memory allocation out of the handlers.
@@ -151,7 +153,7 @@ namespace ReportWriter
         if (PreparedFileName.isEmpty()) {
             return false;
         }
-        QDir().mkpath(QFileInfo(PreparedFileName).absolutePath());
+        MakeFolders(QFileInfo(PreparedFileName).absolutePath(), PrivateFolderMode);
         QFile file(PreparedFileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
             return false;

@@ -1,8 +1,6 @@
 #include "platform/registry/RegistryFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/registry/RegistryError.h"
@@ -109,7 +107,6 @@ void TRegistryFile::Load()
 
 void TRegistryFile::Save() const
 {
-    QDir().mkpath(QFileInfo(FFileName).absolutePath());
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw ERegistryError(

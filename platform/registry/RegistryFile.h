@@ -20,7 +20,8 @@ public:
 
     // Reads the file; a missing file is an empty hive. Raises ERegistryError when the file cannot be read.
     void Load();
-    // Writes the file atomically, creating its folder. Raises ERegistryError when it cannot be written.
+    // Writes the file atomically into its folder, which the caller has made with the mode its hive needs. Raises
+    // ERegistryError when it cannot be written.
     void Save() const;
 
     // Whether the key, or a key below it, exists.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "platform/base/Folders.h"
 #include "platform/registry/ConfigFolders.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryFile.h"
@@ -27,7 +28,8 @@ namespace
     bool ChangeHive(TRegistryRoot root, const std::function<bool(TRegistryFile&)>& change)
     {
         const QString fileName = TRegistryKey::HiveFileName(root);
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        MakeFolders(QFileInfo(fileName).absolutePath(),
+                    root == TRegistryRoot::rrLocalMachine ? MachineFolderMode : PrivateFolderMode);
         QLockFile lock(fileName + QStringLiteral(".lock"));
         if (!lock.tryLock(LockWaitMs)) {
             throw ERegistryError(QStringLiteral("Cannot lock the registry file \"%1\"").arg(fileName));

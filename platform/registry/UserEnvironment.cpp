@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include "platform/base/Folders.h"
 #include "platform/registry/ConfigFolders.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryKey.h"
@@ -20,7 +21,7 @@ namespace
     bool WriteEnvironmentFile(const QString& name, const QString& value)
     {
         const QString fileName = UserEnvironmentFileName(name);
-        if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        if (!MakeFolders(QFileInfo(fileName).absolutePath(), PrivateFolderMode)) {
             return false;
         }
         QSaveFile file(fileName);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include "platform/base/Folders.h"
 #include "platform/base/SystemNames.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
@@ -52,7 +53,8 @@ QSqlDatabase TSqliteDialect::Open(const TSqlConnectionParams& params, const QStr
         throw ESqlError(QStringLiteral("Cannot connect to the SQLite database: no database file is given."));
     }
     if (file != InMemory) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
+        // It may hold password hashes and candidates' results.
+        MakeFolders(QFileInfo(file).absolutePath(), PrivateFolderMode);
     }
     QSqlDatabase db = AddAndOpen(connectionName, file, [&](QSqlDatabase& added) {
         added.setDatabaseName(file);

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/base/Folders.h"
+
 namespace
 {
     struct TZipCloser
@@ -59,7 +61,7 @@ namespace
         const auto fail = [&](const QString& reason) {
             return EZipError(QStringLiteral("Cannot read %1 from the archive: %2").arg(name, reason));
         };
-        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        if (!MakeFolders(QFileInfo(target).absolutePath(), PrivateFolderMode)) {
             throw fail(QStringLiteral("its folder cannot be made."));
         }
         std::unique_ptr<zip_file_t, TZipFileCloser> entry(zip_fopen_index(archive, index, 0));
@@ -115,7 +117,7 @@ void ExtractZipArchive(const QString& archive, const QString& folder, const QByt
         const QString& name = names.at(i);
         const QString path = target.filePath(QString(name).replace(u'\\', u'/'));
         if (name.endsWith(u'/') || name.endsWith(u'\\')) {
-            if (!QDir().mkpath(path)) {
+            if (!MakeFolders(path, PrivateFolderMode)) {
                 throw refused(QStringLiteral("the folder %1 cannot be made.").arg(name));
             }
             continue;

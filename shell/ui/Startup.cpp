@@ -254,15 +254,16 @@ int RunVantrel(const TStartupOptions& options)
         TMessageBox::Show(nullptr, QMessageBox::NoIcon, QString(), TSingleInstance::AlreadyRunningMessage());
         return 0;
     }
-    // A machine that never ran the program has no data-link file yet: it gets the embedded default database (a
-    // legacy database converted first has written its own into the file by then, which that leaves alone).
-    const bool firstStart = !QFileInfo::exists(FindUdlFile(QString(), false));
-
     TStartupHooks hooks(options);
-    // The session finds or makes the user's data-link files: a home folder that cannot be written ends the start
-    // here with the reason shown, not with an abort and no word.
+    // The session finds or makes the user's data-link files: a home folder that cannot be written, or a machine-wide
+    // file that other users may have changed, ends the start here with the reason shown, not with an abort and no
+    // word.
+    bool firstStart = false;
     std::optional<TGlobals> created;
     try {
+        // A machine that never ran the program has no data-link file yet: it gets the embedded default database (a
+        // legacy database converted first has written its own into the file by then, which that leaves alone).
+        firstStart = !QFileInfo::exists(FindUdlFile(QString(), false));
         created.emplace();
     } catch (...) {
         return EndThroughCrashReport(std::current_exception());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QStringEncoder>
 
@@ -282,6 +284,83 @@ namespace
         const QString own = FindUdlFile(QString(), true);
         EXPECT_NE(own, machineWide);
         EXPECT_FALSE(QFile::exists(machineWide)) << "a start never writes the machine-wide file";
+    }
+
+    // The folders of the user's own file are the user's alone; those of the machine-wide file are read by all and
+    // shared with the group, never written by others.
+    TEST_F(TUdlFileTest, TheFoldersMadeForDataLinkFilesHaveTheirModeWhateverTheUmask)
+    {
+        for (const mode_t mask : {0000, 0022, 0077}) {
+            SCOPED_TRACE(mask);
+            const QString product = QStringLiteral("VtUmask%1").arg(mask, 3, 8, QLatin1Char('0'));
+            const mode_t before = umask(mask);
+            const QString own = FindUdlFile(product, true);
+            const QString machineWide = GetUdlFileName(product);
+            umask(before);
+            EXPECT_EQ(Mode(own), 0600);
+            const QString company = Home() + QStringLiteral("/.config/Tarnwick");
+            for (QString folder = QFileInfo(own).absolutePath(); folder.startsWith(company);
+                 folder = QFileInfo(folder).path()) {
+                EXPECT_EQ(Mode(folder), 0700) << folder.toStdString();
+            }
+            for (QString folder = QFileInfo(machineWide).absolutePath(); folder != CommonFolder();
+                 folder = QFileInfo(folder).path()) {
+                EXPECT_EQ(Mode(folder), 0775) << folder.toStdString();
+            }
+            EXPECT_EQ(Mode(CommonFolder()), 0755);
+        }
+    }
+
+    // Whoever may change the machine-wide file or its folder chooses every user's database: such a file is refused
+    // with the reason, not read.
+    TEST_F(TUdlFileTest, AMachineWideFileIsReadOnlyWhenNobodyElseMayChangeIt)
+    {
+        constexpr uid_t Nobody = 65534;
+
+        const struct
+        {
+            const char* Name;
+            int FileMode;
+            int FolderMode;
+            bool OthersOwnFile;
+            bool OthersOwnFolder;
+            bool Read;
+        } cases[] = {
+            {"root's or the user's", 0644, 0755, false, false, true},
+            {"folder shared with the group", 0664, 0775, false, false, true},
+            {"file writable by others", 0646, 0755, false, false, false},
+            {"folder writable by others", 0644, 0777, false, false, false},
+            {"file of another user", 0644, 0755, true, false, false},
+            {"folder of another user", 0644, 0755, false, true, false},
+        };
+
+        const QString machineWide = GetUdlFileName(QString());
+        const QString folder = QFileInfo(machineWide).absolutePath();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            if ((c.OthersOwnFile || c.OthersOwnFolder) && geteuid() != 0) {
+                continue; // only root can give a file away
+            }
+            WriteUdlFile(machineWide, QStringLiteral("Provider=PostgreSQL;Data Source=db;Initial Catalog=Exams"));
+            ASSERT_EQ(chmod(QFile::encodeName(machineWide).constData(), mode_t(c.FileMode)), 0);
+            ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), mode_t(c.FolderMode)), 0);
+            ASSERT_EQ(
+                chown(QFile::encodeName(machineWide).constData(), c.OthersOwnFile ? Nobody : geteuid(), gid_t(-1)), 0);
+            ASSERT_EQ(chown(QFile::encodeName(folder).constData(), c.OthersOwnFolder ? Nobody : geteuid(), gid_t(-1)),
+                      0);
+            if (c.Read) {
+                EXPECT_EQ(FindUdlFile(QString(), true), machineWide);
+            } else {
+                try {
+                    FindUdlFile(QString(), true);
+                    ADD_FAILURE() << "the file was read";
+                } catch (const EUdlError& e) {
+                    EXPECT_TRUE(e.Message().contains(machineWide)) << e.Message().toStdString();
+                }
+            }
+            ASSERT_EQ(chown(QFile::encodeName(folder).constData(), geteuid(), gid_t(-1)), 0);
+            ASSERT_TRUE(QFile::remove(machineWide));
+        }
     }
 
     TEST_F(TUdlFileTest, FindUdlFileCreatesAMissingFileBlank)

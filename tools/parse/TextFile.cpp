@@ -9,6 +9,7 @@
 
 #include "foundation/AnsiCodec.h"
 #include "foundation/Exceptions.h"
+#include "foundation/PathTagTable.h"
 
 namespace
 {
@@ -113,7 +114,7 @@ QStringList ReadTextFileLines(const QString& fileName)
 void WriteTextFile(const QString& fileName, const QString& text, TTextEncoding encoding, bool createFolders)
 {
     if (createFolders) {
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        CreateFolder(QFileInfo(fileName).absolutePath());
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(EncodeText(text, encoding)) < 0 || !file.commit()) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,15 @@ namespace
         QFile file(fileName);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    int Mode(const QString& path)
+    {
+        struct stat status
+        {
+        };
+
+        return stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
     }
 } // namespace
 
@@ -58,6 +68,28 @@ TEST(RegistryKey, OpenCreatesOnlyWhenAsked)
     EXPECT_TRUE(TRegistryKey::KeyExists(TRegistryRoot::rrCurrentUser, QStringLiteral("Software\\Tarnwick")));
     EXPECT_FALSE(TRegistryKey::KeyExists(TRegistryRoot::rrCurrentUser, QStringLiteral("Software\\Tarn")));
     EXPECT_THROW(TRegistryKey::Open(TRegistryRoot::rrCurrentUser, QStringLiteral("\\\\"), true), ERegistryError);
+}
+
+// The machine hive's folder is read by every user and written by its owner, the user's is the user's alone,
+// whatever the umask.
+TEST(RegistryKey, HiveFoldersGetTheirModeWhateverTheUmask)
+{
+    for (const mode_t mask : {0000, 0022, 0077}) {
+        SCOPED_TRACE(mask);
+        const TestSupport::TTempHome home;
+        const QString config = home.Path() + QStringLiteral("/config");
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        qputenv("XDG_CONFIG_DIRS", (home.Path() + QStringLiteral("/machine/xdg")).toUtf8());
+        const mode_t before = umask(mask);
+        const bool created = TRegistryKey::Open(TRegistryRoot::rrCurrentUser, OmrKey, true).has_value()
+                             && TRegistryKey::Open(TRegistryRoot::rrLocalMachine, OmrKey, true).has_value();
+        umask(before);
+        ASSERT_TRUE(created);
+        EXPECT_EQ(Mode(config), 0700);
+        EXPECT_EQ(Mode(config + QStringLiteral("/Tarnwick")), 0700);
+        EXPECT_EQ(Mode(home.Path() + QStringLiteral("/machine")), 0755);
+        EXPECT_EQ(Mode(home.Path() + QStringLiteral("/machine/xdg/Tarnwick")), 0755);
+    }
 }
 
 TEST(RegistryKey, ValuesRoundTripExactly)

@@ -354,6 +354,22 @@ private slots:
         QVERIFY(TMessageBox::LastText().contains(fixture.ReportFile()));
     }
 
+    void AMachineWideDataLinkFileOthersMayChangeEndsTheStartWithTheReason()
+    {
+        TFixture fixture;
+        const QString machineWide = GetUdlFileName(QString());
+        WriteUdlFile(machineWide, QStringLiteral("Provider=PostgreSQL;Data Source=elsewhere;Initial Catalog=Exams"));
+        QFile::setPermissions(machineWide,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QCOMPARE(RunVantrel(fixture.Options), 70);
+        QCOMPARE(fixture.Connect.Failures, 0);
+        QCOMPARE(fixture.Session.LogOns, 0);
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("machine-wide data-link file ") + machineWide),
+                 qPrintable(TMessageBox::LastText()));
+    }
+
     void TheStartUpLoadsTheSheetDefinitions()
     {
         TFixture fixture;
