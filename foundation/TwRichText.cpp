@@ -616,7 +616,7 @@ bool TTwRichText::PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPage
 
     roomCheck();
     FFitting = FNoNewPage;
-    FFitFactor = FFitting ? FitFactor(FormattingRect(painter)) : 1;
+    FFitFactor = FFitting ? FactorThatFits(FormattingRect(painter)) : 1;
     const auto endFit = qScopeGuard([this] {
         FFitting = false;
         FFitFactor = 1;
@@ -656,7 +656,20 @@ bool TTwRichText::PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPage
     return newPage;
 }
 
-double TTwRichText::FitFactor(const QRect& rect)
+double TTwRichText::FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& strings)
+{
+    Clear();
+    Append(strings);
+    TakeDeviceResolution(painter);
+    FFitting = true;
+    const auto endFit = qScopeGuard([this] {
+        FFitting = false;
+        FFitFactor = 1;
+    });
+    return FactorThatFits(rect);
+}
+
+double TTwRichText::FactorThatFits(const QRect& rect)
 {
     const QList<double> factors = TextFit::Factors(*FDocument);
     const double height = (rect.bottom() - rect.top()) * double(ReferenceDpi) / FLogY;

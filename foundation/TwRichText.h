@@ -101,6 +101,9 @@ public:
     };
 
     const QList<TPrintedLine>& PrintedLines() const;
+    // The factor of its sizes at which the text would print in the rectangle without new pages (1 where it fits at
+    // its own sizes); the text becomes the content.
+    double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& strings);
     void Append(const TTwRichText& other);
 
     // Text editing.
@@ -138,8 +141,8 @@ private:
     struct TLayout;
 
     std::unique_ptr<TLayout> Measure(const QRect& rect) const;
-    // The largest factor of TextFit's at which the text fits the rectangle whole, else the floor's.
-    double FitFactor(const QRect& rect);
+    // The largest factor of TextFit's at which the content fits the rectangle whole, else the floor's.
+    double FactorThatFits(const QRect& rect);
     QRect FormattingRect(QPainter& painter);
     void TakeDeviceResolution(QPainter& painter);
     void CallNewPage(QPainter& painter);

@@ -79,6 +79,11 @@ bool TRichTextPrinter::PrintRTFText(QPainter& painter, bool checkOnly, QRect& ne
     return FRichText.PrintRTFText(painter, checkOnly, newPageRect, source);
 }
 
+double TRichTextPrinter::FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source)
+{
+    return FRichText.FitFactor(painter, rect, source);
+}
+
 QByteArray TRichTextPrinter::SaveContent() const
 {
     return FRichText.SaveRtf();

@@ -23,6 +23,7 @@ public:
     void SetNewPageProcedure(TTwRichText::TNewPageProc procedure) override;
     void SetStripSpaces(bool value) override;
     bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) override;
+    double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) override;
     QByteArray SaveContent() const override;
     void RestoreContent(const QByteArray& content) override;
 

@@ -1,8 +1,10 @@
 // The drawing operations of the station sheet layout: borders, shading, response boxes, tick boxes and their
 // headings, the page image and the diagnostic frames, all in device pixels on the engine's canvas.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -227,7 +229,7 @@ QString TfrmOSCEStnPrint::OptionLabel(const TCustomOSCEResponse& response, int o
     return response.fPrintFirstOnly ? text.left(1) : text;
 }
 
-void TfrmOSCEStnPrint::PrintLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, bool checkOnly)
+void TfrmOSCEStnPrint::LoadLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, double factor)
 {
     TTwRichText& source = Source();
     source.Clear();
@@ -235,7 +237,11 @@ void TfrmOSCEStnPrint::PrintLabel(const QString& text, const QRect& cell, Qt::Al
     QTextCursor cursor(source.Document());
     cursor.select(QTextCursor::Document);
     QTextCharFormat format;
-    format.setFont(FSettings.ReadAreaFont);
+    QFont font = FSettings.ReadAreaFont;
+    if (factor != 1 && font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    }
+    format.setFont(font);
     if (FSettings.PrintImage) {
         // On the page image the label stands on the colour of the box it is printed in.
         if (const auto* image = dynamic_cast<const QImage*>(FCanvas->device())) {
@@ -249,10 +255,34 @@ void TfrmOSCEStnPrint::PrintLabel(const QString& text, const QRect& cell, Qt::Al
     QTextBlockFormat block;
     block.setAlignment(alignment);
     cursor.mergeBlockFormat(block);
+}
+
+void TfrmOSCEStnPrint::PrintLabel(const QString& text,
+                                  const QRect& cell,
+                                  Qt::Alignment alignment,
+                                  bool checkOnly,
+                                  double factor)
+{
+    LoadLabel(text, cell, alignment, factor);
     FText->SetPageRect(cell);
     FText->SetNoNewPage(true);
     QRect sameRect;
-    FText->PrintRTFText(*FCanvas, checkOnly, sameRect, source);
+    FText->PrintRTFText(*FCanvas, checkOnly, sameRect, Source());
+}
+
+// The labels of a response's boxes read alike: all are set at the size at which the one that needs the most room
+// fits its cell (the cells of a response are of one size).
+double TfrmOSCEStnPrint::LabelsFactor(const TCustomOSCEResponse& response,
+                                      int count,
+                                      const QRect& cell,
+                                      Qt::Alignment alignment)
+{
+    double factor = 1;
+    for (int p = 0; p < count; ++p) {
+        LoadLabel(OptionLabel(response, p), cell, alignment, 1);
+        factor = std::min(factor, FText->FitFactor(*FCanvas, cell, Source()));
+    }
+    return factor;
 }
 
 void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QRect& rect, bool noTickBox)
@@ -281,13 +311,21 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
         TNoNewPageScope noNewPage(*FText);
         const int pen = RoundToInt(FText->PixelsPerInchX() * 2.0 / 100);
         const int n = TickBoxCount();
-        for (int i = 0; i < n; ++i) {
+        const auto labelCell = [&](int i) {
             const int left = strip.Left + i * columnWidth + columnWidth / 2 - e / 4;
             const int top = strip.Top + e / 4;
             const QRect box = Device({left, top, left + e / 2, top + e / 2});
-            if (labels && i < response->fTextList.size()) {
-                const QRect cell = EdgeRect(box.left() + pen, box.top() + pen, box.right() - pen, box.bottom() - pen);
-                PrintLabel(OptionLabel(*response, i), moveLabel(cell), Qt::AlignHCenter, checkOnly);
+            return std::pair(box, EdgeRect(box.left() + pen, box.top() + pen, box.right() - pen, box.bottom() - pen));
+        };
+        const int labelled = labels ? std::min(n, int(response->fTextList.size())) : 0;
+        const double factor =
+            labelled > 0 && !checkOnly
+                ? LabelsFactor(*response, labelled, moveLabel(labelCell(0).second), Qt::AlignHCenter)
+                : 1;
+        for (int i = 0; i < n; ++i) {
+            const auto [box, cell] = labelCell(i);
+            if (i < labelled) {
+                PrintLabel(OptionLabel(*response, i), moveLabel(cell), Qt::AlignHCenter, checkOnly, factor);
             }
             FillRect(EdgeRect(box.left(), box.top(), box.right(), box.top() + pen), Qt::black);
             FillRect(EdgeRect(box.left(), box.bottom() - pen, box.right(), box.bottom()), Qt::black);
@@ -302,6 +340,11 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
         return;
     }
     const int columns = columnWidth > 0 ? RoundToInt(double(strip.Right - strip.Left) / columnWidth) : 0;
+    double factor = 1;
+    if (labels && !checkOnly) {
+        const QRect first = moveLabel(Device({strip.Left, strip.Top, strip.Left + columnWidth / 2, strip.Top + e}));
+        factor = LabelsFactor(*response, int(response->fTextList.size()), first, Qt::AlignRight);
+    }
     TSheetRect cursor {strip.Left, strip.Top - e, strip.Left + columnWidth, strip.Top};
     int row = 0;
     for (int p = 0; p < response->fTextList.size(); ++p) {
@@ -325,7 +368,7 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
                 moveLabel(Device({cursor.Left, cursor.Top, cursor.Left + columnWidth / 2, cursor.Bottom}));
             {
                 TNoNewPageScope noNewPage(*FText);
-                PrintLabel(OptionLabel(*response, p), cell, Qt::AlignRight, checkOnly);
+                PrintLabel(OptionLabel(*response, p), cell, Qt::AlignRight, checkOnly, factor);
             }
             if (FSettings.DrawRegionFrames) {
                 DrawRegionFrame(cell, Qt::cyan, false, QString::number(p), Qt::NoBrush, Qt::DotLine);

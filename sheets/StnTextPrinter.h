@@ -38,6 +38,9 @@ public:
     // rectangle's top is the end of the text. True when a new page was begun.
     virtual bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) = 0;
 
+    // The factor of its sizes at which source would print in the rectangle without new pages (1 where it fits).
+    virtual double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) = 0;
+
     // The text itself, kept aside while a page header borrows the rich text.
     virtual QByteArray SaveContent() const = 0;
     virtual void RestoreContent(const QByteArray& content) = 0;

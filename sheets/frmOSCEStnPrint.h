@@ -169,7 +169,11 @@ private:
     void ReadBack();
     // A label in the read-area font, printed in a device cell without new pages: fitted into the cell, on as many
     // lines as the cell has.
-    void PrintLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, bool checkOnly);
+    void PrintLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, bool checkOnly, double factor = 1);
+    // The label as the source text, its font's size times the factor.
+    void LoadLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, double factor);
+    // The factor at which each of the response's first count labels fits a cell of that size.
+    double LabelsFactor(const TCustomOSCEResponse& response, int count, const QRect& cell, Qt::Alignment alignment);
     QString OptionLabel(const TCustomOSCEResponse& response, int option) const;
 
     // --- geometry and helpers -----------------------------------------------------------------------------------

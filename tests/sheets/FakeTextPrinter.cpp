@@ -138,6 +138,11 @@ void TFakeTextPrinter::CallNewPage(QPainter& painter)
     }
 }
 
+double TFakeTextPrinter::FitFactor(QPainter&, const QRect&, const TTwRichText&)
+{
+    return 1;
+}
+
 bool TFakeTextPrinter::PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source)
 {
     QRect r0 = FPage;

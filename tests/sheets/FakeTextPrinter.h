@@ -29,6 +29,8 @@ public:
     void SetNewPageProcedure(TTwRichText::TNewPageProc procedure) override;
     void SetStripSpaces(bool value) override;
     bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) override;
+    // Every text fits at its own size: the fake's lines are of fixed metrics.
+    double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) override;
     QByteArray SaveContent() const override;
     void RestoreContent(const QByteArray& content) override;
 

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -6,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/TwRichText.h"
@@ -72,10 +75,12 @@ namespace
         return text.split(blanks, Qt::SkipEmptyParts);
     }
 
-    // A text the layout or the page header drew, and its lines as the rich text laid them out.
+    // A text the layout or the page header drew, the size it was given, and its lines as the rich text laid them
+    // out.
     struct TDrawnText
     {
         QString Source;
+        double Size = 0;
         QList<TTwRichText::TPrintedLine> Lines;
     };
 
@@ -93,7 +98,10 @@ namespace
         {
             const bool begun = TRichTextPrinter::PrintRTFText(painter, checkOnly, newPageRect, source);
             if (!checkOnly) {
-                FDrawn.append({source.Text().trimmed(), FRichText.PrintedLines()});
+                const QTextFragment first = source.Document()->firstBlock().begin().fragment();
+                FDrawn.append({source.Text().trimmed(),
+                               first.isValid() ? first.charFormat().fontPointSize() : 0,
+                               FRichText.PrintedLines()});
             }
             return begun;
         }
@@ -457,7 +465,9 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
                     }
 
                     QStringList shown;
+                    QHash<QString, double> sizes;
                     for (const TDrawnText& text : std::as_const(drawn)) {
+                        sizes.insert(text.Source, text.Size);
                         const QStringList words = Words(text.Source);
                         for (const TTwRichText::TPrintedLine& line : text.Lines) {
                             const QString where = name + QStringLiteral(": \"%1\" in \"%2\"").arg(line.Text, text.Source);
@@ -484,6 +494,9 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
                         bool labels = !response->fTextList.isEmpty();
                         for (const QString& label : response->fTextList) {
                             labels = labels && shown.contains(label);
+                            // The labels of a line read alike.
+                            QVERIFY2(!shown.contains(label) || sizes.value(label) == sizes.value(response->fTextList.at(0)),
+                                     qPrintable(name + QStringLiteral(": the size of \"%1\"").arg(label)));
                         }
                         QVERIFY2((!text.isEmpty() && shown.contains(text)) || labels,
                                  qPrintable(name + QStringLiteral(": response \"%1\"").arg(text)));
