@@ -54,6 +54,31 @@
 
 namespace
 {
+    // Station number 1 as the station editor makes a new one: the examination's scales are the station's.
+    void StartHistoryStation(TOSCEStation& station, TOSCE& exam, TOSCEStnStyle style, TPersonType person)
+    {
+        station.fExamNo = exam.fExamNo;
+        station.CreateQuestion(exam, ptCandidate);
+        station.Header().fNumber = 1;
+        station.SetTitle(QStringLiteral("History taking"));
+        station.StationDetail().fStnStyle = style;
+        station.fText[person] = Rtf(QStringLiteral("Observe the candidate take a history."));
+    }
+
+    // An item with one response on the examination's scale, its labels printed.
+    TCustomOSCEResponse& AddItemOnTheScale(TOSCEStation& station, TOSCE& exam, TPersonType person, const QString& text)
+    {
+        TCustomOSCEItem& item = station.AddItem(person);
+        item.CreateItem(station.fItems[person].Count() - 1);
+        item.fText = Rtf(text);
+        TCustomOSCEResponse& response = item.AddResponse();
+        response.CreateResponse(0);
+        response.fPrintText = true;
+        response.fScoreList = exam.ScoreDetail().fResponseScore;
+        response.fTextList = exam.ScoreDetail().fResponseText;
+        return response;
+    }
+
     void AddStandardDialects()
     {
         QTest::addColumn<TSqlDialectKind>("kind");
@@ -193,24 +218,12 @@ int TTestStandardExam::CreateExamination()
 void TTestStandardExam::AddStation(TOSCE& exam)
 {
     TOSCEStation station(&exam);
-    station.fExamNo = exam.fExamNo;
-    // As the station editor makes a new station: the examination's scales are the station's.
-    station.CreateQuestion(exam, ptCandidate);
-    station.Header().fNumber = 1;
-    station.SetTitle(QStringLiteral("History taking"));
+    StartHistoryStation(station, exam, ossInteractive, ptExaminer);
     station.StationDetail().fShortTitle = QStringLiteral("1");
-    station.StationDetail().fStnStyle = ossInteractive;
-    station.fText[ptExaminer] = Rtf(QStringLiteral("Observe the candidate take a history."));
     for (int i = 0; i < 3; ++i) {
-        TCustomOSCEItem& item = station.AddItem(ptExaminer);
-        item.CreateItem(i);
-        item.fText = Rtf(QStringLiteral("Item %1 of the history").arg(i + 1));
-        TCustomOSCEResponse& response = item.AddResponse();
-        response.CreateResponse(0);
+        TCustomOSCEResponse& response
+            = AddItemOnTheScale(station, exam, ptExaminer, QStringLiteral("Item %1 of the history").arg(i + 1));
         response.fText = Rtf(QStringLiteral("Asked about %1").arg(i + 1));
-        response.fPrintText = true;
-        response.fScoreList = exam.ScoreDetail().fResponseScore;
-        response.fTextList = exam.ScoreDetail().fResponseText;
     }
     AddSheetResponses(station, exam, 0);
     TtwExamTable stations(exam.fExamNo);
@@ -424,21 +437,10 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
                                              .arg(style)
                                              .arg(int(person));
                     TOSCEStation station(&exam);
-                    station.fExamNo = exam.fExamNo;
-                    station.CreateQuestion(exam, ptCandidate);
-                    station.Header().fNumber = 1;
-                    station.SetTitle(QStringLiteral("History taking"));
-                    station.StationDetail().fStnStyle = TOSCEStnStyle(style);
-                    station.fText[person] = Rtf(QStringLiteral("Observe the candidate take a history."));
+                    StartHistoryStation(station, exam, TOSCEStnStyle(style), person);
                     for (int i = 0; i < 4; ++i) {
-                        TCustomOSCEItem& item = station.AddItem(person);
-                        item.CreateItem(i);
-                        item.fText = Rtf(QStringLiteral("Asks about the presenting complaint, part %1").arg(i + 1));
-                        TCustomOSCEResponse& response = item.AddResponse();
-                        response.CreateResponse(0);
-                        response.fPrintText = true;
-                        response.fScoreList = exam.ScoreDetail().fResponseScore;
-                        response.fTextList = exam.ScoreDetail().fResponseText;
+                        AddItemOnTheScale(station, exam, person,
+                                          QStringLiteral("Asks about the presenting complaint, part %1").arg(i + 1));
                     }
                     AddSheetResponses(station, exam, 0);
                     TOSCEResponse& special = station.AddSpecial(person);
