@@ -362,9 +362,13 @@ void TStationPrint::PrintStation(bool singleDoc, IStnPrintJob* job)
             const QString candidate =
                 Candidate ? QStringLiteral(" \"") + Candidate->WriteToString() + QStringLiteral("\", ") : QString();
             const int examNo = FOSCE ? FOSCE->fExamNo : 0;
-            FSession.Audit(QStringLiteral(" ") + candidate + terms.StationLabel + u' ' + QString::number(number)
-                               + QStringLiteral(" in ") + terms.ExamLabel + u' ' + QString::number(examNo),
-                           examNo);
+            const QString text = QStringLiteral(" ") + candidate + terms.StationLabel + u' ' + QString::number(number)
+                                 + QStringLiteral(" in ") + terms.ExamLabel + u' ' + QString::number(examNo);
+            if (SheetAudited) {
+                SheetAudited(text);
+            } else {
+                FSession.Audit(text, examNo);
+            }
         }
     }
     if (Choices.Documents) {

@@ -97,6 +97,9 @@ public:
     TfrmOSCEStnPrint& Engine() const;
     // Prints one associated document on the printer; raises ETwError naming the document when it cannot.
     std::function<void(const QString& fileName, const QString& printer)> PrintDocument;
+    // Takes each printed sheet's audit entry (when auditing is on), for a run that writes its entries together;
+    // without it each entry goes to the session's audit log as the sheet is printed.
+    std::function<void(const QString& text)> SheetAudited;
 
     // --- the alignment ---------------------------------------------------------------------------------------------
     // The overprint engine with the alignment sets of every printer, and the form's overprint sheet.

@@ -39,7 +39,41 @@ namespace
     {
         return station.Header().fNumber;
     }
+
+    // Unwinds a cancelled run to Run.
+    struct TRunCancelled
+    {
+    };
+
+    // Counts what a run would print.
+    class TPageCounter final : public IStationSheetPrinter
+    {
+    public:
+        void NewPage() override {}
+
+        void PrintSheet(TOSCEStation&, TCandidate*) override
+        {
+            ++Pages;
+        }
+
+        void PrintPackHeader(TCandidate&) override
+        {
+            ++Pages;
+        }
+
+        void PrintCheckSheet(const QList<TCandidate*>&, bool) override
+        {
+            ++Pages;
+        }
+
+        int Pages = 0;
+    };
 } // namespace
+
+bool IStationSheetPrinter::Cancelled() const
+{
+    return false;
+}
 
 TStationPrintPlan::TStationPrintPlan(const TStationPrintSource& source, IStationSheetPrinter& printer)
     : FSource(source)
@@ -48,27 +82,43 @@ TStationPrintPlan::TStationPrintPlan(const TStationPrintSource& source, IStation
 
 TStationPrintPlan::~TStationPrintPlan() = default;
 
-void TStationPrintPlan::Run(const TStationPrintChoice& choice)
+bool TStationPrintPlan::Run(const TStationPrintChoice& choice)
 {
     FChoice = choice;
     FPageFresh = true;
     FMarked.clear();
     LoadStations();
-    if (FChoice.SpareSheets > 0) {
-        PrintSpareSheets();
-    } else if (FChoice.AllStations) {
-        if (!FChoice.Merge) {
-            PrintAllPlain();
-        } else if (FChoice.Person == ptCandidate) {
-            PrintAllPacks();
+    try {
+        if (FChoice.SpareSheets > 0) {
+            PrintSpareSheets();
+        } else if (FChoice.AllStations) {
+            if (!FChoice.Merge) {
+                PrintAllPlain();
+            } else if (FChoice.Person == ptCandidate) {
+                PrintAllPacks();
+            } else {
+                PrintAllGroups();
+            }
+            // The examination's sheets now match its layouts.
+            if (!FCounting) {
+                FSource.OSCE->FreezeExam(FSource.OSCE->fExamNo, true);
+            }
         } else {
-            PrintAllGroups();
+            PrintCurrent();
         }
-        // The examination's sheets now match its layouts.
-        FSource.OSCE->FreezeExam(FSource.OSCE->fExamNo, true);
-    } else {
-        PrintCurrent();
+    } catch (const TRunCancelled&) {
+        return false;
     }
+    return true;
+}
+
+int TStationPrintPlan::PageCount(const TStationPrintChoice& choice) const
+{
+    TPageCounter counter;
+    TStationPrintPlan counting(FSource, counter);
+    counting.FCounting = true;
+    counting.Run(choice);
+    return counter.Pages;
 }
 
 void TStationPrintPlan::LoadStations()
@@ -111,8 +161,16 @@ bool TStationPrintPlan::SkippedAsRest(const TOSCEStation& station) const
     return FChoice.SkipRest && station.StationDetail().fStnStyle == ossRest;
 }
 
+void TStationPrintPlan::StopIfCancelled() const
+{
+    if (FPrinter.Cancelled()) {
+        throw TRunCancelled();
+    }
+}
+
 void TStationPrintPlan::PrintSheet(TOSCEStation& station, TCandidate* candidate)
 {
+    StopIfCancelled();
     if (!FPageFresh) {
         FPrinter.NewPage();
     }
@@ -129,6 +187,7 @@ void TStationPrintPlan::PrintIfItSuits(TOSCEStation& station, TCandidate* candid
 
 void TStationPrintPlan::PrintCover(TCandidate& candidate)
 {
+    StopIfCancelled();
     if (!FPageFresh) {
         FPrinter.NewPage();
     }
@@ -140,7 +199,7 @@ void TStationPrintPlan::PrintCover(TCandidate& candidate)
 void TStationPrintPlan::MarkStationPrinted(TOSCEStation& station)
 {
     TtwDataset& table = *FSource.StationTable;
-    if (!station.FindQuestion(&table, Number(station), station.Header().fVersion, station.fLanguage)) {
+    if (FCounting || !station.FindQuestion(&table, Number(station), station.Header().fVersion, station.fLanguage)) {
         return;
     }
     table.Edit();
@@ -151,7 +210,7 @@ void TStationPrintPlan::MarkStationPrinted(TOSCEStation& station)
 
 void TStationPrintPlan::MarkCandidatePrinted(TCandidate& candidate)
 {
-    if (FMarked.insert(candidate.fCandRef).second) {
+    if (!FCounting && FMarked.insert(candidate.fCandRef).second) {
         candidate.MarkAsPrinted(FSource.CandTable);
     }
 }
@@ -408,6 +467,7 @@ void TStationPrintPlan::PrintGroupList(TOSCEStation& station, const QList<TCandi
         return;
     }
     if (FChoice.CheckList) {
+        StopIfCancelled();
         if (!FPageFresh) {
             FPrinter.NewPage();
         }

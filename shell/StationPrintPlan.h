@@ -34,6 +34,8 @@ public:
     virtual void PrintPackHeader(TCandidate& candidate) = 0;
     // The examiners' check list of the candidates, with their sessions when allSessions.
     virtual void PrintCheckSheet(const QList<TCandidate*>& candidates, bool allSessions) = 0;
+    // Whether the run stops before its next page (the user cancelled it); never, unless a printer says so.
+    virtual bool Cancelled() const;
 
 protected:
     IStationSheetPrinter() = default;
@@ -85,8 +87,12 @@ public:
     TStationPrintPlan(const TStationPrintPlan&) = delete;
     TStationPrintPlan& operator=(const TStationPrintPlan&) = delete;
 
-    // Loads the stations and prints the sheets the choice asks for.
-    void Run(const TStationPrintChoice& choice);
+    // Loads the stations and prints the sheets the choice asks for. False when the printer cancelled the run: it
+    // stops before the next page, what was printed keeps its marks and the examination is not frozen.
+    bool Run(const TStationPrintChoice& choice);
+    // The number of pages Run prints for the choice (sheets, cover pages and check lists, each counted once), found
+    // by going through the same run without printing or marking anything.
+    int PageCount(const TStationPrintChoice& choice) const;
 
     // The candidate order query of a merged examiners' run: all stations, or the current one (allSessions: a
     // written examination's, which spans every session).
@@ -109,6 +115,8 @@ private:
     bool Suits(const TOSCEStation& station) const;
     bool SkippedAsRest(const TOSCEStation& station) const;
 
+    // Ends the run when the printer was cancelled; before each page.
+    void StopIfCancelled() const;
     void PrintSheet(TOSCEStation& station, TCandidate* candidate);
     void PrintIfItSuits(TOSCEStation& station, TCandidate* candidate);
     void PrintCover(TCandidate& candidate);
@@ -138,4 +146,6 @@ private:
     bool FPageFresh = true;
     // The candidates already marked printed in this run.
     std::set<int> FMarked;
+    // Counting the pages: nothing is marked printed and the examination is not frozen.
+    bool FCounting = false;
 };

@@ -1,11 +1,16 @@
 // The station list's sheet commands: a station's sheet layout, and printing the examination's marking sheets.
+#include <algorithm>
+
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScopeGuard>
 
 #include "platform/crashreport/FreezeWatchdog.h"
+#include "platform/sql/SqlTransaction.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmPleaseWait.h"
+#include "data/AuditBatch.h"
 #include "data/Lock.h"
 #include "data/User.h"
 #include "data/dmOSCECandData.h"
@@ -32,6 +37,35 @@ namespace
     QString StationLabel()
     {
         return SessionTerms().StationLabel;
+    }
+
+    // Writes a print run's entries in one transaction: the run's sheets cost one commit however many they are.
+    void WriteRunAudit(QSqlDatabase db, int examNo, const QStringList& entries)
+    {
+        const std::unique_ptr<TExamAudit> audit = SessionSaveAudit(examNo);
+        if (audit == nullptr || entries.isEmpty()) {
+            return;
+        }
+        TSqlTransaction transaction(db);
+        TAuditBatch batch(audit.get(), db);
+        for (const QString& text : entries) {
+            batch.Write(text);
+        }
+        transaction.Commit();
+    }
+
+    // What a cancelled run printed and what it did not.
+    QString CancelledText(int printed, int total, const QString& lastPage)
+    {
+        if (printed == 0) {
+            return QStringLiteral("Printing cancelled: no page was printed.");
+        }
+        return QStringLiteral("Printing cancelled after %1 of %2 pages; the last one printed was %3. The other %4 "
+                              "pages were not printed.")
+            .arg(printed)
+            .arg(total)
+            .arg(lastPage)
+            .arg(std::max(0, total - printed));
     }
 
     TStationPrintChoice PlanChoice(const TPrintExamChoices& choices, const TStationPrint& printer)
@@ -178,20 +212,63 @@ void TfrmStationChild::PrintSheets()
     source.CandTable = &TdmOSCECandData::Instance()->dsCand();
     source.SortOrder = CandidateSortOrder();
 
+    const TStationPrintChoice choice = PlanChoice(run->Choices(), printer);
+    // The sheets' audit entries are written together once the job has ended: one commit for the whole run.
+    QStringList entries;
+    printer.SheetAudited = [&entries](const QString& text) { entries << text; };
+    const int examNo = fExam->fExamNo;
     // A long job: the window stays disabled and the freeze watchdog quiet until the job has gone to the printer.
+    // The progress window follows the pages and takes its events between them, so that it stays painted and its
+    // Cancel stops the run before the next page.
     const TFreezeWatchdogPause pause;
     fTable->DisableControls();
     MainWindowPort().SetEnabled(false);
+    TfrmPleaseWait wait(this);
+    wait.SetShowCancel(true);
+    wait.show();
+    wait.SetText(QStringLiteral("Printing ") + StationLabel() + QStringLiteral(" sheets."));
+    bool completed = false;
+    int printed = 0;
+    int total = 0;
+    QString lastPage;
     printer.BeginJob(run->Job());
     {
-        const auto endJob = qScopeGuard([this, &printer] {
+        const auto endJob = qScopeGuard([this, &printer, &wait] {
+            wait.hide();
+            printer.SheetAudited = nullptr;
             MainWindowPort().SetEnabled(true);
             printer.EndJob();
             fTable->EnableControls();
         });
         TStationSheetPrinter target(printer, run->Job());
-        TStationPrintPlan(source, target).Run(PlanChoice(run->Choices(), printer));
+        TStationPrintPlan plan(source, target);
+        total = plan.PageCount(choice);
+        wait.SetMaxValue(total);
+        target.SetPagePrinted([&wait, total](int done, const QString& page) {
+            return wait.Step(std::min(done, total), QStringLiteral("Printing ") + page);
+        });
+        try {
+            completed = plan.Run(choice);
+        } catch (...) {
+            try {
+                WriteRunAudit(fTable->Database(), examNo, entries);
+            } catch (const std::exception&) {
+                // The printer's failure is the one to report.
+            }
+            throw;
+        }
+        printed = target.Printed();
+        lastPage = target.LastPage();
     }
-    MainWindowPort().SetStatus(QStringLiteral("Printing Complete"));
-    Audit(QStringLiteral("Finish printing ") + StationLabel() + QStringLiteral(" sheets."));
+    if (completed) {
+        MainWindowPort().SetStatus(QStringLiteral("Printing Complete"));
+        entries << QStringLiteral("Finish printing ") + StationLabel() + QStringLiteral(" sheets.");
+    } else {
+        MainWindowPort().SetStatus(QStringLiteral("Printing Cancelled"));
+        entries << QStringLiteral("Printing cancelled after %1 of %2 pages.").arg(printed).arg(total);
+    }
+    WriteRunAudit(fTable->Database(), examNo, entries);
+    if (!completed) {
+        TMessageBox::Information(this, CancelledText(printed, total, lastPage));
+    }
 }

@@ -71,8 +71,20 @@ namespace
             return Words.join(u' ');
         }
 
+        bool Cancelled() const override
+        {
+            return CancelAfter >= 0 && Pages() >= CancelAfter;
+        }
+
+        qsizetype Pages() const
+        {
+            return Words.size() - Words.count(QStringLiteral("|"));
+        }
+
         QStringList Words;
         std::function<void()> OnSheet;
+        // The run is cancelled once this many pages are printed.
+        qsizetype CancelAfter = -1;
 
     private:
         static QString Name(const TCandidate& candidate)
@@ -196,7 +208,12 @@ namespace
             return printer.Text();
         }
 
-        void Run(TRecordingPrinter& printer, TStationPrintChoice choice, int current, TCandSortType order = cstNumber)
+        bool Run(TRecordingPrinter& printer, TStationPrintChoice choice, int current, TCandSortType order = cstNumber)
+        {
+            return TStationPrintPlan(Source(current, order), printer).Run(choice);
+        }
+
+        TStationPrintSource Source(int current, TCandSortType order = cstNumber)
         {
             TStationPrintSource source;
             source.OSCE = FExam.get();
@@ -204,7 +221,7 @@ namespace
             source.CurrentNumber = current;
             source.CandTable = FCands.get();
             source.SortOrder = order;
-            TStationPrintPlan(source, printer).Run(choice);
+            return source;
         }
 
         static TStationPrintChoice Choice(bool all, bool merge, TPersonType person = ptCandidate)
@@ -383,6 +400,66 @@ TEST_P(StationPrintPlan, AFailingSheetStopsTheRunBeforeTheExaminationIsFrozen)
     EXPECT_EQ(printer.Text(), QStringLiteral("0 | 1 | 2"));
     EXPECT_FALSE(Frozen());
     EXPECT_EQ(Placed(), QStringLiteral("0 1"));
+}
+
+TEST_P(StationPrintPlan, ThePageCountIsWhatTheRunPrintsAndCountingMarksNothing)
+{
+    TStationPrintChoice spare = Choice(true, false);
+    spare.SpareSheets = 2;
+    TStationPrintChoice checkLists = Choice(true, true, ptExaminer);
+    checkLists.CheckList = true;
+    TStationPrintChoice packsWithoutRest = Choice(true, true);
+    packsWithoutRest.SkipRest = true;
+
+    const struct
+    {
+        const char* Name;
+        TStationPrintChoice Choice;
+        int Current;
+    } runs[] = {{"spare sheets of every station", spare, 1},
+                {"plain sheets of every station", Choice(true, false), 1},
+                {"candidates' packs", packsWithoutRest, 1},
+                {"examiners' groups with check lists", checkLists, 1},
+                {"the current station merged", Choice(false, true), 3},
+                {"the header station's examiners' sheets", Choice(false, true, ptExaminer), 0}};
+
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Name);
+        TRecordingPrinter unused(run.Choice.Person);
+        const int pages = TStationPrintPlan(Source(run.Current), unused).PageCount(run.Choice);
+        EXPECT_EQ(unused.Text(), QString());
+        EXPECT_EQ(Placed(), QString());
+        EXPECT_EQ(Printed(), QString());
+        EXPECT_FALSE(Frozen());
+        TRecordingPrinter printer(run.Choice.Person);
+        EXPECT_TRUE(Run(printer, run.Choice, run.Current));
+        EXPECT_EQ(pages, printer.Pages()) << printer.Text().toStdString();
+        ExecSql(Db(), QStringLiteral("UPDATE cands SET printed = 0"));
+        ExecSql(Db(), QStringLiteral("UPDATE osceresp SET firstresp = 0"));
+        ExecSql(Db(), QStringLiteral("UPDATE exams SET frozen = 'F'"));
+    }
+}
+
+TEST_P(StationPrintPlan, ACancelledRunStopsBeforeItsNextPageAndIsNotFrozen)
+{
+    TStationPrintChoice choice = Choice(true, true);
+    choice.SkipRest = true;
+    TRecordingPrinter printer(ptCandidate);
+    // Cancelled on the second pack's cover: the first pack is whole, the second gets no sheet.
+    printer.CancelAfter = 6;
+    EXPECT_FALSE(Run(printer, choice, 1));
+    EXPECT_EQ(printer.Text(), QStringLiteral("cover:A1 0:A1 | 3:A1 | 4:A1 | 1:A1 | cover:A2"));
+    EXPECT_EQ(Printed(), QStringLiteral("A1"));
+    EXPECT_EQ(Placed(), QStringLiteral("1 3 4"));
+    EXPECT_FALSE(Frozen());
+
+    // Cancelled before the first page: nothing.
+    TRecordingPrinter none(ptExaminer);
+    none.CancelAfter = 0;
+    choice.Person = ptExaminer;
+    choice.CheckList = true;
+    EXPECT_FALSE(Run(none, choice, 1));
+    EXPECT_EQ(none.Text(), QString());
 }
 
 TEST_P(StationPrintPlan, TheLayoutCheckFindsAResponseWithoutItsPlaceOnTheSheet)

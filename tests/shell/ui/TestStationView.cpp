@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -5,8 +8,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +21,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TwRichText.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmPleaseWait.h"
 #include "data/Lock.h"
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
@@ -93,6 +102,12 @@ namespace
         int& FEnded;
         std::unique_ptr<QPainter> FPainter;
     };
+
+    // The audit entry of one sheet merged with a candidate.
+    QRegularExpression SheetEntry()
+    {
+        return QRegularExpression(QStringLiteral("^ +\".*\", Station \\d in Exam 7$"));
+    }
 
     // Print Exam confirmed at once for plain sheets of every station, on the stopping job.
     class TStoppingRun final : public IStationPrintRun
@@ -200,6 +215,7 @@ private slots:
     void closingHidesTheStationsMenu();
     void printingFollowsTheSheetsService();
     void mergedSheetsPrintIntoAPdfFromTheStationsWindow();
+    void cancellingStopsBeforeTheNextPageAndSaysWhatWasPrinted();
     void aPrinterStoppingMidJobLeavesTheMainWindowEnabled();
     void openingASheetSavesOnlyAChangedLayoutItMayChange_data();
     void openingASheetSavesOnlyAChangedLayoutItMayChange();
@@ -212,6 +228,13 @@ private slots:
 private:
     TAction* Command(TActionId id) const;
     int StoredStatus() const;
+    // Examination 7's form prints "Sheet <station> for <candidate>" in its header; candidates A1 and A2 start at
+    // station 2.
+    void PrepareMergedSheets();
+    // Prints every station merged with the candidates into the PDF file through the sheets service; the progress
+    // bar's positions while the run printed, Cancel pressed once it reached cancelAt.
+    QList<int> PrintMergedSheets(const QString& pdf, int cancelAt = -1);
+    QStringList AuditTexts();
 
     std::unique_ptr<TStationViewFixture> FView;
 };
@@ -302,7 +325,7 @@ void TTestStationView::printingFollowsTheSheetsService()
     QVERIFY(!Command(actStationPrint)->toolTip().contains(QStringLiteral("not available")));
 }
 
-void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
+void TTestStationView::PrepareMergedSheets()
 {
     // A form whose header prints the station and the candidate on every sheet.
     TOSCE& exam = *FView->Window().CurrentExamObject();
@@ -320,13 +343,14 @@ void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
                 {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Name %1").arg(ref)});
     }
     FView->Session().UpdateExamRecords();
+}
+
+QList<int> TTestStationView::PrintMergedSheets(const QString& pdf, int cancelAt)
+{
     TSheetWindows sheets;
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
     FView->Stations().SetActions();
-
-    QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
     TestSupport::WhenShown<TfrmStationPrintDialog>([pdf](TfrmStationPrintDialog& dialog) {
         dialog.SetPrintChooser([pdf](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -337,7 +361,48 @@ void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
         dialog.findChild<QCheckBox*>(QStringLiteral("chkMerge"))->click();
         dialog.accept();
     });
+    // The bar's positions as the pages go out, each taken while the window is shown and has its Cancel.
+    QList<int> progress;
+    TestSupport::WhenShown<TfrmPleaseWait>([&progress, cancelAt](TfrmPleaseWait& wait) {
+        QObject::connect(wait.ggeProgress, &QProgressBar::valueChanged, &wait, [&progress, &wait, cancelAt](int value) {
+            if (wait.MaxValue() == 0 || !wait.isVisible() || !wait.fraButtons->btnCancel->isVisible()) {
+                return;
+            }
+            QVERIFY2(wait.pnlMessage->text().startsWith(QStringLiteral("Printing Station ")),
+                     qPrintable(wait.pnlMessage->text()));
+            progress << value;
+            if (value == cancelAt) {
+                wait.fraButtons->btnCancel->click();
+            }
+        });
+    });
     Command(actStationPrint)->trigger();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    [&windows] {
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget* window) {
+            return qobject_cast<TfrmPleaseWait*>(window) != nullptr && window->isVisible();
+        }));
+    }();
+    return progress;
+}
+
+QStringList TTestStationView::AuditTexts()
+{
+    QSqlQuery query = ExecSql(FView->Db(), QStringLiteral("SELECT comment FROM audit ORDER BY id"));
+    QStringList texts;
+    while (query.next()) {
+        texts << query.value(0).toString();
+    }
+    return texts;
+}
+
+void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
+{
+    PrepareMergedSheets();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
+    const QList<int> progress = PrintMergedSheets(pdf);
+    QCOMPARE(progress, (QList<int> {1, 2, 3, 4}));
 
     QVERIFY2(QFile::exists(pdf), qPrintable(TMessageBox::LastText()));
     const QStringList pages = PdfPageTexts(pdf);
@@ -358,6 +423,44 @@ void TTestStationView::mergedSheetsPrintIntoAPdfFromTheStationsWindow()
     QCOMPARE(FView->Window().Status(), QStringLiteral("Printing Complete"));
     QVERIFY(FView->Window().IsEnabled());
     QVERIFY(Command(actStationPrint)->isEnabled());
+    // Every sheet is audited, before the run's last entry.
+    const QStringList audit = AuditTexts();
+    QVERIFY(audit.contains(QStringLiteral("Printing Station sheets in Exam 7")));
+    QVERIFY2(audit.filter(SheetEntry()).size() == 4, qPrintable(audit.join(u'\n')));
+    QCOMPARE(audit.last(), QStringLiteral("Finish printing Station sheets."));
+}
+
+void TTestStationView::cancellingStopsBeforeTheNextPageAndSaysWhatWasPrinted()
+{
+    PrepareMergedSheets();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    const QList<int> progress = PrintMergedSheets(pdf, 2);
+    QCOMPARE(progress, (QList<int> {1, 2}));
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("Printing cancelled after 2 of 4 pages; the last one printed was Station 1 for Candidate "
+                            "A1. The other 2 pages were not printed."));
+    QCOMPARE(FView->Window().Status(), QStringLiteral("Printing Cancelled"));
+    // The pages printed went out; the first candidate's pack is whole, the second's was never begun.
+    const QStringList pages = PdfPageTexts(pdf);
+    if (!pages.isEmpty()) {
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages[1].simplified().contains(QStringLiteral("S1 for A1")), qPrintable(pages[1]));
+    }
+    QCOMPARE(SqlScalar(FView->Db(), QStringLiteral("SELECT candno FROM cands WHERE printed = 1")).toString(),
+             QStringLiteral("A1"));
+    QCOMPARE(SqlScalar(FView->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE printed = 1")).toInt(), 1);
+    QVERIFY(SqlScalar(FView->Db(), QStringLiteral("SELECT frozen FROM exams WHERE examno = 7")).toString()
+            != QStringLiteral("T"));
+    QVERIFY(FView->Window().IsEnabled());
+    QVERIFY(Command(actStationPrint)->isEnabled());
+    const QStringList audit = AuditTexts();
+    QVERIFY(!audit.contains(QStringLiteral("Finish printing Station sheets.")));
+    QCOMPARE(audit.last(), QStringLiteral("Printing cancelled after 2 of 4 pages."));
+    const QStringList sheets = audit.filter(SheetEntry());
+    QCOMPARE(sheets.size(), 2);
+    QVERIFY2(sheets.filter(QStringLiteral("A1")).size() == 2, qPrintable(sheets.join(u'\n')));
 }
 
 void TTestStationView::aPrinterStoppingMidJobLeavesTheMainWindowEnabled()
