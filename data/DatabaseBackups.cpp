@@ -134,7 +134,7 @@ QString TDatabaseBackups::FileOf(const QString& name) const
     return QDir(FFolder).filePath(trimmed);
 }
 
-QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name) const
+QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name, const ISqlDialect::TProgress& progress) const
 {
     const QString file = FileOf(name);
     if (!MakeFolders(FFolder, PrivateFolderMode)) {
@@ -142,16 +142,26 @@ QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name) const
     }
     // Written under a hidden temporary name first: until it is complete no backup of that name is listed.
     const QString partial = QDir(FFolder).filePath(u'.' + QFileInfo(file).fileName() + QStringLiteral(".part"));
+    const auto removePartial = [&partial] {
+        QFile::remove(partial);
+        QFile::remove(partial + InfoSuffix);
+        QFile::remove(partial + ChecksumSuffix);
+    };
     QFile::remove(partial);
     TBackupInfo info;
     info.Started = Now();
     try {
+        bool copied = false;
         WithDatabaseErrors([&] {
             const TSqlConnectionParams params = SqlConnectionParamsOf(db);
             info.Server = GetCurrentServer(db);
             info.Database = GetCurrentDatabase(db);
-            SqlDialect(params.Kind).BackupDatabase(params, partial);
+            copied = SqlDialect(params.Kind).BackupDatabase(params, partial, progress);
         });
+        if (!copied) {
+            removePartial();
+            return QString();
+        }
         info.Finished = Now();
         info.Size = QFileInfo(partial).size();
         info.FileName = file;
@@ -176,9 +186,7 @@ QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name) const
                                   .arg(file, QString::fromLocal8Bit(error.message().c_str())));
         }
     } catch (...) {
-        QFile::remove(partial);
-        QFile::remove(partial + InfoSuffix);
-        QFile::remove(partial + ChecksumSuffix);
+        removePartial();
         throw;
     }
     return file;
@@ -249,10 +257,12 @@ TBackupCheck TDatabaseBackups::Verify(const TSqlConnectionParams& params, const 
     return CheckChecksum(file) ? bcChecksum : bcStructure;
 }
 
-void TDatabaseBackups::Restore(const TSqlConnectionParams& params, const QString& name) const
+void TDatabaseBackups::Restore(const TSqlConnectionParams& params,
+                               const QString& name,
+                               const ISqlDialect::TProgress& progress) const
 {
     const QString file = FileOf(name);
     // Again right before the restore: the file may have changed since it was verified.
     CheckChecksum(file);
-    WithDatabaseErrors([&] { SqlDialect(params.Kind).RestoreDatabase(params, file); });
+    WithDatabaseErrors([&] { SqlDialect(params.Kind).RestoreDatabase(params, file, progress); });
 }

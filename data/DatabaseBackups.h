@@ -53,8 +53,9 @@ public:
     QString FileOf(const QString& name) const;
 
     // Writes a backup of the connection's database under the name (replacing a backup of that name) and returns
-    // its file.
-    QString Backup(QSqlDatabase& db, const QString& name) const;
+    // its file. Progress is told as the copy goes (see ISqlDialect::TProgress); when it answers to stop, no file of
+    // the backup is left and the empty text is returned (a backup of that name made before stays).
+    QString Backup(QSqlDatabase& db, const QString& name, const ISqlDialect::TProgress& progress = {}) const;
     // The backups, newest first; only those of the database when one is given.
     QList<TBackupInfo> List(const QString& database = QString()) const;
     // Reads the backup through without changing anything; raises unless it is a whole backup of the program's
@@ -62,7 +63,9 @@ public:
     TBackupCheck Verify(const TSqlConnectionParams& params, const QString& name) const;
     // Replaces the database of params with the backup, all or nothing (see ISqlDialect::RestoreDatabase); a backup
     // that is not whole, or not as written where its checksum tells, is refused before anything changes.
-    void Restore(const TSqlConnectionParams& params, const QString& name) const;
+    // Progress is told as the restore goes; once started a restore runs to its end.
+    void
+    Restore(const TSqlConnectionParams& params, const QString& name, const ISqlDialect::TProgress& progress = {}) const;
 
 private:
     QDateTime Now() const;

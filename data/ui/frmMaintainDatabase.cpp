@@ -8,6 +8,7 @@
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/Audit.h"
 #include "data/DatabaseBackups.h"
@@ -21,6 +22,19 @@ namespace
     QString MessageOf(const std::exception& e)
     {
         return QString::fromUtf8(e.what());
+    }
+
+    // Moves the progress window with a backup or restore: the bar in percent of the whole once the copy knows its
+    // size (every percent shown), advancing by itself until then.
+    ISqlDialect::TProgress Follow(TfrmPleaseWait& wait, const QString& text)
+    {
+        return [&wait, text](qint64 done, qint64 total) {
+            constexpr int Whole = 100;
+            if (total > 0 && wait.MaxValue() == 0) {
+                wait.SetMaxValue(Whole);
+            }
+            return wait.Step(total > 0 ? int(done * Whole / total) : 0, text);
+        };
     }
 
     // The wait cursor while the actions run; restored once, at the latest when the run ends.
@@ -294,12 +308,25 @@ void TfrmMaintainDatabase::Backup()
     name = RemoveInvalidChars(name, icsFileName, /*alsoSpaces=*/false);
     SetWorking(true);
     const auto enable = qScopeGuard([this] { SetWorking(false); });
+    // A large database takes a while: the window follows the copy, and Cancel stops it leaving no file behind.
+    TfrmPleaseWait wait(this);
+    wait.SetShowCancel(true);
+    wait.show();
+    const QString text = QStringLiteral("Backing up the database to ") + name + u'.';
+    wait.SetText(text);
     try {
         TDatabaseBackups backups(FBackupFolder);
         backups.SetClock(FClock);
-        const QString file = backups.Backup(db, name);
+        const QString file = backups.Backup(db, name, Follow(wait, text));
+        wait.hide();
+        if (file.isEmpty()) {
+            FKeepOpen = true;
+            ShowAction(QStringLiteral("Backup cancelled"));
+            return;
+        }
         TMessageBox::Information(this, BackedUpText(file));
     } catch (const std::exception& e) {
+        wait.hide();
         FKeepOpen = true;
         TMessageBox::Error(this,
                            QStringLiteral("The database could not be backed up to a file located on the server: ")
@@ -341,11 +368,19 @@ void TfrmMaintainDatabase::Restore()
     db = QSqlDatabase();
     Disconnect();
     FReconnected = true;
+    // Once begun the restore runs to its end: the window follows it without a Cancel.
+    TfrmPleaseWait wait(this);
+    wait.SetShowCancel(false);
+    wait.show();
+    const QString text = QStringLiteral("Restoring the database from ") + name + u'.';
+    wait.SetText(text);
     try {
-        backups.Restore(params, name);
+        backups.Restore(params, name, Follow(wait, text));
+        wait.hide();
         FDatabaseRestored = true;
         TMessageBox::Information(this, QStringLiteral("Database restored from file\n") + name);
     } catch (const std::exception& e) {
+        wait.hide();
         FKeepOpen = true;
         TMessageBox::Error(this, failed + MessageOf(e));
     }

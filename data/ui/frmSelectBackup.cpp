@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QPushButton>
 #include <QStandardItemModel>
 
 #include "foundation/ui/fraButtons.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,11 +32,16 @@ namespace
 
     // A dump cut short still lists its contents, whose table of contents comes first; its data is only known whole
     // once every block of it has been read. Reading it through into nothing changes no database.
-    void RequireWholeDump(const TSqlConnectionParams& params, const QString& fileName)
+    void
+    RequireWholeDump(const TSqlConnectionParams& params, const QString& fileName, const TPostgresToolWatch& watch = {})
     {
         try {
-            RunPostgresTool(
-                QStringLiteral("pg_restore"), {QStringLiteral("--file=") + QProcess::nullDevice(), fileName}, params);
+            const QStringList arguments {QStringLiteral("--file=") + QProcess::nullDevice(), fileName};
+            if (watch) {
+                RunPostgresTool(QStringLiteral("pg_restore"), arguments, params, watch);
+            } else {
+                RunPostgresTool(QStringLiteral("pg_restore"), arguments, params);
+            }
         } catch (const ESqlError& e) {
             throw ESqlError(
                 QStringLiteral("The backup file %1 is incomplete or damaged: %2").arg(fileName, e.Message()));
@@ -61,6 +67,14 @@ namespace
                && (match.captured(1).startsWith(QStringLiteral("EXTENSION "))
                    || match.captured(1).startsWith(QStringLiteral("COMMENT - EXTENSION ")));
     }
+
+    // The tables whose rows a dump holds.
+    const QString UserTableCount =
+        QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema')");
+
+    // A line of pg_restore's progress: what it drops, creates or fills.
+    const QRegularExpression RestoreStep(QStringLiteral("^pg_restore: (?!error|warning|detail|hint)"));
 
     // A session of a log-in (not a server process). Other log-ins' sessions hide their kind from a log-in that is
     // no superuser.
@@ -109,17 +123,40 @@ namespace
     }
 } // namespace
 
-void TPostgresDialect::BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const
+bool TPostgresDialect::BackupDatabase(const TSqlConnectionParams& params,
+                                      const QString& fileName,
+                                      const TProgress& progress) const
 {
     if (QFileInfo::exists(fileName)) {
         throw ESqlError(QStringLiteral("The backup file %1 exists already.").arg(fileName));
     }
-    RunPostgresTool(QStringLiteral("pg_dump"),
-                    {QStringLiteral("--format=custom"),
-                     QStringLiteral("--no-password"),
-                     QStringLiteral("--file=") + QFileInfo(fileName).absoluteFilePath(),
-                     QStringLiteral("--dbname=") + PostgresConnInfo(params)},
-                    params);
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    QStringList arguments {QStringLiteral("--format=custom"),
+                           QStringLiteral("--no-password"),
+                           QStringLiteral("--file=") + file,
+                           QStringLiteral("--dbname=") + PostgresConnInfo(params)};
+    if (!progress) {
+        RunPostgresTool(QStringLiteral("pg_dump"), arguments, params);
+        return true;
+    }
+    // The dump tells each table as it begins its rows: the tables done of those the database holds.
+    qint64 total = 0;
+    {
+        TScopedSqlConnection counting(Open(params));
+        total = SqlScalar(counting.Db(), UserTableCount).toLongLong();
+    }
+    qint64 done = 0;
+    arguments.prepend(QStringLiteral("--verbose"));
+    const auto watch = [&](const QStringList& lines) {
+        done += lines.filter(QStringLiteral("dumping contents of table")).size();
+        return progress(std::min(done, total), total);
+    };
+    if (!RunPostgresTool(QStringLiteral("pg_dump"), arguments, params, watch)) {
+        QFile::remove(file);
+        return false;
+    }
+    progress(total, total);
+    return true;
 }
 
 void TPostgresDialect::VerifyBackup(const TSqlConnectionParams& params,
@@ -137,11 +174,23 @@ void TPostgresDialect::VerifyBackup(const TSqlConnectionParams& params,
     }
 }
 
-void TPostgresDialect::RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const
+void TPostgresDialect::RestoreDatabase(const TSqlConnectionParams& params,
+                                       const QString& fileName,
+                                       const TProgress& progress) const
 {
     const QString backup = QFileInfo(fileName).absoluteFilePath();
+    // Told how far the restore has come; once begun it runs to its end whatever the answer.
+    qint64 done = 0;
+    qint64 total = 0;
+    const TPostgresToolWatch watch = [&](const QStringList& lines) {
+        if (progress) {
+            done += lines.filter(RestoreStep).size();
+            progress(std::min(done, total), total);
+        }
+        return true;
+    };
     // Refused before another session is ended or anything is dropped.
-    RequireWholeDump(params, backup);
+    RequireWholeDump(params, backup, watch);
     QStringList toc = TocLines(*this, params, backup);
     toc.removeIf(IsExtensionEntry);
     QTemporaryFile list;
@@ -159,7 +208,8 @@ void TPostgresDialect::RestoreDatabase(const TSqlConnectionParams& params, const
                 .toBool();
         EndOtherSessions(maintenance.Db());
     }
-    QStringList arguments {QStringLiteral("--clean"),
+    QStringList arguments {QStringLiteral("--verbose"),
+                           QStringLiteral("--clean"),
                            QStringLiteral("--if-exists"),
                            QStringLiteral("--single-transaction"),
                            QStringLiteral("--exit-on-error"),
@@ -171,5 +221,13 @@ void TPostgresDialect::RestoreDatabase(const TSqlConnectionParams& params, const
         arguments.append(QStringLiteral("--no-owner"));
     }
     arguments.append(backup);
-    RunPostgresTool(QStringLiteral("pg_restore"), arguments, params);
+    // The restore says a line for each entry it drops and one for each it creates or fills.
+    done = 0;
+    total = 2 * std::count_if(toc.cbegin(), toc.cend(), [](const QString& line) {
+                return TocEntry.match(line.trimmed()).hasMatch();
+            });
+    RunPostgresTool(QStringLiteral("pg_restore"), arguments, params, watch);
+    if (progress) {
+        progress(total, total);
+    }
 }

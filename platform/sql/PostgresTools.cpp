@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,7 +15,9 @@
 namespace
 {
     // As long as the server gave a backup or restore statement of the program before.
-    constexpr int ToolTimeoutMs = 3600 * 1000;
+    constexpr qint64 ToolTimeoutMs = 3600 * 1000;
+    // How often a watched program's watch is told, at the longest.
+    constexpr int WatchIntervalMs = 50;
 
     QString QuoteConnInfoValue(const QString& value)
     {
@@ -92,6 +95,14 @@ QString PostgresConnInfo(const TSqlConnectionParams& params)
 
 QByteArray RunPostgresTool(const QString& program, const QStringList& arguments, const TSqlConnectionParams& params)
 {
+    return *RunPostgresTool(program, arguments, params, {});
+}
+
+std::optional<QByteArray> RunPostgresTool(const QString& program,
+                                          const QStringList& arguments,
+                                          const TSqlConnectionParams& params,
+                                          const TPostgresToolWatch& watch)
+{
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QTemporaryFile passwordFile(QDir::tempPath() + QStringLiteral("/vantrel-pgpass-XXXXXX"));
@@ -106,6 +117,14 @@ QByteArray RunPostgresTool(const QString& program, const QStringList& arguments,
         environment.insert(QStringLiteral("PGPASSFILE"), passwordFile.fileName());
         environment.remove(QStringLiteral("PGPASSWORD"));
     }
+    if (watch) {
+        // The watch reads the program's progress lines, which a translation would change.
+        if (environment.contains(QStringLiteral("LC_ALL"))) {
+            environment.insert(QStringLiteral("LC_CTYPE"), environment.value(QStringLiteral("LC_ALL")));
+            environment.remove(QStringLiteral("LC_ALL"));
+        }
+        environment.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    }
     process.setProcessEnvironment(environment);
     process.setProgram(FindTool(program));
     process.setArguments(arguments);
@@ -114,16 +133,53 @@ QByteArray RunPostgresTool(const QString& program, const QStringList& arguments,
         throw ESqlError(
             QStringLiteral("The PostgreSQL program %1 could not be started: %2").arg(program, process.errorString()));
     }
-    if (!process.waitForFinished(ToolTimeoutMs)) {
+    QByteArray errors;
+    qsizetype told = 0;
+    // The complete lines written to standard error since the last call.
+    const auto newLines = [&process, &errors, &told] {
+        errors += process.readAllStandardError();
+        const qsizetype end = errors.lastIndexOf('\n') + 1;
+        const QStringList lines =
+            end > told ? QString::fromLocal8Bit(errors.mid(told, end - told)).split(u'\n', Qt::SkipEmptyParts)
+                       : QStringList();
+        told = std::max(told, end);
+        return lines;
+    };
+    const auto stop = [&process] {
         process.kill();
         process.waitForFinished();
-        throw ESqlError(QStringLiteral("The PostgreSQL program %1 did not finish within an hour.").arg(program));
+    };
+    if (watch && !watch({})) {
+        stop();
+        return std::nullopt;
     }
+    QElapsedTimer running;
+    running.start();
+    while (!process.waitForFinished(WatchIntervalMs) && process.state() != QProcess::NotRunning) {
+        if (watch && !watch(newLines())) {
+            stop();
+            return std::nullopt;
+        }
+        if (running.hasExpired(ToolTimeoutMs)) {
+            stop();
+            throw ESqlError(QStringLiteral("The PostgreSQL program %1 did not finish within an hour.").arg(program));
+        }
+    }
+    const QStringList last = newLines();
     const QByteArray output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        // The progress lines of a watched program are no part of its error.
+        QStringList lines = QString::fromLocal8Bit(errors).split(u'\n', Qt::SkipEmptyParts);
+        if (const QStringList failures = lines.filter(QStringLiteral("error"), Qt::CaseInsensitive);
+            watch && !failures.isEmpty()) {
+            lines = failures;
+        }
+        const QString message = lines.join(u'\n').trimmed();
         throw ESqlError(QStringLiteral("The PostgreSQL program %1 failed: %2")
-                            .arg(program, errors.isEmpty() ? process.errorString() : errors));
+                            .arg(program, message.isEmpty() ? process.errorString() : message));
+    }
+    if (watch) {
+        watch(last);
     }
     return output;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,3 +30,14 @@ QString PostgresConnInfo(const TSqlConnectionParams& params);
 // program never prompts. Raises ESqlError with the program's own error text when it cannot start, fails or runs
 // longer than an hour.
 QByteArray RunPostgresTool(const QString& program, const QStringList& arguments, const TSqlConnectionParams& params);
+
+// Told the lines a client program wrote to its standard error since the last call (none at times): once as it
+// starts and at least every 50 ms while it runs; answers whether it may go on.
+using TPostgresToolWatch = std::function<bool(const QStringList& errorLines)>;
+
+// The same, its messages in English for the watch to read; when the watch answers false the program is ended and
+// nothing is returned.
+std::optional<QByteArray> RunPostgresTool(const QString& program,
+                                          const QStringList& arguments,
+                                          const TSqlConnectionParams& params,
+                                          const TPostgresToolWatch& watch);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDateTime>
@@ -165,9 +166,18 @@ public:
     virtual void UpdateStatistics(QSqlDatabase& db) const = 0;
 
     // --- backup and restore (whole databases, through connections of their own) --------------------------------
-    // Writes a complete copy of the database to fileName, which must not exist yet (SQLite: VACUUM INTO, a
-    // database file; PostgreSQL: pg_dump's custom format). Raises ESqlError; the caller removes what a failure left.
-    virtual void BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const = 0;
+    // Told how far a backup or restore has come, done of total in the operation's own units (total 0 while it
+    // cannot tell), once as it starts, at least every 50 ms while it runs and with done = total at its end;
+    // answers whether to go on.
+    using TProgress = std::function<bool(qint64 done, qint64 total)>;
+
+    // Writes a complete copy of the database to fileName, which must not exist yet (SQLite: a page copy of one
+    // state of the database through its online-backup interface; PostgreSQL: pg_dump's custom format). False when
+    // progress answered to stop: the copy ends and its file is removed. Raises ESqlError; the caller removes what a
+    // failure left.
+    virtual bool BackupDatabase(const TSqlConnectionParams& params,
+                                const QString& fileName,
+                                const TProgress& progress = {}) const = 0;
     // Reads a backup through without changing anything; raises ESqlError unless it is a whole backup of this
     // dialect that holds the table requiredTable.
     virtual void
@@ -176,8 +186,11 @@ public:
     // is as it was. The caller closes its own connections to the database first. SQLite copies the pages through
     // its online-backup interface, so that other connections see the new content; PostgreSQL ends the other
     // sessions of the database first (raising before any change when it may not end one) and restores in one
-    // transaction.
-    virtual void RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const = 0;
+    // transaction. Progress is told as the restore goes, but once it has started replacing the content it runs to
+    // its end: the answers are not heeded.
+    virtual void RestoreDatabase(const TSqlConnectionParams& params,
+                                 const QString& fileName,
+                                 const TProgress& progress = {}) const = 0;
 
 protected:
     ISqlDialect() = default;

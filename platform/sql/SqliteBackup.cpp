@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QtEndian>
 
@@ -76,17 +77,73 @@ namespace
         }
         return native;
     }
+
+    // Copies every page of the database "main" of from into that of to, StepPages at a time, telling progress the
+    // pages copied after each step. False when progress answered to stop before the copy was complete: nothing of
+    // to was changed then. Raises ESqlError with failure before the reason when the copy fails.
+    bool CopyPages(sqlite3* to, sqlite3* from, const ISqlDialect::TProgress& progress, const QString& failure)
+    {
+        constexpr int StepPages = 64;
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (backup == nullptr) {
+            throw ESqlError(failure + QString::fromUtf8(sqlite3_errmsg(to)));
+        }
+        // A database still busy once the connection's busy handler has waited fails the copy, as one step would.
+        bool goOn = !progress || progress(0, 0);
+        int stepped = SQLITE_OK;
+        while (goOn && stepped == SQLITE_OK) {
+            stepped = sqlite3_backup_step(backup, StepPages);
+            if (stepped == SQLITE_OK || stepped == SQLITE_DONE) {
+                const int total = sqlite3_backup_pagecount(backup);
+                const int done = stepped == SQLITE_DONE ? total : total - sqlite3_backup_remaining(backup);
+                goOn = !progress || progress(done, total);
+            }
+        }
+        // Finishing a copy that did not complete rolls back what it wrote.
+        const int finished = sqlite3_backup_finish(backup);
+        if (stepped == SQLITE_OK) {
+            return false;
+        }
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+            throw ESqlError(failure + QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)));
+        }
+        return true;
+    }
 } // namespace
 
-void TSqliteDialect::BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const
+bool TSqliteDialect::BackupDatabase(const TSqlConnectionParams& params,
+                                    const QString& fileName,
+                                    const TProgress& progress) const
 {
     RequireDatabaseFile(*this, params);
     if (QFileInfo::exists(fileName)) {
         throw ESqlError(QStringLiteral("The backup file %1 exists already.").arg(fileName));
     }
     TScopedSqlConnection source(Open(params));
-    // VACUUM INTO writes a consistent, compacted copy while other connections go on reading and writing.
-    ExecSql(source.Db(), QStringLiteral("VACUUM INTO ?"), {fileName});
+    // One read transaction for the whole copy: every step copies the same state of the database while other
+    // connections go on reading, and none has to start again because another connection wrote meanwhile.
+    ExecSql(source.Db(), QStringLiteral("BEGIN"));
+    const auto endRead = qScopeGuard([&source] { source.Db().driver()->rollbackTransaction(); });
+    SqlScalar(source.Db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    sqlite3* target = nullptr;
+    const int opened = sqlite3_open_v2(
+        QFile::encodeName(fileName).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const auto closeTarget = qScopeGuard([&target] { sqlite3_close(target); });
+    if (opened != SQLITE_OK) {
+        throw ESqlError(QStringLiteral("The backup file %1 cannot be written: %2")
+                            .arg(fileName, QString::fromUtf8(sqlite3_errstr(opened))));
+    }
+    const bool copied =
+        CopyPages(target,
+                  NativeHandle(source.Db()),
+                  progress,
+                  QStringLiteral("The database %1 could not be backed up to %2: ").arg(params.DataSource, fileName));
+    if (!copied) {
+        sqlite3_close(target);
+        target = nullptr;
+        QFile::remove(fileName);
+    }
+    return copied;
 }
 
 void TSqliteDialect::VerifyBackup(const TSqlConnectionParams&,
@@ -114,25 +171,25 @@ void TSqliteDialect::VerifyBackup(const TSqlConnectionParams&,
     }
 }
 
-void TSqliteDialect::RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const
+void TSqliteDialect::RestoreDatabase(const TSqlConnectionParams& params,
+                                     const QString& fileName,
+                                     const TProgress& progress) const
 {
     RequireDatabaseFile(*this, params);
     RequireWholeFile(fileName);
     TScopedSqlConnection source(OpenReadOnly(fileName));
     TScopedSqlConnection target(Open(params));
-    sqlite3* to = NativeHandle(target.Db());
     // The online-backup interface writes the pages inside one write transaction of the target: other connections
-    // wait for it and then see the new content, and sqlite3_backup_finish rolls back a copy that did not complete.
-    sqlite3_backup* backup = sqlite3_backup_init(to, "main", NativeHandle(source.Db()), "main");
-    if (backup == nullptr) {
-        throw ESqlError(QStringLiteral("The database %1 could not be restored from %2: %3")
-                            .arg(params.DataSource, fileName, QString::fromUtf8(sqlite3_errmsg(to))));
-    }
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-        const int code = stepped != SQLITE_DONE ? stepped : finished;
-        throw ESqlError(QStringLiteral("The database %1 could not be restored from %2: %3")
-                            .arg(params.DataSource, fileName, QString::fromUtf8(sqlite3_errstr(code))));
-    }
+    // wait for it and then see the new content, and a copy that did not complete is rolled back. Once it has begun
+    // it runs to its end.
+    const auto told = [&progress](qint64 done, qint64 total) {
+        if (progress) {
+            progress(done, total);
+        }
+        return true;
+    };
+    CopyPages(NativeHandle(target.Db()),
+              NativeHandle(source.Db()),
+              told,
+              QStringLiteral("The database %1 could not be restored from %2: ").arg(params.DataSource, fileName));
 }

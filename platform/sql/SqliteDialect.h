@@ -40,11 +40,15 @@ public:
     void Reindex(QSqlDatabase& db) const override;
     void UpdateStatistics(QSqlDatabase& db) const override;
 
-    void BackupDatabase(const TSqlConnectionParams& params, const QString& fileName) const override;
+    bool BackupDatabase(const TSqlConnectionParams& params,
+                        const QString& fileName,
+                        const TProgress& progress = {}) const override;
     void VerifyBackup(const TSqlConnectionParams& params,
                       const QString& fileName,
                       const QString& requiredTable) const override;
-    void RestoreDatabase(const TSqlConnectionParams& params, const QString& fileName) const override;
+    void RestoreDatabase(const TSqlConnectionParams& params,
+                         const QString& fileName,
+                         const TProgress& progress = {}) const override;
 
 private:
     // A connection that reads an existing file and never creates or changes one.

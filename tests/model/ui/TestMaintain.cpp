@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -9,9 +11,11 @@
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/DatabaseBackups.h"
 #include "data/DatasetRoutines.h"
@@ -105,6 +109,8 @@ private slots:
     void anotherDatabasesBackupWithTheFilterOff();
     void aDamagedBackupDisconnectsNobody();
     void aBackupWithoutChecksumIsRestoredOnlyOnYes();
+    void backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothing_data();
+    void backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothing();
 
 private:
     // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
@@ -568,6 +574,92 @@ void TTestMaintain::aBackupWithoutChecksumIsRestoredOnlyOnYes()
     main = Main();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("Finals"));
+}
+
+void TTestMaintain::backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothing_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    // Cancel once the bar has moved, or as soon as the window shows (a dump of the test database may end before
+    // its first progress line).
+    QTest::addColumn<bool>("midway");
+    QTest::addRow("SQLite, midway") << TSqlDialectKind::skSQLite << true;
+    QTest::addRow("SQLite, at once") << TSqlDialectKind::skSQLite << false;
+    if (TestSupport::PostgresServer()) {
+        QTest::addRow("PostgreSQL, at once") << TSqlDialectKind::skPostgreSQL << false;
+    }
+}
+
+void TTestMaintain::backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothing()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QFETCH(bool, midway);
+    QVERIFY(Start(kind));
+    // Some 2 MB of audit log: a copy of many steps.
+    QSqlDatabase& db = FDatabase->Db();
+    {
+        TSqlTransaction transaction(db);
+        for (int i = 0; i < 200; ++i) {
+            ExecSql(db,
+                    QStringLiteral("INSERT INTO audit (comment) VALUES (?)"),
+                    {QString(10000, QChar(char16_t(u'a' + i % 26)))});
+        }
+        transaction.Commit();
+    }
+    // The bar's positions while the window was shown, and whether it offered Cancel.
+    QList<int> values;
+    bool cancelOffered = false;
+    const auto watch = [&values, &cancelOffered](bool cancel, bool midway) {
+        WhenShown<TfrmPleaseWait>([&values, &cancelOffered, cancel, midway](TfrmPleaseWait& wait) {
+            cancelOffered = wait.fraButtons->btnCancel->isVisible();
+            if (cancel && !midway) {
+                wait.fraButtons->btnCancel->click();
+            }
+            QObject::connect(wait.ggeProgress, &QProgressBar::valueChanged, &wait, [&, cancel](int value) {
+                if (wait.MaxValue() == 0 || !wait.isVisible()) {
+                    return;
+                }
+                values << value;
+                if (cancel && !wait.Cancelled()) {
+                    wait.fraButtons->btnCancel->click();
+                }
+            });
+        });
+    };
+
+    const auto cancelled = NewDialog();
+    watch(true, midway);
+    Backup(*cancelled, QStringLiteral("cancelled.bak"));
+    QVERIFY(cancelOffered);
+    if (midway) {
+        QCOMPARE(values.size(), 1);
+        QVERIFY(values.first() > 0 && values.first() < 100);
+    }
+    // No backup, no checksum, no information file, no partial copy.
+    QCOMPARE(QDir(FBackupFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QVERIFY(AuditTexts().contains(QStringLiteral("Database Maintenance: Backup cancelled")));
+    QVERIFY(cancelled->isVisible());
+
+    values.clear();
+    watch(false, false);
+    Backup(*NewDialog(), QStringLiteral("whole.bak"));
+    const QString file = QDir(FBackupFolder).filePath(QStringLiteral("whole.bak"));
+    QCOMPARE(TMessageBox::LastText(), TfrmMaintainDatabase::BackedUpText(file));
+    QVERIFY(!values.isEmpty());
+    QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+    QCOMPARE(values.last(), 100);
+
+    ExecSql(db, QStringLiteral("DELETE FROM audit"));
+    values.clear();
+    watch(false, false);
+    const auto restoring = NewDialog();
+    Restore(*restoring, QStringLiteral("whole.bak"), true);
+    QVERIFY(restoring->DatabaseRestored());
+    QVERIFY(!cancelOffered);
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.last(), 100);
+    QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM audit WHERE LENGTH(comment) = 10000")).toInt(), 200);
 }
 
 VT_QTEST_MAIN(TTestMaintain)

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -68,11 +69,12 @@ namespace
         }
 
         // The caller's own connection is closed for the restore and opened again afterwards.
-        void Restore(const QString& file, const TSqlConnectionParams& params)
+        void
+        Restore(const QString& file, const TSqlConnectionParams& params, const ISqlDialect::TProgress& progress = {})
         {
             Db().close();
             try {
-                Dialect().RestoreDatabase(params, file);
+                Dialect().RestoreDatabase(params, file, progress);
             } catch (...) {
                 Db().open();
                 throw;
@@ -110,6 +112,70 @@ namespace
         // The restored identity goes on numbering after the restored rows.
         ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES ('Di')"));
         EXPECT_EQ(Names(Db()), QStringLiteral("Ann,Di"));
+    }
+
+    TEST_P(TSqlBackupTest, ProgressFollowsBackupAndRestoreAndAStoppedBackupLeavesNoFile)
+    {
+        // Some 2 MB in a table of their own: a copy of many steps.
+        ExecSql(Db(), QStringLiteral("CREATE TABLE filler (body %1)").arg(Dialect().TextColumnType()));
+        {
+            TSqlTransaction transaction(Db());
+            for (int i = 0; i < 200; ++i) {
+                ExecSql(Db(), QStringLiteral("INSERT INTO filler (body) VALUES (?)"), {QString(10000, u'x')});
+            }
+            transaction.Commit();
+        }
+        using TTold = QList<std::pair<qint64, qint64>>;
+        // Done never goes back, and the last word is the whole.
+        const auto followed = [](const TTold& told) {
+            for (qsizetype i = 1; i < told.size(); ++i) {
+                if (told[i].first < told[i - 1].first || told[i].first > told[i].second) {
+                    return false;
+                }
+            }
+            return told.size() >= 2 && told.last().first == told.last().second && told.last().second > 0;
+        };
+        TTold told;
+        const auto record = [&told](qint64 done, qint64 total) {
+            told.append({done, total});
+            return true;
+        };
+        const QString file = BackupFile();
+        ASSERT_TRUE(Dialect().BackupDatabase(Database().Params(), file, record));
+        EXPECT_TRUE(followed(told));
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            EXPECT_GE(told.size(), 5);
+        }
+        Dialect().VerifyBackup(Database().Params(), file, QStringLiteral("version"));
+
+        // Stopped at its start, and (where the copy tells its steps) midway.
+        QStringList whole;
+        for (const int stopAt : {1, 3}) {
+            const QString stopped = BackupFile(QStringLiteral("stopped%1.bak").arg(stopAt));
+            int calls = 0;
+            const bool done = Dialect().BackupDatabase(
+                Database().Params(), stopped, [&calls, stopAt](qint64, qint64) { return ++calls < stopAt; });
+            if (Kind() == TSqlDialectKind::skSQLite || stopAt == 1) {
+                EXPECT_FALSE(done) << stopAt;
+            }
+            if (done) {
+                whole << QFileInfo(stopped).fileName();
+            }
+        }
+        // Nothing of a stopped copy is left, not even a journal.
+        EXPECT_EQ(QDir(Database().TempPath()).entryList({QStringLiteral("stopped*")}, QDir::Files | QDir::Hidden),
+                  whole);
+
+        // A restore tells its progress too, and runs to its end whatever the answer.
+        ChangeRows();
+        told.clear();
+        Restore(file, Database().Params(), [&told](qint64 done, qint64 total) {
+            told.append({done, total});
+            return false;
+        });
+        EXPECT_TRUE(followed(told));
+        EXPECT_EQ(Names(Db()), QStringLiteral("Ann"));
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM filler")).toInt(), 200);
     }
 
     TEST_P(TSqlBackupTest, BackupRefusesAnExistingFile)
