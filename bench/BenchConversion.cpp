@@ -69,7 +69,7 @@ namespace
         for (auto _ : state) {
             TSqlTransaction transaction(db);
             TExamNumberMap numbers(db, false);
-            TTableCopyContext context {db, false, numbers, nullptr, nullptr, [](const QString&) {}};
+            TTableCopyContext context {db, false, numbers, nullptr, nullptr, [](const QString&) {}, {}};
             CopyLegacyTable(bench.Folder.filePath(QStringLiteral("12candresps")), context);
             transaction.Rollback();
         }

@@ -1,6 +1,7 @@
 #include "conversion/DatabaseConversion.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -40,6 +41,9 @@
 
 namespace
 {
+    // The longest a table's rows keep the progress display waiting, in milliseconds.
+    constexpr qint64 RowProgressMs = 50;
+
     QString Stamp(const QDateTime& at)
     {
         return at.toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -430,10 +434,30 @@ void TDatabaseConversion::CopyAll(TLegacyUserTable& users)
             CopyExamConfig(db, 0, nullptr, *osceDef);
         }
         ShowProgress(QStringLiteral("Importing exam tables"), 10);
-        TTableCopyContext copy {
-            db, Merge, numbers, osceDef.get(), &users, [this](const QString& line) { ShowProgress(line); }};
         const QStringList& tables = FFiles.Tables();
+        int current = 0;
+        // A large table moves the bar as its rows go in, every thousandth of the run or 50 ms, and stays out of the
+        // log.
+        int shownPerMille = -1;
+        QElapsedTimer shown;
+        const auto rowCopying = [&](int done, int rows) {
+            const double percent = (current + (rows > 0 ? double(done) / rows : 0)) * 90.0 / tables.size() + 10;
+            const int perMille = int(percent * 10);
+            if (!FProgress || (perMille == shownPerMille && shown.isValid() && !shown.hasExpired(RowProgressMs))) {
+                return;
+            }
+            shownPerMille = perMille;
+            shown.start();
+            FProgress(QStringLiteral("Copying table %1, row %2 of %3.")
+                          .arg(Quoted(QFileInfo(tables.at(current)).fileName()))
+                          .arg(done + 1)
+                          .arg(rows),
+                      percent);
+        };
+        TTableCopyContext copy {
+            db, Merge, numbers, osceDef.get(), &users, [this](const QString& line) { ShowProgress(line); }, rowCopying};
         for (int i = 0; i < tables.size(); ++i) {
+            current = i;
             CopyLegacyTable(tables.at(i), copy);
             ShowProgress(QStringLiteral("Table %1 converted").arg(Quoted(QFileInfo(tables.at(i)).fileName())),
                          (i + 1) * 90.0 / tables.size() + 10);

@@ -127,7 +127,13 @@ void CopyLegacyTable(const QString& entry, TTableCopyContext& context)
         }
     };
 
+    const int rows = legacy.RecordCount();
+    int done = 0;
     while (legacy.Next()) {
+        if (context.RowCopying) {
+            context.RowCopying(done, rows);
+        }
+        ++done;
         QVariantList values;
         for (int i = 0; i < legacy.Fields().size(); ++i) {
             values.append(legacy.Value(i));

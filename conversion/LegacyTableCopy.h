@@ -20,6 +20,9 @@ struct TTableCopyContext
     // The legacy users with their hashed passwords; none leaves the user table's passwords out.
     const TLegacyUserTable* Users = nullptr;
     std::function<void(const QString& line)> Log;
+    // Told before each row of the legacy table is copied, with the rows copied so far and the table's rows; may be
+    // empty.
+    std::function<void(int done, int rows)> RowCopying;
 };
 
 // Copies one legacy table (folder + name without extension) into its table of the database. The table's kind is

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,11 @@ namespace
     TEST_P(TDatabaseConversionTest, AFolderBecomesANewDatabase)
     {
         LegacyFolder::Write(FLegacy);
+        // What the window was shown: a table's rows move it as they go in, and stay out of the log.
+        QList<std::pair<QString, double>> shown;
+        FConversion->SetProgressHandler([&shown](const QString& message, double percent) {
+            shown.append({message, percent});
+        });
         FConversion->Convert();
         ASSERT_TRUE(FConversion->Succeeded()) << FConversion->Log().join(u'\n').toStdString();
         EXPECT_EQ(TdmOSCEADOData::Instance(), nullptr) << "the module made for the run is gone again";
@@ -267,6 +273,18 @@ namespace
             log, QStringLiteral("Copying sheet definition files ") + Quoted(FLegacy + QStringLiteral("/MYSHEET"))));
         EXPECT_TRUE(LogHas(log, QStringLiteral("Backing up ") + Quoted(FLegacy + QStringLiteral("/5osce.*")) + u'.'));
         EXPECT_TRUE(LogHas(log, QStringLiteral("Table '5candresps' converted")));
+        QList<double> rowPercents;
+        for (const auto& [message, percent] : shown) {
+            if (message.startsWith(QStringLiteral("Copying table '5candresps', row "))) {
+                rowPercents << percent;
+            }
+        }
+        EXPECT_EQ(rowPercents.size(), 3);
+        EXPECT_TRUE(std::is_sorted(rowPercents.cbegin(), rowPercents.cend()));
+        EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const auto& line) {
+            return line.first == QStringLiteral("Copying table '5candresps', row 3 of 3.");
+        }));
+        EXPECT_TRUE(log.filter(QStringLiteral(", row ")).isEmpty());
         EXPECT_TRUE(log.last().endsWith(QStringLiteral("\tDatabase conversion complete.")));
         EXPECT_FALSE(FConversion->ConnectionString().contains(QStringLiteral("Password"), Qt::CaseInsensitive));
 
