@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +17,7 @@
 #include "data/twExamCandTable.h"
 #include "data/twTable.h"
 #include "DialectBench.h"
-#include "FirstIteration.h"
+#include "IterationTimes.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -116,42 +114,15 @@ namespace
         return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
     }
 
-    // The time of each iteration of a walk in this process, so that the dataset's walk can report its ratio to the
-    // floor measured in the same process (first iteration and mean).
-    struct TWalkTimes
-    {
-        TFirstIteration* First = nullptr;
-        double TotalMs = 0;
-        int Iterations = 0;
-
-        double MeanMs() const
-        {
-            return Iterations > 0 ? TotalMs / Iterations : std::nan("");
-        }
-    };
-
-    TWalkTimes& WalkTimes(const std::string& name)
-    {
-        static std::map<std::string, TWalkTimes> times;
-        TWalkTimes& walk = times[name];
-        walk.First = &FirstIteration(name);
-        return walk;
-    }
-
     // Runs one walk per iteration, timed; the first iteration of the process starts on memory the heap has given
     // back to the system, as a report's first walk in a new process does, whatever ran before it.
     template <typename TWalk>
     void TimeWalks(benchmark::State& state, TSqlDialectKind kind, const std::string& name, TWalk walk)
     {
-        TWalkTimes& times = WalkTimes(name + std::to_string(static_cast<int>(kind)));
+        TIterationTimes& times = IterationTimes(name + std::to_string(static_cast<int>(kind)));
         malloc_trim(0);
         for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            times.First->Start();
-            CheckWalkResult(state, kind, walk());
-            times.First->Stop();
-            times.TotalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            ++times.Iterations;
+            CheckWalkResult(state, kind, times.Time(walk));
         }
         times.First->Report(state);
         state.SetItemsProcessed(state.iterations() * RowCount());
@@ -181,12 +152,9 @@ namespace
         });
         state.counters["held_mb"] = heldMegabytes;
         // Against the floor that keeps every row, run before in this process: the goal's figures.
-        const TWalkTimes& walk = WalkTimes("OpenAndWalk" + std::to_string(static_cast<int>(kind)));
-        const TWalkTimes& floor = WalkTimes(KeepRowsFloorName + std::to_string(static_cast<int>(kind)));
-        if (floor.Iterations > 0) {
-            state.counters["first_ratio"] = walk.First->Milliseconds() / floor.First->Milliseconds();
-            state.counters["mean_ratio"] = walk.MeanMs() / floor.MeanMs();
-        }
+        ReportRatios(state,
+                     IterationTimes("OpenAndWalk" + std::to_string(static_cast<int>(kind))),
+                     IterationTimes(KeepRowsFloorName + std::to_string(static_cast<int>(kind))));
     }
 
     void PostEdits(benchmark::State& state, TSqlDialectKind kind)

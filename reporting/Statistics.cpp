@@ -25,17 +25,32 @@ namespace
     }
 
     // The median without sorting: nth_element places the middle value, and for an even count the lower middle is
-    // the largest value before it. Low and high come from one scan.
+    // the largest value before it. Low and high come from one scan before the list is reordered.
+    // The scans select without branching (minsd, maxsd): scores in random order make a comparison that branches
+    // guess wrong about every other value. Among equal values (0 and -0) each keeps the one std::minmax_element and
+    // std::max_element would pick: the first smallest, the last largest, the first largest.
     void MedianAndRange(std::vector<double>& values, float& median, float& low, float& high)
     {
         // The lists hold no NaN: SumScores leaves missing values out.
-        const auto [lowest, highest] = std::minmax_element(values.cbegin(), values.cend());
-        low = static_cast<float>(*lowest);
-        high = static_cast<float>(*highest);
+        double lowest = values.front();
+        double highest = values.front();
+        for (const double value : values) {
+            lowest = value < lowest ? value : lowest;
+            highest = value < highest ? highest : value;
+        }
+        low = static_cast<float>(lowest);
+        high = static_cast<float>(highest);
         const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
         std::nth_element(values.begin(), middle, values.end());
-        median = static_cast<float>(values.size() % 2 == 1 ? *middle
-                                                           : (*std::max_element(values.begin(), middle) + *middle) / 2);
+        if (values.size() % 2 == 1) {
+            median = static_cast<float>(*middle);
+            return;
+        }
+        double lowerMiddle = values.front();
+        for (auto value = values.begin(); value != middle; ++value) {
+            lowerMiddle = *value > lowerMiddle ? *value : lowerMiddle;
+        }
+        median = static_cast<float>((lowerMiddle + *middle) / 2);
     }
 } // namespace
 
@@ -58,9 +73,8 @@ void TStatistics::SumScores(bool passed, double rawScore, double percentScore, d
     }
     const double rest = totalScore - rawScore;
     ++fNoOfCands;
-    if (passed) {
-        ++fNoPassed;
-    }
+    // Added rather than tested: a branch on the flag guesses wrong for about every other candidate.
+    fNoPassed += passed ? 1 : 0;
     fSumScores += rawScore;
     fSumSquares += rawScore * rawScore;
     fScoreList.push_back(rawScore);

@@ -325,3 +325,36 @@ TEST(Statistics, MedianAndRangeAgreeWithASortedListForManyShuffledLists)
         }
     }
 }
+
+// 0 and -0 compare equal: the range keeps the sign of the first smallest and of the last largest value as summed.
+TEST(Statistics, ZerosOfEitherSignInTheRangeKeepTheSignOfTheValueSummed)
+{
+    struct Case
+    {
+        std::vector<double> values;
+        bool lowNegative, highNegative;
+    };
+
+    const std::vector<Case> cases {
+        {{-0.0, 0.0}, true, false},
+        {{0.0, -0.0}, false, true},
+        {{0.0, -0.0, -0.0, 0.0}, false, false},
+        {{0.0, -0.0, -0.0, -1}, true, true},
+        {{-0.0, 3, 0.0, 3}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.values));
+        TStatistics s;
+        for (const double value : c.values) {
+            s.SumScores(false, value, value, 0, 1);
+        }
+        s.Calculate();
+        const auto [low, high] = std::minmax_element(c.values.begin(), c.values.end());
+        EXPECT_EQ(s.fLowRange, static_cast<float>(*low));
+        EXPECT_EQ(s.fHighRange, static_cast<float>(*high));
+        EXPECT_EQ(std::signbit(s.fLowRange), c.lowNegative);
+        EXPECT_EQ(std::signbit(s.fHighRange), c.highNegative);
+        EXPECT_EQ(std::signbit(s.fPCLowRange), c.lowNegative);
+        EXPECT_EQ(std::signbit(s.fPCHighRange), c.highNegative);
+    }
+}
