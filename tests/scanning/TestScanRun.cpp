@@ -24,6 +24,7 @@
 #include "tests/scanning/ScanTextRecorder.h"
 #include "tests/scanning/ScanningFixture.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -98,7 +99,7 @@ namespace
             Good.OnText = countDone;
             Bad.OnText = countDone;
             // A run that hangs ends all the same.
-            QTimer::singleShot(20000, &FTestScope, [this] { Run.Cancel(); });
+            QTimer::singleShot(TestSupport::EventWaitMs, &FTestScope, [this] { Run.Cancel(); });
             return Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {});
         }
 
@@ -174,7 +175,7 @@ namespace
         FPrompt.AddAnswers({pbCancel});
         Prepare();
         // A line failure that never arrives fails the test rather than hanging it.
-        QTimer::singleShot(20000, &FTestScope, [this] { Run.Cancel(); });
+        QTimer::singleShot(TestSupport::EventWaitMs, &FTestScope, [this] { Run.Cancel(); });
         EXPECT_EQ(Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {}), seNoError);
         EXPECT_TRUE(Run.Cancelled());
         EXPECT_TRUE(FPrompt.LastText().startsWith(QStringLiteral("The scanner is not responding")));
@@ -299,7 +300,7 @@ namespace
             }
         });
         operatorActions.start(10);
-        QTimer::singleShot(20000, &testScope, [&] { run.Cancel(); });
+        QTimer::singleShot(TestSupport::EventWaitMs, &testScope, [&] { run.Cancel(); });
         EXPECT_EQ(run.ScanLoop({&action, &status, &message, &good, &bad}, {}), seNoError);
         EXPECT_EQ(stage, 3);
         ASSERT_EQ(FPrompt.Count(), 1);
@@ -346,7 +347,7 @@ namespace
                 QTimer::singleShot(300, &testScope, [&] { run.Cancel(); });
             }
         };
-        QTimer::singleShot(20000, &testScope, [&] { run.Cancel(); });
+        QTimer::singleShot(TestSupport::EventWaitMs, &testScope, [&] { run.Cancel(); });
         EXPECT_EQ(run.ScanLoop({&action, &status, &message, &good, &bad}, {}), seNoError);
         ASSERT_EQ(FPrompt.Count(), 1);
         EXPECT_EQ(FPrompt.LastText(),

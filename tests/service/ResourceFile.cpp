@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include "tests/support/EventWait.h"
 
 bool TResourceFile::Build(const QMap<QString, QByteArray>& entries)
 {
@@ -25,7 +26,7 @@ bool TResourceFile::Build(const QMap<QString, QByteArray>& entries)
     rcc.setWorkingDirectory(FDir.path());
     rcc.start(QStringLiteral(RCC_TOOL),
               {QStringLiteral("--binary"), QStringLiteral("-o"), FileName(), qrcFile.fileName()});
-    return rcc.waitForFinished(30000) && rcc.exitCode() == 0;
+    return rcc.waitForFinished(TestSupport::EventWaitMs) && rcc.exitCode() == 0;
 }
 
 QString TResourceFile::FileName() const

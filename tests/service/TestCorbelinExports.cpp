@@ -9,6 +9,7 @@
 #include "tests/service/ResourceFile.h"
 #include "tests/service/ServiceTestHost.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -113,7 +114,7 @@ namespace
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         host.setProcessEnvironment(environment);
         host.start(QStringLiteral(CORBELIN_HOST), arguments);
-        if (!host.waitForFinished(60000)) {
+        if (!host.waitForFinished(TestSupport::EventWaitMs)) {
             return {};
         }
         return QString::fromLocal8Bit(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

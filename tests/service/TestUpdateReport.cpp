@@ -171,7 +171,7 @@ void TestUpdateReport::boxesOfAWorkerThreadAreShownOnTheGuiThread()
     std::unique_ptr<QThread> worker(
         QThread::create([call] { TkvUpdateChecker::ReportUpdateResult(call, QString(), 34); }));
     worker->start();
-    QVERIFY(worker->wait(5000));
+    QVERIFY(worker->wait(TestSupport::EventWaitMs));
     QVERIFY(FRecorder.Boxes.isEmpty());
     QTRY_COMPARE(FRecorder.Boxes, QStringList {QStringLiteral("info: Error connecting to the update server.")});
     QCOMPARE(FRecorder.OnGuiThread, QList<bool> {true});

@@ -11,6 +11,7 @@
 #include "model/OverprintSheet.h"
 #include "sheets/OverprintPrint.h"
 #include "sheets/OvpErr.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -148,7 +149,7 @@ TEST_F(OvpTestPage, PrintedMarksLandWhereTheFormulasPutThem)
                      QStringLiteral("-png"),
                      pdf,
                      dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(rasterise.waitForFinished(60000) && rasterise.exitCode() == 0);
+    ASSERT_TRUE(rasterise.waitForFinished(TestSupport::EventWaitMs) && rasterise.exitCode() == 0);
     const QImage image(dir.filePath(QStringLiteral("page-1.png")));
     ASSERT_FALSE(image.isNull());
     const auto grey = [&](const QPointF& inches) { return qGray(image.pixel((inches * 100).toPoint())); };

@@ -12,6 +12,7 @@
 #include "sheets/OvpErr.h"
 #include "sheets/OvpTrayAlignSet.h"
 #include "sheets/SheetIdMarks.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -184,7 +185,7 @@ TEST_F(SheetIdMarks, EveryRowReadsBackAsItsOwnFieldsFromAPrintedPdf)
                      QStringLiteral("-png"),
                      pdf,
                      dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(rasterise.waitForFinished(60000) && rasterise.exitCode() == 0);
+    ASSERT_TRUE(rasterise.waitForFinished(TestSupport::EventWaitMs) && rasterise.exitCode() == 0);
     for (int i = 0; i < rows.size(); ++i) {
         const QImage image(dir.filePath(QStringLiteral("page-%1.png").arg(i + 1)));
         ASSERT_FALSE(image.isNull()) << i;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "shell/SingleInstance.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -18,14 +19,14 @@ namespace
         TLockHolder(const QString& folder, const QStringList& names)
         {
             FProcess.start(QStringLiteral(LOCK_HOLDER), QStringList {folder} + names);
-            FProcess.waitForReadyRead(10000);
+            FProcess.waitForReadyRead(TestSupport::EventWaitMs);
             FAnswer = QString::fromLatin1(FProcess.readAllStandardOutput()).trimmed();
         }
 
         ~TLockHolder()
         {
             FProcess.closeWriteChannel();
-            FProcess.waitForFinished(10000);
+            FProcess.waitForFinished(TestSupport::EventWaitMs);
         }
 
         QString Answer() const
@@ -37,7 +38,7 @@ namespace
         void Kill()
         {
             ::kill(pid_t(FProcess.processId()), SIGKILL);
-            FProcess.waitForFinished(10000);
+            FProcess.waitForFinished(TestSupport::EventWaitMs);
         }
 
     private:

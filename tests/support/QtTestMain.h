@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "tests/support/EventWait.h"
+
 // The Qt Test files of one folder build into one program; each file adds its test under its own file name
 // (TestLogin for TestLogin.cpp), and the program runs the one named first on its command line, in a process of its
 // own, so each file is still a test of its own that fails and is named alone:
@@ -16,12 +18,7 @@ namespace TestSupport
 } // namespace TestSupport
 
 // The waits of QTRY_VERIFY and QTRY_COMPARE end after Qt's 5 s, which a loaded machine may need for a window to
-// show or a timer to fire: every test waits up to TestSupport::EventWaitMs for its condition instead. Only a failing
-// test waits that long.
-namespace TestSupport
-{
-    inline constexpr int EventWaitMs = 120000;
-} // namespace TestSupport
+// show or a timer to fire: every test waits up to TestSupport::EventWaitMs for its condition instead.
 
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, TestSupport::EventWaitMs)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include "tests/support/EventWait.h"
 
 QStringList TestSupport::ReadWorkbook(const QString& path)
 {
@@ -21,7 +22,7 @@ QStringList TestSupport::ReadWorkbook(const QString& path)
                                   "for row in book.active.iter_rows():\n"
                                   "    print('|'.join((c.data_type + ':' + str(c.value)) for c in row))\n"),
                    path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(TestSupport::EventWaitMs) || process.exitCode() != 0) {
         qWarning() << process.readAllStandardError();
         return {};
     }

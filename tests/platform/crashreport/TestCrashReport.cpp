@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/crashreport/CrashReport.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ namespace
     {
         QProcess probe;
         probe.start(QStringLiteral(CRASH_PROBE), {mode, reportFile});
-        EXPECT_TRUE(probe.waitForFinished(30000)) << mode.toStdString();
+        EXPECT_TRUE(probe.waitForFinished(TestSupport::EventWaitMs)) << mode.toStdString();
         QFile file(reportFile);
         TProbeRun run {probe.exitStatus(), probe.exitCode(), QString()};
         if (file.open(QIODevice::ReadOnly)) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/crashreport/FreezeWatchdog.h"
+#include "tests/support/EventWait.h"
 
 using namespace std::chrono_literals;
 
@@ -84,7 +85,7 @@ TEST(FreezeWatchdog, ABlockedGuiThreadIsReportedWithItsStack)
     const QString reportFile = dir.filePath(QStringLiteral("bugreport.txt"));
     QProcess probe;
     probe.start(QStringLiteral(CRASH_PROBE), {QStringLiteral("freeze"), reportFile});
-    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_TRUE(probe.waitForFinished(TestSupport::EventWaitMs));
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 1) << "one freeze, reported once";
     QFile file(reportFile);
@@ -100,7 +101,7 @@ TEST(FreezeWatchdog, APausedWatchdogReportsNothing)
     const QString reportFile = dir.filePath(QStringLiteral("bugreport.txt"));
     QProcess probe;
     probe.start(QStringLiteral(CRASH_PROBE), {QStringLiteral("freeze-paused"), reportFile});
-    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_TRUE(probe.waitForFinished(TestSupport::EventWaitMs));
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(reportFile));
 }

@@ -7,6 +7,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/UserEnvironment.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ TEST(UserEnvironment, TheSystemdGeneratorReadsTheValueBack)
     qunsetenv("VT_TEST_ROUND_TRIP");
     QProcess process;
     process.start(generator, {});
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(TestSupport::EventWaitMs));
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     // The generator prints each assignment shell-quoted, a line break as "\n".
     const QString prefix = QStringLiteral("VT_TEST_ROUND_TRIP=\"");

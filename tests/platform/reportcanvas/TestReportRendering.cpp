@@ -11,6 +11,7 @@
 #include "platform/reportcanvas/ReportCanvasError.h"
 #include "platform/reportcanvas/ReportRenderer.h"
 #include "SampleReport.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ namespace
     {
         QProcess process;
         process.start(program, arguments);
-        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        if (!process.waitForFinished(TestSupport::EventWaitMs) || process.exitCode() != 0) {
             ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
             return QString();
         }

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 
 #include "tests/tools/parse/ParseFixture.h"
+#include "tests/support/EventWait.h"
 
 // The built program, run as scripts run it.
 namespace
@@ -33,10 +34,10 @@ namespace
             process.setProcessEnvironment(FEnvironment);
             process.setWorkingDirectory(FFolder.Path(QString()));
             process.start(QStringLiteral(VT_PARSE_BINARY), arguments);
-            EXPECT_TRUE(process.waitForStarted(10000));
+            EXPECT_TRUE(process.waitForStarted(TestSupport::EventWaitMs));
             process.write(input);
             process.closeWriteChannel();
-            EXPECT_TRUE(process.waitForFinished(30000));
+            EXPECT_TRUE(process.waitForFinished(TestSupport::EventWaitMs));
             return {QString::fromUtf8(process.readAllStandardOutput()),
                     QString::fromUtf8(process.readAllStandardError()),
                     process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
