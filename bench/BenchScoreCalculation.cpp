@@ -11,25 +11,15 @@
 #include "FirstIteration.h"
 #include "GeneratedExam.h"
 #include "ProcessMemory.h"
+#include "ScoreBenchShape.h"
 #include "ScoreTestExam.h"
 
 namespace
 {
-    // 1,000 candidates x 20 stations x 30 items x 4 responses x 2 examiners; the ctest run only proves that the
-    // benchmark works, with a few candidates.
+    // 1,000 candidates; the ctest run only proves that the benchmark works, with a few candidates.
     TExamShape Shape()
     {
-        TExamShape shape;
-        shape.Seed = 27;
-        shape.Candidates = std::getenv("VT_BENCH_QUICK") != nullptr ? 25 : 1000;
-        shape.Stations = 20;
-        shape.Items = 30;
-        shape.Responses = 4;
-        shape.Examiners = 2;
-        shape.AbsentEvery = 0;
-        shape.RolePlayers = false;
-        shape.Specials = false;
-        return shape;
+        return ScoreBenchShape(std::getenv("VT_BENCH_QUICK") != nullptr ? 25 : 1000);
     }
 
     // The peak resident memory of the benchmark's runs, and the heap allocations of its first run per candidate.

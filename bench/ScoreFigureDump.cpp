@@ -13,6 +13,7 @@
 #include <string>
 
 #include "GeneratedExam.h"
+#include "ScoreBenchShape.h"
 #include "ScoreTestExam.h"
 
 namespace
@@ -302,15 +303,7 @@ namespace
              const TExamShape& shape,
              const std::function<void(TScoringSettings&)>& set)
     {
-        auto exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
-        const TGeneratedExam generated(shape);
-        generated.Fill(*exam);
-        set(exam->Settings);
-        exam->Build();
-        generated.ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
-        exam->Finish();
-        exam->Statistics();
-        WriteExam(out, name, *exam);
+        WriteExam(out, name, *TGeneratedExam(shape).Score(set));
     }
 
     // The shapes and settings of the generated examinations' tests, and more settings beside them.
@@ -353,17 +346,7 @@ namespace
     // The score benchmark's examination and settings.
     void DumpBench(TFigureWriter& out)
     {
-        TExamShape shape;
-        shape.Seed = 27;
-        shape.Candidates = 1000;
-        shape.Stations = 20;
-        shape.Items = 30;
-        shape.Responses = 4;
-        shape.Examiners = 2;
-        shape.AbsentEvery = 0;
-        shape.RolePlayers = false;
-        shape.Specials = false;
-        Run(out, "bench", shape, [](TScoringSettings& s) { s.ExaminerAction = maMean; });
+        Run(out, "bench", ScoreBenchShape(1000), [](TScoringSettings& s) { s.ExaminerAction = maMean; });
     }
 } // namespace
 

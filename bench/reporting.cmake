@@ -2,8 +2,8 @@
 vt_add_benchmark(Statistics LIBS vt_reporting)
 # Score calculation and statistics over a generated examination (the test suite's generator), with its floor.
 vt_add_benchmark(ScoreCalculation LIBS vt_reporting
-    SOURCES ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp ProcessMemory.cpp
-    AllocationCount.cpp)
+    SOURCES ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp ScoreBenchShape.cpp
+    ProcessMemory.cpp AllocationCount.cpp)
 target_include_directories(bench_ScoreCalculation PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 # The ctest run only proves the benchmark works: a few candidates keep it brief.
 set_property(TEST bench.ScoreCalculation APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
@@ -35,7 +35,7 @@ vt_add_report_benchmark(ListsAndExports)
 vt_add_report_benchmark(SaveStatsBN)
 # Every figure of the score run over generated examinations, in hexadecimal floating point: run before and after a
 # change to the score run and compare.
-add_executable(score_figure_dump EXCLUDE_FROM_ALL ScoreFigureDump.cpp
+add_executable(score_figure_dump EXCLUDE_FROM_ALL ScoreFigureDump.cpp ScoreBenchShape.cpp
     ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp)
 target_include_directories(score_figure_dump PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 target_link_libraries(score_figure_dump PRIVATE vt_common vt_reporting)

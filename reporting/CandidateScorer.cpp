@@ -43,7 +43,7 @@ namespace
     }
 
     // Combining one examiner's response into the combined response: the chosen examiner's score, text and
-    // counts, or (adding and averaging) their sums.
+    // counts, or (adding and averaging) their sums. The combined response has no letters of its own.
     class TResponseCombiner
     {
     public:
@@ -57,6 +57,7 @@ namespace
         {
             ++FCount;
             const float value = response.RawScore;
+            const TResponseRead& read = FTemplate.ReadAt(response.Read);
             switch (FAction) {
             case maNone:
                 Take(response);
@@ -64,12 +65,12 @@ namespace
             case maAdd:
             case maMean:
                 FCombined.RawScore += value;
-                FCombined.Text = FCombined.Text == 0
-                                     ? response.Text
-                                     : FTemplate.Intern(FTemplate.Text(FCombined.Text) + QLatin1Char(',')
-                                                        + FTemplate.Text(response.Text));
-                FCombined.CorrectCount = FCombined.CorrectCount + response.CorrectCount;
-                FCombined.IncorrectCount = FCombined.IncorrectCount + response.IncorrectCount;
+                FRead.Text =
+                    FRead.Text == 0
+                        ? read.Text
+                        : FTemplate.Intern(FTemplate.Text(FRead.Text) + QLatin1Char(',') + FTemplate.Text(read.Text));
+                FRead.CorrectCount += read.CorrectCount;
+                FRead.IncorrectCount += read.IncorrectCount;
                 break;
             case maHighest:
                 // The first examiner's value is taken as it is, so that negative marks are not raised to 0.
@@ -97,25 +98,27 @@ namespace
                 FCombined.RawScore /= static_cast<float>(FCount);
             }
             if (FAction == maMean) {
-                FCombined.CorrectCount =
-                    static_cast<std::uint16_t>(RoundHalfEvenToInt(double(FCombined.CorrectCount) / FCount));
-                FCombined.IncorrectCount =
-                    static_cast<std::uint16_t>(RoundHalfEvenToInt(double(FCombined.IncorrectCount) / FCount));
+                FRead.CorrectCount = RoundHalfEvenToInt(double(FRead.CorrectCount) / FCount);
+                FRead.IncorrectCount = RoundHalfEvenToInt(double(FRead.IncorrectCount) / FCount);
             }
+            FCombined.Read = FTemplate.Read(FRead);
         }
 
     private:
         void Take(const TResponseFigures& response)
         {
+            const TResponseRead& read = FTemplate.ReadAt(response.Read);
             FCombined.RawScore = response.RawScore;
-            FCombined.Text = response.Text;
-            FCombined.CorrectCount = response.CorrectCount;
-            FCombined.IncorrectCount = response.IncorrectCount;
+            FRead.Text = read.Text;
+            FRead.CorrectCount = read.CorrectCount;
+            FRead.IncorrectCount = read.IncorrectCount;
         }
 
         TResponseFigures& FCombined;
         TResponseTemplate& FTemplate;
         TMultipleAction FAction;
+        // What the combined response reads: built up while the examiners are added, kept by Finish.
+        TResponseRead FRead;
         int FCount = 0;
     };
 
@@ -379,8 +382,6 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         const float passMark = templ.Def().PassMark;
         const float high = templ.Def().HighestScore * scale;
         const float max = (templ.Def().MaxScore > 0 ? templ.Def().MaxScore : templ.Def().HighestScore) * scale;
-        int correct = 0;
-        int incorrect = 0;
         for (std::size_t d = 0; d < templ.fResponses.size(); ++d) {
             TResponseFigures& response = examiner.ResponseFigures(a, d);
             const TResponseTemplate& responseTempl = templ.fResponses[d];
@@ -413,11 +414,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
                     *line += value;
                 }
             }
-            correct += response.CorrectCount;
-            incorrect += response.IncorrectCount;
         }
-        item.CorrectCount = static_cast<std::uint16_t>(correct);
-        item.IncorrectCount = static_cast<std::uint16_t>(incorrect);
 
         if ((FSettings.ConsiderEssNegative && item.Negative) || (FSettings.ConsiderEssPositive && item.Positive)) {
             item.RawScore = 0;
@@ -436,8 +433,8 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         examiner.fScore += IsCappedAxis(axis) ? capped : item.RawScore;
         examiner.fRawScore += item.RawScore;
         examiner.fCappedScore += capped;
-        examiner.fCorrectCount += item.CorrectCount;
-        examiner.fIncorrectCount += item.IncorrectCount;
+        examiner.fCorrectCount += scores.CorrectCount();
+        examiner.fIncorrectCount += scores.IncorrectCount();
         if (item.Passed) {
             ++examiner.fQuestionsPassed;
         }

@@ -1,29 +1,49 @@
 #include "reporting/ExaminerScores.h"
 
+#include <new>
+
 #include "reporting/StationScores.h"
 
 namespace
 {
-    template <typename T> std::unique_ptr<T[]> ZeroFigures(std::size_t count)
+    // Constructs count figures at that offset of the block and gives the offset after them.
+    template <typename T> std::size_t PlaceFigures(std::byte* block, std::size_t at, std::size_t count)
     {
-        return count > 0 ? std::make_unique<T[]>(count) : nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            new (block + at + i * sizeof(T)) T();
+        }
+        return at + count * sizeof(T);
     }
 } // namespace
+
+static_assert(alignof(TItemFigures) == alignof(TResponseFigures) && alignof(TResponseFigures) == alignof(float),
+              "the figures share one block without padding between them");
 
 TExaminerScores::TExaminerScores(const TStationScores& definition, TPersonType person)
     : fPersonType(person)
     , FDefinition(&definition)
-    , FItems(ZeroFigures<TItemFigures>(definition.fQuestionList[static_cast<std::size_t>(person)].size()))
-    , FResponses(ZeroFigures<TResponseFigures>(definition.ResponseFigureCount(person)))
-    , FGradeScores(ZeroFigures<float>(static_cast<std::size_t>(definition.fGrades.Count())))
 {
-    const auto& specials = definition.fSpecialList[static_cast<std::size_t>(person)];
-    for (std::size_t d = 0; d < specials.size(); ++d) {
-        FResponses[d].IsGrade = specials[d]->fIsGrade;
+    const auto p = static_cast<std::size_t>(person);
+    const auto& items = definition.fQuestionList[p];
+    const auto& specials = definition.fSpecialList[p];
+    if (items.empty() && specials.empty()) {
+        return;
     }
-    for (const auto& item : definition.fQuestionList[static_cast<std::size_t>(person)]) {
+    const std::size_t responses = definition.ResponseFigureCount(person);
+    const auto grades = static_cast<std::size_t>(definition.fGrades.Count());
+    FResponsesAt = static_cast<std::uint32_t>(items.size() * sizeof(TItemFigures));
+    FGradesAt = static_cast<std::uint32_t>(FResponsesAt + responses * sizeof(TResponseFigures));
+    FFigures = std::make_unique_for_overwrite<std::byte[]>(FGradesAt + grades * sizeof(float));
+    PlaceFigures<TItemFigures>(FFigures.get(), 0, items.size());
+    PlaceFigures<TResponseFigures>(FFigures.get(), FResponsesAt, responses);
+    PlaceFigures<float>(FFigures.get(), FGradesAt, grades);
+    TResponseFigures* figures = Responses();
+    for (std::size_t d = 0; d < specials.size(); ++d) {
+        figures[d].IsGrade = specials[d]->fIsGrade;
+    }
+    for (const auto& item : items) {
         for (std::size_t d = 0; d < item->fResponses.size(); ++d) {
-            FResponses[item->fFirstResponse + d].IsGrade = item->fResponses[d].fIsGrade;
+            figures[item->fFirstResponse + d].IsGrade = item->fResponses[d].fIsGrade;
         }
     }
 }
@@ -33,7 +53,10 @@ TExaminerScores::~TExaminerScores() = default;
 float TExaminerScores::GetGradeSafe(int itemNo, int responseNo) const
 {
     const int line = GradeLine(itemNo, responseNo);
-    return line >= 0 ? FGradeScores[static_cast<std::size_t>(line)] : fStationGrade;
+    if (line < 0) {
+        return fStationGrade;
+    }
+    return FFigures ? GradeScores()[line] : 0;
 }
 
 std::size_t TExaminerScores::QuestionCount() const
@@ -44,7 +67,7 @@ std::size_t TExaminerScores::QuestionCount() const
 TQuestionScores TExaminerScores::Question(std::size_t index) const
 {
     const TQuestionTemplate& templ = *FDefinition->fQuestionList[static_cast<std::size_t>(fPersonType)][index];
-    return TQuestionScores(templ, FItems[index], &FResponses[templ.fFirstResponse], fScoring);
+    return TQuestionScores(templ, Items()[index], &Responses()[templ.fFirstResponse], fScoring);
 }
 
 std::size_t TExaminerScores::SpecialCount() const
@@ -55,32 +78,56 @@ std::size_t TExaminerScores::SpecialCount() const
 TResponseScores TExaminerScores::Special(std::size_t index) const
 {
     return TResponseScores(
-        *FDefinition->fSpecialList[static_cast<std::size_t>(fPersonType)][index], FResponses[index], fScoring, true);
+        *FDefinition->fSpecialList[static_cast<std::size_t>(fPersonType)][index], Responses()[index], fScoring, true);
 }
 
 TItemFigures& TExaminerScores::ItemFigures(std::size_t item)
 {
-    return FItems[item];
+    return Items()[item];
 }
 
 TResponseFigures& TExaminerScores::SpecialFigures(std::size_t special)
 {
-    return FResponses[special];
+    return Responses()[special];
 }
 
 TResponseFigures& TExaminerScores::ResponseFigures(std::size_t item, std::size_t response)
 {
-    return FResponses[FDefinition->fQuestionList[static_cast<std::size_t>(fPersonType)][item]->fFirstResponse
-                      + response];
+    return Responses()[FDefinition->fQuestionList[static_cast<std::size_t>(fPersonType)][item]->fFirstResponse
+                       + response];
 }
 
 float* TExaminerScores::GradeScore(int itemNo, int responseNo)
 {
     const int line = GradeLine(itemNo, responseNo);
-    return line >= 0 ? &FGradeScores[static_cast<std::size_t>(line)] : nullptr;
+    if (line < 0) {
+        return nullptr;
+    }
+    if (!FFigures) {
+        // A person without items and specials: the grade-line scores are held once one is written.
+        const auto grades = static_cast<std::size_t>(FDefinition->fGrades.Count());
+        FFigures = std::make_unique_for_overwrite<std::byte[]>(grades * sizeof(float));
+        PlaceFigures<float>(FFigures.get(), 0, grades);
+    }
+    return &GradeScores()[line];
 }
 
 int TExaminerScores::GradeLine(int itemNo, int responseNo) const
 {
     return FDefinition != nullptr ? FDefinition->fGrades.IndexOfGrade(itemNo, responseNo) : -1;
+}
+
+TItemFigures* TExaminerScores::Items() const
+{
+    return std::launder(reinterpret_cast<TItemFigures*>(FFigures.get()));
+}
+
+TResponseFigures* TExaminerScores::Responses() const
+{
+    return std::launder(reinterpret_cast<TResponseFigures*>(FFigures.get() + FResponsesAt));
+}
+
+float* TExaminerScores::GradeScores() const
+{
+    return std::launder(reinterpret_cast<float*>(FFigures.get() + FGradesAt));
 }

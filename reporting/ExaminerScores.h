@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include <QString>
@@ -46,7 +47,6 @@ public:
     int fExaminerRef = 0;
     int fExaminerNo = 0;
     TPersonType fPersonType = ptCandidate;
-    bool fAttended = false;
     float fScore = 0;
     // fScore minus the predicted mark, on the score axis's scale.
     float fDeviation = 0;
@@ -61,21 +61,26 @@ public:
     int fIncorrectCount = 0;
     int fQuestionsPassed = 0;
     float fStationGrade = 0;
-    QString fStationGradeText;
+    bool fAttended = false;
     bool fExaminerPassed = false;
     bool fStationPositive = false;
     bool fStationNegative = false;
     TEntryScoring fScoring;
+    QString fStationGradeText;
 
 private:
     // The position of the first grade line of the definition with that item and response; -1 when there is none.
     int GradeLine(int itemNo, int responseNo) const;
+    TItemFigures* Items() const;
+    TResponseFigures* Responses() const;
+    float* GradeScores() const;
 
     // None for an entry made without a definition, which has no items, specials or grade lines.
     const TStationScores* FDefinition = nullptr;
-    std::unique_ptr<TItemFigures[]> FItems;
-    // The specials first, then each item's responses (TQuestionTemplate::fFirstResponse).
-    std::unique_ptr<TResponseFigures[]> FResponses;
-    // Parallel to the definition's grade lines.
-    std::unique_ptr<float[]> FGradeScores;
+    // One block: the items' figures, then the responses' (the specials first, then each item's responses, see
+    // TQuestionTemplate::fFirstResponse), then the scores of the definition's grade lines. A person without items and
+    // specials has none until a grade-line score is written: the scores are 0 until then.
+    std::unique_ptr<std::byte[]> FFigures;
+    std::uint32_t FResponsesAt = 0;
+    std::uint32_t FGradesAt = 0;
 };

@@ -69,14 +69,23 @@ public:
         return FFigures->Negative;
     }
 
-    constexpr int CorrectCount() const
+    // The boxes marked in the item's responses, once the entry is scored.
+    int CorrectCount() const
     {
-        return FFigures->CorrectCount;
+        int count = 0;
+        for (std::size_t d = 0; FScoring->Scored && d < ResponseCount(); ++d) {
+            count += Response(d).CorrectCount();
+        }
+        return count;
     }
 
-    constexpr int IncorrectCount() const
+    int IncorrectCount() const
     {
-        return FFigures->IncorrectCount;
+        int count = 0;
+        for (std::size_t d = 0; FScoring->Scored && d < ResponseCount(); ++d) {
+            count += Response(d).IncorrectCount();
+        }
+        return count;
     }
 
     // The item's grade text of its score; empty when it has none.

@@ -57,14 +57,14 @@ public:
         return FFigures->Passed;
     }
 
-    constexpr int CorrectCount() const
+    int CorrectCount() const
     {
-        return FFigures->CorrectCount;
+        return Read().CorrectCount;
     }
 
-    constexpr int IncorrectCount() const
+    int IncorrectCount() const
     {
-        return FFigures->IncorrectCount;
+        return Read().IncorrectCount;
     }
 
     // In a combined entry, the number of examiners combined.
@@ -76,12 +76,17 @@ public:
     // The marks read (response letters).
     const QString& Responses() const
     {
-        return FTemplate->Text(FFigures->Marks);
+        return FTemplate->Text(Read().Marks);
     }
 
     const QString& Text() const
     {
-        return FTemplate->Text(FFigures->Text);
+        return FTemplate->Text(Read().Text);
+    }
+
+    const TResponseRead& Read() const
+    {
+        return FTemplate->ReadAt(FFigures->Read);
     }
 
     constexpr float Facility() const

@@ -6,9 +6,14 @@
 
 namespace
 {
-    // A response's texts are found by comparing each up to this many; beyond, through the hash.
-    constexpr std::size_t ScannedTexts = 16;
+    // The figures keep a read's position in 30 bits.
+    constexpr std::size_t MaxReads = std::size_t(1) << 30;
 } // namespace
+
+std::size_t qHash(const TResponseRead& read, std::size_t seed) noexcept
+{
+    return qHashMulti(seed, read.Marks, read.Text, read.CorrectCount, read.IncorrectCount);
+}
 
 TResponseTemplate::TResponseTemplate()
     : TResponseTemplate(TScoreResponseDef())
@@ -18,7 +23,6 @@ TResponseTemplate::TResponseTemplate(TScoreResponseDef definition)
     : fIsGrade(definition.IsGrade)
     , FOwnDef(std::make_unique<const TScoreResponseDef>(std::move(definition)))
     , FDef(FOwnDef.get())
-    , FTexts(1)
 {}
 
 TResponseTemplate::TResponseTemplate(TResponseTemplate&&) noexcept = default;
@@ -27,32 +31,16 @@ TResponseTemplate::~TResponseTemplate() = default;
 
 std::uint16_t TResponseTemplate::Intern(const QString& text)
 {
-    if (text.isEmpty()) {
-        return 0;
-    }
-    if (FTexts.size() <= ScannedTexts) {
-        for (std::size_t i = 1; i < FTexts.size(); ++i) {
-            if (FTexts[i] == text) {
-                return static_cast<std::uint16_t>(i);
-            }
-        }
-    } else if (const auto found = FPositions.constFind(text); found != FPositions.cend()) {
-        return found.value();
-    }
-    if (FTexts.size() > std::numeric_limits<std::uint16_t>::max()) {
+    return FTexts.Add(text, std::size_t(std::numeric_limits<std::uint16_t>::max()) + 1, [] {
         throw ETwError(QStringLiteral("The score calculation read more than %1 different marks for one response.")
                            .arg(std::numeric_limits<std::uint16_t>::max()));
-    }
-    const auto position = static_cast<std::uint16_t>(FTexts.size());
-    FTexts.push_back(text);
-    if (FTexts.size() > ScannedTexts) {
-        if (FPositions.isEmpty()) {
-            for (std::size_t i = 1; i < FTexts.size(); ++i) {
-                FPositions.insert(FTexts[i], static_cast<std::uint16_t>(i));
-            }
-        } else {
-            FPositions.insert(text, position);
-        }
-    }
-    return position;
+    });
+}
+
+std::uint32_t TResponseTemplate::Read(const TResponseRead& read)
+{
+    return FReads.Add(read, MaxReads, [] {
+        throw ETwError(QStringLiteral("The score calculation read more than %1 different marks for one response.")
+                           .arg(MaxReads - 1));
+    });
 }

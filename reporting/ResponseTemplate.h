@@ -4,14 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include <QHash>
 #include <QString>
 
+#include "reporting/InternTable.h"
+#include "reporting/ScoreFigures.h"
 #include "reporting/ScoreRecordDefs.h"
 #include "reporting/Statistics.h"
 
+// For the reads of a response kept in a hash.
+std::size_t qHash(const TResponseRead& read, std::size_t seed = 0) noexcept;
+
 // One response option of a station definition in a report: its definition record, the statistics over all
-// candidates, and the texts read with its marks, each kept once for every candidate's figures to refer to.
+// candidates, and the texts and reads of its marks, each kept once for every candidate's figures to refer to.
 class TResponseTemplate final
 {
 public:
@@ -41,7 +45,17 @@ public:
     // The text at a position that Intern gave.
     const QString& Text(std::uint16_t position) const
     {
-        return FTexts[position];
+        return FTexts.At(position);
+    }
+
+    // The position of a read in the response's reads, added when new; 0 for the empty read. Candidates' responses
+    // read alike share one.
+    std::uint32_t Read(const TResponseRead& read);
+
+    // The read at a position that Read gave. Inline: the reports ask for it for every response of every candidate.
+    const TResponseRead& ReadAt(std::uint32_t position) const
+    {
+        return FReads.At(position);
     }
 
     // The definition's grade flag.
@@ -55,7 +69,6 @@ private:
     // record of the calculation by it.
     std::unique_ptr<const TScoreResponseDef> FOwnDef;
     const TScoreResponseDef* FDef = nullptr;
-    std::vector<QString> FTexts;
-    // Beyond the few texts that a scan finds fastest.
-    QHash<QString, std::uint16_t> FPositions;
+    TInternTable<QString, std::uint16_t> FTexts;
+    TInternTable<TResponseRead, std::uint32_t> FReads;
 };

@@ -312,8 +312,10 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         TResponseFigures& response = examiner.SpecialFigures(d);
         examiner.fAttended = true;
         response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
-        response.Text = templ.Intern(mark.Text);
-        response.Marks = templ.Intern(mark.Responses);
+        TResponseRead read;
+        read.Text = templ.Intern(mark.Text);
+        read.Marks = templ.Intern(mark.Responses);
+        response.Read = templ.Read(read);
         return;
     }
 
@@ -324,8 +326,6 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     TResponseFigures& response = examiner.ResponseFigures(a, d);
     examiner.fAttended = true;
     response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
-    response.Marks = templ.Intern(mark.Responses);
-    response.Text = templ.Intern(mark.Text);
     response.IsGrade = FSettings.AllowGradeChange ? templ.fIsGrade : mark.Grade;
     bool essentialHit = false;
     response.Passed = ResponsePassed(templ.Def().EssPos,
@@ -336,21 +336,21 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
                                      FSettings.EssentialZero,
                                      FSettings.ConsiderEssNegative,
                                      FSettings.ConsiderEssPositive);
+    TResponseRead read;
+    read.Marks = templ.Intern(mark.Responses);
+    read.Text = templ.Intern(mark.Text);
     // The marked boxes are counted from the marks the response holds now, so that a response with several
     // rows counts each marked box once.
     const std::vector<bool>& positive = FCache->Target.Info->PositiveOption;
     const std::size_t boxes = std::min(positive.size(), static_cast<std::size_t>(FExam.DecodeLetters.size()));
-    int correct = 0;
-    int incorrect = 0;
     // The marks are a letter or two: compared in place rather than searched for through QString.
-    const QStringView marked = templ.Text(response.Marks);
+    const QStringView marked = templ.Text(read.Marks);
     for (std::size_t i = 0; i < boxes; ++i) {
         if (std::find(marked.begin(), marked.end(), FExam.DecodeLetters[static_cast<qsizetype>(i)]) != marked.end()) {
-            ++(positive[i] ? correct : incorrect);
+            ++(positive[i] ? read.CorrectCount : read.IncorrectCount);
         }
     }
-    response.CorrectCount = static_cast<std::uint16_t>(correct);
-    response.IncorrectCount = static_cast<std::uint16_t>(incorrect);
+    response.Read = templ.Read(read);
 }
 
 std::vector<std::unique_ptr<TStationScores>>& TScoreCalculation::Stations()

@@ -5,37 +5,45 @@
 #include "reporting/ScoreDefs.h"
 
 // A candidate's figures of the score run, held flat: one record per response and per item of each examiner entry,
-// numbers only. The texts a mark row carries are positions in the table of texts of its station response
-// (TResponseTemplate::Intern); the other figures of a response or an item follow from these, the entry and the
-// definition (TResponseScores, TQuestionScores). Counts of marked boxes take 15 bits: a response has a few boxes
-// and a candidate a few examiners.
+// numbers only, eight bytes each. What a mark row brings beside its score (the response letters, the text read and
+// the boxes they mark) is a position in the table of reads of its station response (TResponseTemplate::Read), which
+// the rows of every candidate share; the other figures of a response or an item follow from these, the entry and the
+// definition (TResponseScores, TQuestionScores).
 
 // One response of an examiner entry.
 struct TResponseFigures
 {
     float RawScore = 0;
-    std::uint16_t CorrectCount : 15 = 0;
-    std::uint16_t Passed : 1 = 0;
-    std::uint16_t IncorrectCount : 15 = 0;
-    std::uint16_t IsGrade : 1 = 0;
-    // The response letters and the text read, as positions in the response's texts (0: none).
-    std::uint16_t Marks = 0;
-    std::uint16_t Text = 0;
+    // The position of what was read for the response in its reads; 0: nothing.
+    std::uint32_t Read : 30 = 0;
+    std::uint32_t Passed : 1 = 0;
+    std::uint32_t IsGrade : 1 = 0;
 };
 
-// One item of an examiner entry.
+// One item of an examiner entry. Its counts of marked boxes are those of its responses.
 struct TItemFigures
 {
     float RawScore = 0;
-    std::uint16_t CorrectCount : 15 = 0;
-    std::uint16_t Passed : 1 = 0;
-    std::uint16_t IncorrectCount : 15 = 0;
-    // An essential positive response was missed.
-    std::uint16_t Positive : 1 = 0;
     // The position of the item's grade in its grade texts; -1 for none.
     std::int16_t Grade = -1;
+    bool Passed : 1 = false;
+    // An essential positive response was missed.
+    bool Positive : 1 = false;
     // An essential negative response was achieved.
-    bool Negative = false;
+    bool Negative : 1 = false;
+};
+
+// What was read for a response: its letters and its text, as positions in the response's texts
+// (TResponseTemplate::Intern), and the correct and incorrect boxes they mark. A combined entry has no letters; its
+// text and counts are those of its examiners as they were combined.
+struct TResponseRead
+{
+    std::uint16_t Marks = 0;
+    std::uint16_t Text = 0;
+    int CorrectCount = 0;
+    int IncorrectCount = 0;
+
+    friend bool operator==(const TResponseRead&, const TResponseRead&) = default;
 };
 
 // How an examiner entry was scored, which the figures of its items and responses that are not held follow from.

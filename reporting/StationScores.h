@@ -15,6 +15,7 @@
 #include "model/TopicList.h"
 #include "reporting/ExaminerScores.h"
 #include "reporting/GradeList.h"
+#include "reporting/PersonLists.h"
 #include "reporting/QuestionTemplate.h"
 #include "reporting/ResponseTemplate.h"
 #include "reporting/ScoreDefs.h"
@@ -61,8 +62,8 @@ public:
     int fStationNo = 0;
     bool fAttended = false;
     // In the station definition: the items and specials of each person (empty in a candidate's copy).
-    std::array<std::vector<std::unique_ptr<TQuestionTemplate>>, PersonTypeCount> fQuestionList;
-    std::array<std::vector<std::unique_ptr<TResponseTemplate>>, PersonTypeCount> fSpecialList;
+    TPersonLists<std::vector<std::unique_ptr<TQuestionTemplate>>> fQuestionList;
+    TPersonLists<std::vector<std::unique_ptr<TResponseTemplate>>> fSpecialList;
     std::array<std::vector<std::unique_ptr<TExaminerScores>>, PersonTypeCount> fExaminerScores;
     TTopicList fTopics;
     // Statistics by name, for the reports.
@@ -102,9 +103,9 @@ public:
     TGradeList fGrades;
     int fGradeCount = 0;
     std::array<bool, PersonTypeCount> fGraded {};
-    // Grade texts and thresholds per person; the ptTotal entry serves the combined grade.
-    std::array<QStringList, PersonTypeCount> fGradeText;
-    std::array<QStringList, PersonTypeCount> fGradeScore;
+    // In the station definition: grade texts and thresholds per person; the ptTotal entry serves the combined grade.
+    TPersonLists<QStringList> fGradeText;
+    TPersonLists<QStringList> fGradeScore;
 
 private:
     TStationScores(const TOSCE& osce, std::shared_ptr<TOSCEStation> station, const TStationScores* definition);

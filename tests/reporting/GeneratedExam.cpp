@@ -156,6 +156,18 @@ void TGeneratedExam::Fill(TScoreTestExam& exam) const
     }
 }
 
+std::unique_ptr<TScoreTestExam> TGeneratedExam::Score(const std::function<void(TScoringSettings&)>& set) const
+{
+    auto exam = std::make_unique<TScoreTestExam>(FShape.RolePlayers);
+    Fill(*exam);
+    set(exam->Settings);
+    exam->Build();
+    ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
+    exam->Finish();
+    exam->Statistics();
+    return exam;
+}
+
 void TGeneratedExam::ForEachMark(const std::function<void(const TScoreMark&)>& row) const
 {
     TScoreMark mark;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "reporting/ScoreInput.h"
 
@@ -40,6 +41,9 @@ public:
     // Fills the test examination's definitions, examination values and candidates (created for
     // TScoreTestExam(shape.RolePlayers)).
     void Fill(TScoreTestExam& exam) const;
+    // A test examination filled from the shape, with the settings as set changes them, scored over every mark row
+    // and its statistics made.
+    std::unique_ptr<TScoreTestExam> Score(const std::function<void(TScoringSettings&)>& set) const;
     // Hands every mark row to the callback in stored order; the row object is reused between calls.
     void ForEachMark(const std::function<void(const TScoreMark&)>& row) const;
     // The number of mark rows.

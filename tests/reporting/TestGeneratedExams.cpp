@@ -124,15 +124,7 @@ namespace
 
     std::unique_ptr<TScoreTestExam> Score(const TExamShape& shape, const std::function<void(TScoringSettings&)>& set)
     {
-        auto exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
-        const TGeneratedExam generated(shape);
-        generated.Fill(*exam);
-        set(exam->Settings);
-        exam->Build();
-        generated.ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
-        exam->Finish();
-        exam->Statistics();
-        return exam;
+        return TGeneratedExam(shape).Score(set);
     }
 
     void ExpectSame(const QStringList& actual, const QStringList& expected)

@@ -267,3 +267,28 @@ TEST(ResponseTemplate, InternGivesEachTextOnePositionBeyondTheScannedFew)
         EXPECT_EQ(response.Text(positions[static_cast<std::size_t>(i)]), QString::number(i));
     }
 }
+
+TEST(ResponseTemplate, ReadGivesEachReadOnePositionWithItsTextsAndCountsWhole)
+{
+    TResponseTemplate response;
+    EXPECT_EQ(response.Read(TResponseRead()), 0u);
+    const std::uint16_t letters = response.Intern(QStringLiteral("AB"));
+    const std::uint16_t text = response.Intern(QStringLiteral("note"));
+    // Reads that differ in one part only, past the few found by comparing each; counts beyond 16 bits, as adding
+    // many examiners' counts may give, are kept whole.
+    std::vector<TResponseRead> reads;
+    for (int i = 0; i < 40; ++i) {
+        reads.push_back({letters, i % 2 == 0 ? text : std::uint16_t(0), i, 70000 + i});
+    }
+    reads.push_back({0, text, 1, 70000});
+    std::vector<std::uint32_t> positions;
+    for (const TResponseRead& read : reads) {
+        positions.push_back(response.Read(read));
+    }
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(positions[i], i + 1);
+        EXPECT_EQ(response.Read(reads[i]), positions[i]);
+        EXPECT_EQ(response.ReadAt(positions[i]), reads[i]);
+    }
+}
