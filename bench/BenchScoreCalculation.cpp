@@ -7,12 +7,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlTransaction.h"
+#include "data/DatasetRoutines.h"
+#include "data/UpgradeDatabase.h"
+#include "reporting/ScoreMarkReader.h"
 #include "AllocationCount.h"
+#include "BenchSupport.h"
+#include "DialectBench.h"
 #include "FirstIteration.h"
 #include "GeneratedExam.h"
 #include "ProcessMemory.h"
 #include "ScoreBenchShape.h"
 #include "ScoreTestExam.h"
+#include "tests/support/TestDatabase.h"
 
 namespace
 {
@@ -62,6 +73,88 @@ namespace
     }
 
     BENCHMARK(BM_ScoresAndStatistics)->Unit(benchmark::kMillisecond);
+
+    constexpr int MarksExamNo = 1;
+
+    // The benchmark's marks in a SQLite database of the program's schema, made on first use in a temporary folder
+    // and kept for the program's run: one candidate-response row per mark, written through one prepared statement
+    // in one transaction.
+    std::unique_ptr<TestSupport::TTestDatabase> MarksDatabase;
+
+    void MakeMarksDatabase(const TGeneratedExam& generated)
+    {
+        if (MarksDatabase) {
+            return;
+        }
+        BenchApplication<QCoreApplication>("bench_ScoreCalculation");
+        MarksDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
+        QSqlDatabase& db = MarksDatabase->Db();
+        UpgradeDatabaseIfNeeded(db, ufSilent);
+        // A database made for the run alone: nothing is lost when the machine stops while it is written.
+        ExecSql(db, QStringLiteral("PRAGMA synchronous = OFF"));
+        QSqlQuery insert(db);
+        PrepareSql(
+            insert,
+            QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                           "responseno, scanned, responses, score, grade, text) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"));
+        TSqlTransaction transaction(db);
+        generated.ForEachMark([&insert](const TScoreMark& mark) {
+            RunPreparedSql(insert,
+                           {MarksExamNo,
+                            mark.CandRef,
+                            mark.StationNo,
+                            mark.PersonType,
+                            mark.ExaminerNo,
+                            mark.ItemNumber,
+                            mark.ResponseNo,
+                            mark.Responses,
+                            double(mark.Score),
+                            mark.Grade ? QStringLiteral("T") : QStringLiteral("F"),
+                            mark.Text});
+        });
+        transaction.Commit();
+        SetMainConnectionName(db.connectionName());
+    }
+
+    // The same score calculation and statistics pass with the marks read from the database, as a report reads them.
+    void BM_ScoresFromDatabase(benchmark::State& state)
+    {
+        const TExamShape shape = Shape();
+        const TGeneratedExam generated(shape);
+        MakeMarksDatabase(generated);
+        std::unique_ptr<TScoreTestExam> exam;
+        TFirstIteration& first = FirstIteration("ScoresFromDatabase");
+        static std::uint64_t firstAllocations = 0;
+        ResetPeakResident();
+        for (auto _ : state) {
+            state.PauseTiming();
+            exam.reset();
+            exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
+            generated.Fill(*exam);
+            exam->Settings.ExaminerAction = maMean;
+            state.ResumeTiming();
+            const std::uint64_t allocations = AllocationCount();
+            first.Start();
+            exam->Build();
+            ReadScoreMarks(MarksExamNo,
+                           nullptr,
+                           QStringLiteral("Calculating Station Scores"),
+                           nullptr,
+                           [&exam](const TScoreMark& mark) { exam->Read(mark); });
+            exam->Finish();
+            benchmark::DoNotOptimize(exam->Statistics());
+            first.Stop();
+            if (firstAllocations == 0) {
+                firstAllocations = AllocationCount() - allocations;
+            }
+        }
+        first.Report(state);
+        ReportMemory(state, firstAllocations, shape.Candidates);
+        state.SetItemsProcessed(state.iterations() * generated.MarkCount());
+    }
+
+    BENCHMARK(BM_ScoresFromDatabase)->Unit(benchmark::kMillisecond);
 
     // Mean, sample deviation, median and correlation with the total of one column of values.
     void Describe(std::vector<double>& values, const std::vector<double>& totals)
@@ -164,3 +257,11 @@ namespace
 
     BENCHMARK(BM_ScoresAndStatisticsFloor)->Unit(benchmark::kMillisecond);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] {
+        SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+        MarksDatabase.reset();
+    });
+}

@@ -1,9 +1,10 @@
 # Score model and statistics.
 vt_add_benchmark(Statistics LIBS vt_reporting)
-# Score calculation and statistics over a generated examination (the test suite's generator), with its floor.
-vt_add_benchmark(ScoreCalculation LIBS vt_reporting
+# Score calculation and statistics over a generated examination (the test suite's generator), with its floor, and
+# the same with the marks read from a SQLite database made once for the program.
+vt_add_benchmark(ScoreCalculation LIBS vt_reporting vt_testsupport
     SOURCES ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp ScoreBenchShape.cpp
-    ProcessMemory.cpp AllocationCount.cpp)
+    ProcessMemory.cpp AllocationCount.cpp DialectBench.cpp)
 target_include_directories(bench_ScoreCalculation PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 # The ctest run only proves the benchmark works: a few candidates keep it brief.
 set_property(TEST bench.ScoreCalculation APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")

@@ -5,9 +5,8 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "foundation/AnsiCodec.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Rounding.h"
 #include "data/DatasetParts.h"
+#include "data/FieldValue.h"
 #include "data/twDataset.h"
 
 TtwField::TtwField(TtwDataset& dataset, int index, const QString& name, QMetaType::Type dataType, TFieldKind kind)
@@ -75,23 +74,7 @@ bool TtwField::IsNull() const
 
 QString TtwField::AsString() const
 {
-    const QVariant value = FDataset.ReadValue(FIndex);
-    if (value.isNull()) {
-        return {};
-    }
-    switch (value.typeId()) {
-    case QMetaType::QByteArray:
-        return AnsiToString(value.toByteArray());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(Qt::ISODate);
-    default:
-        return value.toString();
-    }
+    return FieldValueAsString(FDataset.ReadValue(FIndex));
 }
 
 int TtwField::AsInteger() const
@@ -101,44 +84,12 @@ int TtwField::AsInteger() const
 
 qint64 TtwField::AsLargeInt() const
 {
-    const QVariant value = FDataset.ReadValue(FIndex);
-    if (value.isNull()) {
-        return 0;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return RoundHalfEvenToInt(value.toDouble());
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 number = value.toString().trimmed().toLongLong(&ok);
-        if (!ok) {
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
-        }
-        return number;
-    }
-    default:
-        return value.toLongLong();
-    }
+    return FieldValueAsLargeInt(FDataset.ReadValue(FIndex));
 }
 
 double TtwField::AsFloat() const
 {
-    const QVariant value = FDataset.ReadValue(FIndex);
-    if (value.isNull()) {
-        return 0.0;
-    }
-    if (value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double number = value.toString().trimmed().toDouble(&ok);
-        if (!ok) {
-            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
-        }
-        return number;
-    }
-    return value.toDouble();
+    return FieldValueAsFloat(FDataset.ReadValue(FIndex));
 }
 
 double TtwField::AsFloatOrNaN() const

@@ -1,7 +1,9 @@
 #include "model/ExtraFields.h"
 
 #include <QRegularExpression>
+#include <QSqlRecord>
 
+#include "data/FieldValue.h"
 #include "data/twDataset.h"
 
 namespace
@@ -80,6 +82,19 @@ void TExtraFields::LoadFromFile(TtwDataset& dataset)
     for (const auto& extraField : *this) {
         if (const TtwField* column = dataset.FindField(extraField->fName)) {
             extraField->fValue = column->AsString().trimmed();
+        }
+    }
+}
+
+void TExtraFields::LoadFromRecord(const QSqlRecord& row)
+{
+    if (const int column = row.indexOf(ExtraFieldsColumn); column >= 0) {
+        LoadFromText(FieldValueAsString(row.value(column)));
+        return;
+    }
+    for (const auto& extraField : *this) {
+        if (const int column = row.indexOf(extraField->fName); column >= 0) {
+            extraField->fValue = FieldValueAsString(row.value(column)).trimmed();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/PersistentList.h"
 #include "model/ExtraField.h"
 
+class QSqlRecord;
 class TtwDataset;
 class TtwField;
 
@@ -33,6 +34,8 @@ public:
     // From the current row: through its "extrafields" column when it has one, else each field from the column of
     // its own name (trimmed), where there is one.
     void LoadFromFile(TtwDataset& dataset);
+    // The same from a row read without a dataset.
+    void LoadFromRecord(const QSqlRecord& row);
     // Into the current row the same way.
     void SaveToFile(TtwDataset& dataset) const;
 };

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 
+#include "platform/sql/SqlExec.h"
 #include "foundation/Rounding.h"
-#include "data/twQuery.h"
+#include "data/DatasetRoutines.h"
+#include "data/FieldValue.h"
 #include "model/ExtraFields.h"
 #include "model/MainWindowPort.h"
 #include "reporting/ReportInteraction.h"
@@ -29,12 +33,15 @@ void ReadScoreMarks(int examNo,
     if (progress) {
         progress->SetValue(0);
     }
-    TtwQuery query;
-    query.SQL() << QStringLiteral("SELECT * FROM candresps WHERE examno = ?")
-                << QStringLiteral("ORDER BY candref, qnnumber, sheettype, examinerno, itemnumber, responseno");
-    query.Params() << examNo;
-    query.Open();
-    const int count = query.RecordCount();
+    // The rows are read once, forward, and none is kept: an examination has a row for every response of every
+    // sheet, which a dataset would hold all at once.
+    QSqlDatabase db = QSqlDatabase::database(MainConnectionName(), false);
+    const int count = static_cast<int>(FieldValueAsLargeInt(
+        SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM candresps WHERE examno = ?"), {examNo})));
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY candref, qnnumber, "
+                                             "sheettype, examinerno, itemnumber, responseno"),
+                              {examNo});
     if (progress) {
         progress->SetMaxValue(count);
     }
@@ -45,9 +52,23 @@ void ReadScoreMarks(int examNo,
         extraFields.Assign(*sheetExtraFields);
     }
 
+    const QSqlRecord columns = query.record();
+    const auto column = [&columns](const char* name) { return columns.indexOf(QLatin1String(name)); };
+    const int candRef = column("candref");
+    const int stationNo = column("qnnumber");
+    const int personType = column("sheettype");
+    const int examinerNo = column("examinerno");
+    const int itemNumber = column("itemnumber");
+    const int responseNo = column("responseno");
+    const int score = column("score");
+    const int text = column("text");
+    const int responses = column("responses");
+    const int grade = column("grade");
+    const auto integer = [&query](int at) { return static_cast<int>(FieldValueAsLargeInt(query.value(at))); };
+
     TScoreMark mark;
     int k = 1;
-    for (query.First(); !query.Eof(); query.Next(), ++k) {
+    for (; query.next(); ++k) {
         if (progress) {
             progress->SetValue(k);
         }
@@ -55,19 +76,19 @@ void ReadScoreMarks(int examNo,
             const auto percent = RoundHalfEvenToInt(static_cast<double>(k) * 100 / count);
             MainWindowPort().SetStatus(QStringLiteral("%1 (%2%). Please Wait...").arg(caption).arg(percent));
         }
-        mark.CandRef = query.FieldByName(QStringLiteral("candref")).AsInteger();
-        mark.StationNo = query.FieldByName(QStringLiteral("qnnumber")).AsInteger();
-        mark.PersonType = query.FieldByName(QStringLiteral("sheettype")).AsInteger();
-        mark.ExaminerNo = query.FieldByName(QStringLiteral("examinerno")).AsInteger();
-        mark.ItemNumber = query.FieldByName(QStringLiteral("itemnumber")).AsInteger();
-        mark.ResponseNo = query.FieldByName(QStringLiteral("responseno")).AsInteger();
-        mark.Score = static_cast<float>(query.FieldByName(QStringLiteral("score")).AsFloat());
-        mark.Text = query.FieldByName(QStringLiteral("text")).AsString();
-        mark.Responses = query.FieldByName(QStringLiteral("responses")).AsString();
-        mark.Grade = IsGradeText(query.FieldByName(QStringLiteral("grade")).AsString());
+        mark.CandRef = integer(candRef);
+        mark.StationNo = integer(stationNo);
+        mark.PersonType = integer(personType);
+        mark.ExaminerNo = integer(examinerNo);
+        mark.ItemNumber = integer(itemNumber);
+        mark.ResponseNo = integer(responseNo);
+        mark.Score = static_cast<float>(FieldValueAsFloat(query.value(score)));
+        mark.Text = FieldValueAsString(query.value(text));
+        mark.Responses = FieldValueAsString(query.value(responses));
+        mark.Grade = IsGradeText(FieldValueAsString(query.value(grade)));
         mark.ExtraValues.clear();
         if (extraFields.Count() > 0) {
-            extraFields.LoadFromFile(query);
+            extraFields.LoadFromRecord(query.record());
             for (int f = 0; f < extraFields.Count(); ++f) {
                 mark.ExtraValues << extraFields.Items(f)->fValue;
             }

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QSqlField>
+#include <QSqlRecord>
 
 #include "foundation/Exceptions.h"
 #include "data/twQuery.h"
@@ -95,6 +97,39 @@ namespace
         // Not copied, not compared.
         b.fColumnWidth = 12;
         EXPECT_TRUE(a.Compare(b));
+    }
+
+    TEST(ExtraFields, RowReadWithoutADatasetFillsTheFieldsAsADatasetRowDoes)
+    {
+        const auto column = [](const char* name, const QVariant& value) {
+            QSqlField field(QString::fromLatin1(name), value.metaType());
+            field.setValue(value);
+            return field;
+        };
+        TExtraFields fields;
+        fields.AddField(QStringLiteral("Desk"));
+        fields.AddField(QStringLiteral("Room"));
+        fields.Items(1)->fValue = QStringLiteral("old");
+
+        // The extra-fields column holds them all: a field without a line is emptied.
+        QSqlRecord withColumn;
+        withColumn.append(column("desk", QStringLiteral("9")));
+        withColumn.append(column("ExtraFields", QStringLiteral("Desk=14\r\n")));
+        fields.LoadFromRecord(withColumn);
+        EXPECT_EQ(fields.Items(0)->fValue, QStringLiteral("14"));
+        EXPECT_EQ(fields.Items(1)->fValue, QString());
+
+        // Without it, each field reads the column of its name, trimmed (numbers as text); one without a column keeps
+        // its value.
+        fields.Items(1)->fValue = QStringLiteral("old");
+        QSqlRecord byName;
+        byName.append(column("DESK", 12.5));
+        fields.LoadFromRecord(byName);
+        EXPECT_EQ(fields.Items(0)->fValue, QStringLiteral("12.5"));
+        EXPECT_EQ(fields.Items(1)->fValue, QStringLiteral("old"));
+        byName.setValue(0, QStringLiteral("  7 "));
+        fields.LoadFromRecord(byName);
+        EXPECT_EQ(fields.Items(0)->fValue, QStringLiteral("7"));
     }
 
     class DefinitionDetailRows : public TModelDatabaseTest
