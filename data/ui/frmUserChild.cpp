@@ -18,6 +18,7 @@
 #include "data/User.h"
 #include "data/UserAccounts.h"
 #include "data/twDataset.h"
+#include "data/ui/DatasetGridRow.h"
 #include "ui_frmUserChild.h"
 
 namespace
@@ -68,13 +69,9 @@ TfrmUserChild::TfrmUserChild(QWidget* parent)
             &QItemSelectionModel::currentRowChanged,
             this,
             [this](const QModelIndex& current) { GridRowChanged(current.row()); });
-    // A reset of the model (a row added, renamed or deleted) drops the grid's current row; the table keeps its own,
-    // which Properties and Delete act on, so the grid shows that one again.
-    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
-        if (fUserTable != nullptr && fUserTable->Active()) {
-            ShowCurrentRow(fUserTable->RecNo() - 1);
-        }
-    });
+    // After a row is added, renamed or deleted the grid marks the table's row, which Properties and Delete act on.
+    connect(
+        new TDatasetGridRow(FUi->dbgUsers, FModel), &TDatasetGridRow::RowMarked, this, &TfrmUserChild::UpdateCommands);
     LayoutToolbar();
 }
 

@@ -25,6 +25,7 @@
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
+#include "data/ui/DatasetGridRow.h"
 #include "model/Candidate.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
@@ -119,15 +120,9 @@ TfrmCandChild::TfrmCandChild(QWidget* parent)
                 }
             });
     connect(FUi->dbgCands->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SetActions(); });
-    // A reset of the model (the table read again by a report, the responses window or a refresh) drops the grid's
-    // selection without a signal, which left Delete enabled over no selected row, doing nothing. The grid marks the
-    // table's row again, and the commands follow what it shows.
-    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
-        if (fDataSet != nullptr && fDataSet->Active() && !fDataSet->IsEmpty() && fDataSet->State() == dsBrowse) {
-            FUi->dbgCands->selectRow(fDataSet->RecNo() - 1);
-        }
-        SetActions();
-    });
+    // After the table is read again (a report, the responses window, a refresh) the grid marks the table's row and
+    // the commands follow what it shows; Delete stayed enabled over no selected row otherwise.
+    connect(new TDatasetGridRow(FUi->dbgCands, FModel), &TDatasetGridRow::RowMarked, this, [this] { SetActions(); });
     connect(FUi->dbgCands, &TTwDBGrid::DoubleClick, this, [this] {
         if (FMain != nullptr && !isModal()) {
             TAction* scores = FMain->Actions().Action(actCandsScores);

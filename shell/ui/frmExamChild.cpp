@@ -18,6 +18,7 @@
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
 #include "data/twTable.h"
+#include "data/ui/DatasetGridRow.h"
 #include "model/Globals.h"
 #include "model/ModelNames.h"
 #include "model/OSCE.h"
@@ -134,12 +135,11 @@ TfrmExamChild::TfrmExamChild(QWidget* parent)
     dbgExams->setModel(FModel);
     // A table read again (a filter, a refresh) resets the model, and the header forgets the order and widths.
     connect(FModel, &QAbstractItemModel::modelReset, this, &TfrmExamChild::ArrangeColumns);
-    // A reset (the table read again after a lock, a delete or a report) drops the grid's current row; the table keeps
-    // its own, which the commands act on, so the grid marks that one again.
-    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
-        TtwDataset* table = DataSet();
-        if (table != nullptr && table->Active() && !table->IsEmpty() && table->State() == dsBrowse) {
-            dbgExams->selectRow(table->RecNo() - 1);
+    // After the table is read again (a lock, a delete, a report) the grid marks the examination the commands act on,
+    // and the commands follow it (an emptied list has none to act on).
+    connect(new TDatasetGridRow(dbgExams, FModel), &TDatasetGridRow::RowMarked, this, [this] {
+        if (isVisible()) {
+            SetActions();
         }
     });
     auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "data/Lock.h"
 #include "data/User.h"
 #include "data/twExamTable.h"
+#include "data/ui/DatasetGridRow.h"
 #include "model/ClientDef.h"
 #include "model/CustomReports.h"
 #include "model/ExtraFields.h"
@@ -84,9 +85,14 @@ TfrmStationChild::TfrmStationChild(QWidget* parent)
                 }
                 UpdateView();
             });
-    // A reset of the model (the table read again by a report, a scan or a refresh) drops the grid's current row; the
-    // table keeps its own, which the commands act on, so the grid marks that one again.
-    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { SelectCurrentRow(); });
+    // After the table is read again (a report, a scan, a refresh) the grid marks the station the commands act on, and
+    // the commands follow it.
+    FGridRow = new TDatasetGridRow(FUi->dbgStations, FModel);
+    connect(FGridRow, &TDatasetGridRow::RowMarked, this, [this] {
+        if (isVisible()) {
+            SetActions();
+        }
+    });
     connect(FUi->dbgStations, &TTwDBGrid::DoubleClick, this, [this] {
         TriggerIfEnabled(fLastType == ptExaminer     ? actStationExaminer
                          : fLastType == ptRolePlayer ? actStationRolePlayer
@@ -433,10 +439,7 @@ void TfrmStationChild::UpdateView()
 
 void TfrmStationChild::SelectCurrentRow()
 {
-    const int current = CurrentIndex();
-    if (current >= 0) {
-        FUi->dbgStations->selectRow(current);
-    }
+    FGridRow->MarkCurrentRow();
 }
 
 void TfrmStationChild::LocateStation(int number)

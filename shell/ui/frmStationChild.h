@@ -16,6 +16,7 @@ namespace Ui
 }
 
 class QMenu;
+class TDatasetGridRow;
 class TDatasetTableModel;
 class TOSCE;
 class TOSCEStation;
@@ -110,6 +111,7 @@ private:
 
     std::unique_ptr<Ui::frmStationChild> FUi;
     TDatasetTableModel* FModel = nullptr;
+    TDatasetGridRow* FGridRow = nullptr;
     QMenu* FPopup = nullptr;
     QMenu* FPopupOpen = nullptr;
     QAction* FPopupOpenCand = nullptr;
