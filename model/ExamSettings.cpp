@@ -50,6 +50,8 @@ namespace
         {etoNone, Setting<&TExamSettings::ReportDomainShowTotals>("Reports", "Domain Totals", true)},
         {etoNone, Setting<&TExamSettings::ReportDomainShowPerformance>("Reports", "Domain Performance", false)},
         {etoNone, Setting<&TExamSettings::LastCandRef>("Candidates", "Last Number", 0, srOmitEmpty)},
+        {etoNone, Setting<&TExamSettings::CandsImported>("Candidates", "Imported", false, srOmitEmpty)},
+        {etoNone, Setting<&TExamSettings::ExaminersImported>("Examiners", "Imported", false, srOmitEmpty)},
         {etoGeneral, Setting<&TExamSettings::LegacyDesigner>("Config", "LegacyDesigner", true)},
         {etoQuestions, Setting<&TExamSettings::KeepTogether>("Config", "Keep Together", false)},
         {etoQuestions, Setting<&TExamSettings::StripSpaces>("Config", "Strip Spaces", false)},

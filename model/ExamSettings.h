@@ -138,6 +138,9 @@ public:
 
     // --- candidates -------------------------------------------------------------------------------------------
     int LastCandRef = 0;
+    // Whether a list of candidates, or of examiners, was ever imported into the examination (rather than typed in).
+    bool CandsImported = false;
+    bool ExaminersImported = false;
 
 private:
     void WriteKeys(TMemIniFile& ini) const;

@@ -180,7 +180,8 @@ void TCandidateImport::ReadRows(int examNo,
     ComputePadLengths();
     // The numbers read so far, ignoring case: a search of the list for every row would grow with its square.
     QSet<QString> numbers;
-    for (int row = FColumns.HeaderRow ? 1 : 0; !FSheet.CellText(row, FColumns.CandNo).isEmpty(); ++row) {
+    int row = FColumns.HeaderRow ? 1 : 0;
+    for (; !FSheet.CellText(row, FColumns.CandNo).isEmpty(); ++row) {
         auto person = std::make_unique<TCandidate>(&FExtraFields);
         person->fExamNo = examNo;
         person->fCandNo = Padded(Text(row, FColumns.CandNo), FColumns.CandNo, FColumns.PadNumber);
@@ -219,4 +220,32 @@ void TCandidateImport::ReadRows(int examNo,
             status(row + 1);
         }
     }
+    FListEnd = TImportListEnd {row + 1, 0};
+    for (int below = row + 1; below < FSheet.RowCount(); ++below) {
+        if (RowHoldsData(below)) {
+            ++FListEnd.RowsBelow;
+        }
+    }
+}
+
+bool TCandidateImport::RowHoldsData(int row) const
+{
+    QList<int> columns {FColumns.CandNo,
+                        FColumns.CandName,
+                        FColumns.Centre,
+                        FColumns.Circuit,
+                        FColumns.Date,
+                        FColumns.Session,
+                        FColumns.StartStn};
+    for (int i = 0; i < FExtraFields.Count(); ++i) {
+        columns << FExtraFields.Items(i)->fImportCol;
+    }
+    return std::any_of(columns.cbegin(), columns.cend(), [this, row](int column) {
+        return column >= 0 && !FSheet.CellText(row, column).trimmed().isEmpty();
+    });
+}
+
+TImportListEnd TCandidateImport::ListEnd() const
+{
+    return FListEnd;
 }

@@ -33,6 +33,14 @@ struct TImportColumns
     bool PadCircuit = false;
 };
 
+// Where a list ended: the worksheet row (from 1) whose number cell is empty, and how many rows below it still hold
+// something in a column the import reads; those are not imported.
+struct TImportListEnd
+{
+    int Row = 0;
+    int RowsBelow = 0;
+};
+
 // What the start-station rule knows of a station of the examination, in station order.
 struct TImportStation
 {
@@ -68,6 +76,8 @@ public:
     TCandidateList& People();
     const TCandidateList& People() const;
     const QStringList& Errors() const;
+    // Where the last ReadRows stopped.
+    TImportListEnd ListEnd() const;
     // The pad length of a column: the length of its longest all-digit cell, -1 when a cell is not all digits, 0
     // when not passed.
     int PadLength(int column) const;
@@ -79,6 +89,7 @@ private:
     QString Padded(const QString& text, int column, bool pad) const;
     QString DateText(int row) const;
     int StartStation(int row, const QString& number);
+    bool RowHoldsData(int row) const;
     void AddError(const QString& number, const QString& text);
 
     const TSpreadsheetReader& FSheet;
@@ -92,4 +103,5 @@ private:
     QHash<int, int> FPadLengths;
     TCandidateList FPeople;
     QStringList FErrors;
+    TImportListEnd FListEnd;
 };

@@ -35,15 +35,19 @@ namespace
         Cancel
     };
 
-    TImportMode AskMode(const QString& label)
+    // imported: a list was imported into the examination before; otherwise the people on file were added by hand,
+    // and the question speaks of them rather than of an import that never was.
+    TImportMode AskMode(const QString& label, bool imported)
     {
-        const QString message =
-            label + QStringLiteral(" list has already been imported. Please select one of the options below:")
-            + QStringLiteral("\r\n\r\n") + QStringLiteral("Merge - ") + label
-            + QStringLiteral(" and exam information will be updated, missing entries will be added")
-            + QStringLiteral("\r\n") + QStringLiteral("Append - imported ") + label
-            + QStringLiteral("s will be added at the end of the list") + QStringLiteral("\r\n")
-            + QStringLiteral("Cancel - no operation will be performed");
+        const QString situation = imported
+                                      ? label + QStringLiteral(" list has already been imported.")
+                                      : QStringLiteral("There are already ") + label + QStringLiteral("s on file.");
+        const QString message = situation + QStringLiteral(" Please select one of the options below:")
+                                + QStringLiteral("\r\n\r\n") + QStringLiteral("Merge - ") + label
+                                + QStringLiteral(" and exam information will be updated, missing entries will be added")
+                                + QStringLiteral("\r\n") + QStringLiteral("Append - imported ") + label
+                                + QStringLiteral("s will be added at the end of the list") + QStringLiteral("\r\n")
+                                + QStringLiteral("Cancel - no operation will be performed");
         const auto answer = CustomMessageDlg(
             message,
             QMessageBox::Question,
@@ -71,6 +75,24 @@ namespace
         dialog.setObjectName(QStringLiteral("dlgImport"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         return ExecuteOpenDialog(&dialog) ? dialog.selectedFiles().constFirst() : QString();
+    }
+
+    // The list ends at the first empty number; rows below it that hold data are easily missed (a blank line, a
+    // formula without a saved value), so the user hears of them before anything is saved. True: go on.
+    bool AcceptListEnd(QWidget* parent, const TImportListEnd& end)
+    {
+        const QString below = end.RowsBelow == 1
+                                  ? QStringLiteral("1 row below it is not imported.")
+                                  : QStringLiteral("%1 rows below it are not imported.").arg(end.RowsBelow);
+        return TMessageBox::Show(
+                   parent,
+                   QMessageBox::Warning,
+                   QString(),
+                   QStringLiteral("Import stops at row %1: its number is empty; ").arg(end.Row) + below,
+                   QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::Cancel,
+                   [](QMessageBox& box) { box.button(QMessageBox::Ok)->setText(QStringLiteral("Import")); })
+               == QMessageBox::Ok;
     }
 
     QList<TImportStation> LoadStations(TOSCE& exam)
@@ -133,7 +155,9 @@ void ImportCandidateList(const TCandidateListImport& import)
         TCandidateImportSave store(import.Table->DatabaseName(),
                                    import.Examiners ? QStringLiteral("examiners") : QStringLiteral("cands"),
                                    exam.fExamNo);
-        const TImportMode mode = store.HasRows() ? AskMode(label) : TImportMode::Merge;
+        bool& imported =
+            import.Examiners ? session.ExamSettings().ExaminersImported : session.ExamSettings().CandsImported;
+        const TImportMode mode = store.HasRows() ? AskMode(label, imported) : TImportMode::Merge;
         if (mode == TImportMode::Cancel) {
             return;
         }
@@ -210,6 +234,17 @@ void ImportCandidateList(const TCandidateListImport& import)
             OfferErrors(import.Parent, reader.Errors(), label);
             return;
         }
+        if (reader.ListEnd().RowsBelow > 0) {
+            wait.hide();
+            QApplication::restoreOverrideCursor();
+            const auto resume = qScopeGuard([&wait] {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                wait.show();
+            });
+            if (!AcceptListEnd(import.Parent, reader.ListEnd())) {
+                return;
+            }
+        }
         TImportSaveOptions options;
         options.Merge = merge;
         options.Written = written;
@@ -229,6 +264,7 @@ void ImportCandidateList(const TCandidateListImport& import)
             audit.get());
         if (lastRef) {
             session.ExamSettings().LastCandRef = *lastRef;
+            imported = true;
         }
     } catch (const std::exception& error) {
         ShowException(error);

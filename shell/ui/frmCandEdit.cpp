@@ -188,6 +188,18 @@ void TfrmCandEdit::ReadRow()
         }
     }
     FUi->cmbStartStation->setCurrentIndex(FRow.StartStation() - 1);
+    // OK asks for every field in use that is still empty; an empty one in use says so before that.
+    const QString required = QStringLiteral("(required)");
+    FUi->edNo->setPlaceholderText(FUi->edNo->isEnabledTo(this) ? required : QString());
+    for (int i = TCandidateRow::cfName; i < TCandidateRow::cfCount; ++i) {
+        QWidget* control = Control(TCandidateRow::TField(i));
+        const QString text = control->isEnabledTo(this) ? required : QString();
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setPlaceholderText(text);
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            list->setPlaceholderText(text);
+        }
+    }
 }
 
 void TfrmCandEdit::showEvent(QShowEvent* event)

@@ -111,6 +111,11 @@ TfrmFieldMap::TfrmFieldMap(QWidget* parent)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setStyleSheet(QStringLiteral("color: red"));
     lblStatus->setWordWrap(true);
+    // The one field every row needs: blank until a column is chosen, and said so.
+    cboCandNo->setPlaceholderText(QStringLiteral("(required)"));
+    QFont required = lblCandNo->font();
+    required.setBold(true);
+    lblCandNo->setFont(required);
 
     auto* fields = new QGridLayout;
     fields->addWidget(lblFileName, 0, 0);
@@ -394,6 +399,14 @@ void TfrmFieldMap::RestoreChoices()
     }
     for (const TExtraCombo& extra : std::as_const(FExtraCombos)) {
         SelectFirstFound(extra.Combo, {FExtraFields->Items(extra.Field)->fImportField, extra.Label->text()});
+    }
+    // A field the list does not hold is not imported unless the user picks a column for it; only the number, which
+    // every row needs, stays blank until chosen.
+    for (QLabel* label : ComboLabels()) {
+        auto* combo = static_cast<QComboBox*>(label->buddy());
+        if (combo != cboCandNo && combo->currentIndex() < 0) {
+            combo->setCurrentIndex(combo->count() - 1);
+        }
     }
     lblStatus->clear();
 }

@@ -113,6 +113,30 @@ TEST_F(CandidateImport, TheListEndsAtTheFirstEmptyNumberAndTheFirstRowMayBeData)
     EXPECT_EQ(Numbers(), (QStringList {u"No"_qs, u"N1"_qs}));
 }
 
+// Where the list stopped and how many rows below the stop still hold something in a column the import reads.
+TEST_F(CandidateImport, TheListEndTellsTheRowsBelowTheFirstEmptyNumber)
+{
+    const struct
+    {
+        const char* Csv;
+        int Row;
+        int RowsBelow;
+    } cases[] = {
+        {"No,Name\nN1,A\nN2,B\n", 4, 0},
+        {"No,Name\nN1,A\n\nN3,C\n,D\n", 3, 2},
+        {"No,Name\nN1,A\n,\n , \n", 3, 0},
+        {"No,Name,Notes\nN1,A,x\n,,\n,,only a note\n", 3, 0},
+        {"No,Name\n,A\nN2,B\n", 2, 1},
+    };
+
+    for (const auto& test : cases) {
+        Load(test.Csv);
+        const TImportListEnd end = Read(NumberAndName()).ListEnd();
+        EXPECT_EQ(end.Row, test.Row) << test.Csv;
+        EXPECT_EQ(end.RowsBelow, test.RowsBelow) << test.Csv;
+    }
+}
+
 TEST_F(CandidateImport, DuplicatesIgnoreCaseAndNumbersOnFileDependOnTheMode)
 {
     Load("No,Name\nab1,A\nAB1,B\n5,C\n");

@@ -148,9 +148,13 @@ void TTestCandEdit::missingDataKeepsTheDialogOpen()
     Find<QLineEdit>("edNo")->clear();
     QTest::keyClick(Find<QLineEdit>("edNo"), Qt::Key_Backspace);
     FFixture->CandData().dsCand().FieldByName(QStringLiteral("candno")).SetAsString(QString());
+    // Unused, the start station shows nothing; used again with no station chosen, it says it is required.
     Find<QCheckBox>("cbStartStation")->click();
+    QCOMPARE(Find<QComboBox>("cmbStartStation")->placeholderText(), QString());
     Find<QCheckBox>("cbStartStation")->click();
     QCOMPARE(Find<QComboBox>("cmbStartStation")->currentIndex(), -1);
+    QCOMPARE(Find<QComboBox>("cmbStartStation")->placeholderText(), QStringLiteral("(required)"));
+    QCOMPARE(Find<QLineEdit>("edNo")->placeholderText(), QStringLiteral("(required)"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     ClickOK();
     QCOMPARE(TMessageBox::ShownCount(), 1);
@@ -236,6 +240,7 @@ void TTestCandEdit::readOnlyFormChangesNothing()
     QVERIFY(!Find<QLineEdit>("edNo")->isEnabled());
     QVERIFY(!Find<QLineEdit>("edName")->isEnabled());
     QCOMPARE(Find<QLineEdit>("edName")->text(), QStringLiteral("Ann"));
+    QCOMPARE(Find<QLineEdit>("edNo")->placeholderText(), QString());
     QCOMPARE(FFixture->CandData().dsCand().State(), dsBrowse);
     ClickOK();
     QVERIFY(!FDialog->isVisible());

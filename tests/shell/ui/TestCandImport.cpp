@@ -49,17 +49,6 @@ namespace
         QStringList Texts;
     };
 
-    // Every field the default names did not find is not used; then OK.
-    void MapTheRestNotUsed(TfrmFieldMap& map)
-    {
-        for (QComboBox* combo :
-             {map.cboCandName, map.cboCentre, map.cboCircuit, map.cboSession, map.cboStartStn, map.cboDate}) {
-            if (combo->currentIndex() < 0) {
-                combo->setCurrentIndex(combo->count() - 1);
-            }
-        }
-        map.fraButtons->btnOK->click();
-    }
 } // namespace
 
 // The import of a candidate or examiner list from the Candidates view, and its field map.
@@ -76,6 +65,8 @@ private slots:
     void importAsksMergeOrAppendAndReportsProgress();
     void importWithAnErrorSavesNothingAndOffersTheLines();
     void longImportShowsProgressAndCancelSavesNothing();
+    void importWarnsOfRowsBelowTheEndOfTheList();
+    void importAsksAboutPeopleTypedInByHand();
 
 private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
@@ -173,7 +164,8 @@ void TTestCandImport::Import(const QString& fileName)
         picker.selectFile(fileName);
         QMetaObject::invokeMethod(&picker, "accept");
     });
-    WhenShown<TfrmFieldMap>([](TfrmFieldMap& map) { MapTheRestNotUsed(map); });
+    // The fields the default names did not find start as not used: OK at once.
+    WhenShown<TfrmFieldMap>([](TfrmFieldMap& map) { map.fraButtons->btnOK->click(); });
     FChild->ImportList();
 }
 
@@ -203,7 +195,10 @@ void TTestCandImport::fieldMapMatchesDefaultNamesAndRemembersChoices()
     QCOMPARE(FMap->cboCandNo->currentText(), QStringLiteral("Cand No"));
     QCOMPARE(FMap->cboCandName->currentText(), QStringLiteral("Name"));
     QCOMPARE(FMap->cboCentre->currentText(), QStringLiteral("Site"));
-    QCOMPARE(FMap->cboDate->currentIndex(), -1);
+    // The optional fields without a column of their name start as not used.
+    for (QComboBox* combo : {FMap->cboCircuit, FMap->cboSession, FMap->cboStartStn, FMap->cboDate}) {
+        QCOMPARE(combo->currentText(), QStringLiteral("(not used)"));
+    }
     auto* extra = FMap->findChild<QComboBox*>(QStringLiteral("cboExtra0"));
     QVERIFY(extra != nullptr);
     QVERIFY(FMap->findChild<QComboBox*>(QStringLiteral("cboExtra1")) == nullptr);
@@ -211,10 +206,7 @@ void TTestCandImport::fieldMapMatchesDefaultNamesAndRemembersChoices()
     QCOMPARE(FMap->cboCandNo->count(), 5);
     QCOMPARE(FMap->cboCandName->itemText(5), QStringLiteral("(not used)"));
 
-    // The rest not used, the name from another column: OK, and the next run starts from these choices.
-    for (QComboBox* combo : {FMap->cboCircuit, FMap->cboSession, FMap->cboStartStn, FMap->cboDate}) {
-        combo->setCurrentIndex(combo->count() - 1);
-    }
+    // The name from another column: OK, and the next run starts from these choices.
     FMap->cboCandName->setCurrentText(QStringLiteral("Other"));
     FMap->fraButtons->btnOK->click();
     QCOMPARE(FMap->result(), int(QDialog::Accepted));
@@ -241,18 +233,30 @@ void TTestCandImport::fieldMapMatchesDefaultNamesAndRemembersChoices()
 void TTestCandImport::fieldMapChecksEveryChoiceAndShowsTheLastMessage()
 {
     OpenMap(WriteFile(QStringLiteral("list.csv"), "Id,Surname\n1,Lee\n"));
+    // The number, which no default name found, is blank and marked as required; the rest are not used.
     QCOMPARE(FMap->cboCandNo->currentIndex(), -1);
+    QCOMPARE(FMap->cboCandNo->placeholderText(), QStringLiteral("(required)"));
+    QVERIFY(FMap->lblCandNo->font().bold());
+    QCOMPARE(FMap->cboCandName->currentText(), QStringLiteral("(not used)"));
     FMap->fraButtons->btnOK->click();
     QVERIFY(FMap->isVisible());
     QCOMPARE(FMap->lblStatus->text(), QStringLiteral("Candidate Number field must be chosen"));
     FMap->cboCandNo->setCurrentIndex(0);
     QCOMPARE(FMap->lblStatus->text(), QString());
+    // A field left without a choice is still refused, the last check's message shown.
+    FMap->cboCentre->setCurrentIndex(-1);
+    FMap->cboCandName->setCurrentIndex(-1);
     FMap->fraButtons->btnOK->click();
     QCOMPARE(FMap->lblStatus->text(), QStringLiteral("Candidate Name field must be chosen"));
     FMap->cboCandName->setCurrentIndex(1);
     FMap->fraButtons->btnOK->click();
     QCOMPARE(FMap->lblStatus->text(), QStringLiteral("Centre field must be chosen"));
     QVERIFY(FMap->isVisible());
+    FMap->cboCentre->setCurrentIndex(FMap->cboCentre->count() - 1);
+    FMap->fraButtons->btnOK->click();
+    QCOMPARE(FMap->result(), int(QDialog::Accepted));
+    QCOMPARE(FMap->Columns().CandName, 1);
+    QCOMPARE(FMap->Columns().Centre, -1);
 }
 
 void TTestCandImport::fieldMapRereadsWhenTheFirstRowIsData()
@@ -285,6 +289,8 @@ void TTestCandImport::importAsksMergeOrAppendAndReportsProgress()
                            u"Saving Candidate 12"_s,
                            QString()}));
     QCOMPARE(FSession->ExamSettings().LastCandRef, 2);
+    QVERIFY(FSession->ExamSettings().CandsImported);
+    QVERIFY(!FSession->ExamSettings().ExaminersImported);
 
     // With rows on file the question offers Merge, Append and Cancel; Append refuses the numbers on file.
     QStringList captions;
@@ -367,6 +373,7 @@ void TTestCandImport::longImportShowsProgressAndCancelSavesNothing()
     QVERIFY(Rows().isEmpty());
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit")).toInt(), 0);
     QCOMPARE(FSession->ExamSettings().LastCandRef, 0);
+    QVERIFY(!FSession->ExamSettings().CandsImported);
 
     saving.clear();
     watch(false);
@@ -389,6 +396,57 @@ void TTestCandImport::longImportShowsProgressAndCancelSavesNothing()
     QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget* window) {
         return qobject_cast<TfrmPleaseWait*>(window) != nullptr;
     }));
+}
+
+// The list ends at the first empty number; rows with data below it are told before anything is saved, and the user
+// goes on with the rows above or cancels.
+void TTestCandImport::importWarnsOfRowsBelowTheEndOfTheList()
+{
+    const QString file = WriteFile(QStringLiteral("list.csv"), "No,Name\n1,Ann\n2,Bob\n\n4,Cy\n5,Di\n");
+    ShowList();
+    QString warning;
+    QString goOn;
+    WhenShown<QMessageBox>([&warning, &goOn](QMessageBox& box) {
+        warning = box.text();
+        goOn = box.button(QMessageBox::Ok)->text();
+        box.button(QMessageBox::Cancel)->click();
+    });
+    Import(file);
+    QCOMPARE(warning, u"Import stops at row 4: its number is empty; 2 rows below it are not imported."_s);
+    QCOMPARE(goOn, u"Import"_s);
+    QVERIFY(Rows().isEmpty());
+    QVERIFY(!FSession->ExamSettings().CandsImported);
+
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    Import(file);
+    QCOMPARE(Rows(), (QStringList {u"1 1 Ann -1"_s, u"2 2 Bob -1"_s}));
+
+    // A list that ends with its data asks nothing.
+    TMessageBox::ResetCounters();
+    WriteFile(QStringLiteral("list.csv"), "No,Name\n1,Ann\n\n");
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    Import(file);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QVERIFY(TMessageBox::LastText().startsWith(u"Candidate list has already been imported."_s));
+}
+
+// Candidates typed in by hand were never imported: the question speaks of the candidates on file.
+void TTestCandImport::importAsksAboutPeopleTypedInByHand()
+{
+    FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (5, 1, 'A1', 'Ann')"));
+    const QString file = WriteFile(QStringLiteral("list.csv"), "No,Name\nB2,Bob\n");
+    ShowList();
+    TMessageBox::SetNextAnswers({QMessageBox::Cancel});
+    FChild->ImportList();
+    QVERIFY(TMessageBox::LastText().startsWith(
+        u"There are already Candidates on file. Please select one of the options below:\r\n\r\nMerge - "_s));
+    QCOMPARE(Rows().size(), 1);
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    Import(file);
+    QCOMPARE(Rows().size(), 2);
+    TMessageBox::SetNextAnswers({QMessageBox::Cancel});
+    FChild->ImportList();
+    QVERIFY(TMessageBox::LastText().startsWith(u"Candidate list has already been imported."_s));
 }
 
 VT_QTEST_MAIN(TTestCandImport)
