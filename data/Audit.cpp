@@ -9,6 +9,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/AnsiCodec.h"
 #include "foundation/DatabaseErrors.h"
+#include "foundation/DateText.h"
 #include "foundation/InOutError.h"
 
 namespace
@@ -94,9 +95,7 @@ void TAudit::Write(const QString& text)
 
 QString TAudit::FormatLine(const QDateTime& when, const QString& user, const QString& comment)
 {
-    const QLocale locale = QLocale::system();
-    const QString stamp =
-        locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), QLocale::ShortFormat);
+    const QString stamp = QLocale().toString(when, UserDateTimeFormat());
     return stamp + u'\t' + user + u'\t' + comment;
 }
 

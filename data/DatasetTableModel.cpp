@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/sql/SqlTransaction.h"
+#include "foundation/DateText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GridRoles.h"
 #include "data/twField.h"
@@ -141,7 +142,15 @@ QVariant TDatasetTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || FDataset == nullptr || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    return FDataset->ValueAt(index.row(), FieldIndex(index.column()));
+    const QVariant value = FDataset->ValueAt(index.row(), FieldIndex(index.column()));
+    // Shown in the program's one date format; an editor takes the value itself.
+    if (role == Qt::DisplayRole && value.typeId() == QMetaType::QDateTime) {
+        return DateTimeText(value.toDateTime());
+    }
+    if (role == Qt::DisplayRole && value.typeId() == QMetaType::QDate) {
+        return DateText(value.toDate());
+    }
+    return value;
 }
 
 QVariant TDatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -7,6 +7,7 @@
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseErrors.h"
+#include "foundation/DateText.h"
 #include "data/SchemaDefinition.h"
 
 namespace
@@ -175,7 +176,7 @@ QString TLock::Message() const
     if (FValid) {
         return QString();
     }
-    return SLockedBy().arg(FLabel, FHolderName, QLocale::system().toString(FHolderDate, QLocale::ShortFormat));
+    return SLockedBy().arg(FLabel, FHolderName, DateTimeText(FHolderDate));
 }
 
 QString TLock::MessageReadOnly() const

@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     zlib1g-dev libzip-dev libxlsxwriter-dev pxlib-dev libfreexl-dev libgcrypt20-dev libsqlite3-dev
     postgresql sqlite3 xvfb xauth poppler-utils python3-openpyxl unzip fonts-dejavu-core fonts-liberation2
+    tango-icon-theme
 )
 
 missing=()

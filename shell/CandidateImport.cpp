@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "platform/spreadsheet/SpreadsheetReader.h"
+#include "foundation/DateText.h"
 #include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/TextChecks.h"
@@ -29,10 +30,7 @@ TCandidateImport::TCandidateImport(const TSpreadsheetReader& sheet,
     , FExaminers(examiners)
     , FLabel(examiners ? terms.ExaminerLabel : terms.CandLabel)
     , FStationLabel(terms.StationLabel)
-    , FFormatDate([](const QDateTime& moment) {
-        return moment.time() == QTime(0, 0) ? QLocale::system().toString(moment.date(), QLocale::ShortFormat)
-                                            : QLocale::system().toString(moment, QLocale::ShortFormat);
-    })
+    , FFormatDate([](const QDateTime& moment) { return DateTimeText(moment); })
 {
     FExtraFields.Assign(extraFields);
 }
@@ -122,16 +120,21 @@ QString TCandidateImport::DateText(int row) const
     if (value.typeId() == QMetaType::QDateTime) {
         return FFormatDate(value.toDateTime()).trimmed();
     }
-    const QString text = FSheet.CellText(row, FColumns.Date);
+    const QString text = FSheet.CellText(row, FColumns.Date).trimmed();
+    const QLocale locale;
+    // The program's own date format first: a list written by this program reads back as it was written.
+    if (const QDate date = locale.toDate(text, UserDateFormat(locale)); date.isValid()) {
+        return FFormatDate(QDateTime(date, QTime(0, 0))).trimmed();
+    }
     for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        if (const QDateTime moment = QLocale::system().toDateTime(text.trimmed(), format); moment.isValid()) {
+        if (const QDateTime moment = locale.toDateTime(text, format); moment.isValid()) {
             return FFormatDate(moment).trimmed();
         }
-        if (const QDate date = QLocale::system().toDate(text.trimmed(), format); date.isValid()) {
+        if (const QDate date = locale.toDate(text, format); date.isValid()) {
             return FFormatDate(QDateTime(date, QTime(0, 0))).trimmed();
         }
     }
-    return text.trimmed();
+    return text;
 }
 
 void TCandidateImport::AddError(const QString& number, const QString& text)

@@ -56,9 +56,13 @@ TStationListState StationActionsFor(const TStationListFacts& f)
         {actStationSave, {f.Banks, QStringLiteral("Saving to a bank")}},
         {actStationLoad, {f.Banks, QStringLiteral("Loading from a bank")}},
         {actStationList, {f.StationList, QStringLiteral("Printing the station list")}}};
-    // A command whose service came back gets its own hint back.
+    // A command whose service came back gets its own hint back; Open's names the sheet it opens, which is the
+    // candidates' also where the stations have examiners' sheets.
     for (const auto& [id, service] : services) {
         a[id].Hint = service.first ? ActionDef(id).Hint : MissingServiceHint(service.second);
+    }
+    if (f.Sheets) {
+        a[actStationOpen].Hint = QStringLiteral("Open ") + f.CandLabel + QStringLiteral("s' Sheet");
     }
     return state;
 }

@@ -29,6 +29,8 @@ struct TStationListFacts
     TOSCEStnStyle Style = ossNone;
     bool CanMoveUp = false;
     bool CanMoveDown = false;
+    // The candidates' term, which names the sheet Open opens.
+    QString CandLabel = QStringLiteral("Candidate");
     // The client definition has examiner or role-player sheets.
     bool ExaminerSheet = false;
     bool RolePlayerSheet = false;

@@ -2,6 +2,7 @@
 #include "foundation/VersionTable.h"
 #include "foundation/ui/HelpSystem.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/ProgramIcons.h"
 #include "shell/ui/Startup.h"
 
 int main(int argc, char* argv[])
@@ -13,6 +14,8 @@ int main(int argc, char* argv[])
     // The rest of the version block, for the service library's about box and update check.
     app.setProperty("InternalName", QString::fromLatin1(VersionTable::InternalName));
     app.setProperty("LegalCopyright", QString::fromLatin1(VersionTable::LegalCopyright));
+
+    UseProgramIconTheme();
 
     const TCommandLineSwitches switches(QApplication::arguments());
     switches.StartTagLog();

@@ -1,5 +1,7 @@
 #include "data/ui/frmDataLink.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -75,6 +78,11 @@ TfrmDataLink::TfrmDataLink(const QString& dataLinkFileName, QWidget* parent)
     cbProvider->setCurrentIndex(settings.Kind == TSqlDialectKind::skSQLite ? 0 : 1);
     pgProvider->setCurrentIndex(cbProvider->currentIndex());
     edFile->setText(settings.FileName);
+    // A database file usually lies deep in the user's folders: the box shows its whole path, up to three quarters
+    // of the screen.
+    const int pathWidth =
+        edFile->fontMetrics().horizontalAdvance(settings.FileName) + 2 * edFile->fontMetrics().averageCharWidth() + 8;
+    edFile->setMinimumWidth(std::min(pathWidth, edFile->screen()->availableGeometry().width() * 3 / 4));
     edHost->setText(settings.Host);
     sePort->setValue(settings.Port);
     edDatabase->setText(settings.Database);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 
+#include "foundation/DateText.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/DatabaseBackups.h"
 #include "ui_frmSelectBackup.h"
@@ -16,7 +17,7 @@ namespace
 
     QString DateText(const QDateTime& value)
     {
-        return value.isValid() ? QLocale::system().toString(value, QLocale::ShortFormat) : QString();
+        return DateTimeText(value);
     }
 } // namespace
 

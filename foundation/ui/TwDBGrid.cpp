@@ -1,5 +1,7 @@
 #include "foundation/ui/TwDBGrid.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,6 +187,14 @@ const TTwDBGrid::TTwDBGridBeforeDrawCellEvent& TTwDBGrid::BeforeDrawCell() const
 void TTwDBGrid::SetOnSetSortStyle(TTwDBGridSortStyleEvent handler)
 {
     FOnSetSortStyle = std::move(handler);
+}
+
+void TTwDBGrid::FitColumnToContents(int column)
+{
+    const int fit = std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+    if (fit > columnWidth(column)) {
+        setColumnWidth(column, fit);
+    }
 }
 
 void TTwDBGrid::InitSort()

@@ -47,6 +47,8 @@ public:
     QString ColumnFieldName(int column) const;
     int ColumnOfField(const QString& name) const;
     bool IsColumnBold(int column) const;
+    // Widens a column to show its title and the texts of the rows in view whole; never narrows it.
+    void FitColumnToContents(int column);
 
 signals:
     void DoubleClick(int col, int row);

@@ -85,6 +85,11 @@ namespace
             return FChoices;
         }
 
+        void SetDefaultPerson(TPersonType person) override
+        {
+            FDialog->SetDefaultPerson(person);
+        }
+
         TStationPrint& Printer() override
         {
             return FStation;
@@ -122,8 +127,14 @@ void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationP
     const auto answer = qScopeGuard([&] { request.Locked = printer.Locked; });
     TfrmPrintPreview preview(parent);
     preview.SetPaperSize(printer.PaperSize);
-    preview.setWindowTitle(Globals().ExamSettings().StationLabel + u' ' + QString::number(station.Header().fNumber)
-                           + QStringLiteral(" - ") + station.Header().fTitle);
+    // Whose sheet is being laid out is said too: a station has one per person, and items put on the wrong one
+    // leave the other to print with headers only.
+    const TExamSettings& terms = Globals().ExamSettings();
+    const QString person = request.Person == ptExaminer     ? terms.ExaminerLabel
+                           : request.Person == ptRolePlayer ? terms.RolePlayerLabel
+                                                            : terms.CandLabel;
+    preview.setWindowTitle(terms.StationLabel + u' ' + QString::number(station.Header().fNumber) + QStringLiteral(" - ")
+                           + station.Header().fTitle + QStringLiteral(" - ") + person + QStringLiteral("s' Sheet"));
     preview.SetOsceStationInfoVisible(true);
     preview.SetShowButtonText(false);
     preview.SetBackgroundColor(QColor::fromRgb(static_cast<QRgb>(Globals().Options().DesignerColor)));

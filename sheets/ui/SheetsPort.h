@@ -50,6 +50,9 @@ public:
     // Shows the dialog modally; true when "Print" was confirmed in the print dialog too.
     virtual bool Execute() = 0;
     virtual const TPrintExamChoices& Choices() const = 0;
+    // The sheet the dialog starts on: the person whose sheet was opened for layout last; ptAll keeps the dialog's own
+    // default. Before Execute.
+    virtual void SetDefaultPerson(TPersonType person) = 0;
     // The station printer: examination, station and definitions already set.
     virtual TStationPrint& Printer() = 0;
     // The print job on the printer chosen.

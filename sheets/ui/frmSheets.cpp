@@ -206,6 +206,7 @@ void TfrmSheets::ArrangeColumns()
         }
         header->moveSection(header->visualIndex(logical), visual++);
         dgSheets->setColumnWidth(logical, column.Width * charWidth + 8);
+        dgSheets->FitColumnToContents(logical);
     }
 }
 

@@ -115,6 +115,25 @@ TPrintExamChoices TfrmStationPrintDialog::Choices() const
     return choices;
 }
 
+void TfrmStationPrintDialog::SetDefaultPerson(TPersonType person)
+{
+    FDefaultPerson = person;
+}
+
+void TfrmStationPrintDialog::ShowDefaultPerson()
+{
+    // The sheet opened for layout last is the one the user has been filling: printing another one by default printed
+    // sheets with headers only. A person without a sheet in the client definition keeps the form's default.
+    const TClientDef* client = FStation.ClientDef;
+    if (FDefaultPerson == ptCandidate) {
+        FUi->rbCandidate->setChecked(true);
+    } else if (FDefaultPerson == ptExaminer && client != nullptr && client->fExaminerSheet) {
+        FUi->rbExaminer->setChecked(true);
+    } else if (FDefaultPerson == ptRolePlayer && client != nullptr && client->fRolePlayerSheet && RolePlayStation()) {
+        FUi->rbRolePlayer->setChecked(true);
+    }
+}
+
 bool TfrmStationPrintDialog::RolePlayStation() const
 {
     return FStation.Station && FStation.Station->StationDetail().fStnStyle == ossRolePlay;
@@ -154,6 +173,7 @@ void TfrmStationPrintDialog::FormShow()
     FUi->chkHeader->setVisible(StationHeaders());
     FUi->chkMerge->setEnabled(Globals().ExamRecords().Contains(erCands));
     FStation.SetPrintImage(false);
+    ShowDefaultPerson();
     UpdateControls();
 }
 

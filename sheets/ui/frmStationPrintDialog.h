@@ -42,6 +42,8 @@ public:
     QString ChosenPrinter() const;
     // The choices as the dialog shows them; the print run reads them after "Print".
     TPrintExamChoices Choices() const;
+    // The sheet to start on, before the dialog is shown; ptAll keeps the form's default (examiners' sheets).
+    void SetDefaultPerson(TPersonType person);
 
 public slots:
     void accept() override;
@@ -58,6 +60,7 @@ private slots:
 
 private:
     void FormShow();
+    void ShowDefaultPerson();
     bool RolePlayStation() const;
     bool StationHeaders() const;
     // The candidates a merged run prints: through the candidate list with its filters, else all of them.
@@ -73,5 +76,6 @@ private:
     QString FAlignIniFile;
     QString FChosenPrinter;
     QString FFilter;
+    TPersonType FDefaultPerson = ptAll;
     bool FShown = false;
 };

@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "shell/ui/Action.h"
+#include "shell/ui/ProgramIcons.h"
 
 namespace
 {
@@ -44,6 +45,7 @@ TActionRegistry::TActionRegistry(QObject* parent)
     FViewGroup->setExclusive(true);
     for (const TActionDef& def : ActionCatalogue()) {
         auto* action = new TAction(def, this);
+        action->setIcon(CommandIcon(def.Id));
         if (def.Radio) {
             FViewGroup->addAction(action);
         }

@@ -1,40 +1,16 @@
 #include "shell/ui/SideBar.h"
 
 #include <QButtonGroup>
-#include <QIcon>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "shell/ActionCatalogue.h"
+#include "shell/ui/ProgramIcons.h"
 
 namespace
 {
     constexpr int BarWidth = 97;
     constexpr int ImageSize = 48;
-
-    // The large images by index, from the desktop's icon theme; the style's own when the theme has none.
-    QIcon SideBarIcon(int image, const QStyle* style)
-    {
-        struct TImage
-        {
-            const char* ThemeName;
-            QStyle::StandardPixmap Fallback;
-        };
-
-        static const TImage images[] = {
-            {"system-users", QStyle::SP_DirHomeIcon},                 // users
-            {"view-list-details", QStyle::SP_FileDialogDetailedView}, // stations
-            {"folder-documents", QStyle::SP_DirIcon},                 // examinations
-            {"user-identity", QStyle::SP_FileDialogInfoView},         // candidates
-            {"contact-new", QStyle::SP_FileDialogContentsView},       // examiners
-        };
-        if (image < 0 || image >= int(std::size(images))) {
-            return {};
-        }
-        return QIcon::fromTheme(QString::fromLatin1(images[image].ThemeName),
-                                style->standardIcon(images[image].Fallback));
-    }
 } // namespace
 
 TSideBar::TSideBar(QWidget* parent)
@@ -85,7 +61,7 @@ void TSideBar::SetItem(int index, const TSideBarItem& item)
     button->setText(item.Caption);
     button->setToolTip(ShortHint(item.Hint));
     button->setStatusTip(LongHint(item.Hint));
-    button->setIcon(SideBarIcon(item.Image, style()));
+    button->setIcon(SideBarImage(item.Image));
     button->setEnabled(item.Enabled);
 }
 

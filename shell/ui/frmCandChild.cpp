@@ -428,6 +428,8 @@ void TfrmCandChild::ShowColumns()
                                           std::max(layout.Widths.value(field) * charWidth + margins,
                                                    FHeader->fontMetrics().horizontalAdvance(title) + 16));
         }
+        // A column's set width is its least: texts longer than it show whole.
+        FUi->dbgCands->FitColumnToContents(column);
     }
     const bool writtenMerging = fMerging && fExam != nullptr && fExam->fStyle == osWritten;
     fFilterList.Rebuild(layout.Visible, writtenMerging);

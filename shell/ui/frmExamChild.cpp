@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "foundation/DateText.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
@@ -57,16 +58,6 @@ namespace
         } catch (const std::exception& error) {
             ShowErrorDetails(SessionTerms().ExamLabel + QStringLiteral(" database table error."), &error);
         }
-    }
-
-    // The session's date format ("dd/mm/yyyy"...) names the month "mm".
-    QString SessionDateFormat()
-    {
-        QString format = HasSession() ? Globals().DateFormat() : QString();
-        if (format.isEmpty()) {
-            format = TGlobals::DateFormatOf(QLocale());
-        }
-        return format.replace(QStringLiteral("mm"), QStringLiteral("MM"));
     }
 
     int FieldIndexOf(TtwDataset& table, const QString& name)
@@ -163,7 +154,7 @@ TfrmExamChild::TfrmExamChild(QWidget* parent)
         const QString name = table->Fields(field).FieldName().toLower();
         const QVariant value = table->ValueAt(row, field);
         if (name == u"examdate") {
-            cell.text = value.isNull() ? QString() : value.toDateTime().date().toString(SessionDateFormat());
+            cell.text = value.isNull() ? QString() : DateText(value.toDateTime().date());
         } else if (name == u"style") {
             const int style = value.toInt();
             cell.text =
@@ -328,6 +319,9 @@ void TfrmExamChild::ArrangeColumns()
             const QString title = FModel->headerData(logical, Qt::Horizontal).toString();
             dbgExams->setColumnWidth(
                 logical, std::max(column.Width * charWidth + 16, header->fontMetrics().horizontalAdvance(title) + 16));
+            // A set width is the column's least: a date in the user's format, wider than ten average letters,
+            // shows whole.
+            dbgExams->FitColumnToContents(logical);
         }
     }
     FitNameColumn();

@@ -378,6 +378,7 @@ void TfrmStationChild::SetActions()
     facts.Status = fExam != nullptr ? fExam->fStatus : esNone;
     facts.CanCreateQn = privileges.fCanCreateQn;
     facts.CanViewQn = privileges.fCanViewQn;
+    facts.CandLabel = SessionTerms().CandLabel;
     facts.CanModifyQn = privileges.fCanModifyQn;
     facts.CanDeleteQn = privileges.fCanDeleteQn;
     facts.CanModifyExam = privileges.fCanModifyExam;

@@ -195,6 +195,7 @@ void TfrmStationChild::PrintSheets()
     });
     const std::unique_ptr<TOSCEStation> station = LoadCurrentStation();
     const std::unique_ptr<IStationPrintRun> run = sheets->CreateStationPrint(*fExam, *station, this);
+    run->SetDefaultPerson(fLastType);
     if (!run->Execute()) {
         return;
     }

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "platform/sql/SqlDialect.h"
+#include "foundation/DateText.h"
 #include "foundation/Exceptions.h"
 #include "data/Locks.h"
 #include "tests/data/UsersFixture.h"
@@ -45,7 +46,7 @@ namespace
         EXPECT_EQ(bob.HolderName(), QStringLiteral("alice"));
         EXPECT_EQ(bob.HolderDate(), alice.HolderDate());
         EXPECT_EQ(bob.UserName(), QStringLiteral("bob")) << "the lock keeps its own user";
-        const QString since = QLocale::system().toString(alice.HolderDate(), QLocale::ShortFormat);
+        const QString since = DateTimeText(alice.HolderDate());
         EXPECT_EQ(
             bob.Message(),
             QStringLiteral("This Station is being edited by alice. They have been editing it since %1.").arg(since));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "platform/spreadsheet/SpreadsheetReader.h"
@@ -189,4 +190,26 @@ TEST_F(CandidateImport, DatesAndExtraFields)
     EXPECT_EQ(Person(0).fExtraFields.FieldByName(u"grade"_qs)->fValue, u"(not used)"_qs);
     EXPECT_EQ(Person(0).fExtraFields.FieldByName(u"internal"_qs)->fValue, QString());
     EXPECT_EQ(Person(0).fExamNo, 5);
+
+    // Dates typed in the program's format or the locale's own come out in the program's one format.
+    const struct
+    {
+        QLocale Locale;
+        const char* Csv;
+        const char* Date;
+    } dates[] = {
+        {QLocale::c(), "No,Name,Date,Code\n1,A,2026-12-16,4\n", "2026-12-16"},
+        {QLocale::c(), "No,Name,Date,Code\n1,A,16 Dec 2026,4\n", "2026-12-16"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "No,Name,Date,Code\n1,A,16/12/2026,4\n", "16/12/2026"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "No,Name,Date,Code\n1,A,12/16/2026,4\n", "12/16/2026"},
+    };
+
+    const QLocale before;
+    for (const auto& test : dates) {
+        QLocale::setDefault(test.Locale);
+        Load(test.Csv);
+        Read(columns);
+        EXPECT_EQ(Person(0).fDate, QString::fromLatin1(test.Date)) << test.Csv;
+    }
+    QLocale::setDefault(before);
 }

@@ -182,8 +182,12 @@ TEST(StationActions, CommandsWithoutTheirServiceStayDisabledAndSayWhy)
     EXPECT_TRUE(Enabled(facts, actStationPrint));
     EXPECT_TRUE(Enabled(facts, actStationSetPassMarks));
     EXPECT_TRUE(Enabled(facts, actStationLoad));
-    // A command whose service came back says again what it does.
+    // A command whose service came back says again what it does; Open names the sheet it opens in the term used.
     EXPECT_EQ(StationActionsFor(facts).Actions.at(actStationPrint).Hint, ActionDef(actStationPrint).Hint);
+    facts.Sheets = true;
+    facts.CandLabel = QStringLiteral("Student");
+    facts.ExaminerSheet = true;
+    EXPECT_EQ(StationActionsFor(facts).Actions.at(actStationOpen).Hint, QStringLiteral("Open Students' Sheet"));
 }
 
 TEST(StationActions, SheetCommandsFollowTheClientDefinitionAndTheStationStyle)

@@ -42,6 +42,7 @@ private slots:
     void connectionDialogLabelsShowNoAmpersand();
     void connectionDialogAsksBeforeANewDatabaseFile();
     void connectionDialogNamesAFileThatCannotBeWritten();
+    void connectionDialogShowsTheWholeFilePath();
 
 private:
     // When the question box is shown: checks its texts and presses the button at that position.
@@ -263,6 +264,21 @@ void TTestConnectDialogs::connectionDialogNamesAFileThatCannotBeWritten()
                  .arg(QDir::toNativeSeparators(existing)));
     QVERIFY(dialog.result() != QDialog::Accepted);
     QCOMPARE(TDataLinkSettings::Load(dataLink).FileName, existing);
+}
+
+// The embedded database in its place among the user's folders shows whole in its box when the dialog opens.
+void TTestConnectDialogs::connectionDialogShowsTheWholeFilePath()
+{
+    TestSupport::TTempHome home;
+    const QString file = QDir(home.Path()).filePath(QStringLiteral(".config/Tarnwick/Vantrel/All Versions/Vantrel.db"));
+    const QString dataLink = QDir(home.Path()).filePath(QStringLiteral("exam.udl"));
+    WriteUdlFile(dataLink, QStringLiteral("Provider=SQLite;Data Source=") + file);
+    TfrmDataLink dialog(dataLink);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("edFile"));
+    QCOMPARE(box->text(), file);
+    QVERIFY2(box->width() > box->fontMetrics().horizontalAdvance(file), qPrintable(QString::number(box->width())));
 }
 
 VT_QTEST_MAIN(TTestConnectDialogs)

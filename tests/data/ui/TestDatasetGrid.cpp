@@ -155,6 +155,36 @@ private slots:
         }
         table.Close();
     }
+
+    // A column is widened to show its title and the texts in view whole, and never narrowed.
+    void fitsAColumnToItsContents()
+    {
+        TestSupport::TTestDatabase database(TSqlDialectKind::skSQLite);
+        SetMainConnectionName(database.Db().connectionName());
+        const auto restore =
+            qScopeGuard([] { SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection)); });
+        ExecSql(database.Db(), QStringLiteral("CREATE TABLE sheets (id INTEGER PRIMARY KEY, description TEXT)"));
+        const QString name = QStringLiteral("Objective structured clinical examination, examiners' form B");
+        ExecSql(database.Db(), QStringLiteral("INSERT INTO sheets VALUES (1, ?)"), {name});
+        TtwTable table;
+        table.SetTableName(QStringLiteral("sheets"));
+        table.Open();
+        TDatasetTableModel model(&table);
+        TTwDBGrid grid;
+        grid.setModel(&model);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int column = grid.ColumnOfField(QStringLiteral("description"));
+        grid.setColumnWidth(column, 40);
+        grid.FitColumnToContents(column);
+        QVERIFY2(grid.columnWidth(column) > grid.fontMetrics().horizontalAdvance(name),
+                 qPrintable(QString::number(grid.columnWidth(column))));
+        const int id = grid.ColumnOfField(QStringLiteral("id"));
+        grid.setColumnWidth(id, 300);
+        grid.FitColumnToContents(id);
+        QCOMPARE(grid.columnWidth(id), 300);
+        table.Close();
+    }
 };
 
 VT_QTEST_MAIN(TestDatasetGrid)

@@ -932,8 +932,10 @@ void TTestLayoutEditing::theSheetsPortOpensTheLayoutAndEditsTheStation()
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
     int pages = 0;
     QString caption;
+    QString windowCaption;
     TestSupport::WhenShown<TfrmPrintPreview>([&](TfrmPrintPreview& preview) {
         pages = preview.LastPage();
+        windowCaption = preview.windowTitle();
         // The program's own editor answers the click on the first item's text.
         TestSupport::WhenShown<TTwRichEditDialog>([&](TTwRichEditDialog& editor) {
             caption = editor.windowTitle();
@@ -953,6 +955,8 @@ void TTestLayoutEditing::theSheetsPortOpensTheLayoutAndEditsTheStation()
     SheetsPort()->PreviewStation(h.F.Exam, *h.F.Station, request, nullptr);
 
     QCOMPARE(pages, 1);
+    // The window says whose sheet it lays out.
+    QVERIFY2(windowCaption.endsWith(QStringLiteral(" - Candidates' Sheet")), qPrintable(windowCaption));
     QCOMPARE(caption, QStringLiteral("Edit Question 1 Text"));
     QCOMPARE(PlainText(h.Item(1).fText), QStringLiteral("1. Edited in place"));
     QVERIFY(!request.Locked);

@@ -94,6 +94,8 @@ private slots:
     void cleanup();
     void controlRules_data();
     void controlRules();
+    void startsOnTheSheetOpenedLast_data();
+    void startsOnTheSheetOpenedLast();
     void filterStaysDisabledWithoutACandidateList();
     void mergeCountsTheFilteredCandidates();
     void cancelledPrintDialogKeepsTheDialogOpen();
@@ -104,7 +106,7 @@ private slots:
     void aFormWithoutTracksPerInchIsRefused();
 
 private:
-    TfrmStationPrintDialog* Open();
+    TfrmStationPrintDialog* Open(TPersonType defaultPerson = ptAll);
     template <typename T> T* Child(const char* name) const;
     void Click(const char* name);
 
@@ -143,9 +145,10 @@ void TTestStationPrintDialog::cleanup()
     F.reset();
 }
 
-TfrmStationPrintDialog* TTestStationPrintDialog::Open()
+TfrmStationPrintDialog* TTestStationPrintDialog::Open(TPersonType defaultPerson)
 {
     FDialog = std::make_unique<TfrmStationPrintDialog>(*F->Printer, *FPrinter);
+    FDialog->SetDefaultPerson(defaultPerson);
     FDialog->SetAlignIniFile(FStore);
     FDialog->SetPrintChooser([this](QPrinter&, QWidget*) {
         FChooserCalls << QStringLiteral("asked");
@@ -215,6 +218,32 @@ void TTestStationPrintDialog::controlRules()
     QCOMPARE(Child<QCheckBox>("chkScores")->isEnabled(), scores);
     QCOMPARE(Child<QCheckBox>("cbSkipRestStations")->isEnabled(), skipRest);
     QCOMPARE(Child<QRadioButton>("rbRolePlayer")->isVisible(), all);
+}
+
+// The dialog starts on the sheet opened for layout last; with none opened, or one the client definition does not
+// print, on the form's own default, the examiners' sheets.
+void TTestStationPrintDialog::startsOnTheSheetOpenedLast_data()
+{
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<bool>("examinerSheet");
+    QTest::addColumn<int>("person");
+    QTest::addRow("none opened") << int(ptAll) << true << int(ptExaminer);
+    QTest::addRow("candidates' sheet") << int(ptCandidate) << true << int(ptCandidate);
+    QTest::addRow("examiners' sheet") << int(ptExaminer) << true << int(ptExaminer);
+    QTest::addRow("role players' sheet of a station without one") << int(ptRolePlayer) << true << int(ptExaminer);
+    QTest::addRow("candidates' sheet, no examiners' sheet") << int(ptCandidate) << false << int(ptCandidate);
+    QTest::addRow("none opened, no examiners' sheet") << int(ptAll) << false << int(ptCandidate);
+}
+
+void TTestStationPrintDialog::startsOnTheSheetOpenedLast()
+{
+    QFETCH(int, opened);
+    QFETCH(bool, examinerSheet);
+    QFETCH(int, person);
+    F->Client().fExaminerSheet = examinerSheet;
+    Open(TPersonType(opened));
+    QCOMPARE(int(FDialog->Choices().Person), person);
+    QCOMPARE(Child<QRadioButton>("rbCandidate")->isChecked(), opened == ptCandidate);
 }
 
 void TTestStationPrintDialog::filterStaysDisabledWithoutACandidateList()

@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "foundation/Exceptions.h"
@@ -16,6 +17,7 @@
 #include "conversion/ui/frmConvertDatabase.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/ProgramIcons.h"
 #include "shell/ui/SideBar.h"
 #include "shell/ui/StatusPanels.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -418,6 +420,33 @@ private slots:
             QVERIFY2(childrenClosed, "the child windows close before the dialog opens");
             QVERIFY2(fixture.Exams->isVisible(), "the view shown before comes back");
         }
+    }
+
+    // A desktop that names no icon theme (as here, on the offscreen platform) gets the program's own: every view of
+    // the side bar and every command of the tool bars has an icon from it.
+    void EveryViewAndToolBarCommandHasAnIcon()
+    {
+        QIcon::setThemeName(QString());
+        UseProgramIconTheme();
+        QCOMPARE(QIcon::themeName(), ProgramIconTheme);
+        TFixture fixture;
+        fixture.ShowAndWait();
+        for (const char* name : {"tbExams", "tbStations", "tbCandidates", "tbUsers"}) {
+            const auto* bar = fixture.Window.findChild<QToolBar*>(QString::fromLatin1(name));
+            QVERIFY(bar != nullptr);
+            for (const QAction* item : bar->actions()) {
+                QVERIFY2(item->isSeparator() || !item->icon().isNull(),
+                         qPrintable(QString::fromLatin1(name) + u' ' + item->text()));
+            }
+        }
+        for (int image = 0; image < SideBarItemCount; ++image) {
+            QVERIFY2(!SideBarImage(image).isNull(), qPrintable(QString::number(image)));
+        }
+        for (int i = 0; i < SideBarItemCount; ++i) {
+            const TSideBarItem item = fixture.Window.SideBar()->Item(i);
+            QVERIFY2(item.Image < 0 || !fixture.Window.SideBar()->Button(i)->icon().isNull(), qPrintable(item.Caption));
+        }
+        QVERIFY(SideBarImage(-1).isNull());
     }
 
     void HelpNeedsItsFileAndTheBlankSideBarItemDoesNothing()

@@ -132,6 +132,8 @@ namespace
             return FChoices;
         }
 
+        void SetDefaultPerson(TPersonType) override {}
+
         TStationPrint& Printer() override
         {
             return FPrinter;
