@@ -345,6 +345,8 @@ void TStationPrintPlan::PrintCurrent()
     }
     if (!FChoice.Merge) {
         PrintSheet(*station, nullptr);
+        // The sheets on paper carry the layout just made: kept, it no longer reads as changed since printing.
+        MarkStationPrinted(*station);
         return;
     }
     if (FChoice.Person == ptCandidate) {

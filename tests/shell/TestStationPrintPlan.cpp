@@ -299,9 +299,10 @@ TEST_P(StationPrintPlan, PlainSheetsOfEveryStationAreMarkedAndFreezeTheExaminati
     EXPECT_TRUE(Frozen());
     EXPECT_EQ(Printed(), QString());
 
-    // The current station alone: one sheet, and the examination stays as it was.
+    // The current station alone: one sheet, its layout kept as printed, and the examination stays as it was.
     ExecSql(Db(), QStringLiteral("UPDATE exams SET frozen = 'F'"));
     EXPECT_EQ(Print(Choice(false, false), 2), QStringLiteral("2"));
+    EXPECT_EQ(Placed(), QStringLiteral("0 1 2 3 4"));
     EXPECT_FALSE(Frozen());
 }
 
