@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include "tests/support/EventWait.h"
 
 QStringList PythonCsvRows(const QString& fileName)
 {
@@ -18,7 +19,7 @@ QStringList PythonCsvRows(const QString& fileName)
                                  "    for row in csv.reader(f):\n"
                                  "        print('|'.join(row))\n"),
                   fileName});
-    EXPECT_TRUE(python.waitForFinished());
+    EXPECT_TRUE(python.waitForFinished(TestSupport::EventWaitMs));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -10,6 +10,7 @@
 #include "reporting/CheckListReport.h"
 #include "reporting/PrintSetup.h"
 #include "tests/reporting/StationScoresExam.h"
+#include "tests/support/EventWait.h"
 
 // The examiners' check lists over the stations of the station scores examination (1 and 2 interactive, 3 a
 // double role-play station, 4 a rest station): a circuit of five candidates at centre "St John's" starting at
@@ -252,7 +253,7 @@ TEST_P(CheckListReport, OneCheckListToPdfReadsBackWithPdftotext)
     ASSERT_TRUE(QFile::exists(file));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
+    ASSERT_TRUE(text.waitForFinished(TestSupport::EventWaitMs));
     const QString read = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(read.contains(QStringLiteral("Centre: St John's"))) << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("Examiner's Check List")));

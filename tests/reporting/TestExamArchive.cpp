@@ -28,6 +28,7 @@
 #include "tests/reporting/RecordingReportWindows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/EventWait.h"
 
 using namespace Qt::StringLiterals;
 using TestSupport::TTestDatabase;
@@ -265,7 +266,7 @@ namespace
         {
             QProcess unzip;
             unzip.start(u"unzip"_s, {u"-Z1"_s, archive});
-            EXPECT_TRUE(unzip.waitForFinished());
+            EXPECT_TRUE(unzip.waitForFinished(TestSupport::EventWaitMs));
             QStringList names = QString::fromUtf8(unzip.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
             names.sort();
             return names;
@@ -519,7 +520,7 @@ namespace
             QTemporaryDir out;
             QProcess process;
             process.start(u"unzip"_s, QStringList {u"-qq"_s} + options + QStringList {archive, u"-d"_s, out.path()});
-            process.waitForFinished();
+            process.waitForFinished(TestSupport::EventWaitMs);
             QStringList heads;
             for (const QString& name : QDir(out.path()).entryList(QDir::Files)) {
                 QFile file(QDir(out.path()).filePath(name));

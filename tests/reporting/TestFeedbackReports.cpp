@@ -18,6 +18,7 @@
 #include "reporting/PrintSetup.h"
 #include "tests/model/ModelSessionFixture.h"
 #include "tests/reporting/RecordingReportWindows.h"
+#include "tests/support/EventWait.h"
 
 // The narrative and the special feedback reports over a small examination: three interactive stations (the first
 // the third marked for nobody), an absent first candidate, Ann and Bob; the special areas
@@ -45,7 +46,7 @@ namespace
     {
         QProcess process;
         process.start(QStringLiteral("pdftotext"), {fileName, QStringLiteral("-")});
-        process.waitForFinished();
+        process.waitForFinished(TestSupport::EventWaitMs);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 

@@ -14,6 +14,7 @@
 #include "reporting/PrintSetup.h"
 #include "reporting/ScoreSelection.h"
 #include "tests/reporting/AnalysisReportFixture.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -269,7 +270,7 @@ TEST_P(GradesReport, RenderedPageHoldsThePlot)
     ASSERT_EQ(FWindows.AskedToOpen, QStringList {document});
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), document, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
+    ASSERT_TRUE(text.waitForFinished(TestSupport::EventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Pass Mark: 4.00"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("(calculated)")));

@@ -15,6 +15,7 @@
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
 #include "reporting/Histogram.h"
+#include "tests/support/EventWait.h"
 
 // The chart as recorded on a report page: its scale, plot area, bars, boxes and labels.
 namespace
@@ -348,7 +349,7 @@ TEST(Histogram, RendersToAnImageAndAPdf)
     }
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
+    ASSERT_TRUE(text.waitForFinished(TestSupport::EventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Station 1 - History")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Count: 28, Mean: 6.1, SD: 2.3")));
@@ -359,7 +360,7 @@ TEST(Histogram, RendersToAnImageAndAPdf)
                   QStringLiteral("30"),
                   file,
                   dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(raster.waitForFinished());
+    ASSERT_TRUE(raster.waitForFinished(TestSupport::EventWaitMs));
     EXPECT_EQ(raster.exitCode(), 0);
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("page-1.png"))).isNull());
 }

@@ -15,6 +15,7 @@
 #include "reporting/PercentileFeedbackReport.h"
 #include "reporting/PrintSetup.h"
 #include "tests/reporting/AnalysisReportFixture.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -274,7 +275,7 @@ TEST_P(PercentileFeedback, RenderedPageHoldsTheArrows)
     ASSERT_EQ(FWindows.AskedToOpen.size(), 1);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {FWindows.AskedToOpen.first(), QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
+    ASSERT_TRUE(text.waitForFinished(TestSupport::EventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     for (const TFeedbackBand band : {fbUpper, fbMiddle, fbLower, fbBottom}) {
         EXPECT_TRUE(printed.contains(Arrow(band))) << printed.toStdString();

@@ -18,6 +18,7 @@
 #include "reporting/ReportCandList.h"
 #include "tests/model/ModelSessionFixture.h"
 #include "tests/reporting/RecordingReportWindows.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -85,7 +86,7 @@ namespace
     {
         QProcess process;
         process.start(QStringLiteral("pdftotext"), {fileName, QStringLiteral("-")});
-        process.waitForFinished();
+        process.waitForFinished(TestSupport::EventWaitMs);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 

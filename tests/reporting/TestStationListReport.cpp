@@ -16,6 +16,7 @@
 #include "reporting/StationListReport.h"
 #include "tests/model/ModelSessionFixture.h"
 #include "tests/reporting/RecordingReportWindows.h"
+#include "tests/support/EventWait.h"
 
 // The station list: a line per station with its counts and scores over the sheets the client scores, empty cells
 // for the stations nobody scores, the total line, the heading on every page, and the stations table left where it
@@ -218,7 +219,7 @@ TEST_P(StationListReport, CancelPrintsNothingAndADocumentReadsBack)
     ASSERT_EQ(FWindows.AskedToOpen, QStringList {document});
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), document, QStringLiteral("-")});
-    text.waitForFinished();
+    text.waitForFinished(TestSupport::EventWaitMs);
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Station List")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Interactive")));

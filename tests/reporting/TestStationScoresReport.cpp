@@ -10,6 +10,7 @@
 #include "reporting/SortOrderOptions.h"
 #include "reporting/StationScoresReport.h"
 #include "tests/reporting/StationScoresExam.h"
+#include "tests/support/EventWait.h"
 
 // The station scores report over a small examination: three scored stations (one with a pass mark of 0, one
 // without), a rest station, an absent first candidate; the cells of each style, the pass decision and counters,
@@ -136,7 +137,7 @@ TEST_P(StationScoresReport, OneStyleWrittenToPdf)
     ASSERT_EQ(FWindows.AskedToOpen, QStringList {document});
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), document, QStringLiteral("-")});
-    text.waitForFinished();
+    text.waitForFinished(TestSupport::EventWaitMs);
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Assessed Stations")));
     EXPECT_TRUE(printed.contains(QStringLiteral("N1")));

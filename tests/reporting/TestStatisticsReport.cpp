@@ -11,6 +11,7 @@
 #include "reporting/PrintSetup.h"
 #include "reporting/StatisticsReport.h"
 #include "tests/reporting/AnalysisReportFixture.h"
+#include "tests/support/EventWait.h"
 
 // The statistical analysis over a client with examiner and role-player sheets: station 1 has two examiner
 // questions, station 2 one role-player question; four candidates. Every figure is worked out here from the marks.
@@ -162,7 +163,7 @@ TEST_P(StatisticsReport, RenderedDocumentReadsBack)
     ASSERT_EQ(FWindows.AskedToOpen, QStringList {document});
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), document, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
+    ASSERT_TRUE(text.waitForFinished(TestSupport::EventWaitMs));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Station Number 1 - Examiner Sheet"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Greets the patient")));

@@ -14,6 +14,7 @@
 #include "reporting/ScoreSelection.h"
 #include "reporting/StatsExportBN.h"
 #include "tests/reporting/AnalysisReportFixture.h"
+#include "tests/support/EventWait.h"
 
 // The statistics file for the bank product over a client with examiner and role-player sheets (station 1: two
 // examiner questions, station 2: a role-player question) and four candidates, and a test station 3. The file is
@@ -107,7 +108,7 @@ if at != len(data):
         {
             QProcess python;
             python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(Reader), FFile});
-            EXPECT_TRUE(python.waitForFinished());
+            EXPECT_TRUE(python.waitForFinished(TestSupport::EventWaitMs));
             EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
             return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         }

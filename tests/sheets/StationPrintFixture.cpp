@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "model/SheetArea.h"
+#include "tests/support/EventWait.h"
 
 QByteArray Rtf(const QString& text)
 {
@@ -161,7 +162,7 @@ QStringList PdfPageTexts(const QString& pdf)
     }
     QProcess process;
     process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished();
+    process.waitForFinished(TestSupport::EventWaitMs);
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty()) {
         pages.removeLast();
@@ -179,7 +180,7 @@ QList<TPdfWord> PdfPageWords(const QString& pdf, int page)
     const QString number = QString::number(page);
     process.start(tool,
                   {QStringLiteral("-bbox"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
-    process.waitForFinished();
+    process.waitForFinished(TestSupport::EventWaitMs);
     // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>, in points from the page's top left corner.
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));

@@ -9,6 +9,7 @@
 #include "platform/reportcanvas/ReportCanvasError.h"
 #include "platform/reportcanvas/ReportPdfWriter.h"
 #include "SampleReport.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ namespace
     {
         QProcess process;
         process.start(program, arguments);
-        process.waitForFinished();
+        process.waitForFinished(TestSupport::EventWaitMs);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 

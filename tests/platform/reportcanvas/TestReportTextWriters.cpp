@@ -13,6 +13,7 @@
 #include "platform/reportcanvas/ReportTextWriters.h"
 #include "platform/rtf/RtfReader.h"
 #include "SampleReport.h"
+#include "tests/support/EventWait.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ namespace
         const QString system = QStringLiteral("/usr/bin/python3");
         process.start(QFileInfo::exists(system) ? system : QStringLiteral("python3"),
                       {QStringLiteral("-c"), script, fileName});
-        process.waitForFinished();
+        process.waitForFinished(TestSupport::EventWaitMs);
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput());
     }
