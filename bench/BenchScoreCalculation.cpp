@@ -40,13 +40,14 @@ namespace
         state.counters["allocs_per_cand"] = static_cast<double>(firstAllocations) / candidates;
     }
 
-    // The score calculation and statistics pass of a report over the generated marks.
-    void BM_ScoresAndStatistics(benchmark::State& state)
+    // Runs of the score calculation and statistics pass of a report, the marks given to the run by readMarks.
+    template <class TReadMarks>
+    void RunScores(benchmark::State& state, const char* name, const TExamShape& shape, const TGeneratedExam& generated,
+                   TReadMarks readMarks)
     {
-        const TExamShape shape = Shape();
-        const TGeneratedExam generated(shape);
         std::unique_ptr<TScoreTestExam> exam;
-        TFirstIteration& first = FirstIteration("ScoresAndStatistics");
+        TFirstIteration& first = FirstIteration(name);
+        // Kept across the benchmark's calls (each lambda type makes its own): the first run's count stands.
         static std::uint64_t firstAllocations = 0;
         ResetPeakResident();
         for (auto _ : state) {
@@ -59,7 +60,7 @@ namespace
             const std::uint64_t allocations = AllocationCount();
             first.Start();
             exam->Build();
-            generated.ForEachMark([&exam](const TScoreMark& mark) { exam->Read(mark); });
+            readMarks(*exam);
             exam->Finish();
             benchmark::DoNotOptimize(exam->Statistics());
             first.Stop();
@@ -70,6 +71,16 @@ namespace
         first.Report(state);
         ReportMemory(state, firstAllocations, shape.Candidates);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
+    }
+
+    // The score calculation and statistics pass of a report over the generated marks.
+    void BM_ScoresAndStatistics(benchmark::State& state)
+    {
+        const TExamShape shape = Shape();
+        const TGeneratedExam generated(shape);
+        RunScores(state, "ScoresAndStatistics", shape, generated, [&generated](TScoreTestExam& exam) {
+            generated.ForEachMark([&exam](const TScoreMark& mark) { exam.Read(mark); });
+        });
     }
 
     BENCHMARK(BM_ScoresAndStatistics)->Unit(benchmark::kMillisecond);
@@ -123,35 +134,13 @@ namespace
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
         MakeMarksDatabase(generated);
-        std::unique_ptr<TScoreTestExam> exam;
-        TFirstIteration& first = FirstIteration("ScoresFromDatabase");
-        static std::uint64_t firstAllocations = 0;
-        ResetPeakResident();
-        for (auto _ : state) {
-            state.PauseTiming();
-            exam.reset();
-            exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
-            generated.Fill(*exam);
-            exam->Settings.ExaminerAction = maMean;
-            state.ResumeTiming();
-            const std::uint64_t allocations = AllocationCount();
-            first.Start();
-            exam->Build();
+        RunScores(state, "ScoresFromDatabase", shape, generated, [](TScoreTestExam& exam) {
             ReadScoreMarks(MarksExamNo,
                            nullptr,
                            QStringLiteral("Calculating Station Scores"),
                            nullptr,
-                           [&exam](const TScoreMark& mark) { exam->Read(mark); });
-            exam->Finish();
-            benchmark::DoNotOptimize(exam->Statistics());
-            first.Stop();
-            if (firstAllocations == 0) {
-                firstAllocations = AllocationCount() - allocations;
-            }
-        }
-        first.Report(state);
-        ReportMemory(state, firstAllocations, shape.Candidates);
-        state.SetItemsProcessed(state.iterations() * generated.MarkCount());
+                           [&exam](const TScoreMark& mark) { exam.Read(mark); });
+        });
     }
 
     BENCHMARK(BM_ScoresFromDatabase)->Unit(benchmark::kMillisecond);
