@@ -83,6 +83,7 @@
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ServiceRecorder.h"
 #include "tests/shell/ui/PrintedSheetReader.h"
+#include "tests/shell/ui/AdministratorLogOn.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -198,29 +199,6 @@ namespace
                            + Scatter({candidate, station, examiner, 99}) % 3 - 1;
         return std::clamp(rating, 0, 4);
     }
-
-    // The log-on window answered as the administrator.
-    class TAdministratorLogOn final : public ISessionInteraction
-    {
-    public:
-        bool LogOn(TUser& user, TtwDataset& userTable, bool) override
-        {
-            if (!userTable.Active()) {
-                userTable.Open();
-            }
-            if (user.FindUser(&userTable, QStringLiteral("Administrator"))) {
-                user.LoadFromFile(userTable);
-            }
-            return true;
-        }
-
-        void ShowAuditLog(TExamAudit&) override {}
-
-        bool RunDatabaseConversion(bool) override
-        {
-            return false;
-        }
-    };
 
     // Where scripts/examination-day.sh wants the day's documents and pictures of its windows; empty in the suite.
     QString OutputFolder()

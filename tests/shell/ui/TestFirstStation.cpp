@@ -32,33 +32,12 @@
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ServiceRecorder.h"
+#include "tests/shell/ui/AdministratorLogOn.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
 namespace
 {
-    class TFirstStationLogOn final : public ISessionInteraction
-    {
-    public:
-        bool LogOn(TUser& user, TtwDataset& userTable, bool) override
-        {
-            if (!userTable.Active()) {
-                userTable.Open();
-            }
-            if (user.FindUser(&userTable, QStringLiteral("Administrator"))) {
-                user.LoadFromFile(userTable);
-            }
-            return true;
-        }
-
-        void ShowAuditLog(TExamAudit&) override {}
-
-        bool RunDatabaseConversion(bool) override
-        {
-            return false;
-        }
-    };
-
     TAction* WindowCommand(TfrmOSCEMain& window, TActionId id)
     {
         return window.Actions().Action(id);
@@ -127,7 +106,7 @@ private:
 
     std::unique_ptr<TScanEnvironment> FEnvironment;
     std::unique_ptr<QTemporaryDir> FFolder;
-    TFirstStationLogOn FLogOn;
+    TAdministratorLogOn FLogOn;
 };
 
 void TTestFirstStation::init()
