@@ -62,18 +62,6 @@ namespace
                   stats.fSumProductsLessStation,
                   stats.fSumTotalScoresLessStation,
                   stats.fSumTotalSquaresLessStation});
-        std::string values = name + " values";
-        for (const double value : stats.fScoreList) {
-            char buffer[40];
-            std::snprintf(buffer, sizeof buffer, " %a", value);
-            values += buffer;
-        }
-        for (const double value : stats.fPCScoreList) {
-            char buffer[40];
-            std::snprintf(buffer, sizeof buffer, " %a", value);
-            values += buffer;
-        }
-        std::fputs((values + "\n").c_str(), stdout);
         stats.Calculate();
         out.Line(name + " results",
                  {stats.fPercentPassed,

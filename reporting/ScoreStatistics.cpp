@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "reporting/ReportCandList.h"
 #include "reporting/StationScores.h"
@@ -44,27 +46,68 @@ namespace
         int FAdded = 0;
     };
 
-    // Clears the statistics of the station, its items and their responses, creating those that are missing, with
-    // room for a value of every candidate in their lists, which would otherwise grow by copying several times.
-    void ClearStationStatistics(TStationScores& station, std::size_t candidates)
+    // Value lists handed from one station's statistics to the next: a station's distributions are calculated as
+    // soon as its candidates are summed, so that the lists of one station at a time are held rather than those of
+    // every item and response of the examination.
+    class TValueLists
     {
-        const auto clear = [candidates](TStatistics& statistics) {
+    public:
+        explicit TValueLists(std::size_t candidates)
+            : FCandidates(candidates)
+        {}
+
+        // Clears the statistics and gives them lists with room for a value of every candidate, which would
+        // otherwise grow by copying several times.
+        void Lend(TStatistics& statistics)
+        {
             statistics.ClearStatistics();
-            statistics.fScoreList.reserve(candidates);
-            statistics.fPCScoreList.reserve(candidates);
-        };
-        const auto make = [&clear](std::unique_ptr<TStatistics>& statistics) {
-            if (!statistics) {
-                statistics = std::make_unique<TStatistics>();
+            Lend(statistics.fScoreList);
+            Lend(statistics.fPCScoreList);
+        }
+
+        // Calculates the statistics and takes their lists back.
+        void Return(TStatistics& statistics)
+        {
+            std::vector<double> scores;
+            std::vector<double> percentages;
+            statistics.TakeValueLists(scores, percentages);
+            FSpare.push_back(std::move(scores));
+            FSpare.push_back(std::move(percentages));
+        }
+
+    private:
+        void Lend(std::vector<double>& list)
+        {
+            if (FSpare.empty()) {
+                list.clear();
+                list.reserve(FCandidates);
+                return;
             }
-            clear(*statistics);
-        };
-        clear(station.fStationStats);
+            list = std::move(FSpare.back());
+            FSpare.pop_back();
+            list.clear();
+        }
+
+        std::size_t FCandidates;
+        std::vector<std::vector<double>> FSpare;
+    };
+
+    // Applies the action to the statistics of the station, its items and their responses, creating those that
+    // are missing.
+    template <class TAction> void ForEachStatistics(TStationScores& station, TAction action)
+    {
+        action(station.fStationStats);
         for (const auto& items : station.fQuestionList) {
             for (const auto& item : items) {
-                make(item->fQuestionStats);
+                if (!item->fQuestionStats) {
+                    item->fQuestionStats = std::make_unique<TStatistics>();
+                }
+                action(*item->fQuestionStats);
                 for (TResponseTemplate& response : item->fResponses) {
-                    make(response.fResponseStats);
+                    if (!response.fResponseStats) {
+                        response.fResponseStats = std::make_unique<TStatistics>();
+                    }
+                    action(*response.fResponseStats);
                 }
             }
         }
@@ -184,35 +227,44 @@ bool CalculateScoreStatistics(const std::vector<std::unique_ptr<TStationScores>>
         return false;
     }
     const TScoreAxis axis = settings.ScoreAxis;
-    candidates.fCandidateStats.ClearStatistics();
-    for (const auto& station : stations) {
-        ClearStationStatistics(*station, static_cast<std::size_t>(candidates.Count()));
-    }
-    for (const TReportCand* candidate : candidates.Items()) {
-        double total = candidate->fTotalRaw;
+    // The total each of a candidate's values is set against.
+    const auto totalOf = [axis](const TReportCand& candidate) -> double {
         if (IsCappedAxis(axis)) {
-            total = candidate->fTotalCapped;
-        } else if (axis == saCount) {
-            total = candidate->fTotalScore;
+            return candidate.fTotalCapped;
         }
-        if (candidate->fAttended) {
-            if (IsCappedAxis(axis)) {
-                candidates.fCandidateStats.SumScores(false,
-                                                     candidate->fTotalCapped,
-                                                     candidate->fTotalCappedPercent,
-                                                     candidate->fTotalCappedFacility,
-                                                     candidate->fTotalScore);
-            } else {
-                candidates.fCandidateStats.SumScores(
-                    false, total, candidate->fTotalPercent, candidate->fTotalFacility, candidate->fTotalScore);
-            }
+        return axis == saCount ? candidate.fTotalScore : candidate.fTotalRaw;
+    };
+    candidates.fCandidateStats.ClearStatistics();
+    for (const TReportCand* candidate : candidates.Items()) {
+        if (!candidate->fAttended) {
+            continue;
         }
-        for (std::size_t k = 0; k < stations.size(); ++k) {
+        if (IsCappedAxis(axis)) {
+            candidates.fCandidateStats.SumScores(false,
+                                                 candidate->fTotalCapped,
+                                                 candidate->fTotalCappedPercent,
+                                                 candidate->fTotalCappedFacility,
+                                                 candidate->fTotalScore);
+        } else {
+            candidates.fCandidateStats.SumScores(false,
+                                                 totalOf(*candidate),
+                                                 candidate->fTotalPercent,
+                                                 candidate->fTotalFacility,
+                                                 candidate->fTotalScore);
+        }
+    }
+    // Station by station, each distribution still summed in the candidates' order.
+    TValueLists lists(static_cast<std::size_t>(candidates.Count()));
+    for (std::size_t k = 0; k < stations.size(); ++k) {
+        TStationScores& station = *stations[k];
+        ForEachStatistics(station, [&lists](TStatistics& statistics) { lists.Lend(statistics); });
+        for (const TReportCand* candidate : candidates.Items()) {
             const TStationScores* copy = candidate->StationScores(static_cast<int>(k));
             if (copy != nullptr && copy->fAttended) {
-                SumStation(*stations[k], *copy, total, settings);
+                SumStation(station, *copy, totalOf(*candidate), settings);
             }
         }
+        ForEachStatistics(station, [&lists](TStatistics& statistics) { lists.Return(statistics); });
     }
     for (std::size_t k = 0; k < stations.size(); ++k) {
         TStationScores& station = *stations[k];

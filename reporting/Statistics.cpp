@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include <QtNumeric>
 
@@ -72,6 +73,7 @@ void TStatistics::SumScores(bool passed, double rawScore, double percentScore, d
         return; // a missing score: the candidate is not counted
     }
     const double rest = totalScore - rawScore;
+    FCalculated = false;
     ++fNoOfCands;
     // Added rather than tested: a branch on the flag guesses wrong for about every other candidate.
     fNoPassed += passed ? 1 : 0;
@@ -97,6 +99,10 @@ void TStatistics::SumScores(bool passed, double rawScore, double percentScore, d
 
 void TStatistics::Calculate()
 {
+    if (FCalculated) {
+        return;
+    }
+    FCalculated = true;
     const float nan = qQNaN();
     fMean = fStdDev = fPCMean = fPCStdDev = fCorrCoeff = nan;
     fMedian = fLowRange = fHighRange = nan;
@@ -134,4 +140,13 @@ void TStatistics::Calculate()
     if (!fPCScoreList.empty()) {
         MedianAndRange(fPCScoreList, fPCMedian, fPCLowRange, fPCHighRange);
     }
+}
+
+void TStatistics::TakeValueLists(std::vector<double>& scores, std::vector<double>& percentages)
+{
+    Calculate();
+    scores = std::move(fScoreList);
+    percentages = std::move(fPCScoreList);
+    fScoreList = {};
+    fPCScoreList = {};
 }

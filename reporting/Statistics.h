@@ -20,8 +20,12 @@ public:
     void SumScores(bool passed, double rawScore, double percentScore, double facility, double totalScore);
     // Turns the sums and the value lists into the results; fFacility and fPercentPassed keep their values
     // when nothing was summed. Reorders both value lists (the median is selected, not sorted): no caller needs
-    // them in order.
+    // them in order. Once calculated, the results stand until a value is summed or the statistics are cleared:
+    // calling it again changes nothing, also after the lists were handed back (TakeValueLists).
     void Calculate();
+    // Hands over both value lists once the results are calculated, so that their memory serves other statistics;
+    // the statistics keep empty lists.
+    void TakeValueLists(std::vector<double>& scores, std::vector<double>& percentages);
 
     // The candidates counted (those with a raw score), and of them those who passed and those with a facility.
     int fNoOfCands = 0;
@@ -54,4 +58,7 @@ public:
     // Every raw and percentage value present, in the order summed until Calculate reorders them.
     std::vector<double> fScoreList;
     std::vector<double> fPCScoreList;
+
+private:
+    bool FCalculated = false;
 };

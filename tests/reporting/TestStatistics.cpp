@@ -209,6 +209,34 @@ TEST(Statistics, ClearStatisticsStartsAgain)
     EXPECT_GE(s.fPCScoreList.capacity(), 1u);
 }
 
+TEST(Statistics, ResultsStandOnceCalculatedUntilAValueIsSummed)
+{
+    TStatistics s;
+    for (const double raw : {4.0, 1.0, 3.0, 2.0}) {
+        s.SumScores(raw > 2, raw, raw * 10, raw / 5, 10);
+    }
+    std::vector<double> scores;
+    std::vector<double> percentages;
+    // Handing the lists over calculates first, and a report's later Calculate changes nothing.
+    s.TakeValueLists(scores, percentages);
+    EXPECT_EQ(scores.size(), 4u);
+    EXPECT_EQ(percentages.size(), 4u);
+    EXPECT_TRUE(s.fScoreList.empty());
+    EXPECT_TRUE(s.fPCScoreList.empty());
+    s.Calculate();
+    EXPECT_FLOAT_EQ(s.fMedian, 2.5f);
+    EXPECT_FLOAT_EQ(s.fLowRange, 1);
+    EXPECT_FLOAT_EQ(s.fHighRange, 4);
+    EXPECT_FLOAT_EQ(s.fPCMedian, 25);
+    EXPECT_FLOAT_EQ(s.fMean, 2.5f);
+    // A value summed after that is calculated with the values the statistics hold.
+    s.SumScores(true, 9, 90, 1, 10);
+    s.Calculate();
+    EXPECT_EQ(s.fNoOfCands, 5);
+    EXPECT_FLOAT_EQ(s.fMedian, 9);
+    EXPECT_FLOAT_EQ(s.fMean, 19.0f / 5);
+}
+
 TEST(Statistics, AMissingScoreIsNeitherCountedNorListed)
 {
     TStatistics s;
