@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "reporting/FigureArena.h"
 #include "reporting/StationScores.h"
 
 namespace
@@ -19,7 +20,7 @@ namespace
 static_assert(alignof(TItemFigures) == alignof(TResponseFigures) && alignof(TResponseFigures) == alignof(float),
               "the figures share one block without padding between them");
 
-TExaminerScores::TExaminerScores(const TStationScores& definition, TPersonType person)
+TExaminerScores::TExaminerScores(const TStationScores& definition, TPersonType person, TFigureArena& arena)
     : fPersonType(person)
     , FDefinition(&definition)
 {
@@ -33,7 +34,7 @@ TExaminerScores::TExaminerScores(const TStationScores& definition, TPersonType p
     const auto grades = static_cast<std::size_t>(definition.fGrades.Count());
     FResponsesAt = static_cast<std::uint32_t>(items.size() * sizeof(TItemFigures));
     FGradesAt = static_cast<std::uint32_t>(FResponsesAt + responses * sizeof(TResponseFigures));
-    FFigures = std::make_unique_for_overwrite<std::byte[]>(FGradesAt + grades * sizeof(float));
+    FFigures = arena.Block(FGradesAt + grades * sizeof(float));
     PlaceFigures<TItemFigures>(FFigures.get(), 0, items.size());
     PlaceFigures<TResponseFigures>(FFigures.get(), FResponsesAt, responses);
     PlaceFigures<float>(FFigures.get(), FGradesAt, grades);
@@ -106,7 +107,7 @@ float* TExaminerScores::GradeScore(int itemNo, int responseNo)
     if (!FFigures) {
         // A person without items and specials: the grade-line scores are held once one is written.
         const auto grades = static_cast<std::size_t>(FDefinition->fGrades.Count());
-        FFigures = std::make_unique_for_overwrite<std::byte[]>(grades * sizeof(float));
+        FFigures = std::make_shared_for_overwrite<std::byte[]>(grades * sizeof(float));
         PlaceFigures<float>(FFigures.get(), 0, grades);
     }
     return &GradeScores()[line];

@@ -11,6 +11,7 @@
 #include "reporting/ResponseScores.h"
 #include "reporting/ScoreFigures.h"
 
+class TFigureArena;
 class TStationScores;
 
 // The scores of one person who marked a station for a candidate. Entry 0 of each person's list in a
@@ -22,8 +23,8 @@ class TExaminerScores final
 public:
     TExaminerScores() = default;
     // An entry of the person with the figures of the station definition's items, specials and grade lines of that
-    // person, all 0. The definition must outlive the entry.
-    TExaminerScores(const TStationScores& definition, TPersonType person);
+    // person, all 0, in a block of the arena. The definition must outlive the entry.
+    TExaminerScores(const TStationScores& definition, TPersonType person, TFigureArena& arena);
     TExaminerScores(const TExaminerScores&) = delete;
     TExaminerScores& operator=(const TExaminerScores&) = delete;
     ~TExaminerScores();
@@ -77,10 +78,10 @@ private:
 
     // None for an entry made without a definition, which has no items, specials or grade lines.
     const TStationScores* FDefinition = nullptr;
-    // One block: the items' figures, then the responses' (the specials first, then each item's responses, see
+    // One block of the score run's arena: the items' figures, then the responses' (the specials first, then each item's responses, see
     // TQuestionTemplate::fFirstResponse), then the scores of the definition's grade lines. A person without items and
     // specials has none until a grade-line score is written: the scores are 0 until then.
-    std::unique_ptr<std::byte[]> FFigures;
+    std::shared_ptr<std::byte[]> FFigures;
     std::uint32_t FResponsesAt = 0;
     std::uint32_t FGradesAt = 0;
 };

@@ -7,6 +7,7 @@
 #include "model/ExtraFields.h"
 #include "model/OSCE.h"
 #include "reporting/CandidateScorer.h"
+#include "reporting/FigureArena.h"
 #include "reporting/ReportCand.h"
 #include "reporting/ReportCandList.h"
 #include "reporting/ScoreRules.h"
@@ -63,6 +64,7 @@ TScoreCalculation::TScoreCalculation(const TOSCE& osce, const TScoreExamDef& exa
     , FSettings(settings)
     , FIndex(std::make_unique<TScoreTemplateIndex>())
     , FScorer(std::make_unique<TCandidateScorer>(FStations, *FIndex, exam, settings))
+    , FArena(std::make_unique<TFigureArena>())
 {}
 
 TScoreCalculation::~TScoreCalculation() = default;
@@ -239,7 +241,7 @@ void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candi
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         const TStationScores& station = *FStations[s];
         const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
-        auto copy = std::make_unique<TStationScores>(FOSCE, station);
+        auto copy = std::make_unique<TStationScores>(FOSCE, station, *FArena);
         copy->fStationNo = station.fStationNo;
         copy->fPassMark = info.PassMark;
         copy->fPassMarkUsesGrade = station.fPassMarkUsesGrade;
@@ -264,7 +266,7 @@ TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonT
         }
     }
     if (found == nullptr) {
-        auto examiner = std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person);
+        auto examiner = std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena);
         examiner->fExaminerRef = examinerNo;
         found = examiner.get();
         examiners.push_back(std::move(examiner));

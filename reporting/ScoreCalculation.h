@@ -12,6 +12,7 @@
 
 class TCandidateScorer;
 class TExaminerScores;
+class TFigureArena;
 class TOSCE;
 class TReportCand;
 class TReportCandList;
@@ -63,6 +64,8 @@ private:
     std::vector<std::unique_ptr<TStationScores>> FStations;
     std::unique_ptr<TScoreTemplateIndex> FIndex;
     std::unique_ptr<TCandidateScorer> FScorer;
+    // The candidates' figures.
+    std::unique_ptr<TFigureArena> FArena;
     float FTotalMax = 0;
     int FTestStationCount = 0;
     float FExamHighestScore = 0;

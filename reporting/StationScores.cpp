@@ -6,23 +6,24 @@
 #include "model/StationScoreFigures.h"
 
 TStationScores::TStationScores(const TOSCE& osce)
-    : TStationScores(osce, std::make_shared<TOSCEStation>(&osce), nullptr)
+    : TStationScores(osce, std::make_shared<TOSCEStation>(&osce), nullptr, nullptr)
 {
     fStation->Header().fBankName = osce.fFileName;
 }
 
-TStationScores::TStationScores(const TOSCE& osce, const TStationScores& definition)
-    : TStationScores(osce, definition.fStation, &definition)
+TStationScores::TStationScores(const TOSCE& osce, const TStationScores& definition, TFigureArena& arena)
+    : TStationScores(osce, definition.fStation, &definition, &arena)
 {}
 
 TStationScores::TStationScores(const TOSCE& osce,
                                std::shared_ptr<TOSCEStation> station,
-                               const TStationScores* definition)
+                               const TStationScores* definition,
+                               TFigureArena* arena)
     : fStation(std::move(station))
 {
     for (int p = 0; p < PersonTypeCount; ++p) {
         auto combined = definition != nullptr
-                            ? std::make_unique<TExaminerScores>(*definition, static_cast<TPersonType>(p))
+                            ? std::make_unique<TExaminerScores>(*definition, static_cast<TPersonType>(p), *arena)
                             : std::make_unique<TExaminerScores>();
         combined->fExaminerRef = -1;
         combined->fPersonType = static_cast<TPersonType>(p);

@@ -21,6 +21,7 @@
 #include "reporting/ScoreDefs.h"
 #include "reporting/Statistics.h"
 
+class TFigureArena;
 class TOSCE;
 
 // One station in a report: the report keeps one definition object per station and every candidate one
@@ -35,9 +36,9 @@ public:
     explicit TStationScores(const TOSCE& osce);
     // A candidate's copy of a station definition: the same, but sharing the definition's station object instead
     // of making one of its own, which a report would otherwise make for every candidate and station, and with
-    // combined entries holding the figures of the definition's items, specials and grade lines. The definition must
-    // outlive the copy.
-    TStationScores(const TOSCE& osce, const TStationScores& definition);
+    // combined entries holding the figures of the definition's items, specials and grade lines in blocks of the
+    // arena. The definition must outlive the copy.
+    TStationScores(const TOSCE& osce, const TStationScores& definition, TFigureArena& arena);
     TStationScores(const TStationScores&) = delete;
     TStationScores& operator=(const TStationScores&) = delete;
 
@@ -108,7 +109,10 @@ public:
     TPersonLists<QStringList> fGradeScore;
 
 private:
-    TStationScores(const TOSCE& osce, std::shared_ptr<TOSCEStation> station, const TStationScores* definition);
+    TStationScores(const TOSCE& osce,
+                   std::shared_ptr<TOSCEStation> station,
+                   const TStationScores* definition,
+                   TFigureArena* arena);
 
     // A figure of the station definition per person, times that person's examiner count, summed.
     float SumPersonFigure(float (*figure)(const TOSCEStation&, TPersonType)) const;

@@ -2,6 +2,7 @@
 
 #include "model/OSCE.h"
 #include "reporting/ExaminerScores.h"
+#include "reporting/FigureArena.h"
 #include "reporting/GradeList.h"
 #include "reporting/QuestionTemplate.h"
 #include "reporting/StationScores.h"
@@ -70,7 +71,8 @@ TEST(Grades, GetGradeSafeFallsBackToTheStationGrade)
     const TOSCE osce(nullptr);
     TStationScores definition(osce);
     FillGrade(definition.fGrades.AddGrade(), -1, 2, 0);
-    TExaminerScores examiner(definition, ptExaminer);
+    TFigureArena arena;
+    TExaminerScores examiner(definition, ptExaminer, arena);
     examiner.fStationGrade = 3.5f;
     ASSERT_NE(examiner.GradeScore(-1, 2), nullptr);
     *examiner.GradeScore(-1, 2) = 4;
