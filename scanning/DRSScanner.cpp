@@ -428,6 +428,7 @@ void TDRSScanner::RequestSheetBuffer()
             const int total = fDecode != nullptr ? std::min(fDecode->TotalLength(), ScanBufferSize) : 0;
             fScanBuff.replace(0, total, QByteArray(total, ' '));
             WriteString(QByteArrayLiteral("+P+=") + Stx + QByteArrayLiteral("+L+U+L+=") + Etx);
+            fSheetRequested = true;
         }
     } catch (const std::exception&) {
         // The scanning loop waits as usual; the operator sees nothing arrive and may stop.

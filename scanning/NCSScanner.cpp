@@ -342,6 +342,7 @@ void TNCSScanner::RequestSheetBuffer()
         fLastCommand = scRequestSheet;
         fBuffCount = 1;
         WriteString(Entry(ceRequestSheet));
+        fSheetRequested = true;
         SetStatus(QStringLiteral("Requested Sheet"));
         requested = true;
     }

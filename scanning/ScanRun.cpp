@@ -284,15 +284,22 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
             while (scanner->AutoDetectPort() && !scanner->Cancelled() && scanner->ProbingPortBaud()) {
                 requestFirst();
             }
+            // The sheet the driver holds was handled; the next request replaces it.
+            bool sheetHandled = false;
+            const auto requestNext = [scanner, &sheetHandled] {
+                scanner->RequestSheetBuffer();
+                sheetHandled = false;
+            };
             while (!scanner->Cancelled()) {
                 scanner->WaitForSheet();
                 if (scanner->GotSheet() && !scanner->Cancelled()) {
                     scanner->GotSheetData(decode.RLineParams.DoubleSided);
                     if (!scanner->Cancelled()) {
                         HandleSheet(help);
+                        sheetHandled = true;
                         scanner->PumpMessages();
                         if (!scanner->Cancelled()) {
-                            scanner->RequestSheetBuffer();
+                            requestNext();
                         }
                         scanner->PumpMessages();
                     }
@@ -300,7 +307,12 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
                 scanner->PumpMessages();
                 if (scanner->Cancelled() && !fSheet->CanCancelIncomplete()) {
                     scanner->SetCancelled(false);
-                    scanner->RequestSheetBuffer();
+                    // Done may come after the request went out, or once the sheet is in: asking again would drop
+                    // it, so the loop waits for it or handles it.
+                    const bool sheetWaiting = scanner->GotSheet() && !sheetHandled;
+                    if (!scanner->SheetRequested() && !sheetWaiting) {
+                        requestNext();
+                    }
                 }
             }
         } catch (const std::exception&) {

@@ -197,6 +197,7 @@ void TScanner::CompleteSheet()
 {
     // The state first: showing a message processes events, which may bring more bytes.
     fGotSheetStart = false;
+    fSheetRequested = false;
     if (fSheetOverflow) {
         fEnd = 1;
         fGotSheet = true;
@@ -237,6 +238,7 @@ void TScanner::OnLinkError()
 {
     // A partial sheet is dropped: none of its bytes may reach the next sheet.
     fLinkLost = true;
+    fSheetRequested = false;
     fBuffCount = 1;
     fGotSheetStart = false;
     fSheetOverflow = false;
@@ -375,6 +377,11 @@ bool TScanner::GetDecodeLoaded() const
 bool TScanner::GotSheet() const
 {
     return fGotSheet;
+}
+
+bool TScanner::SheetRequested() const
+{
+    return fSheetRequested;
 }
 
 int TScanner::GetEnd() const
@@ -634,6 +641,7 @@ void TScanner::ResetSheetReceive()
     fBuffCount = 1;
     fEnd = 0;
     fGotSheet = false;
+    fSheetRequested = false;
     fGotSheetStart = false;
     fSheetOverflow = false;
     fLastCommand = scRequestSheet;
@@ -641,7 +649,7 @@ void TScanner::ResetSheetReceive()
 
 bool TScanner::WaitForReply(const bool& flag)
 {
-    while (!flag && !fTimedOut && !fCancelled && !fLinkLost) {
+    while (!flag && !fTimedOut && !fLinkLost) {
         PumpMessages();
     }
     return flag;

@@ -111,6 +111,8 @@ public:
     void SetDoubleSided(int heads);
     bool GetDecodeLoaded() const;
     bool GotSheet() const;
+    // The reader was asked for a sheet and has not answered yet: asking again would drop the sheet on its way.
+    bool SheetRequested() const;
     int GetEnd() const;
     // The last sheet was longer than the buffer: nothing of it was kept and it is to be rejected.
     bool SheetOverflowed() const;
@@ -167,7 +169,8 @@ protected:
     void StopTimeOut();
     // Ready for a new sheet: nothing received yet.
     void ResetSheetReceive();
-    // Processes events until the flag is set, the time-out fires, the run is cancelled or the line fails; the flag.
+    // Processes events until the flag is set, the time-out fires or the line fails; the flag. Done does not end the
+    // wait: a reply left on the line would be read later as the next sheet.
     bool WaitForReply(const bool& flag);
 
     bool fProbingPortBaud = false;
@@ -198,6 +201,9 @@ protected:
     int fSheetLengthRear = 0;
     int fBarCodesRead = 0;
     bool fGotSheet = false;
+    // Set by a driver once its request for a sheet has gone out; any reply, a new request or a failed line clears
+    // it.
+    bool fSheetRequested = false;
     bool fGotDataBuffer = false;
     // Position (from 1) of the next byte to store in fScanBuff.
     int fBuffCount = 1;

@@ -43,6 +43,8 @@ void TXR5Scanner::RequestSheetBuffer()
     ResetSheetReceive();
     fScanBuff.fill('\0');
     fComport->FlushInBuffer();
+    // The reader sends a sheet once one is fed, unasked.
+    fSheetRequested = true;
     SetAction(QStringLiteral("Insert a sheet in the scanner."));
     SetStatus(QStringLiteral("Waiting"));
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/sql/SqlExec.h"
@@ -18,6 +21,7 @@
 #include "scanning/SerialLink.h"
 #include "scanning/Sheet.h"
 #include "tests/scanning/AcceptanceExam.h"
+#include "tests/scanning/ActingPrompt.h"
 #include "tests/scanning/DecodeLines.h"
 #include "tests/scanning/NCSReader.h"
 #include "tests/scanning/ScanEnvironment.h"
@@ -261,10 +265,54 @@ namespace
     {
     };
 
-    TEST_F(ScanLoopTest, DoneInTheMiddleOfADocumentAsksAndNoGoesOn)
+    // When the operator presses Done while the reader is asked for the second page of a document, and when the
+    // page is fed.
+    struct TDoneMidDocument
     {
+        const char* Name;
+        // The status shown at the moment of Done: while the reader's status is polled (nothing requested yet), or
+        // once the request went out.
+        QString DoneAt;
+        // Done comes a moment later, while the loop waits for the page.
+        bool DoneWhileWaiting = false;
+        // The page is fed and read while the question is shown (the reader has been asked for it), else just after
+        // the answer.
+        bool FeedWhileAsked = false;
+        // How long the reader takes to answer a status poll.
+        int StatusDelayMs = 0;
+    };
+
+    void PrintTo(const TDoneMidDocument& row, std::ostream* os)
+    {
+        *os << row.Name;
+    }
+
+    class DoneMidDocumentTest : public ScanLoopTest, public ::testing::WithParamInterface<TDoneMidDocument>
+    {
+    };
+
+    const QString PollingStatus = QStringLiteral("Polling Status");
+    const QString RequestedSheet = QStringLiteral("Requested Sheet");
+
+    INSTANTIATE_TEST_SUITE_P(
+        ScanLoop,
+        DoneMidDocumentTest,
+        ::testing::Values(TDoneMidDocument {"WhileStatusIsPolled", PollingStatus},
+                          TDoneMidDocument {"WhileASlowStatusReplyIsAwaited", PollingStatus, false, false, 60},
+                          TDoneMidDocument {"RightAfterTheRequest", RequestedSheet},
+                          TDoneMidDocument {"RightAfterTheRequestFedWhileAsked", RequestedSheet, false, true},
+                          TDoneMidDocument {"WhileWaitingForThePage", RequestedSheet, true},
+                          TDoneMidDocument {"WhileWaitingForThePageFedWhileAsked", RequestedSheet, true, true}),
+        [](const ::testing::TestParamInfo<TDoneMidDocument>& info) { return std::string(info.param.Name); });
+
+    // Done after the first page asks whether the document may be abandoned; No goes on, and the second page, fed
+    // at whichever moment, is read once and completes the document.
+    TEST_P(DoneMidDocumentTest, NoGoesOnAndThePageFedIsRead)
+    {
+        const TDoneMidDocument& row = GetParam();
         ResetScannerTimerTrigger();
         TNCSReader reader(5, ncsStandard);
+        reader.StatusDelayMs = row.StatusDelayMs;
         TOMRParams omr;
         omr.SetParams();
         TComParams com;
@@ -281,34 +329,53 @@ namespace
         ASSERT_TRUE(run.Prepare());
         run.Scanner()->findChild<ISerialLink*>()->SetTickMs(RunTickMs);
         reader.QueueSheet(PageImage(40));
-        FPrompt.AddAnswers({pbNo});
-        TScanTextRecorder action, status, message, good, bad;
-        // Done once the first page is in; the operator answers No, feeds the second page, then Done again. The page
-        // goes in only after the answer: a sheet whose data arrives while Done is pending is not handled.
-        int stage = 0;
-        QTimer operatorActions;
-        QObject::connect(&operatorActions, &QTimer::timeout, [&] {
-            if (stage == 0 && sheet.SomeSheetsRead()) {
-                run.Cancel();
-                stage = 1;
-            } else if (stage == 1 && FPrompt.Count() >= 1) {
-                reader.QueueSheet(PageImage(41));
-                stage = 2;
-            } else if (stage == 2 && good.Text() == QStringLiteral("2")) {
-                run.Cancel();
-                stage = 3;
+        TActingPrompt prompt;
+        TPromptScope promptScope(prompt);
+        prompt.Answers = {pbNo};
+        const auto feed = [&] { reader.QueueSheet(PageImage(41)); };
+        prompt.OnShow = [&](const TPromptMessage&) {
+            if (!row.FeedWhileAsked) {
+                QTimer::singleShot(0, &testScope, feed);
+                return;
             }
-        });
-        operatorActions.start(10);
+            // The reader reads the page at once, and the box processes events as a real one does: the page is in
+            // before the answer.
+            feed();
+            QElapsedTimer waited;
+            waited.start();
+            while (!run.Scanner()->GotSheet() && waited.elapsed() < TestSupport::EventWaitMs) {
+                QCoreApplication::processEvents();
+                QThread::msleep(1);
+            }
+        };
+        TScanTextRecorder action, status, message, good, bad;
+        bool donePressed = false;
+        status.OnText = [&](const QString& text) {
+            if (donePressed || !sheet.SomeSheetsRead() || text != row.DoneAt) {
+                return;
+            }
+            donePressed = true;
+            if (row.DoneWhileWaiting) {
+                QTimer::singleShot(50, &testScope, [&] { run.Cancel(); });
+            } else {
+                run.Cancel();
+            }
+        };
+        // Done again once the document is in.
+        good.OnText = [&](const QString& count) {
+            if (count == QStringLiteral("2")) {
+                run.Cancel();
+            }
+        };
         QTimer::singleShot(TestSupport::EventWaitMs, &testScope, [&] { run.Cancel(); });
         EXPECT_EQ(run.ScanLoop({&action, &status, &message, &good, &bad}, {}), seNoError);
-        EXPECT_EQ(stage, 3);
-        ASSERT_EQ(FPrompt.Count(), 1);
-        EXPECT_EQ(FPrompt.Messages().first().Text,
-                  QStringLiteral("An incomplete document has been read.\r\nAre you sure?"));
-        EXPECT_EQ(good.Text(), QStringLiteral("2"));
-        EXPECT_EQ(bad.Text(), QStringLiteral("0"));
+        EXPECT_EQ(prompt.Texts.join(QLatin1Char('|')).toStdString(),
+                  "An incomplete document has been read.\r\nAre you sure?");
+        EXPECT_EQ(good.Text().toStdString(), "2");
+        EXPECT_EQ(bad.Text().toStdString(), "0");
         EXPECT_TRUE(action.History.contains(QStringLiteral("Please Feed Sheet 2")));
+        // The reader was asked for each page once.
+        EXPECT_EQ(reader.Received().count(TNCSScanner::ConfigEntry(ncsStandard, 5)), 2);
     }
 
     TEST_F(ScanLoopTest, AnErrorWhileTakingASheetRejectsThatSheetAndScanningGoesOn)

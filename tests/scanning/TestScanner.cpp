@@ -7,6 +7,7 @@
 #include "scanning/QtSerialLink.h"
 #include "scanning/Scanner.h"
 #include "scanning/ScanningErrors.h"
+#include "tests/scanning/ActingPrompt.h"
 #include "tests/scanning/MemoryLink.h"
 #include "tests/scanning/ReaderSimulator.h"
 #include "tests/scanning/ScanTextRecorder.h"
@@ -136,34 +137,6 @@ namespace
     private:
         std::mutex FSheetsLock;
         QList<QByteArray> FSheets;
-    };
-
-    // A prompt that lets the test act when a box appears, then answers from the script.
-    class TActingPrompt final : public IModelPrompt
-    {
-    public:
-        TPromptButton Show(const TPromptMessage& message) override
-        {
-            Texts.append(message.Text);
-            if (OnShow) {
-                OnShow(message);
-            }
-            return Answers.isEmpty() ? DefaultAnswer(message) : Answers.takeFirst();
-        }
-
-        TYesNoToAll AskYesNoToAll(const QString&, bool) override
-        {
-            return ynYes;
-        }
-
-        std::optional<QString> InputText(const QString&, const QString&, const QString& value) override
-        {
-            return value;
-        }
-
-        QStringList Texts;
-        QList<TPromptButton> Answers;
-        std::function<void(const TPromptMessage&)> OnShow;
     };
 
     const QString NotResponding =
