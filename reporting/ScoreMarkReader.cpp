@@ -36,7 +36,7 @@ void ReadScoreMarks(int examNo,
     // The rows are read once, forward, and none is kept: an examination has a row for every response of every
     // sheet, which a dataset would hold all at once.
     QSqlDatabase db = QSqlDatabase::database(MainConnectionName(), false);
-    const int count = static_cast<int>(FieldValueAsLargeInt(
+    int count = static_cast<int>(FieldValueAsLargeInt(
         SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM candresps WHERE examno = ?"), {examNo})));
     QSqlQuery query = ExecSql(db,
                               QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY candref, qnnumber, "
@@ -69,6 +69,13 @@ void ReadScoreMarks(int examNo,
     TScoreMark mark;
     int k = 1;
     for (; query.next(); ++k) {
+        if (k > count) {
+            // Rows another session added after they were counted: the total grows with them.
+            count = k;
+            if (progress) {
+                progress->SetMaxValue(count);
+            }
+        }
         if (progress) {
             progress->SetValue(k);
         }
