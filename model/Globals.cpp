@@ -7,6 +7,7 @@
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/PictureSizePolicy.h"
 #include "foundation/SettingKeys.h"
@@ -318,7 +319,7 @@ QString TGlobals::GlobalConfigFileName() const
 
 QString TGlobals::HelpFile() const
 {
-    return ProductFile(QStringLiteral(".chm"));
+    return THelpTopics::InstalledContents();
 }
 
 QString TGlobals::UserGuide() const

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "foundation/FileUtils.h"
 #include "foundation/ui/MessageBox.h"
@@ -92,6 +94,11 @@ int ShellExecuteAndWait(const QString& verb,
         return QProcess::startDetached(program, arguments, directory) ? 0 : -1;
     }
     return RunPumpingEvents(program, arguments, directory);
+}
+
+bool OpenUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 bool ExecuteOpenDialog(QFileDialog* dialog)

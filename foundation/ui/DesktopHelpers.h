@@ -7,6 +7,7 @@
 class QFileDialog;
 class QFont;
 class QImage;
+class QUrl;
 class QWidget;
 
 // Starting programs, opening documents, the standard file dialogs with their checks, message boxes with own
@@ -22,6 +23,10 @@ int ShellExecuteAndWait(const QString& verb,
                         const QString& parameters,
                         const QString& directory,
                         bool wait);
+
+// Opens a web address, or a local file (a page at its anchor too), with the desktop's handler: the browser for pages.
+// Tests record the call with QDesktopServices::setUrlHandler. False when no handler took it.
+bool OpenUrl(const QUrl& url);
 
 // True only when the dialog was confirmed and the chosen file exists; warns "File does not exist: %s" otherwise.
 bool ExecuteOpenDialog(QFileDialog* dialog);

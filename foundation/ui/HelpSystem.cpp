@@ -1,8 +1,9 @@
 #include "foundation/ui/HelpSystem.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
+
+#include "foundation/HelpTopics.h"
+#include "foundation/ui/DesktopHelpers.h"
 
 namespace
 {
@@ -45,15 +46,38 @@ void THelpSystem::SetViewer(TViewer viewer)
     HelpState().Viewer = std::move(viewer);
 }
 
-void THelpSystem::ShowContext(int context)
+QUrl THelpSystem::TopicUrl(int context, const QString& helpKey)
+{
+    const QString contents = HelpState().File;
+    if (contents.isEmpty() || !QFileInfo::exists(contents)) {
+        return {};
+    }
+    const QFileInfo info(contents);
+    // The table is read at each request: it is small, and a guide replaced while the program runs is followed.
+    const QString topic = THelpTopics(info.absolutePath()).TopicFor(context, helpKey);
+    const qsizetype hash = topic.indexOf(QLatin1Char('#'));
+    const QString page = hash < 0 ? topic : topic.left(hash);
+    const QString pagePath = info.absoluteDir().filePath(page);
+    if (page.isEmpty() || !QFileInfo::exists(pagePath)) {
+        // A topic whose page is missing from the installed guide opens the contents.
+        return QUrl::fromLocalFile(info.absoluteFilePath());
+    }
+    QUrl url = QUrl::fromLocalFile(pagePath);
+    if (hash >= 0) {
+        url.setFragment(topic.mid(hash + 1));
+    }
+    return url;
+}
+
+void THelpSystem::ShowContext(int context, const QString& helpKey)
 {
     const auto& state = HelpState();
     if (state.Viewer) {
         state.Viewer(state.File, context);
         return;
     }
-    // The desktop's viewer cannot be sent to a topic: it opens the help file.
-    if (!state.File.isEmpty() && QFileInfo::exists(state.File)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(state.File));
+    const QUrl url = TopicUrl(context, helpKey);
+    if (!url.isEmpty()) {
+        OpenUrl(url);
     }
 }

@@ -3,9 +3,11 @@
 #include <functional>
 
 #include <QString>
+#include <QUrl>
 
-// Where help requests go. Topics are addressed by help-context numbers; the help file beside the program is
-// opened with the desktop's viewer. Tests and the start-up replace the viewer.
+// Where help requests go. Topics are addressed by help-context numbers; the user guide's pages beside the program
+// open in the desktop's browser at the topic the guide's table gives the context (its contents when it gives none).
+// Tests replace the viewer, or record the browser's call.
 class THelpSystem final
 {
 public:
@@ -13,6 +15,7 @@ public:
 
     using TViewer = std::function<void(const QString& helpFile, int context)>;
 
+    // The guide's contents page; the other pages and the table of topics stand beside it. Empty: no guide.
     static void SetHelpFile(const QString& fileName);
     static QString HelpFile();
 
@@ -21,5 +24,9 @@ public:
     static bool DesignerMode();
 
     static void SetViewer(TViewer viewer);
-    static void ShowContext(int context);
+    // Opens the topic of the context; the help key it was computed from, when known, lets a purpose the guide has
+    // no topic for open its window's topic.
+    static void ShowContext(int context, const QString& helpKey = QString());
+    // The page and anchor of the guide that a context opens; empty without a guide.
+    static QUrl TopicUrl(int context, const QString& helpKey = QString());
 };

@@ -108,16 +108,26 @@ int TfrmBase::OfferToHelpDesigner(const QString& helpKey, int context)
         if (ok) {
             context = entered;
         }
-        THelpSystem::ShowContext(context);
+        THelpSystem::ShowContext(context, KeyOfContext(helpKey, context));
     }
     return context;
+}
+
+QString TfrmBase::KeyOfContext(const QString& helpKey, int context)
+{
+    // A number entered in the help designer, or a window answering for another (the main window for its docked
+    // list), has no key of its own: its topic is found by the number alone.
+    return HashString(helpKey) == context ? helpKey : QString();
 }
 
 bool TfrmBase::ShowHelpForWinControl(QWidget* control)
 {
     const int context = GetHelpContext(control);
-    if (context != 0 && !THelpSystem::DesignerMode()) {
-        THelpSystem::ShowContext(context);
+    if (!THelpSystem::DesignerMode()) {
+        // A request without a context of its own opens the guide at its contents rather than nothing.
+        QWidget* helpControl = control;
+        AdjustHelpControl(helpControl);
+        THelpSystem::ShowContext(context, KeyOfContext(GetHashBase(helpControl), context));
     }
     return context != 0;
 }
@@ -219,6 +229,7 @@ QMessageBox::StandardButton TfrmBase::ShowMessage(const QString& message,
                                                   QMessageBox::Icon type,
                                                   QMessageBox::StandardButtons buttons,
                                                   int context,
+                                                  const QString& helpKey,
                                                   QMessageBox::StandardButton defaultButton)
 {
     for (;;) {
@@ -226,7 +237,7 @@ QMessageBox::StandardButton TfrmBase::ShowMessage(const QString& message,
         if (answer != QMessageBox::Help) {
             return answer;
         }
-        THelpSystem::ShowContext(context);
+        THelpSystem::ShowContext(context, helpKey);
     }
 }
 
@@ -237,7 +248,7 @@ QMessageBox::StandardButton TfrmBase::MessageDlg(const QString& message,
                                                  QMessageBox::StandardButton defaultButton)
 {
     const int context = contextId > 0 ? contextId : GetHelpContext(nullptr);
-    return ShowMessage(message, type, buttons, context, defaultButton);
+    return ShowMessage(message, type, buttons, context, KeyOfContext(GetHashBase(nullptr), context), defaultButton);
 }
 
 QMessageBox::StandardButton TfrmBase::MessageDlg(const QString& message,
@@ -249,7 +260,7 @@ QMessageBox::StandardButton TfrmBase::MessageDlg(const QString& message,
 {
     const QString key = GetHelpContextHashBase(formClass, subcontext);
     const int context = OfferToHelpDesigner(key, HashString(key));
-    return ShowMessage(message, type, buttons, context, defaultButton);
+    return ShowMessage(message, type, buttons, context, KeyOfContext(key, context), defaultButton);
 }
 
 bool TfrmBase::InputNumber(const QString& caption, const QString& label, int& value)

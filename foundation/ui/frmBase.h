@@ -73,7 +73,10 @@ private:
                                                    QMessageBox::Icon type,
                                                    QMessageBox::StandardButtons buttons,
                                                    int context,
+                                                   const QString& helpKey,
                                                    QMessageBox::StandardButton defaultButton);
+    // The help key when the context was computed from it, else empty.
+    static QString KeyOfContext(const QString& helpKey, int context);
     void AddExportMenus();
 
     QString FPurpose;

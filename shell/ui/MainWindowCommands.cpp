@@ -1,11 +1,11 @@
 #include "shell/ui/MainWindowCommands.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QToolButton>
 #include <QUrl>
 
 #include "foundation/StandardFolders.h"
+#include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/SqlUtilities.h"
@@ -129,12 +129,12 @@ void TMainWindowCommands::ShowHelp()
 
 void TMainWindowCommands::ShowUserGuide()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Globals().UserGuide()));
+    OpenUrl(QUrl::fromLocalFile(Globals().UserGuide()));
 }
 
 void TMainWindowCommands::ShowWebsite()
 {
-    QDesktopServices::openUrl(QUrl(GetProductUrl()));
+    OpenUrl(QUrl(GetProductUrl()));
 }
 
 void TMainWindowCommands::ShowSupport()

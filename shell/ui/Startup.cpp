@@ -8,6 +8,7 @@
 
 #include "platform/crashreport/CrashReport.h"
 #include "platform/crashreport/FreezeWatchdog.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/UdlFile.h"
 #include "foundation/ui/DesktopHelpers.h"
@@ -153,8 +154,7 @@ namespace
 
     void SetHelpFile()
     {
-        const QString helpFile = GetAppDir() + GetProductName() + QStringLiteral(".chm");
-        THelpSystem::SetHelpFile(QFileInfo::exists(helpFile) ? helpFile : QString());
+        THelpSystem::SetHelpFile(THelpTopics::InstalledContents());
     }
 
     // The users view: the window receives the session's user, terms and audit log, the user table, the main window's

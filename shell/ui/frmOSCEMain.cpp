@@ -12,6 +12,7 @@
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/ControlHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmBaseChild.h"
 #include "data/dmOSCECandData.h"
@@ -330,7 +331,8 @@ TMainWindowFacts TfrmOSCEMain::Facts() const
     facts.EnhancedScoring = session->Options().EnhancedScoring;
     facts.HasResponses = session->ExamRecords().Contains(erResps);
     facts.HasExaminers = session->ExamRecords().Contains(erExaminers);
-    facts.HasHelpFile = !session->HelpFile().isEmpty();
+    // The guide the start-up found beside the program.
+    facts.HasHelpFile = !THelpSystem::HelpFile().isEmpty();
     facts.HasUserGuide = !session->UserGuide().isEmpty();
     return facts;
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -69,10 +70,12 @@
 #include "scanning/ScanErrorOptions.h"
 #include "scanning/ui/frmScanForm.h"
 #include "scanning/ui/frmScanSummary.h"
+#include "sheets/ui/frmPrintPreview.h"
 #include "sheets/ui/frmStationPrintDialog.h"
 #include "shell/StationCreation.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/ProgramIcons.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamNew.h"
@@ -82,8 +85,8 @@
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ServiceRecorder.h"
-#include "tests/shell/ui/PrintedSheetReader.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
+#include "tests/shell/ui/PrintedSheetReader.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -216,8 +219,31 @@ namespace
         }
     }
 
-    // A picture of the window as the user sees it (the whole screen on a display server) in the output folder.
-    void Snapshot(QWidget& window, const QString& name)
+    // Where scripts/guide-screenshots.sh wants the user guide's pictures; empty otherwise.
+    QString GuidePictureFolder()
+    {
+        return qEnvironmentVariable("VT_GUIDE_PICTURES");
+    }
+
+    // The guide's copy of a picture: no wider than a page's column, in 256 colours and fully compressed, so that the
+    // repository stays light.
+    void KeepForGuide(const QPixmap& picture, const QString& guideName)
+    {
+        if (GuidePictureFolder().isEmpty() || guideName.isEmpty()) {
+            return;
+        }
+        constexpr int GuidePictureWidth = 720;
+        QImage image = picture.toImage();
+        if (image.width() > GuidePictureWidth) {
+            image = image.scaledToWidth(GuidePictureWidth, Qt::SmoothTransformation);
+        }
+        image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        image.save(GuidePictureFolder() + u'/' + guideName + QStringLiteral(".png"), "PNG", 0);
+    }
+
+    // A picture of the window as the user sees it (on a display server, the screen where the window and the popup
+    // shown over it lie) in the output folder, and its copy for the user guide when the guide's name is given.
+    void Snapshot(QWidget& window, const QString& name, const QString& guideName = QString())
     {
         if (OutputFolder().isEmpty()) {
             return;
@@ -226,9 +252,18 @@ namespace
             return;
         }
         QTest::qWait(300);
-        const QPixmap picture = QGuiApplication::platformName() == QLatin1String("xcb") ? window.screen()->grabWindow(0)
-                                                                                        : window.window()->grab();
+        QPixmap picture;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QRect shown = window.window()->frameGeometry();
+            if (const QWidget* popup = QApplication::activePopupWidget()) {
+                shown |= popup->frameGeometry();
+            }
+            picture = window.screen()->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height());
+        } else {
+            picture = window.window()->grab();
+        }
         picture.save(OutputFolder() + u'/' + name + QStringLiteral(".png"));
+        KeepForGuide(picture, guideName);
     }
 
     // Whether anything is printed inside the rectangle (1/100 inch) of a page rendered at 100 dots per inch.
@@ -282,6 +317,7 @@ private:
     void Act(std::function<bool()> step);
     void Road(TfrmOSCEMain& window);
     void DefineExamination(TfrmOSCEMain& window);
+    void PictureItemInsertion(TfrmOSCEMain& window);
     void AddStations(TOSCE& exam);
     void ImportCandidates(TfrmOSCEMain& window);
     void ImportExaminers(TfrmOSCEMain& window);
@@ -335,6 +371,8 @@ private:
 
 void TTestExaminationDay::init()
 {
+    // The program's icons, as its start sets them up, so that the pictures of its windows show them.
+    UseProgramIconTheme();
     TMessageBox::SetNextAnswers({});
     TMessageBox::ResetCounters();
     FExamNo = 0;
@@ -490,7 +528,7 @@ void TTestExaminationDay::DefineExamination(TfrmOSCEMain& window)
         chooser.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("Spring OSCE"));
         chooser.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         TestSupport::WhenShown<TfrmExamEdit>([](TfrmExamEdit& editor) {
-            Snapshot(editor, QStringLiteral("1-examination-editor"));
+            Snapshot(editor, QStringLiteral("1-examination-editor"), QStringLiteral("examination-editor"));
             editor.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         });
     });
@@ -505,6 +543,37 @@ void TTestExaminationDay::DefineExamination(TfrmOSCEMain& window)
     QVERIFY(Command(window, actExamOpen)->isEnabled());
     Command(window, actExamOpen)->trigger();
     QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = ?"), {FExamNo}).toInt(), 3);
+    Snapshot(window, QStringLiteral("1-stations"), QStringLiteral("stations-view"));
+    if (!OutputFolder().isEmpty()) {
+        PictureItemInsertion(window);
+    }
+}
+
+// For the pictures only: the first station's examiner sheet opened from the Stations view, with the page menu a
+// right click on the question band opens, where items are added.
+void TTestExaminationDay::PictureItemInsertion(TfrmOSCEMain& window)
+{
+    const TSheetArea* band = window.CurrentExamObject()->fClientDef->FirstQuestionArea();
+    QVERIFY(band != nullptr);
+    const QPoint centre((band->fRect.Left + band->fRect.Right) / 2, (band->fRect.Top + band->fRect.Bottom) / 2);
+    TestSupport::WhenShown<TfrmPrintPreview>([centre](TfrmPrintPreview& preview) {
+        const int dpi = preview.Bitmap().logicalDpiX();
+        const QPoint at = centre * dpi / 100;
+        auto* image = preview.findChild<QLabel*>(QStringLiteral("imgMain"));
+        // The menu runs its own loop: the picture is taken and the menu closed from inside it.
+        QTimer::singleShot(500, &preview, [&preview] {
+            Snapshot(preview, QStringLiteral("1-examiner-sheet"), QStringLiteral("examiner-sheet"));
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                menu->close();
+            }
+        });
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, image->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(image, &press);
+        preview.reject();
+    });
+    QVERIFY(Command(window, actStationExaminer)->isEnabled());
+    Command(window, actStationExaminer)->trigger();
 }
 
 void TTestExaminationDay::AddStations(TOSCE& exam)
@@ -566,7 +635,10 @@ void TTestExaminationDay::ImportList(TfrmOSCEMain& window,
         picker.selectFile(file);
         QMetaObject::invokeMethod(&picker, "accept");
     });
-    TestSupport::WhenShown<TfrmFieldMap>([](TfrmFieldMap& map) {
+    TestSupport::WhenShown<TfrmFieldMap>([view](TfrmFieldMap& map) {
+        if (view == actViewCands) {
+            Snapshot(map, QStringLiteral("1-field-map"), QStringLiteral("field-map"));
+        }
         for (QComboBox* combo : {map.cboCentre, map.cboCircuit, map.cboSession, map.cboDate, map.cboStartStn}) {
             if (combo->currentIndex() < 0) {
                 combo->setCurrentIndex(combo->count() - 1);
@@ -642,7 +714,7 @@ void TTestExaminationDay::PrintSheets(TfrmOSCEMain& window)
         if (!merge->isChecked()) {
             merge->click();
         }
-        Snapshot(dialog, QStringLiteral("2-print-exam"));
+        Snapshot(dialog, QStringLiteral("2-print-exam"), QStringLiteral("print-exam"));
         dialog.accept();
     });
     QVERIFY(Command(window, actStationPrint)->isEnabled());
@@ -704,7 +776,8 @@ void TTestExaminationDay::PrintSheets(TfrmOSCEMain& window)
             QVERIFY(line != nullptr);
             for (int box = 0; box < response->fTextList.size(); ++box) {
                 const int left = line->fRespRect.Left + box * sheet.fColumnWidth;
-                const TSheetRect label {left, line->fRespRect.Top, left + sheet.fColumnWidth / 2, line->fRespRect.Bottom};
+                const TSheetRect label {
+                    left, line->fRespRect.Top, left + sheet.fColumnWidth / 2, line->fRespRect.Bottom};
                 QCOMPARE(PdfTextIn(words, label), response->fTextList.at(box));
             }
         }
@@ -857,7 +930,7 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
         }
         if (QWidget* review = ShownReview()) {
             reviewed = true;
-            Snapshot(*review, QStringLiteral("4-review"));
+            Snapshot(*review, QStringLiteral("4-review"), QStringLiteral("review"));
             auto* grid = review->findChild<TTwStringGrid*>(QStringLiteral("sgResponses"));
             reviewStatus = grid->item(grid->currentRow(), 2)->text();
             grid->setCurrentCell(grid->currentRow(), 3);
@@ -905,7 +978,7 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
             const QString accepted = form->findChild<QLineEdit*>(QStringLiteral("txGoodCount"))->text();
             if (accepted == QString::number(stack.size() / 2) && !pictured) {
                 pictured = true;
-                Snapshot(*form, QStringLiteral("3-scanning"));
+                Snapshot(*form, QStringLiteral("3-scanning"), QStringLiteral("scanning"));
             }
             if (form->findChild<QLineEdit*>(QStringLiteral("txGoodCount"))->text() == QString::number(stack.size())) {
                 rejected = form->findChild<QLineEdit*>(QStringLiteral("txBadCount"))->text();
@@ -1127,7 +1200,7 @@ void TTestExaminationDay::AnswerReportDialogs(const QString& style,
                     button->click();
                 }
             }
-            Snapshot(*order, QStringLiteral("5-report-options"));
+            Snapshot(*order, QStringLiteral("5-report-options"), QStringLiteral("report-options"));
             order->accept();
         } else if (auto* scoring = Shown<TfrmScoreSelect>()) {
             scoring->findChild<QDialogButtonBox*>(QStringLiteral("btnButtons"))->button(QDialogButtonBox::Ok)->click();

@@ -1,16 +1,21 @@
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
+#include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmBaseChild.h"
 #include "model/Globals.h"
@@ -56,6 +61,22 @@ namespace
 
     private:
         TAction* FCommand = nullptr;
+    };
+
+    // Takes the desktop's calls to open local files.
+    class TUrlRecorder final : public QObject
+    {
+        Q_OBJECT
+
+    public:
+        QList<QUrl> Opened;
+
+    public slots:
+
+        void Open(const QUrl& url)
+        {
+            Opened.append(url);
+        }
     };
 
     // Counts the paint events of a widget.
@@ -447,6 +468,29 @@ private slots:
             QVERIFY2(item.Image < 0 || !fixture.Window.SideBar()->Button(i)->icon().isNull(), qPrintable(item.Caption));
         }
         QVERIFY(SideBarImage(-1).isNull());
+    }
+
+    // "Vantrel Help" opens the guide's contents in the desktop's browser once the start-up has found it beside the
+    // program; F1 opens the docked list's topic, here one the guide does not know: the contents again.
+    void TheHelpMenuOpensTheGuidesContents()
+    {
+        TUrlRecorder browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+        const auto restore = qScopeGuard([] {
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+            THelpSystem::SetHelpFile(QString());
+        });
+        const QString contents =
+            QDir(QStringLiteral(VT_INSTALLED_GUIDE)).absoluteFilePath(QStringLiteral("index.html"));
+        THelpSystem::SetHelpFile(contents);
+        TFixture fixture;
+        fixture.ShowAndWait();
+        TAction* help = fixture.Window.Actions().Action(actHelp);
+        QVERIFY(help->isEnabled());
+        QCOMPARE(help->text(), QStringLiteral("Vantrel Help"));
+        help->trigger();
+        QTest::keyClick(fixture.Exams, Qt::Key_F1);
+        QCOMPARE(browser.Opened, QList<QUrl>({QUrl::fromLocalFile(contents), QUrl::fromLocalFile(contents)}));
     }
 
     void HelpNeedsItsFileAndTheBlankSideBarItemDoesNothing()

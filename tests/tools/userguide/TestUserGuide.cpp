@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+
+#include "foundation/HelpTopics.h"
+#include "tests/support/EventWait.h"
+#include "tools/userguide/UserGuide.h"
+
+namespace
+{
+    const QString GuideDir = QStringLiteral(VT_GUIDE_DIR);
+
+    QString GuideFile(const QString& name)
+    {
+        return QDir(GuideDir).filePath(name);
+    }
+
+    // Whether "page#anchor" (either part may be empty; an empty page is the page itself) names a page of the guide
+    // and an anchor on it; the reason when not.
+    QString CheckTarget(const QString& fromPage, const QString& target)
+    {
+        const QString page = target.section(QLatin1Char('#'), 0, 0);
+        const QString anchor = target.section(QLatin1Char('#'), 1);
+        const QString file = page.isEmpty() ? GuideFile(fromPage) : QDir(GuideDir).filePath(page);
+        if (!QFileInfo(file).isFile()) {
+            return QStringLiteral("%1: %2 is missing").arg(fromPage, page);
+        }
+        if (!anchor.isEmpty() && !UserGuide::Anchors(UserGuide::ReadPage(file)).contains(anchor)) {
+            return QStringLiteral("%1: %2 has no anchor %3").arg(fromPage, page, anchor);
+        }
+        return {};
+    }
+
+    QStringList GuidePages()
+    {
+        return QDir(GuideDir).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    }
+
+    // The window classes of the program: every class that derives, directly or through another, from the base
+    // form, as the sources declare them; the base forms themselves are never shown alone.
+    QSet<QString> WindowClasses()
+    {
+        static const QRegularExpression declaration(
+            QStringLiteral("class\\s+(T\\w+)\\s+(?:final\\s+)?:\\s*public\\s+(T\\w+)"));
+        QMap<QString, QString> bases;
+        for (const char* folder :
+             {"foundation", "data", "model", "sheets", "scanning", "reporting", "conversion", "shell"}) {
+            QDirIterator files(QStringLiteral(VT_SOURCE_DIR "/") + QLatin1String(folder),
+                               {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                               QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString text = UserGuide::ReadPage(files.next());
+                for (const QRegularExpressionMatch& match : declaration.globalMatch(text)) {
+                    bases.insert(match.captured(1), match.captured(2));
+                }
+            }
+        }
+        const QSet<QString> baseForms {QStringLiteral("TfrmBase"),
+                                       QStringLiteral("TfrmBaseDialog"),
+                                       QStringLiteral("TfrmBaseSizeableDialog"),
+                                       QStringLiteral("TfrmBaseChild")};
+        QSet<QString> windows;
+        for (auto it = bases.cbegin(); it != bases.cend(); ++it) {
+            QString base = it.value();
+            while (!baseForms.contains(base) && bases.contains(base)) {
+                base = bases.value(base);
+            }
+            if (baseForms.contains(base) && !baseForms.contains(it.key())) {
+                windows.insert(it.key());
+            }
+        }
+        return windows;
+    }
+} // namespace
+
+// Every link and picture of every page leads to a file of the guide, at an anchor that page defines.
+TEST(UserGuide, EveryLinkAndPictureResolves)
+{
+    const QStringList pages = GuidePages();
+    ASSERT_TRUE(pages.contains(THelpTopics::ContentsPage));
+    int links = 0;
+    for (const QString& page : pages) {
+        for (const QString& target : UserGuide::Links(UserGuide::ReadPage(GuideFile(page)))) {
+            if (target.startsWith(QStringLiteral("http:")) || target.startsWith(QStringLiteral("https:"))
+                || target.startsWith(QStringLiteral("mailto:"))) {
+                continue;
+            }
+            EXPECT_EQ(CheckTarget(page, target), QString()) << target.toStdString();
+            ++links;
+        }
+    }
+    EXPECT_GT(links, pages.size());
+}
+
+// Each page is reached from the contents and has a title; the pictures stay few and small, so the repository stays
+// light and the pages read on a laptop's screen.
+TEST(UserGuide, EveryPageIsInTheContentsWithATitleAndPicturesAreSmall)
+{
+    const QStringList contents = UserGuide::Pages(GuideDir);
+    for (const QString& page : GuidePages()) {
+        EXPECT_TRUE(contents.contains(page)) << page.toStdString();
+        EXPECT_FALSE(UserGuide::Title(GuideFile(page)).isEmpty()) << page.toStdString();
+    }
+    const QFileInfoList pictures = QDir(GuideFile(QStringLiteral("images"))).entryInfoList(QDir::Files);
+    EXPECT_LE(pictures.size(), 16);
+    for (const QFileInfo& picture : pictures) {
+        EXPECT_EQ(picture.suffix(), QStringLiteral("png")) << picture.fileName().toStdString();
+        EXPECT_LE(picture.size(), 100 * 1024) << picture.fileName().toStdString();
+        EXPECT_LE(QImageReader(picture.filePath()).size().width(), 800) << picture.fileName().toStdString();
+    }
+}
+
+// Every window of the program has a row in the table (its topic, or the contents named on purpose), every row
+// leads to a page and anchor of the guide, and the contexts the program gives by number have their topics.
+TEST(UserGuide, EveryWindowsHelpContextHasItsRowAndEveryRowResolves)
+{
+    const THelpTopics topics(GuideDir);
+    const QSet<QString> windows = WindowClasses();
+    ASSERT_GT(windows.size(), 40);
+    for (const QString& window : windows) {
+        EXPECT_FALSE(topics.Target(window).isEmpty()) << "no row for " << window.toStdString();
+    }
+    QSet<QString> windowKeys;
+    for (const QString& key : topics.Keys()) {
+        EXPECT_EQ(CheckTarget(QString(), topics.Target(key)), QString()) << key.toStdString();
+        bool isNumber = false;
+        key.toInt(&isNumber);
+        // A row names a window of the program (with a purpose or not), or a number.
+        EXPECT_TRUE(isNumber || windows.contains(key.section(QLatin1Char('_'), 0, 0))) << key.toStdString();
+    }
+    // The reader's sheet errors and the bank picker give their contexts as numbers.
+    for (const int context : {8002, 8003, 8004, 8005, 8006, 4410}) {
+        EXPECT_NE(topics.TopicFor(context), THelpTopics::ContentsPage) << context;
+    }
+}
+
+// The guide beside the program is the one kept in the repository, and its PDF holds each page's title.
+TEST(UserGuide, ThePdfIsBuiltFromThePagesAndHoldsEveryTitle)
+{
+    const QString installed = QStringLiteral(VT_INSTALLED_GUIDE);
+    for (const QString& page : GuidePages()) {
+        EXPECT_EQ(UserGuide::ReadPage(QDir(installed).filePath(page)), UserGuide::ReadPage(GuideFile(page)))
+            << page.toStdString();
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler's tools are not installed";
+    }
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral(VT_USER_GUIDE_PDF), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(TestSupport::EventWaitMs));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // The PDF's ligatures ("fi") read back as their letters.
+    const QString text =
+        QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+    const QStringList pages = UserGuide::Pages(GuideDir);
+    ASSERT_EQ(pages.size(), GuidePages().size());
+    for (const QString& page : pages) {
+        const QString title = UserGuide::Title(GuideFile(page));
+        EXPECT_TRUE(text.contains(title)) << title.toStdString();
+    }
+}

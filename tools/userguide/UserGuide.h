@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The user guide's pages read as the build reads them: the pages in the order of the contents, their titles and
+// links, and the PDF made from them with Qt's own HTML layout.
+namespace UserGuide
+{
+    // The contents page and then every page it links to, once each, in the order of their first link.
+    QStringList Pages(const QString& folder);
+    // The page's title: the text of its first <h1>.
+    QString Title(const QString& pageFile);
+    // The targets of the page's links and pictures (href and src), as written.
+    QStringList Links(const QString& html);
+    // The anchors a page defines (its id and name attributes).
+    QStringList Anchors(const QString& html);
+    // The page's text as read from its file (UTF-8).
+    QString ReadPage(const QString& pageFile);
+    // Writes the pages, in the order of the contents and each starting a new sheet, into one PDF. Throws ETwError
+    // when a page cannot be read or the PDF cannot be written.
+    void WritePdf(const QString& folder, const QString& pdfFile, const QString& title);
+} // namespace UserGuide
