@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QUrl>
 
 #include "platform/base/TwError.h"
@@ -50,13 +51,20 @@ namespace
                     throw ETwError(QStringLiteral("Cannot read the picture %1").arg(file));
                 }
                 document.addResource(QTextDocument::ImageResource, QUrl(picture.name()), image);
+                // A picture in a list item stands as far in as the item's text.
+                const QTextBlockFormat paragraph = block.blockFormat();
+                qreal indent = paragraph.leftMargin() + paragraph.indent() * document.indentWidth();
+                if (const QTextList* list = block.textList()) {
+                    indent += list->format().indent() * document.indentWidth();
+                }
+                const qreal room = columnWidth - indent;
                 const QSize size = image.size();
                 const qreal width = picture.width() > 0 ? picture.width() : size.width();
-                if (width <= columnWidth) {
+                if (width <= room) {
                     continue;
                 }
-                picture.setWidth(columnWidth);
-                picture.setHeight(columnWidth * size.height() / size.width());
+                picture.setWidth(room);
+                picture.setHeight(room * size.height() / size.width());
                 QTextCursor cursor(&document);
                 cursor.setPosition(fragment.position());
                 cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
@@ -146,9 +154,11 @@ void UserGuide::WritePdf(const QString& folder, const QString& pdfFile, const QS
     document.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; } "
                                                  "table { border-collapse: collapse; } td, th { padding: 3px; }"));
     document.setHtml(html);
-    // The document is laid out in the screen's pixels (96 to the inch) across the printed column.
-    const qreal column = pdf.pageLayout().paintRect(QPageLayout::Inch).width() * 96;
-    FitPictures(document, folder, column);
+    // The document is laid out in pages of the printed area at 96 dots to the inch, which printing scales to the
+    // paper, so that the pictures' room is known.
+    const QRectF area = pdf.pageLayout().paintRect(QPageLayout::Inch);
+    document.setPageSize(QSizeF(area.width() * 96, area.height() * 96));
+    FitPictures(document, folder, area.width() * 96 - 2 * document.documentMargin());
     document.print(&pdf);
     if (!QFileInfo(pdfFile).size()) {
         throw ETwError(QStringLiteral("Cannot write %1").arg(pdfFile));
