@@ -147,18 +147,21 @@ void UserGuide::WritePdf(const QString& folder, const QString& pdfFile, const QS
     QPdfWriter pdf(pdfFile);
     pdf.setTitle(title);
     pdf.setCreator(title);
-    pdf.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter));
+    // Printing adds margins of 2 cm round the page and numbers the pages in the bottom one.
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QTextDocument document;
     document.setBaseUrl(QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/')));
-    document.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; } "
-                                                 "table { border-collapse: collapse; } td, th { padding: 3px; }"));
+    document.setDefaultStyleSheet(
+        QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; } "
+                       "table { border-collapse: collapse; border-width: 1px; border-style: solid; "
+                       "border-color: #bbbbbb; } "
+                       "td, th { border-width: 1px; border-style: solid; border-color: #bbbbbb; padding: 3px; }"));
     document.setHtml(html);
-    // The document is laid out in pages of the printed area at 96 dots to the inch, which printing scales to the
-    // paper, so that the pictures' room is known.
-    const QRectF area = pdf.pageLayout().paintRect(QPageLayout::Inch);
-    document.setPageSize(QSizeF(area.width() * 96, area.height() * 96));
-    FitPictures(document, folder, area.width() * 96 - 2 * document.documentMargin());
+    // The pictures' room: the printed column in the screen's pixels (96 to the inch), in which the document is
+    // written.
+    const qreal column = (pdf.pageLayout().paintRect(QPageLayout::Inch).width() - 2 * 2 / 2.54) * 96;
+    FitPictures(document, folder, column - 2 * document.documentMargin());
     document.print(&pdf);
     if (!QFileInfo(pdfFile).size()) {
         throw ETwError(QStringLiteral("Cannot write %1").arg(pdfFile));
