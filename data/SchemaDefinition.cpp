@@ -277,10 +277,15 @@ namespace Schema
                                                Txt("grade", 1),
                                                Txt("text", 100),
                                                Memo("extrafields")};
-        // A sheet's marks are read, replaced and deleted by candidate, station and sheet on every scanned sheet.
+        // A sheet's marks are read, replaced and deleted by candidate, station and sheet on every scanned sheet; the
+        // score run of every report reads an examination's marks in the order of the last index, which spares the
+        // database sorting millions of rows.
         constexpr std::array CandRespsIndexes {
             TIndexDef {"IDX_candresps", "examno,version", false},
-            TIndexDef {"IDX_candresps_sheet", "examno,candref,qnnumber,sheettype", false}};
+            TIndexDef {"IDX_candresps_sheet", "examno,candref,qnnumber,sheettype", false},
+            TIndexDef {"IDX_candresps_score",
+                       "examno,candref,qnnumber,sheettype,examinerno,itemnumber,responseno",
+                       false}};
 
         constexpr std::array BanksColumns {Txt("filename", 8),
                                            Txt("name", 30),

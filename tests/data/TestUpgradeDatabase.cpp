@@ -7,13 +7,14 @@
 #include "foundation/VersionTable.h"
 #include "data/SchemaDefinition.h"
 #include "data/SqlUtilities.h"
+#include "data/StationNumberIndex.h"
 #include "tests/data/UpgradeFixture.h"
 
 namespace
 {
     const QString Product = QString::fromUtf8(VersionTable::ProductName);
     // The last step of the program's step scripts.
-    constexpr int LatestStep = 43;
+    constexpr int LatestStep = 44;
 
     // The version rows a database holds once the current schema is installed.
     QList<QPair<QString, int>> InstalledRows()
@@ -240,7 +241,7 @@ namespace
     TEST_P(TUpgradeDatabaseTest, DuplicateStationNumbersAreReportedKeptAndIndexedOnceResolved)
     {
         Install();
-        DeleteVersionRows(LatestStep, LatestStep);
+        DeleteVersionRows(StationNumberIndexStep, StationNumberIndexStep);
         Exec(QStringLiteral("DROP INDEX uq_osce_examcopy"));
         const QString insert =
             QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title) VALUES (?, ?, 1, 0, ?)");
@@ -249,7 +250,7 @@ namespace
         Exec(insert, {3, 6, QStringLiteral("third")});
 
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
-        EXPECT_TRUE(HasVersion(LatestStep));
+        EXPECT_TRUE(HasVersion(StationNumberIndexStep));
         ASSERT_EQ(FInteraction.Warnings.size(), 1);
         EXPECT_TRUE(FInteraction.Warnings.first().contains(
             QStringLiteral("Examination 3, station 5 (language 0, version 1): 2 stations")))
@@ -265,6 +266,26 @@ namespace
         EXPECT_TRUE(FInteraction.Warnings.isEmpty());
         EXPECT_TRUE(SqlDialectOf(Db()).IndexExists(Db(), QStringLiteral("uq_osce_examcopy")));
         EXPECT_THROW(Exec(insert, {3, 6, QStringLiteral("again")}), ETwError);
+    }
+
+    // A database of the step before gains the index that the score run reads the marks by, keeping its marks; the
+    // step's script creates it on its own as well.
+    TEST_P(TUpgradeDatabaseTest, ScoreReadIndexComesWithTheUpgrade)
+    {
+        Install();
+        const QString index = QStringLiteral("idx_candresps_score");
+        Exec(QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                            "responseno, scanned, score) VALUES (1, 10, 2, 0, 5, 1, 1, 1, 0.5)"));
+        Exec(QStringLiteral("DROP INDEX ") + index);
+        DeleteVersionRows(LatestStep, LatestStep);
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        EXPECT_TRUE(HasVersion(LatestStep));
+        EXPECT_TRUE(SqlDialectOf(Db()).IndexExists(Db(), index));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM candresps WHERE score = 0.5")), 1);
+
+        Exec(QStringLiteral("DROP INDEX ") + index);
+        ExecuteSQLResource(Db(), QStringLiteral("DB%1").arg(LatestStep, 4, 10, QLatin1Char('0')));
+        EXPECT_TRUE(SqlDialectOf(Db()).IndexExists(Db(), index));
     }
 
     TEST_P(TUpgradeDatabaseTest, ForcedRerunTurnsLegacyMissingValuesIntoNulls)

@@ -217,6 +217,7 @@ CREATE TABLE IF NOT EXISTS "candresps" (
 );
 CREATE INDEX IF NOT EXISTS "idx_candresps" ON "candresps" ("examno", "version");
 CREATE INDEX IF NOT EXISTS "idx_candresps_sheet" ON "candresps" ("examno", "candref", "qnnumber", "sheettype");
+CREATE INDEX IF NOT EXISTS "idx_candresps_score" ON "candresps" ("examno", "candref", "qnnumber", "sheettype", "examinerno", "itemnumber", "responseno");
 
 CREATE TABLE IF NOT EXISTS "banks" (
     "filename" citext,
