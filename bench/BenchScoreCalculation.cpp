@@ -1,19 +1,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QSqlQuery>
+#include <QSqlDriver>
 
-#include "platform/sql/SqlExec.h"
-#include "platform/sql/SqlTransaction.h"
 #include "data/DatasetRoutines.h"
-#include "data/UpgradeDatabase.h"
 #include "reporting/ScoreMarkReader.h"
 #include "AllocationCount.h"
 #include "BenchSupport.h"
@@ -22,6 +24,7 @@
 #include "GeneratedExam.h"
 #include "ProcessMemory.h"
 #include "ScoreBenchShape.h"
+#include "ScoreMarksDatabase.h"
 #include "ScoreTestExam.h"
 #include "tests/support/TestDatabase.h"
 
@@ -42,13 +45,17 @@ namespace
 
     // Runs of the score calculation and statistics pass of a report, the marks given to the run by readMarks.
     template <class TReadMarks>
-    void RunScores(benchmark::State& state, const char* name, const TExamShape& shape, const TGeneratedExam& generated,
+    void RunScores(benchmark::State& state,
+                   const std::string& name,
+                   const TExamShape& shape,
+                   const TGeneratedExam& generated,
                    TReadMarks readMarks)
     {
         std::unique_ptr<TScoreTestExam> exam;
         TFirstIteration& first = FirstIteration(name);
-        // Kept across the benchmark's calls (each lambda type makes its own): the first run's count stands.
-        static std::uint64_t firstAllocations = 0;
+        // Kept across the benchmark's calls: the first run's count stands.
+        static std::map<std::string, std::uint64_t> firstAllocations;
+        std::uint64_t& firstCount = firstAllocations[name];
         ResetPeakResident();
         for (auto _ : state) {
             state.PauseTiming();
@@ -64,12 +71,12 @@ namespace
             exam->Finish();
             benchmark::DoNotOptimize(exam->Statistics());
             first.Stop();
-            if (firstAllocations == 0) {
-                firstAllocations = AllocationCount() - allocations;
+            if (firstCount == 0) {
+                firstCount = AllocationCount() - allocations;
             }
         }
         first.Report(state);
-        ReportMemory(state, firstAllocations, shape.Candidates);
+        ReportMemory(state, firstCount, shape.Candidates);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
 
@@ -85,57 +92,36 @@ namespace
 
     BENCHMARK(BM_ScoresAndStatistics)->Unit(benchmark::kMillisecond);
 
-    constexpr int MarksExamNo = 1;
+    // The benchmark's marks in a database of the program's schema on each dialect, made on first use and kept for the
+    // program's run.
+    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> MarksDatabases;
 
-    // The benchmark's marks in a SQLite database of the program's schema, made on first use in a temporary folder
-    // and kept for the program's run: one candidate-response row per mark, written through one prepared statement
-    // in one transaction.
-    std::unique_ptr<TestSupport::TTestDatabase> MarksDatabase;
-
-    void MakeMarksDatabase(const TGeneratedExam& generated)
+    TestSupport::TTestDatabase& MarksDatabase(TSqlDialectKind kind, const TGeneratedExam& generated)
     {
-        if (MarksDatabase) {
-            return;
+        std::unique_ptr<TestSupport::TTestDatabase>& database = MarksDatabases[kind];
+        if (!database) {
+            BenchApplication<QCoreApplication>("bench_ScoreCalculation");
+            database = MakeScoreMarksDatabase(kind, generated);
         }
-        BenchApplication<QCoreApplication>("bench_ScoreCalculation");
-        MarksDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skSQLite);
-        QSqlDatabase& db = MarksDatabase->Db();
-        UpgradeDatabaseIfNeeded(db, ufSilent);
-        // A database made for the run alone: nothing is lost when the machine stops while it is written.
-        ExecSql(db, QStringLiteral("PRAGMA synchronous = OFF"));
-        QSqlQuery insert(db);
-        PrepareSql(
-            insert,
-            QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
-                           "responseno, scanned, responses, score, grade, text) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"));
-        TSqlTransaction transaction(db);
-        generated.ForEachMark([&insert](const TScoreMark& mark) {
-            RunPreparedSql(insert,
-                           {MarksExamNo,
-                            mark.CandRef,
-                            mark.StationNo,
-                            mark.PersonType,
-                            mark.ExaminerNo,
-                            mark.ItemNumber,
-                            mark.ResponseNo,
-                            mark.Responses,
-                            double(mark.Score),
-                            mark.Grade ? QStringLiteral("T") : QStringLiteral("F"),
-                            mark.Text});
-        });
-        transaction.Commit();
-        SetMainConnectionName(db.connectionName());
+        return *database;
+    }
+
+    std::string DialectLabel(TSqlDialectKind kind)
+    {
+        return kind == TSqlDialectKind::skSQLite ? "SQLite" : "PostgreSQL";
     }
 
     // The same score calculation and statistics pass with the marks read from the database, as a report reads them.
-    void BM_ScoresFromDatabase(benchmark::State& state)
+    void BM_ScoresFromDatabase(benchmark::State& state, TSqlDialectKind kind)
     {
+        if (!DialectAvailable(state, kind)) {
+            return;
+        }
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
-        MakeMarksDatabase(generated);
-        RunScores(state, "ScoresFromDatabase", shape, generated, [](TScoreTestExam& exam) {
-            ReadScoreMarks(MarksExamNo,
+        SetMainConnectionName(MarksDatabase(kind, generated).Db().connectionName());
+        RunScores(state, "ScoresFromDatabase/" + DialectLabel(kind), shape, generated, [](TScoreTestExam& exam) {
+            ReadScoreMarks(ScoreMarksExamNo,
                            nullptr,
                            QStringLiteral("Calculating Station Scores"),
                            nullptr,
@@ -143,7 +129,132 @@ namespace
         });
     }
 
-    BENCHMARK(BM_ScoresFromDatabase)->Unit(benchmark::kMillisecond);
+    // What the floors add up, so that every value read is used.
+    struct TMarkSums
+    {
+        std::int64_t Keys = 0;
+        double Scores = 0;
+        std::int64_t TextBytes = 0;
+        std::int64_t Grades = 0;
+    };
+
+    // The floor of the database row on SQLite: a plain program on the sqlite3 interface, with a connection of its
+    // own to the same file, running the reader's query and summing every value of every row, read by position.
+    void SumMarksSqlite(const QString& fileName, TMarkSums& sums)
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(fileName.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT candref, qnnumber, sheettype, examinerno, itemnumber, responseno, score, text, "
+                               "responses, grade FROM candresps WHERE examno = ? ORDER BY candref, qnnumber, "
+                               "sheettype, examinerno, itemnumber, responseno",
+                               -1,
+                               &statement,
+                               nullptr)
+            != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+        sqlite3_bind_int(statement, 1, ScoreMarksExamNo);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < 6; ++column) {
+                sums.Keys += sqlite3_column_int(statement, column);
+            }
+            sums.Scores += sqlite3_column_double(statement, 6);
+            sums.TextBytes += sqlite3_column_bytes(statement, 7) + sqlite3_column_bytes(statement, 8);
+            const unsigned char* grade = sqlite3_column_text(statement, 9);
+            sums.Grades += grade != nullptr && (grade[0] == 'T' || grade[0] == 't') ? 1 : 0;
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+
+    // The floor of the database row on PostgreSQL: a plain program on libpq, with a connection of its own to the same
+    // database, running the reader's query a row at a time (as a forward-only read does) and summing every value.
+    void SumMarksPostgres(const QSqlDatabase& qtDb, TMarkSums& sums)
+    {
+        const QVariant handle = qtDb.driver()->handle();
+        PGconn* qtConnection = *static_cast<PGconn* const*>(handle.constData());
+        const char* keywords[] = {"host", "port", "dbname", "user", "password", nullptr};
+        const char* values[] = {PQhost(qtConnection),
+                                PQport(qtConnection),
+                                PQdb(qtConnection),
+                                PQuser(qtConnection),
+                                PQpass(qtConnection),
+                                nullptr};
+        PGconn* connection = PQconnectdbParams(keywords, values, 0);
+        if (PQstatus(connection) != CONNECTION_OK) {
+            std::fprintf(stderr, "%s\n", PQerrorMessage(connection));
+            std::abort();
+        }
+        const std::string examNo = std::to_string(ScoreMarksExamNo);
+        const char* parameters[] = {examNo.c_str()};
+        if (PQsendQueryParams(connection,
+                              "SELECT candref, qnnumber, sheettype, examinerno, itemnumber, responseno, score, text, "
+                              "responses, grade FROM candresps WHERE examno = $1 ORDER BY candref, qnnumber, "
+                              "sheettype, examinerno, itemnumber, responseno",
+                              1,
+                              nullptr,
+                              parameters,
+                              nullptr,
+                              nullptr,
+                              0)
+                == 0
+            || PQsetSingleRowMode(connection) == 0) {
+            std::fprintf(stderr, "%s\n", PQerrorMessage(connection));
+            std::abort();
+        }
+        while (PGresult* result = PQgetResult(connection)) {
+            if (PQresultStatus(result) == PGRES_SINGLE_TUPLE) {
+                for (int column = 0; column < 6; ++column) {
+                    sums.Keys += std::atoi(PQgetvalue(result, 0, column));
+                }
+                sums.Scores += std::strtod(PQgetvalue(result, 0, 6), nullptr);
+                sums.TextBytes += PQgetlength(result, 0, 7) + PQgetlength(result, 0, 8);
+                const char* grade = PQgetvalue(result, 0, 9);
+                sums.Grades += grade[0] == 'T' || grade[0] == 't' ? 1 : 0;
+            } else if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+                std::fprintf(stderr, "%s\n", PQresultErrorMessage(result));
+                std::abort();
+            }
+            PQclear(result);
+        }
+        PQfinish(connection);
+    }
+
+    void BM_ScoresFromDatabaseFloor(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (!DialectAvailable(state, kind)) {
+            return;
+        }
+        const TExamShape shape = Shape();
+        const TGeneratedExam generated(shape);
+        TestSupport::TTestDatabase& database = MarksDatabase(kind, generated);
+        TFirstIteration& first = FirstIteration("ScoresFromDatabaseFloor/" + DialectLabel(kind));
+        for (auto _ : state) {
+            first.Start();
+            TMarkSums sums;
+            if (kind == TSqlDialectKind::skSQLite) {
+                SumMarksSqlite(database.Params().DataSource, sums);
+            } else {
+                SumMarksPostgres(database.Db(), sums);
+            }
+            benchmark::DoNotOptimize(sums);
+            first.Stop();
+        }
+        first.Report(state);
+        state.SetItemsProcessed(state.iterations() * generated.MarkCount());
+    }
+
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabase, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabaseFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabase, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabaseFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)
+        ->Unit(benchmark::kMillisecond);
 
     // Mean, sample deviation, median and correlation with the total of one column of values.
     void Describe(std::vector<double>& values, const std::vector<double>& totals)
@@ -251,6 +362,6 @@ int main(int argc, char** argv)
 {
     return RunBenchmarks(argc, argv, [] {
         SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
-        MarksDatabase.reset();
+        MarksDatabases.clear();
     });
 }

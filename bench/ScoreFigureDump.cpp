@@ -4,6 +4,9 @@
 //
 //     score_figure_dump generated   the test suite's generated examinations under many scoring settings
 //     score_figure_dump bench       the score benchmark's examination (1,000 candidates); pipe it to sha256sum
+//     score_figure_dump database    the same examination with its marks read from a SQLite database as a report
+//                                   reads them: the same output as "bench"
+//     score_figure_dump database-postgresql   the same on the PostgreSQL test server (scripts/pg-test-server.sh)
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -12,9 +15,15 @@
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
+
+#include "data/DatasetRoutines.h"
+#include "reporting/ScoreMarkReader.h"
 #include "GeneratedExam.h"
 #include "ScoreBenchShape.h"
+#include "ScoreMarksDatabase.h"
 #include "ScoreTestExam.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace
 {
@@ -336,6 +345,34 @@ namespace
     {
         Run(out, "bench", ScoreBenchShape(1000), [](TScoringSettings& s) { s.ExaminerAction = maMean; });
     }
+
+    // The score benchmark's examination with its marks stored in a database and read back as a report reads them,
+    // written under the same name as DumpBench, so that the two outputs are equal.
+    int DumpDatabase(TFigureWriter& out, TSqlDialectKind kind)
+    {
+        if (kind == TSqlDialectKind::skPostgreSQL && !TestSupport::PostgresServer()) {
+            std::fputs("no PostgreSQL test server: run scripts/pg-test-server.sh first\n", stderr);
+            return 2;
+        }
+        const TExamShape shape = ScoreBenchShape(1000);
+        const TGeneratedExam generated(shape);
+        const auto database = MakeScoreMarksDatabase(kind, generated);
+        SetMainConnectionName(database->Db().connectionName());
+        auto exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
+        generated.Fill(*exam);
+        exam->Settings.ExaminerAction = maMean;
+        exam->Build();
+        ReadScoreMarks(ScoreMarksExamNo,
+                       nullptr,
+                       QStringLiteral("Calculating Station Scores"),
+                       nullptr,
+                       [&exam](const TScoreMark& mark) { exam->Read(mark); });
+        exam->Finish();
+        exam->Statistics();
+        WriteExam(out, "bench", *exam);
+        SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+        return 0;
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -349,6 +386,11 @@ int main(int argc, char** argv)
         DumpBench(out);
         return 0;
     }
-    std::fputs("usage: score_figure_dump generated|bench\n", stderr);
+    if (argc == 2 && (std::strcmp(argv[1], "database") == 0 || std::strcmp(argv[1], "database-postgresql") == 0)) {
+        const QCoreApplication application(argc, argv);
+        return DumpDatabase(
+            out, std::strcmp(argv[1], "database") == 0 ? TSqlDialectKind::skSQLite : TSqlDialectKind::skPostgreSQL);
+    }
+    std::fputs("usage: score_figure_dump generated|bench|database|database-postgresql\n", stderr);
     return 2;
 }

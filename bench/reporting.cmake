@@ -1,11 +1,16 @@
 # Score model and statistics.
 vt_add_benchmark(Statistics LIBS vt_reporting)
 # Score calculation and statistics over a generated examination (the test suite's generator), with its floor, and
-# the same with the marks read from a SQLite database made once for the program.
+# the same with the marks read from a database made once for the program on each dialect, beside a plain program
+# reading the same rows.
 vt_add_benchmark(ScoreCalculation LIBS vt_reporting vt_testsupport
     SOURCES ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp ScoreBenchShape.cpp
-    ProcessMemory.cpp AllocationCount.cpp DialectBench.cpp)
+    ScoreMarksDatabase.cpp ProcessMemory.cpp AllocationCount.cpp DialectBench.cpp)
 target_include_directories(bench_ScoreCalculation PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
+# The database row's floors are plain programs on the sqlite3 and libpq interfaces.
+pkg_check_modules(VT_BENCH_SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(VT_BENCH_LIBPQ REQUIRED IMPORTED_TARGET libpq)
+target_link_libraries(bench_ScoreCalculation PRIVATE PkgConfig::VT_BENCH_SQLITE3 PkgConfig::VT_BENCH_LIBPQ)
 # The ctest run only proves the benchmark works: a few candidates keep it brief.
 set_property(TEST bench.ScoreCalculation APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
 # The score export's lines over a generated, scored examination, beside a plain loop appending the same values.
@@ -36,8 +41,8 @@ vt_add_report_benchmark(ListsAndExports)
 vt_add_report_benchmark(SaveStatsBN)
 # Every figure of the score run over generated examinations, in hexadecimal floating point: run before and after a
 # change to the score run and compare.
-add_executable(score_figure_dump EXCLUDE_FROM_ALL ScoreFigureDump.cpp ScoreBenchShape.cpp
+add_executable(score_figure_dump EXCLUDE_FROM_ALL ScoreFigureDump.cpp ScoreBenchShape.cpp ScoreMarksDatabase.cpp
     ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp)
 target_include_directories(score_figure_dump PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
-target_link_libraries(score_figure_dump PRIVATE vt_common vt_reporting)
+target_link_libraries(score_figure_dump PRIVATE vt_common vt_reporting vt_testsupport)
 add_dependencies(benchmarks score_figure_dump)

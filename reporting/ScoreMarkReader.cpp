@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlRowStream.h"
 #include "foundation/Rounding.h"
 #include "data/DatasetRoutines.h"
 #include "data/FieldValue.h"
@@ -18,9 +17,81 @@
 namespace
 {
     // The grade column holds one character: a row is a grade when it starts with T or Y, in either case.
+    const QLatin1StringView GradeLetters("TtYy");
+
     bool IsGradeText(const QString& text)
     {
-        return !text.isEmpty() && QStringLiteral("TtYy").contains(text.at(0));
+        return !text.isEmpty() && GradeLetters.contains(text.at(0));
+    }
+
+    // The columns the calculation takes, in the order the query names them; the extra fields' text last, read only
+    // for a sheet that has extra fields.
+    enum TMarkColumn : int
+    {
+        mcCandRef,
+        mcStationNo,
+        mcPersonType,
+        mcExaminerNo,
+        mcItemNumber,
+        mcResponseNo,
+        mcScore,
+        mcText,
+        mcResponses,
+        mcGrade,
+        mcExtraFields
+    };
+
+    // Each value as the field routines read it; the plain kinds straight from the row, without a copy.
+    int IntegerAt(const TSqlRowStream& rows, int column)
+    {
+        switch (rows.Kind(column)) {
+        case TSqlRowStream::vkInteger:
+            return static_cast<int>(rows.Integer(column));
+        case TSqlRowStream::vkNull:
+            return 0;
+        default:
+            return static_cast<int>(FieldValueAsLargeInt(rows.Value(column)));
+        }
+    }
+
+    double FloatAt(const TSqlRowStream& rows, int column)
+    {
+        switch (rows.Kind(column)) {
+        case TSqlRowStream::vkFloat:
+        case TSqlRowStream::vkInteger:
+            return rows.Float(column);
+        case TSqlRowStream::vkNull:
+            return 0.0;
+        default:
+            return FieldValueAsFloat(rows.Value(column));
+        }
+    }
+
+    void TextAt(const TSqlRowStream& rows, int column, QString& text)
+    {
+        switch (rows.Kind(column)) {
+        case TSqlRowStream::vkText:
+            rows.TextInto(column, text);
+            break;
+        case TSqlRowStream::vkNull:
+            text.clear();
+            break;
+        default:
+            text = FieldValueAsString(rows.Value(column));
+            break;
+        }
+    }
+
+    bool GradeAt(const TSqlRowStream& rows, int column)
+    {
+        switch (rows.Kind(column)) {
+        case TSqlRowStream::vkText:
+            return rows.TextStartsWithAnyOf(column, GradeLetters);
+        case TSqlRowStream::vkNull:
+            return false;
+        default:
+            return IsGradeText(FieldValueAsString(rows.Value(column)));
+        }
     }
 } // namespace
 
@@ -33,42 +104,37 @@ void ReadScoreMarks(int examNo,
     if (progress) {
         progress->SetValue(0);
     }
+    TExtraFields extraFields;
+    if (sheetExtraFields) {
+        extraFields.Assign(*sheetExtraFields);
+    }
+    const bool withExtraFields = extraFields.Count() > 0;
     // The rows are read once, forward, and none is kept: an examination has a row for every response of every
-    // sheet, which a dataset would hold all at once.
+    // sheet, which a dataset would hold all at once. An index follows the order, so that the database reads the
+    // rows in it instead of sorting them.
     QSqlDatabase db = QSqlDatabase::database(MainConnectionName(), false);
     int count = static_cast<int>(FieldValueAsLargeInt(
         SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM candresps WHERE examno = ?"), {examNo})));
-    QSqlQuery query = ExecSql(db,
-                              QStringLiteral("SELECT * FROM candresps WHERE examno = ? ORDER BY candref, qnnumber, "
-                                             "sheettype, examinerno, itemnumber, responseno"),
-                              {examNo});
+    TSqlRowStream rows(db,
+                       QStringLiteral("SELECT candref, qnnumber, sheettype, examinerno, itemnumber, responseno, score, "
+                                      "text, responses, grade%1 FROM candresps WHERE examno = ? ORDER BY candref, "
+                                      "qnnumber, sheettype, examinerno, itemnumber, responseno")
+                           .arg(withExtraFields ? QStringLiteral(", extrafields") : QString()),
+                       {examNo});
     if (progress) {
         progress->SetMaxValue(count);
     }
     // The bar moves every hundredth of the rows.
     const int step = std::max(1, count / 100);
-    TExtraFields extraFields;
-    if (sheetExtraFields) {
-        extraFields.Assign(*sheetExtraFields);
-    }
 
-    const QSqlRecord columns = query.record();
-    const auto column = [&columns](const char* name) { return columns.indexOf(QLatin1String(name)); };
-    const int candRef = column("candref");
-    const int stationNo = column("qnnumber");
-    const int personType = column("sheettype");
-    const int examinerNo = column("examinerno");
-    const int itemNumber = column("itemnumber");
-    const int responseNo = column("responseno");
-    const int score = column("score");
-    const int text = column("text");
-    const int responses = column("responses");
-    const int grade = column("grade");
-    const auto integer = [&query](int at) { return static_cast<int>(FieldValueAsLargeInt(query.value(at))); };
-
+    // One mark filled again for every row: its texts keep their buffers unless the calculation kept a copy. The
+    // extra fields' values change with the sheet, not with the row, and are taken apart only when their text does.
     TScoreMark mark;
+    QString extraText;
+    QString lastExtraText;
+    bool extraValuesRead = false;
     int k = 1;
-    for (; query.next(); ++k) {
+    for (; rows.Next(); ++k) {
         if (k > count) {
             // Rows another session added after they were counted: the total grows with them.
             count = k;
@@ -83,21 +149,26 @@ void ReadScoreMarks(int examNo,
             const auto percent = RoundHalfEvenToInt(static_cast<double>(k) * 100 / count);
             MainWindowPort().SetStatus(QStringLiteral("%1 (%2%). Please Wait...").arg(caption).arg(percent));
         }
-        mark.CandRef = integer(candRef);
-        mark.StationNo = integer(stationNo);
-        mark.PersonType = integer(personType);
-        mark.ExaminerNo = integer(examinerNo);
-        mark.ItemNumber = integer(itemNumber);
-        mark.ResponseNo = integer(responseNo);
-        mark.Score = static_cast<float>(FieldValueAsFloat(query.value(score)));
-        mark.Text = FieldValueAsString(query.value(text));
-        mark.Responses = FieldValueAsString(query.value(responses));
-        mark.Grade = IsGradeText(FieldValueAsString(query.value(grade)));
-        mark.ExtraValues.clear();
-        if (extraFields.Count() > 0) {
-            extraFields.LoadFromRecord(query.record());
-            for (int f = 0; f < extraFields.Count(); ++f) {
-                mark.ExtraValues << extraFields.Items(f)->fValue;
+        mark.CandRef = IntegerAt(rows, mcCandRef);
+        mark.StationNo = IntegerAt(rows, mcStationNo);
+        mark.PersonType = IntegerAt(rows, mcPersonType);
+        mark.ExaminerNo = IntegerAt(rows, mcExaminerNo);
+        mark.ItemNumber = IntegerAt(rows, mcItemNumber);
+        mark.ResponseNo = IntegerAt(rows, mcResponseNo);
+        mark.Score = static_cast<float>(FloatAt(rows, mcScore));
+        TextAt(rows, mcText, mark.Text);
+        TextAt(rows, mcResponses, mark.Responses);
+        mark.Grade = GradeAt(rows, mcGrade);
+        if (withExtraFields) {
+            TextAt(rows, mcExtraFields, extraText);
+            if (!extraValuesRead || extraText != lastExtraText) {
+                extraFields.LoadFromText(extraText);
+                mark.ExtraValues.clear();
+                for (int f = 0; f < extraFields.Count(); ++f) {
+                    mark.ExtraValues << extraFields.Items(f)->fValue;
+                }
+                std::swap(extraText, lastExtraText);
+                extraValuesRead = true;
             }
         }
         eachMark(mark);

@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
     qt6-serialport-dev qt6-multimedia-dev libgl-dev libegl-dev libxkbcommon-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    zlib1g-dev libzip-dev libxlsxwriter-dev pxlib-dev libfreexl-dev libgcrypt20-dev libsqlite3-dev
+    zlib1g-dev libzip-dev libxlsxwriter-dev pxlib-dev libfreexl-dev libgcrypt20-dev libsqlite3-dev libpq-dev
     postgresql sqlite3 xvfb xauth poppler-utils python3-openpyxl unzip fonts-dejavu-core fonts-liberation2
     tango-icon-theme
 )

@@ -1,0 +1,242 @@
+#include "platform/sql/SqlRowStream.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
+
+namespace
+{
+    // The driver's own connection when it is a SQLite one.
+    sqlite3* DriverSqliteHandle(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+            return nullptr;
+        }
+        return *static_cast<sqlite3* const*>(handle.constData());
+    }
+
+    [[noreturn]] void RaiseStreamError(sqlite3* db, const QString& sql)
+    {
+        throw ESqlError(QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    }
+
+    void BindStreamValue(sqlite3* db, sqlite3_stmt* statement, int at, const QVariant& value, const QString& sql)
+    {
+        int result = SQLITE_OK;
+        if (value.isNull()) {
+            result = sqlite3_bind_null(statement, at);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Bool:
+                result = sqlite3_bind_int64(statement, at, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                result = sqlite3_bind_double(statement, at, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                result = sqlite3_bind_blob64(
+                    statement, at, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                result = sqlite3_bind_text64(
+                    statement, at, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (result != SQLITE_OK) {
+            RaiseStreamError(db, sql);
+        }
+    }
+} // namespace
+
+TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+    : FSql(sql)
+{
+    sqlite3* native = DriverSqliteHandle(db);
+    if (native == nullptr) {
+        FQuery = std::make_unique<QSqlQuery>(ExecSql(db, sql, values));
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(native, text.constData(), int(text.size()), &FStatement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(FStatement);
+        FStatement = nullptr;
+        RaiseStreamError(native, sql);
+    }
+    if (const int placeholders = sqlite3_bind_parameter_count(FStatement); placeholders != values.size()) {
+        sqlite3_finalize(FStatement);
+        FStatement = nullptr;
+        throw ESqlError(
+            QStringLiteral("The statement has %1 placeholders for %2 values.").arg(placeholders).arg(values.size()),
+            sql);
+    }
+    try {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            BindStreamValue(native, FStatement, int(i) + 1, values.at(i), sql);
+        }
+    } catch (...) {
+        sqlite3_finalize(FStatement);
+        FStatement = nullptr;
+        throw;
+    }
+}
+
+TSqlRowStream::~TSqlRowStream()
+{
+    sqlite3_finalize(FStatement);
+}
+
+bool TSqlRowStream::Next()
+{
+    if (FQuery) {
+        return FQuery->next();
+    }
+    // A statement stepped again after its last row would start over.
+    if (FDone) {
+        return false;
+    }
+    switch (sqlite3_step(FStatement)) {
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        FDone = true;
+        return false;
+    default:
+        RaiseStreamError(sqlite3_db_handle(FStatement), FSql);
+    }
+}
+
+int TSqlRowStream::ColumnCount() const
+{
+    return FQuery ? FQuery->record().count() : sqlite3_column_count(FStatement);
+}
+
+TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
+{
+    if (FQuery) {
+        const QVariant value = FQuery->value(column);
+        if (value.isNull()) {
+            return vkNull;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return vkInteger;
+        case QMetaType::Double:
+            return vkFloat;
+        case QMetaType::QString:
+            return vkText;
+        default:
+            return vkOther;
+        }
+    }
+    switch (sqlite3_column_type(FStatement, column)) {
+    case SQLITE_NULL:
+        return vkNull;
+    case SQLITE_INTEGER:
+        return vkInteger;
+    case SQLITE_FLOAT:
+        return vkFloat;
+    case SQLITE_TEXT:
+        return vkText;
+    default:
+        return vkOther;
+    }
+}
+
+qint64 TSqlRowStream::Integer(int column) const
+{
+    return FQuery ? FQuery->value(column).toLongLong() : sqlite3_column_int64(FStatement, column);
+}
+
+double TSqlRowStream::Float(int column) const
+{
+    return FQuery ? FQuery->value(column).toDouble() : sqlite3_column_double(FStatement, column);
+}
+
+void TSqlRowStream::TextInto(int column, QString& text) const
+{
+    if (FQuery) {
+        text = FQuery->value(column).toString();
+        return;
+    }
+    const auto* bytes = sqlite3_column_text(FStatement, column);
+    const int size = sqlite3_column_bytes(FStatement, column);
+    if (bytes == nullptr) {
+        text.clear();
+        return;
+    }
+    // Plain ASCII is widened into the text's own buffer when it is not shared and large enough.
+    if (text.isDetached() && !text.isNull() && size <= text.capacity()) {
+        int i = 0;
+        while (i < size && bytes[i] < 0x80) {
+            ++i;
+        }
+        if (i == size) {
+            text.resize(size);
+            QChar* out = text.data();
+            for (int k = 0; k < size; ++k) {
+                out[k] = QChar(char16_t(bytes[k]));
+            }
+            return;
+        }
+    }
+    text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), size);
+}
+
+bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters) const
+{
+    if (FQuery) {
+        const QString text = FQuery->value(column).toString();
+        return !text.isEmpty() && characters.contains(text.at(0));
+    }
+    const auto* bytes = sqlite3_column_text(FStatement, column);
+    if (bytes == nullptr || bytes[0] == 0 || bytes[0] >= 0x80) {
+        return false;
+    }
+    return characters.contains(QLatin1Char(char(bytes[0])));
+}
+
+QVariant TSqlRowStream::Value(int column) const
+{
+    if (FQuery) {
+        return FQuery->value(column);
+    }
+    switch (sqlite3_column_type(FStatement, column)) {
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(FStatement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(FStatement, column));
+    case SQLITE_TEXT: {
+        QString text;
+        TextInto(column, text);
+        return text;
+    }
+    default: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement, column));
+        return QByteArray(bytes, sqlite3_column_bytes(FStatement, column));
+    }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QSqlDatabase;
+class QSqlQuery;
+struct sqlite3_stmt;
+
+// The rows of one query read once, forward, each value taken by its position as it is, without the copy of every
+// value of every row that a QSqlQuery makes: on SQLite straight from the driver's own connection (text stays in the
+// database's bytes until asked for), on other dialects through a forward-only QSqlQuery. For long reads whose values
+// are taken apart at once, row by row; the values of a row are valid until the next call of Next.
+class TSqlRowStream final
+{
+public:
+    enum TValueKind
+    {
+        vkNull,
+        vkInteger,
+        vkFloat,
+        vkText,
+        vkOther // bytes, or a type the driver gives as another value
+    };
+
+    // Runs the query with the values bound to its "?" placeholders in order; raises ESqlError when it fails.
+    TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+    ~TSqlRowStream();
+    TSqlRowStream(const TSqlRowStream&) = delete;
+    TSqlRowStream& operator=(const TSqlRowStream&) = delete;
+
+    // Moves to the next row; false after the last. Raises ESqlError when reading fails.
+    bool Next();
+
+    int ColumnCount() const;
+    TValueKind Kind(int column) const;
+    // A vkInteger value.
+    qint64 Integer(int column) const;
+    // A vkFloat or vkInteger value.
+    double Float(int column) const;
+    // A vkText value into the text, whose own buffer is written again when no one else shares it, so that reading
+    // the same column row after row allocates only when the text grows or was kept elsewhere.
+    void TextInto(int column, QString& text) const;
+    // Whether a vkText value starts with one of the Latin-1 characters given.
+    bool TextStartsWithAnyOf(int column, QLatin1StringView characters) const;
+    // The value as the Qt driver would give it (a null QString for NULL).
+    QVariant Value(int column) const;
+
+private:
+    // One of the two: the SQLite statement, or the query of another dialect.
+    sqlite3_stmt* FStatement = nullptr;
+    std::unique_ptr<QSqlQuery> FQuery;
+    QString FSql;
+    bool FDone = false;
+};

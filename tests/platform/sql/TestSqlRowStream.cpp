@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlRowStream.h"
+#include "tests/support/DialectTest.h"
+
+namespace
+{
+    class TSqlRowStreamTest : public TestSupport::TDialectTest
+    {
+    protected:
+        void SetUpDatabase() override
+        {
+            ExecSql(Db(),
+                    QStringLiteral("CREATE TABLE marks (n INTEGER, score DOUBLE PRECISION, note %1, grade %1)")
+                        .arg(Dialect().TextColumnType()));
+            const QString insert = QStringLiteral("INSERT INTO marks (n, score, note, grade) VALUES (?, ?, ?, ?)");
+            ExecSql(Db(), insert, {1, 0.1, QStringLiteral("abc"), QStringLiteral("T")});
+            ExecSql(Db(), insert, {2, QVariant(), QStringLiteral("Größe €"), QStringLiteral("n")});
+            ExecSql(Db(), insert, {3, -2.5, QVariant(), QVariant()});
+            ExecSql(Db(), insert, {4, 7, QStringLiteral(""), QStringLiteral("yes")});
+        }
+    };
+
+    // Every value reads as the driver's own query gives it, by position, in the query's order.
+    TEST_P(TSqlRowStreamTest, ValuesMatchTheDriversQuery)
+    {
+        const QString sql = QStringLiteral("SELECT n, score, note, grade FROM marks WHERE n >= ? ORDER BY n");
+        // Read first: one connection serves one forward read at a time on PostgreSQL.
+        QList<QVariantList> expected;
+        {
+            QSqlQuery query = ExecSql(Db(), sql, {1});
+            while (query.next()) {
+                expected.append({query.value(0), query.value(1), query.value(2), query.value(3)});
+            }
+        }
+        ASSERT_EQ(expected.size(), 4);
+        TSqlRowStream rows(Db(), sql, {1});
+        ASSERT_EQ(rows.ColumnCount(), 4);
+        QString note;
+        for (const QVariantList& row : std::as_const(expected)) {
+            SCOPED_TRACE(row.first().toInt());
+            ASSERT_TRUE(rows.Next());
+            EXPECT_EQ(rows.Kind(0), TSqlRowStream::vkInteger);
+            EXPECT_EQ(rows.Integer(0), row.at(0).toLongLong());
+            if (row.at(1).isNull()) {
+                EXPECT_EQ(rows.Kind(1), TSqlRowStream::vkNull);
+            } else {
+                EXPECT_EQ(rows.Float(1), row.at(1).toDouble());
+            }
+            if (row.at(2).isNull()) {
+                EXPECT_EQ(rows.Kind(2), TSqlRowStream::vkNull);
+            } else {
+                EXPECT_EQ(rows.Kind(2), TSqlRowStream::vkText);
+                rows.TextInto(2, note);
+                EXPECT_EQ(note, row.at(2).toString());
+            }
+            for (int column = 0; column < 4; ++column) {
+                EXPECT_EQ(rows.Value(column), row.at(column)) << column;
+            }
+            const QString grade = row.at(3).toString();
+            EXPECT_EQ(rows.Kind(3) == TSqlRowStream::vkText && rows.TextStartsWithAnyOf(3, QLatin1StringView("TtYy")),
+                      !grade.isEmpty() && QStringLiteral("TtYy").contains(grade.at(0)));
+        }
+        EXPECT_FALSE(rows.Next());
+        EXPECT_FALSE(rows.Next());
+    }
+
+    // A text read row after row keeps its buffer while no one holds a copy; a copy kept elsewhere keeps its value.
+    TEST_P(TSqlRowStreamTest, TextsReuseTheirBufferButNeverChangeACopy)
+    {
+        TSqlRowStream rows(Db(), QStringLiteral("SELECT note FROM marks WHERE n IN (?, ?, ?) ORDER BY n"), {1, 2, 4});
+        QString note;
+        ASSERT_TRUE(rows.Next());
+        rows.TextInto(0, note);
+        const QString kept = note;
+        ASSERT_TRUE(rows.Next());
+        rows.TextInto(0, note);
+        EXPECT_EQ(kept, QStringLiteral("abc"));
+        EXPECT_EQ(note, QStringLiteral("Größe €"));
+        const QChar* buffer = note.constData();
+        ASSERT_TRUE(rows.Next());
+        rows.TextInto(0, note);
+        EXPECT_TRUE(note.isEmpty());
+        EXPECT_FALSE(note.isNull());
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            EXPECT_EQ(note.constData(), buffer);
+        }
+    }
+
+    TEST_P(TSqlRowStreamTest, FailuresRaise)
+    {
+        EXPECT_THROW(TSqlRowStream(Db(), QStringLiteral("SELECT nosuchcolumn FROM marks")), ESqlError);
+        EXPECT_THROW(TSqlRowStream(Db(), QStringLiteral("SELECT n FROM marks WHERE n = ?"), {1, 2}), ESqlError);
+        TSqlRowStream rows(
+            Db(), QStringLiteral("SELECT n FROM marks WHERE note = ? OR n = ?"), {QStringLiteral("abc"), 3});
+        int count = 0;
+        while (rows.Next()) {
+            ++count;
+        }
+        EXPECT_EQ(count, 2);
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TSqlRowStreamTest);
+} // namespace
