@@ -1,7 +1,10 @@
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include <QtNumeric>
 
+#include "platform/base/TwError.h"
 #include "platform/sql/SqlExec.h"
 #include "data/DatasetRoutines.h"
 #include "model/ExtraFields.h"
@@ -159,6 +162,76 @@ TEST_P(ScoreMarkReader, ProgressFollowsTheRowsAndTheStatusRoundsHalvesToEven)
         expected << QStringLiteral("Calculating Station Scores (%1%). Please Wait...").arg(percent);
     }
     EXPECT_EQ(FStatusBar.Statuses, expected);
+}
+
+namespace
+{
+    // That many rows of examination 1, each a different candidate, station and item, in the reader's order.
+    void AddRows(QSqlDatabase& db, int count)
+    {
+        ExecSql(db,
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                               "responseno, scanned, score, responses) "
+                               "SELECT 1, i / 100 + 1, i % 100 / 10 + 1, 0, 100, i % 10 + 1, 1, 1, 0.5, 'A' FROM n")
+                    .arg(count));
+    }
+} // namespace
+
+// Many more rows than the reader hands over at a time: every one comes, once, in order.
+TEST_P(ScoreMarkReader, ManyRowsComeOnceEachInOrder)
+{
+    AddRows(Db(), 5000);
+    TProgress progress;
+    const QList<TScoreMark> marks = Read(1, nullptr, &progress);
+    ASSERT_EQ(marks.size(), 5000);
+    const auto key = [](const TScoreMark& m) { return std::tuple(m.CandRef, m.StationNo, m.ItemNumber); };
+    for (qsizetype i = 1; i < marks.size(); ++i) {
+        ASSERT_LT(key(marks[i - 1]), key(marks[i])) << i;
+    }
+    EXPECT_EQ(marks.last().Responses, QStringLiteral("A"));
+    EXPECT_FLOAT_EQ(marks.last().Score, 0.5f);
+    EXPECT_EQ(progress.Values.last(), 5000);
+}
+
+// An error of the calculation stops the reading and reaches the caller; no mark comes after it.
+TEST_P(ScoreMarkReader, AnErrorOfTheCalculationReachesTheCaller)
+{
+    AddRows(Db(), 5000);
+    int taken = 0;
+    try {
+        ReadScoreMarks(1, nullptr, QStringLiteral("Calculating Station Scores"), nullptr, [&](const TScoreMark&) {
+            if (++taken == 1500) {
+                throw ETwError(QStringLiteral("Too many marks"));
+            }
+        });
+        FAIL() << "the error was lost";
+    } catch (const ETwError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Too many marks"));
+    }
+    EXPECT_EQ(taken, 1500);
+    // The connection serves the next read.
+    EXPECT_EQ(Read(1, nullptr).size(), 5000);
+}
+
+// Values stored as another kind than the column's read as the field routines read them: a fraction in a number
+// column rounds half to even.
+TEST_P(ScoreMarkReader, ValuesOfAnotherKindReadAsTheFieldsReadThem)
+{
+    if (Kind() != TSqlDialectKind::skSQLite) {
+        GTEST_SKIP() << "only SQLite keeps a value of another kind than its column's";
+    }
+    ExecSql(Db(),
+            QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                           "responseno, scanned, score, grade, responses) "
+                           "VALUES (1, 10, 3, 0, 0, 2.5, 3.5, 1, 2, 1, 7)"));
+    const QList<TScoreMark> marks = Read(1, nullptr);
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].ItemNumber, 2);
+    EXPECT_EQ(marks[0].ResponseNo, 4);
+    EXPECT_FLOAT_EQ(marks[0].Score, 2);
+    EXPECT_FALSE(marks[0].Grade);
+    EXPECT_EQ(marks[0].Responses, QStringLiteral("7"));
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(ScoreMarkReader);
