@@ -71,6 +71,7 @@ TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVarian
     sqlite3* native = DriverSqliteHandle(db);
     if (native == nullptr) {
         FQuery = std::make_unique<QSqlQuery>(ExecSql(db, sql, values));
+        FRow.resize(FQuery->record().count());
         return;
     }
     const QByteArray text = sql.toUtf8();
@@ -105,7 +106,14 @@ TSqlRowStream::~TSqlRowStream()
 bool TSqlRowStream::Next()
 {
     if (FQuery) {
-        return FQuery->next();
+        // Some drivers convert a value again on every call: each is taken once per row.
+        if (!FQuery->next()) {
+            return false;
+        }
+        for (qsizetype column = 0; column < FRow.size(); ++column) {
+            FRow[column] = FQuery->value(int(column));
+        }
+        return true;
     }
     // A statement stepped again after its last row would start over.
     if (FDone) {
@@ -124,13 +132,13 @@ bool TSqlRowStream::Next()
 
 int TSqlRowStream::ColumnCount() const
 {
-    return FQuery ? FQuery->record().count() : sqlite3_column_count(FStatement);
+    return FQuery ? int(FRow.size()) : sqlite3_column_count(FStatement);
 }
 
 TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
 {
     if (FQuery) {
-        const QVariant value = FQuery->value(column);
+        const QVariant& value = FRow.at(column);
         if (value.isNull()) {
             return vkNull;
         }
@@ -166,18 +174,18 @@ TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
 
 qint64 TSqlRowStream::Integer(int column) const
 {
-    return FQuery ? FQuery->value(column).toLongLong() : sqlite3_column_int64(FStatement, column);
+    return FQuery ? FRow.at(column).toLongLong() : sqlite3_column_int64(FStatement, column);
 }
 
 double TSqlRowStream::Float(int column) const
 {
-    return FQuery ? FQuery->value(column).toDouble() : sqlite3_column_double(FStatement, column);
+    return FQuery ? FRow.at(column).toDouble() : sqlite3_column_double(FStatement, column);
 }
 
 void TSqlRowStream::TextInto(int column, QString& text) const
 {
     if (FQuery) {
-        text = FQuery->value(column).toString();
+        text = FRow.at(column).toString();
         return;
     }
     const auto* bytes = sqlite3_column_text(FStatement, column);
@@ -207,7 +215,7 @@ void TSqlRowStream::TextInto(int column, QString& text) const
 bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters) const
 {
     if (FQuery) {
-        const QString text = FQuery->value(column).toString();
+        const QString text = FRow.at(column).toString();
         return !text.isEmpty() && characters.contains(text.at(0));
     }
     const auto* bytes = sqlite3_column_text(FStatement, column);
@@ -220,7 +228,7 @@ bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters
 QVariant TSqlRowStream::Value(int column) const
 {
     if (FQuery) {
-        return FQuery->value(column);
+        return FRow.at(column);
     }
     switch (sqlite3_column_type(FStatement, column)) {
     case SQLITE_NULL:

@@ -53,6 +53,8 @@ private:
     // One of the two: the SQLite statement, or the query of another dialect.
     sqlite3_stmt* FStatement = nullptr;
     std::unique_ptr<QSqlQuery> FQuery;
+    // The query's values of the current row.
+    QVariantList FRow;
     QString FSql;
     bool FDone = false;
 };
