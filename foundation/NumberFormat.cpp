@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/Rounding.h"
 
@@ -46,6 +47,17 @@ QLocale FixedNumberFormat()
 QLocale UserNumberFormat()
 {
     return QLocale();
+}
+
+std::optional<float> UserFloatNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = UserNumberFormat().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
+    // Adding 0 turns -0 into 0, which shows without its sign.
+    return float(value) + 0.0f;
 }
 
 QString FormatFloatText(double value, int decimals, const QString& nanText, bool keepZeros, bool fixedFormat)

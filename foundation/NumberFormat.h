@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,12 @@ QLocale FixedNumberFormat();
 
 // The user's number format.
 QLocale UserNumberFormat();
+
+// A number the user typed, blanks around it ignored, as the single-precision value that scores are stored in:
+// none for text that is no number in the user's format, and none for a number a float cannot hold ("nan", "inf",
+// 1e39), since a stored NaN reads as "not set" and infinity breaks every sum. A number too small for a float
+// (1e-50) reads as 0, as does -0.
+std::optional<float> UserFloatNumber(const QString& text);
 
 // Fixed-point text with the given decimals (rounded half to even, 18 significant digits at most), in the fixed
 // format when fixedFormat is set, else in the user's. NaN gives nanText. Unless keepZeros, trailing zeros after

@@ -18,16 +18,9 @@ namespace
         return FormatFloatText(value, 4);
     }
 
-    std::optional<float> BoxNumber(const QString& text)
-    {
-        bool ok = false;
-        const double value = UserNumberFormat().toDouble(text.trimmed(), &ok);
-        return ok ? std::optional<float>(float(value)) : std::nullopt;
-    }
-
     float BoxNumberOr(const QString& text, float fallback)
     {
-        return BoxNumber(text).value_or(fallback);
+        return UserFloatNumber(text).value_or(fallback);
     }
 
     // The last moment of a day as the time pickers hold it: 0.99999 of the day.

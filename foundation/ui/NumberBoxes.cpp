@@ -34,9 +34,7 @@ bool NumberBoxReadable(const QLineEdit* box)
     if (text == QLatin1String("-") && qobject_cast<const TTwFloatEdit*>(box) != nullptr) {
         return true;
     }
-    bool ok = false;
-    UserNumberFormat().toDouble(text, &ok);
-    return ok;
+    return UserFloatNumber(text).has_value();
 }
 
 QLineEdit* FirstUnreadableNumberBox(const QWidget* window)

@@ -10,8 +10,9 @@ class QWidget;
 void MakeNumberBox(QLineEdit* box);
 // Marks a box that keeps to number keys by itself.
 void MarkNumberBox(QLineEdit* box);
-// The box is empty or holds a number in the user's format (blanks alone are no number); a float edit also takes a
-// lone "-" (its default).
+// The box is empty or holds a number in the user's format that a float holds (UserFloatNumber: no NaN, no
+// infinity, nothing past a float's range; blanks alone are no number); a float edit also takes a lone "-" (its
+// default). Every number box of the program holds a score, stored single-precision.
 bool NumberBoxReadable(const QLineEdit* box);
 // The first enabled number box on the window, in the order the window made them, that is not readable; none
 // when every one is.

@@ -12,9 +12,7 @@ namespace
 {
     bool IsScoreText(const QString& text)
     {
-        bool ok = false;
-        UserNumberFormat().toDouble(text.trimmed(), &ok);
-        return ok;
+        return UserFloatNumber(text).has_value();
     }
 } // namespace
 

@@ -13,9 +13,7 @@ namespace
 
     float BoxValue(const QLineEdit* edit, float fallback)
     {
-        bool ok = false;
-        const double value = UserNumberFormat().toDouble(edit->text().trimmed(), &ok);
-        return ok ? float(value) : fallback;
+        return UserFloatNumber(edit->text()).value_or(fallback);
     }
 } // namespace
 

@@ -16,9 +16,7 @@ namespace
     // The box's number; 0 when it holds none.
     float BoxValue(const QLineEdit* edit)
     {
-        bool ok = false;
-        const double value = UserNumberFormat().toDouble(edit->text().trimmed(), &ok);
-        return ok ? float(value) : 0.0f;
+        return UserFloatNumber(edit->text()).value_or(0.0f);
     }
 } // namespace
 

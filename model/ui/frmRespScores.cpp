@@ -30,9 +30,7 @@ namespace
 
     std::optional<float> BoxNumber(const QLineEdit* edit)
     {
-        bool ok = false;
-        const double value = UserNumberFormat().toDouble(edit->text().trimmed(), &ok);
-        return ok ? std::optional<float>(float(value)) : std::nullopt;
+        return UserFloatNumber(edit->text());
     }
 
     // Whole texts compared ignoring case.

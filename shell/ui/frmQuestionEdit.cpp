@@ -53,9 +53,7 @@ namespace
     // The box's number in the user's format; NaN when it holds none.
     float BoxValue(const QLineEdit* edit)
     {
-        bool ok = false;
-        const double value = UserNumberFormat().toDouble(edit->text().trimmed(), &ok);
-        return ok ? float(value) : NaN;
+        return UserFloatNumber(edit->text()).value_or(NaN);
     }
 
     QString DateText(const QDateTime& date)

@@ -113,3 +113,17 @@ TEST(NumberFormat, SameFloat)
     EXPECT_TRUE(SameFloat(1.5f, 1.5f));
     EXPECT_FALSE(SameFloat(1.5f, 1.25f));
 }
+
+// The edges of a float: its largest value is taken, a number past it is refused, not rounded to infinity.
+TEST(NumberFormat, UserFloatNumberKeepsToAFloatsRange)
+{
+    TUserLocale user(British);
+    EXPECT_EQ(UserFloatNumber(QStringLiteral("3.4028234e38")), 3.4028234e38f);
+    EXPECT_EQ(UserFloatNumber(QStringLiteral("-3.4028234e38")), -3.4028234e38f);
+    EXPECT_EQ(UserFloatNumber(QStringLiteral("3.41e38")), std::nullopt);
+    EXPECT_EQ(UserFloatNumber(QStringLiteral("1e308")), std::nullopt);
+    EXPECT_EQ(UserFloatNumber(QStringLiteral("NaN")), std::nullopt);
+    EXPECT_EQ(UserFloatNumber(QStringLiteral("-1e-50")), 0.0f);
+    EXPECT_FALSE(std::signbit(*UserFloatNumber(QStringLiteral("-1e-50"))));
+    EXPECT_EQ(UserFloatNumber(QStringLiteral(" ")), std::nullopt);
+}

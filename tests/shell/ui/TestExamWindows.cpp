@@ -1,3 +1,7 @@
+#include <cmath>
+#include <functional>
+#include <optional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -447,6 +451,10 @@ void TTestExamWindows::numberBoxesRefusePastedTextOnOK_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    // The value stored from the box; none when the text is refused.
+    QTest::addColumn<QVariant>("stored");
     const std::pair<const char*, std::initializer_list<const char*>> boxes[] = {
         {"Exam Properties",
          {"edtMaxScore",
@@ -464,22 +472,79 @@ void TTestExamWindows::numberBoxesRefusePastedTextOnOK_data()
           "fraQuestionScores/edtMaxScore",
           "fraQuestionScores/edtPassMark",
           "fraStationGrades/edBorderlineRating"}},
-        {"Question Scores", {"edtMaxScore", "edtBonus", "edtPassMark"}},
+        {"Question Scores", {"edtMaxScore", "edtBonus", "edtWeightedScore", "edtPassMark"}},
         {"Response Scores", {"edtInitial", "edtThreshold"}},
+        {"New Examination", {"edtScore"}},
+    };
+    const auto refuse = [](const char* dialog, const char* name, const char* text) {
+        QTest::addRow("%s: %s: %s", dialog, name, text) << QString::fromLatin1(dialog) << QString::fromLatin1(name)
+                                                        << QString::fromLatin1(text) << QString() << QVariant();
     };
     for (const auto& [dialog, names] : boxes) {
         for (const char* name : names) {
-            QTest::addRow("%s: %s", dialog, name) << QString::fromLatin1(dialog) << QString::fromLatin1(name);
+            refuse(dialog, name, "twelve");
+        }
+    }
+    // Numbers a float cannot hold, which one check refuses for every box: NaN would be stored as "not set", the
+    // others as infinity.
+    const std::pair<const char*, const char*> floatBoxes[] = {
+        {"Station Properties", "edtOSCEMaxScore"},
+        {"Station Properties", "fraStationGrades/edBorderlineRating"},
+        {"Question Scores", "edtMaxScore"},
+        {"Question Scores", "edtBonus"},
+        {"Question Scores", "edtWeightedScore"},
+        {"Question Scores", "edtPassMark"},
+        {"Response Scores", "edtInitial"},
+        {"Response Scores", "edtThreshold"},
+        {"New Examination", "edtScore"}};
+    for (const auto& [dialog, name] : floatBoxes) {
+        for (const char* text : {"nan", "inf", "Infinity", "1e39", "-1e39"}) {
+            refuse(dialog, name, text);
+        }
+    }
+    // What is taken, and the value each box stores (the new examination's box only passes its check).
+    const std::pair<const char*, const char*> takers[] = {{"Station Properties", "edtOSCEPassMark"},
+                                                          {"Question Scores", "edtMaxScore"},
+                                                          {"Question Scores", "edtBonus"},
+                                                          {"Question Scores", "edtWeightedScore"},
+                                                          {"Question Scores", "edtPassMark"},
+                                                          {"Response Scores", "edtInitial"},
+                                                          {"Response Scores", "edtThreshold"},
+                                                          {"New Examination", "edtScore"}};
+
+    struct TTaken
+    {
+        const char* Text;
+        const char* Locale;
+        float Value;
+    };
+
+    // A number too small for a float is 0, as -0 is.
+    const TTaken taken[] = {{"-0", "", 0.0f}, {"1e-50", "", 0.0f}, {"  12  ", "", 12.0f}, {"12,5", "de_DE", 12.5f}};
+    for (const auto& [dialog, name] : takers) {
+        for (const TTaken& row : taken) {
+            QTest::addRow("%s: %s: '%s' %s", dialog, name, row.Text, row.Locale)
+                << QString::fromLatin1(dialog) << QString::fromLatin1(name) << QString::fromLatin1(row.Text)
+                << QString::fromLatin1(row.Locale) << QVariant(row.Value);
         }
     }
 }
 
-// Letters pasted past a number box's key filter are refused on OK with the box's own message, the box brought
-// forward on its page, and nothing stored: a station's maximum score stays its own.
+// Text pasted past a number box's key filter that is no number a float holds is refused on OK with the box's own
+// message, the box brought forward on its page, and nothing stored: a station's maximum score stays its own. A
+// number is taken with blanks around it and in the user's own format.
 void TTestExamWindows::numberBoxesRefusePastedTextOnOK()
 {
     QFETCH(QString, dialog);
     QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    QFETCH(QVariant, stored);
+    const QLocale userLocale;
+    const auto restoreLocale = qScopeGuard([&userLocale] { QLocale::setDefault(userLocale); });
+    if (!locale.isEmpty()) {
+        QLocale::setDefault(QLocale(locale));
+    }
     const auto exam = LoadExam(7);
     TOSCEStation station(exam.get());
     station.Header().fNumber = 1;
@@ -487,7 +552,11 @@ void TTestExamWindows::numberBoxesRefusePastedTextOnOK()
     TOSCEStationDetail detail;
     TCustomItemList<TCustomOSCEItem> items;
     TCustomOSCEResponse response;
+    response.fInitialScore = 7;
+    response.fThreshold = 7;
     std::unique_ptr<QDialog> window;
+    // What the box stored after OK; none where the dialog keeps no value of its own.
+    std::function<std::optional<float>()> value = [] { return std::optional<float>(); };
     if (dialog == QLatin1String("Exam Properties")) {
         auto editor = std::make_unique<TfrmExamEdit>();
         editor->SetExam(exam.get());
@@ -497,17 +566,38 @@ void TTestExamWindows::numberBoxesRefusePastedTextOnOK()
         editor->SetOSCE(exam.get());
         editor->SetQuestion(&station);
         window = std::move(editor);
+        value = [&station] { return std::optional<float>(station.PassMark()); };
     } else if (dialog == QLatin1String("Question Scores")) {
-        window = std::make_unique<TfrmQnScores>();
-    } else {
+        auto scores = std::make_unique<TfrmQnScores>();
+        const std::pair<const char*, float (TfrmQnScores::*)() const> getters[] = {
+            {"edtMaxScore", &TfrmQnScores::MaxScore},
+            {"edtBonus", &TfrmQnScores::BonusMarks},
+            {"edtWeightedScore", &TfrmQnScores::Weighted},
+            {"edtPassMark", &TfrmQnScores::PassMark}};
+        for (const auto& [name, getter] : getters) {
+            if (box == QLatin1String(name)) {
+                value = [form = scores.get(), getter] { return std::optional<float>((form->*getter)()); };
+            }
+        }
+        window = std::move(scores);
+    } else if (dialog == QLatin1String("Response Scores")) {
         auto scores = std::make_unique<TfrmRespScores>();
         scores->SetResponse(&response);
         scores->SetStationDetail(&detail);
         scores->SetStationItems(&items);
         window = std::move(scores);
+        const float TCustomOSCEResponse::*field =
+            box == QLatin1String("edtInitial") ? &TCustomOSCEResponse::fInitialScore : &TCustomOSCEResponse::fThreshold;
+        value = [&response, field] { return std::optional<float>(response.*field); };
+    } else {
+        window = std::make_unique<TfrmExamNew>();
     }
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (auto* panel = window->findChild<QWidget*>(QStringLiteral("pnlScore"))) {
+        // The new examination's default score shows for the styles that use it.
+        panel->show();
+    }
     QWidget* parent = window.get();
     QStringList path = box.split(u'/');
     const QString name = path.takeLast();
@@ -517,19 +607,29 @@ void TTestExamWindows::numberBoxesRefusePastedTextOnOK()
     }
     auto* edit = parent->findChild<QLineEdit*>(name);
     QVERIFY(edit != nullptr);
-    QApplication::clipboard()->setText(QStringLiteral("twelve"));
+    QApplication::clipboard()->setText(text);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit->text(), QStringLiteral("twelve"));
+    QCOMPARE(edit->text(), text);
 
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     window->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    if (stored.isValid()) {
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+        if (const std::optional<float> kept = value()) {
+            QCOMPARE(*kept, stored.toFloat());
+            QVERIFY(!std::signbit(*kept));
+        }
+        return;
+    }
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score box"));
     QVERIFY(window->isVisible());
     QVERIFY(window->result() != QDialog::Accepted);
     QVERIFY(edit->isVisible());
     QCOMPARE(window->focusWidget(), edit);
     QCOMPARE(station.StationDetail().ScoreDetail().fMaxScore, 12.0f);
+    QCOMPARE(response.fInitialScore, 7.0f);
+    QCOMPARE(response.fThreshold, 7.0f);
 }
 
 void TTestExamWindows::newExamProposesTheNextNumberAndRefusesAUsedOne()
