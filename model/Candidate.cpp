@@ -216,6 +216,40 @@ bool TCandidate::FindCandRef(TtwDataset* table, int ref)
     return fBinding.Table != nullptr && fBinding.Table->Locate(QStringLiteral("candref"), ref);
 }
 
+int TCandidate::CountCandNo(TtwDataset* table, const QString& number, int except)
+{
+    Bind(table);
+    if (fBinding.Table == nullptr) {
+        return 0;
+    }
+    TtwDataset& dataset = *fBinding.Table;
+    if (SharedTable(fBinding)) {
+        const auto* examTable = dynamic_cast<const TtwExamTable*>(&dataset);
+        QSqlDatabase db = dataset.Database();
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE examno = ? AND candno = ?")
+                          .arg(dataset.Dialect().QuoteIdentifier(fBinding.TableName.toLower()));
+        QVariantList values {examTable != nullptr ? examTable->ExamNo() : fExamNo, number};
+        if (except != 0) {
+            sql += QStringLiteral(" AND (candref IS NULL OR candref <> ?)");
+            values.append(except);
+        }
+        return SqlScalar(db, sql, values).toInt();
+    }
+    TtwField* numbers = dataset.FindField(QStringLiteral("candno"));
+    TtwField* refs = dataset.FindField(QStringLiteral("candref"));
+    if (numbers == nullptr || !dataset.Active()) {
+        return 0;
+    }
+    int count = 0;
+    for (int row = 0; row < dataset.RecordCount(); ++row) {
+        const bool excepted = except != 0 && refs != nullptr && dataset.ValueAt(row, refs->Index()).toInt() == except;
+        if (!excepted && dataset.ValueAt(row, numbers->Index()).toString().compare(number, Qt::CaseInsensitive) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void TCandidate::CreateNew(TtwDataset* dataset, int examNo)
 {
     Bind(dataset);

@@ -41,6 +41,11 @@ public:
     // Locates the row whose number equals the text exactly (case-sensitive), or whose reference is the number.
     bool FindCandNo(TtwDataset* table, const QString& number);
     bool FindCandRef(TtwDataset* table, int ref);
+    // How many rows of the examination (that of an examination table when the dataset is one) hold the number,
+    // compared without regard to case as the database compares it, leaving out the row with the reference `except`
+    // (0: none). A sheet carries only the number, so a number on file twice cannot say whose marks they are. The
+    // database's tables are asked themselves, whatever the dataset's filter; another dataset's rows are counted.
+    int CountCandNo(TtwDataset* table, const QString& number, int except = 0);
     // Appends a row for the examination with the next reference, keeping the "(not used)" marks of the current row
     // (the pattern), loads the candidate from it and leaves it in insert state for the caller to complete and post.
     void CreateNew(TtwDataset* dataset, int examNo);

@@ -397,6 +397,11 @@ bool TOSCESheet::Identify(TSheetState& s)
             if (s.Cand->FindCandNo(fCandTable, number)) {
                 s.Cand->LoadFromFile(fCandTable);
                 s.C = s.Cand->fCandRef;
+                // An older database may hold the number twice: the marks could belong to either.
+                if (s.Cand->CountCandNo(fCandTable, number) > 1) {
+                    s.Invalid(terms.CandLabel + QStringLiteral(" number ") + number
+                              + QStringLiteral(" on file more than once. "));
+                }
             } else if (fSheetDef->fCandNoLength > 0 && fOSCE->fScanCandidates && isInteger) {
                 // Written with the sheet's rows, so that a sheet rejected later leaves no candidate behind.
                 s.Cand->Clear();
@@ -437,6 +442,12 @@ bool TOSCESheet::CheckExaminer(TSheetState& s)
         return false;
     }
     examiner.LoadFromFile(fExaminerTable);
+    // An older database may hold the number twice: the sheet could belong to either.
+    if (examiner.CountCandNo(fExaminerTable, s.E) > 1) {
+        s.Invalid(QStringLiteral(" ") + person + QStringLiteral(" number ") + s.E
+                  + QStringLiteral(" on file more than once. "));
+        return false;
+    }
     s.R = examiner.fCandRef;
     const TCandidate& cand = *s.Cand;
 

@@ -299,6 +299,17 @@ void TfrmCandEdit::OKClicked()
                              QStringLiteral("Please check missing data:\r\n\r\n") + lines.join(QStringLiteral("\r\n")));
         return;
     }
+    // A sheet carries only the number: a second row with it would leave the marks of two people under one.
+    const QString number = FRow.Text(TCandidateRow::cfNumber);
+    const int own = FRow.Inserting() ? 0 : FRow.Reference().toInt();
+    if (FCandidate->CountCandNo(FRow.Dataset(), number, own) > 0) {
+        const TExamSettings& terms = CurrentExamTerms();
+        const QString label = FExaminers ? terms.ExaminerLabel : terms.CandLabel;
+        FUi->edNo->setFocus();
+        TMessageBox::Warning(
+            this, label + u' ' + number + QStringLiteral(" - ") + label + QStringLiteral(" already on file"));
+        return;
+    }
     accept();
 }
 

@@ -159,6 +159,38 @@ namespace
         EXPECT_EQ(Rows(QStringLiteral("candref = 2")), 4);
     }
 
+    // An older database may hold one number twice: the sheet is refused with its log line naming the number, and
+    // nothing is filed under either row.
+    TEST_P(OSCESheetAcceptance, ANumberOnFileTwiceRefusesTheSheet)
+    {
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, printed) "
+                               "VALUES (5, 2, '0007', 'Twin', 0)"));
+        Exam->Cands.Close();
+        NewSheet();
+        FSheet->SetPage(1);
+        EXPECT_FALSE(Accept(Document(IdRow(0, 0, 0, 0), "0007", "01", " S", " B AB  P    ")));
+        EXPECT_EQ(Rows(), 0);
+        ASSERT_EQ(FSheet->ScanLog().size(), 1);
+        EXPECT_TRUE(
+            FSheet->ScanLog().first().contains(QStringLiteral("Candidate number 0007 on file more than once. ")))
+            << FSheet->ScanLog().first().toStdString();
+        EXPECT_TRUE(FSheet->ScanLog().first().endsWith(QStringLiteral("Sheet Rejected.")));
+
+        // Examiners alike.
+        ExecSql(Db(), QStringLiteral("UPDATE cands SET candno = '0008' WHERE candref = 2"));
+        UseExaminers();
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO examiners (examno, candref, candno, candname, startstn, printed) "
+                               "VALUES (5, 4, '01', 'Ann again', 0, 0)"));
+        FExaminers.Refresh();
+        Exam->Session().ExamSettings().MultipleExaminerAsked = true;
+        EXPECT_FALSE(Accept(MarkedBy("01")));
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("Examiner number 01 on file more than once. ")))
+            << FSheet->ScanLog().last().toStdString();
+    }
+
     TEST_P(OSCESheetAcceptance, StationOutOfRangeOrNotScannedIsRejected)
     {
         FSheet->SetPage(1);

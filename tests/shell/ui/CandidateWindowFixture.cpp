@@ -5,8 +5,8 @@
 #include "data/SqlUtilities.h"
 #include "data/dmOSCEADOData.h"
 
-TCandidateWindowFixture::TCandidateWindowFixture()
-    : FDatabase(TSqlDialectKind::skSQLite)
+TCandidateWindowFixture::TCandidateWindowFixture(TSqlDialectKind kind)
+    : FDatabase(kind)
 {
     ExecuteSQLResource(FDatabase.Db(), QStringLiteral("CREATETABLES"));
     SetMainConnectionName(FDatabase.Db().connectionName());

@@ -11,12 +11,13 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
-// A SQLite database with the program's schema behind the main connection, and the examination and candidate data
-// modules showing examination 5 (no rows yet); the program's main connection names the same database.
+// A database of the dialect (SQLite unless told) with the program's schema behind the main connection, and the
+// examination and candidate data modules showing examination 5 (no rows yet); the program's main connection names
+// the same database. A PostgreSQL database needs the test server.
 class TCandidateWindowFixture final
 {
 public:
-    TCandidateWindowFixture();
+    explicit TCandidateWindowFixture(TSqlDialectKind kind = TSqlDialectKind::skSQLite);
     ~TCandidateWindowFixture();
     TCandidateWindowFixture(const TCandidateWindowFixture&) = delete;
     TCandidateWindowFixture& operator=(const TCandidateWindowFixture&) = delete;

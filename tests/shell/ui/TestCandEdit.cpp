@@ -30,8 +30,12 @@ private slots:
     void captionsAndPanels();
     void readOnlyFormChangesNothing();
     void cancelAfterAddLeavesNoRow();
+    void aNumberOnFileIsRefused_data();
+    void aNumberOnFileIsRefused();
 
 private:
+    // The rows every test starts from: candidate A1 and examiner E1 (reference 1 each), three stations.
+    void Fill();
     // The dialog over the current row of the table (candidates or examiners), shown.
     void Open(bool examiners, bool readOnly = false);
 
@@ -55,6 +59,16 @@ void TTestCandEdit::init()
     TMessageBox::SetNextAnswers({});
     TMessageBox::ResetCounters();
     FFixture = std::make_unique<TCandidateWindowFixture>();
+    Fill();
+    FFields = std::make_unique<TExtraFields>();
+    FFields->AddField(QStringLiteral("Gender"));
+    FFields->AddField(QStringLiteral("Year")).fFieldType = TExtraField::IntegerFieldType;
+    FExam = std::make_unique<TOSCE>(nullptr);
+    FExam->fExamNo = TCandidateWindowFixture::ExamNo;
+}
+
+void TTestCandEdit::Fill()
+{
     FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
                                   "circuit, startstn, printed) VALUES (5, 1, 'A1', 'Ann', 'North', '(not used)', 'AM', "
                                   "'Red', 2, 0)"));
@@ -65,11 +79,6 @@ void TTestCandEdit::init()
         FFixture->Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (5, ?, -1, 0)"),
                        {station});
     }
-    FFields = std::make_unique<TExtraFields>();
-    FFields->AddField(QStringLiteral("Gender"));
-    FFields->AddField(QStringLiteral("Year")).fFieldType = TExtraField::IntegerFieldType;
-    FExam = std::make_unique<TOSCE>(nullptr);
-    FExam->fExamNo = TCandidateWindowFixture::ExamNo;
 }
 
 void TTestCandEdit::cleanup()
@@ -106,7 +115,8 @@ void TTestCandEdit::ClickOK()
 
 QString TTestCandEdit::Stored(const QString& column, const QString& table)
 {
-    return FFixture->Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE candref = 1").arg(column, table)).toString();
+    return FFixture->Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE examno = 5 AND candref = 1").arg(column, table))
+        .toString();
 }
 
 void TTestCandEdit::usedBoxWritesAtOnceAndTickingAgainEmptiesAndFocuses()
@@ -263,6 +273,88 @@ void TTestCandEdit::cancelAfterAddLeavesNoRow()
     QCOMPARE(table.State(), dsBrowse);
     QCOMPARE(table.RecordCount(), 1);
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 1);
+}
+
+void TTestCandEdit::aNumberOnFileIsRefused_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addColumn<bool>("examiners");
+    for (const auto& [dialect, kind] :
+         {std::pair {"SQLite", TSqlDialectKind::skSQLite}, std::pair {"PostgreSQL", TSqlDialectKind::skPostgreSQL}}) {
+        QTest::addRow("%s: candidates", dialect) << kind << false;
+        QTest::addRow("%s: examiners", dialect) << kind << true;
+    }
+}
+
+// A sheet carries only the number, so a second row with a number on file in the examination would leave the marks
+// of two people under one: the editor refuses it, as an import does, for an edited row and a new one, and keeps the
+// dialog open. Numbers differing only in case are one number; another examination's numbers do not count.
+void TTestCandEdit::aNumberOnFileIsRefused()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QFETCH(bool, examiners);
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        if (!TestSupport::PostgresServer()) {
+            QSKIP("No PostgreSQL test server");
+        }
+        FFixture.reset();
+        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
+        Fill();
+    }
+    const QString tableName = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
+    const QString label = examiners ? QStringLiteral("Examiner") : QStringLiteral("Candidate");
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (examno, candref, candno, candname, printed) VALUES (?, ?, ?, ?, 0)")
+            .arg(tableName);
+    FFixture->Exec(insert, {TCandidateWindowFixture::ExamNo, 2, QStringLiteral("B2"), QStringLiteral("Bob")});
+    FFixture->Exec(insert, {6, 1, QStringLiteral("C3"), QStringLiteral("Elsewhere")});
+    TtwExamTable& table = examiners ? FFixture->CandData().dsExaminer() : FFixture->CandData().dsCand();
+    table.Open();
+    QVERIFY(table.Locate(QStringLiteral("candref"), 1));
+    const QString own = Stored(QStringLiteral("candno"), tableName);
+    Open(examiners);
+    // Into the number box of the dialog open now.
+    const auto type = [this](const QString& text) {
+        auto* number = Find<QLineEdit>("edNo");
+        number->selectAll();
+        QTest::keyClicks(number, text);
+    };
+    type(QStringLiteral("b2"));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    ClickOK();
+    QCOMPARE(TMessageBox::LastText(), label + QStringLiteral(" b2 - ") + label + QStringLiteral(" already on file"));
+    QVERIFY(FDialog->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>("edNo"));
+    QCOMPARE(Stored(QStringLiteral("candno"), tableName), own);
+    // The row's own number, and one used only in another examination, pass.
+    type(own);
+    ClickOK();
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    Open(examiners);
+    type(QStringLiteral("C3"));
+    ClickOK();
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(Stored(QStringLiteral("candno"), tableName), QStringLiteral("C3"));
+
+    // A new row.
+    FCandidate = std::make_unique<TCandidate>(examiners ? nullptr : FFields.get());
+    FCandidate->CreateNew(&table, TCandidateWindowFixture::ExamNo);
+    Open(examiners);
+    for (const char* name : {"cbName", "cbCentre", "cbExamDay", "cbSession", "cbCircuit", "cbStartStation"}) {
+        if (Find<QCheckBox>(name)->isChecked()) {
+            Find<QCheckBox>(name)->click();
+        }
+    }
+    type(QStringLiteral("B2"));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    ClickOK();
+    QCOMPARE(TMessageBox::LastText(), label + QStringLiteral(" B2 - ") + label + QStringLiteral(" already on file"));
+    QVERIFY(FDialog->isVisible());
+    type(QStringLiteral("D4"));
+    ClickOK();
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE examno = 5").arg(tableName)).toInt(), 3);
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE candno = 'B2'").arg(tableName)).toInt(), 1);
 }
 
 VT_QTEST_MAIN(TTestCandEdit)
