@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "platform/rtf/RtfCodePage.h"
+#include "platform/rtf/RtfTableGrid.h"
 #include "platform/rtf/RtfUnits.h"
 
 namespace
@@ -26,6 +27,25 @@ namespace
     int Twips(double pixels)
     {
         return qRound(qBound(double(-RtfUnits::MaxTwips), RtfUnits::PixelsToTwips(pixels), double(RtfUnits::MaxTwips)));
+    }
+
+    // The right edge of each column, from the columns' widths. A damaged table read in may have columns of no width
+    // (its cell edges coincided or ran backwards): written so, two cells would share an edge and read back as other
+    // cells. Each column is written wider than a reader takes for one edge, and the table no wider than the longest
+    // length a reader keeps, so that the edges rise strictly and every cell reads back where it was.
+    QList<int> ColumnEdges(const QList<int>& widths)
+    {
+        constexpr int narrowest = TRtfTableGrid::SameEdgeTwips + 1;
+        const auto columns = qint64(widths.size());
+        QList<int> edges;
+        edges.reserve(widths.size());
+        qint64 right = 0;
+        for (qint64 c = 0; c < columns; ++c) {
+            right += qMax(qint64(widths.at(c)), qint64(narrowest));
+            // Room for the columns still to come, each at its narrowest.
+            edges.append(int(qMin(right, RtfUnits::MaxTwips - (columns - 1 - c) * narrowest)));
+        }
+        return edges;
     }
 
     struct TRunState
@@ -173,6 +193,7 @@ namespace
                                        ? QByteArray("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                                                     "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10")
                                        : QByteArray();
+        const QList<int> edges = ColumnEdges(widths);
         const QByteArray gap = QByteArray::number(Twips(format.cellPadding()));
         // A cell asked for its row, its span or its blocks searches all cells of the table each time: the grid
         // answers the first two, and where each cell starts, found once, the last.
@@ -197,13 +218,10 @@ namespace
         }
         for (int r = 0; r < table->rows(); ++r) {
             FBody += "\\trowd\\trgaph" + gap + "\\trleft0";
-            qint64 right = 0;
             for (int c = 0; c < columns;) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 const int cells = span(r, c, cell);
-                for (int k = c; k < c + cells; ++k) {
-                    right += widths.at(k);
-                }
+                const int right = edges.at(c + cells - 1);
                 // A cell spanning rows is written in each of them, marked as the first or as one under it.
                 if (r > 0 && table->cellAt(r - 1, c) == cell) {
                     FBody += "\\clvmrg";

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 #include "platform/rtf/RtfReader.h"
@@ -12,12 +11,13 @@
 // Damaged table-heavy documents generated from fixed seeds (document n from seed n, so that a failure repeats):
 // rows whose cells carry merge marks across and down, edges that differ from row to row, go backwards or lie far
 // out, nested table words, cell and row marks without their definitions, and documents cut short. Each is read,
-// written and read again; none may end the program. Built with VT_SANITIZE=ON this runs under the address and
-// undefined-behaviour sanitizers. VT_RTF_FUZZ_SECONDS lengthens the run (a few seconds by default).
+// written and read again; none may end the program, and each reads back with the text it read. Built with
+// VT_SANITIZE=ON this runs under the address and undefined-behaviour sanitizers. VT_RTF_FUZZ_SECONDS lengthens the run
+// (a few seconds by default).
 namespace
 {
     constexpr qint64 DefaultRunMs = 3000;
-    constexpr int FewestDocuments = 50;
+    constexpr int FewestDocuments = 2000;
 
     class TTableDocument final
     {
@@ -150,10 +150,13 @@ namespace
         std::mt19937 FRandom;
     };
 
-    QStringList Words(const QTextDocument& doc)
+    // The document's text, control characters aside (the tabs that join cells past the widest row a table may
+    // have, for one) but for its line breaks: a cell gained or lost shows as one.
+    QString Text(const QTextDocument& doc)
     {
-        static const QRegularExpression blanks(QStringLiteral("\\s+"));
-        return doc.toPlainText().split(blanks, Qt::SkipEmptyParts);
+        QString text = doc.toPlainText();
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Control && c != u'\n'; });
+        return text;
     }
 
     qint64 RunMs()
@@ -177,9 +180,8 @@ namespace
             const QByteArray written = TRtfWriter::Write(doc);
             QTextDocument again;
             TRtfReader::Read(written, again);
-            // What the reader made the writer writes so that it reads back with the same words in the same order
-            // (the empty cells of a damaged table may come back in another shape).
-            ASSERT_EQ(Words(again), Words(doc)) << "document " << documents << ", written as " << written.toStdString();
+            // What the reader made the writer writes so that it reads back as it reads: the same text, the same cells.
+            ASSERT_EQ(Text(again), Text(doc)) << "document " << documents << ", written as " << written.toStdString();
         }
         RecordProperty("documents", int(documents));
     }
