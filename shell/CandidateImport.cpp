@@ -173,10 +173,10 @@ int TCandidateImport::StartStation(int row, const QString& number)
     return station;
 }
 
-void TCandidateImport::ReadRows(int examNo,
+bool TCandidateImport::ReadRows(int examNo,
                                 const std::function<bool(const QString& number)>& onFile,
                                 bool takeFileRow,
-                                const std::function<void(int row)>& status)
+                                const std::function<bool(int row)>& progress)
 {
     FPeople.Clear();
     FErrors.clear();
@@ -219,8 +219,8 @@ void TCandidateImport::ReadRows(int examNo,
         } else {
             AddError(number, QStringLiteral("Duplicate ") + FLabel + QStringLiteral(" Number"));
         }
-        if (status) {
-            status(row + 1);
+        if (progress && !progress(row + 1)) {
+            return false;
         }
     }
     FListEnd = TImportListEnd {row + 1, 0};
@@ -229,6 +229,7 @@ void TCandidateImport::ReadRows(int examNo,
             ++FListEnd.RowsBelow;
         }
     }
+    return true;
 }
 
 bool TCandidateImport::RowHoldsData(int row) const

@@ -66,11 +66,12 @@ public:
     // Dates are written in the user's date-and-time format.
     void SetDateFormatter(std::function<QString(const QDateTime&)> formatter);
     // Reads every row. onFile answers whether a number is already on file; with takeFileRow (merging, or a written
-    // examination) such a person takes that row, otherwise the number is an error. status gets each row's number.
-    void ReadRows(int examNo,
+    // examination) such a person takes that row, otherwise the number is an error. progress gets each row's number
+    // (from 1) once it is read and answers whether to go on; false when it said stop, the rows read so far kept.
+    bool ReadRows(int examNo,
                   const std::function<bool(const QString& number)>& onFile,
                   bool takeFileRow,
-                  const std::function<void(int row)>& status = {});
+                  const std::function<bool(int row)>& progress = {});
 
     // The people read, in row order; the save gives them their references.
     TCandidateList& People();

@@ -1,5 +1,7 @@
 #include "foundation/ui/frmPleaseWait.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -9,12 +11,6 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/fraButtons.h"
-
-namespace
-{
-    // The longest a looping task keeps events waiting, in milliseconds.
-    constexpr qint64 PleaseWaitStepInterval = 50;
-} // namespace
 
 TfrmPleaseWait::TfrmPleaseWait(QWidget* parent)
     : TfrmBase(parent)
@@ -85,7 +81,8 @@ void TfrmPleaseWait::SetMaxValue(int value)
     fMaxValue = value;
     const int maximum = value == 0 ? 100 : value;
     ggeProgress->setMaximum(maximum);
-    fUpdateDelta = std::max(1, maximum / 100);
+    // A new scale shows its first position at once.
+    fPace.Restart();
     if (value == 0) {
         tmrDisplay->start();
     } else {
@@ -124,23 +121,41 @@ int TfrmPleaseWait::Value() const
 
 void TfrmPleaseWait::SetValue(int value)
 {
-    if (value < fValue + fUpdateDelta) {
-        return;
-    }
     fValue = value;
-    ggeProgress->setValue(value);
-    RepaintNow();
+    if (fPace.Due()) {
+        ShowFigures();
+    }
 }
 
 bool TfrmPleaseWait::Step(int value, const QString& text)
 {
-    const int shown = fValue;
-    SetValue(value);
-    if (!fCancelled && (fValue != shown || !fLastShown.isValid() || fLastShown.hasExpired(PleaseWaitStepInterval))) {
-        SetText(text);
-        fLastShown.start();
+    fValue = value;
+    if (!fCancelled) {
+        fText = text;
+    }
+    if (fPace.Due()) {
+        ShowFigures();
+        QApplication::processEvents();
     }
     return !fCancelled;
+}
+
+void TfrmPleaseWait::Finish()
+{
+    if (fPace.Waiting()) {
+        fPace.Finish();
+        ShowFigures();
+    }
+}
+
+void TfrmPleaseWait::ShowFigures()
+{
+    // A bar that advances by itself (no maximum) keeps its own position.
+    if (fMaxValue > 0) {
+        ggeProgress->setValue(std::clamp(fValue, 0, fMaxValue));
+    }
+    pnlMessage->setText(fText);
+    RepaintNow();
 }
 
 void TfrmPleaseWait::RepaintNow()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
-
+#include "foundation/ProgressPace.h"
 #include "foundation/ui/frmBase.h"
 
 class QLabel;
@@ -32,13 +31,17 @@ public:
     QString Text() const;
     // Shows the message and lets pending events through, so that the window and Cancel respond.
     void SetText(const QString& text);
+    // The bar's latest position; the window shows it at the pace of the progress (TProgressPace).
     int Value() const;
     void SetValue(int value);
-    // One step of a task that loops over many records: moves the bar to value and, whenever the bar has moved or
-    // 50 ms have passed, shows the text and lets pending events through, so that a fast loop spends its time on its
-    // work and a slow one still keeps the window painted and Cancel alive. Whether the task may go on (Cancel not
-    // pressed); once cancelled the message stays "Cancelling.".
+    // One step of a task that loops over many records: takes the bar's position and the text, and shows them and
+    // lets pending events through at the pace of the progress (at most once per TProgressPace::Interval), so that
+    // a fast loop spends its time on its work and a slow one still keeps the window painted and Cancel answered
+    // within the interval. Whether the task may go on (Cancel not pressed); once cancelled the message stays
+    // "Cancelling." and the window still takes its events while the task ends.
     bool Step(int value, const QString& text);
+    // Shows the last position and text that the pace held back, before work that reports nothing (a commit).
+    void Finish();
 
     QProgressBar* ggeProgress;
     QLabel* pnlMessage;
@@ -56,14 +59,14 @@ private:
     void Cancel();
     void Tick();
     void RepaintNow();
+    void ShowFigures();
 
     int fAutoMaxValue = 100;
     bool fCancelled = false;
     int fMaxValue = 0;
     bool fShowCancel = false;
     QString fText;
-    int fUpdateDelta = 1;
     int fValue = 0;
     bool fCursorSet = false;
-    QElapsedTimer fLastShown;
+    TProgressPace fPace;
 };

@@ -9,6 +9,7 @@
 #include "platform/spreadsheet/SpreadsheetReader.h"
 #include "foundation/AnsiCodec.h"
 #include "foundation/DatabaseIniFile.h"
+#include "foundation/ProgressPace.h"
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
@@ -17,6 +18,8 @@
 #include "data/ExamAudit.h"
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
+#include "model/Candidate.h"
+#include "model/CandidateList.h"
 #include "model/ClientDef.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
@@ -214,16 +217,19 @@ void ImportCandidateList(const TCandidateListImport& import)
         const bool written = exam.fStyle == osWritten;
         TCandidateImport reader(sheet, columns, extraFields, import.Examiners, terms);
         reader.SetStations(stations);
-        reader.ReadRows(
+        const auto readingText = [](qint64 row) { return QStringLiteral("Reading Row ") + QString::number(row); };
+        // The status bar changes at the pace of the progress, as the window does; Cancel stops the reading there.
+        TProgressPace readingStatus([&status, &readingText](qint64 row) { status(readingText(row)); });
+        const bool read = reader.ReadRows(
             exam.fExamNo,
             [&store](const QString& number) { return store.OnFile(number); },
             merge || written,
-            [&status, &wait](int row) {
-                const QString text = QStringLiteral("Reading Row ") + QString::number(row);
-                status(text);
-                wait.Step(0, text);
+            [&readingStatus, &readingText, &wait](int row) {
+                readingStatus.Report(row);
+                return wait.Step(0, readingText(row));
             });
-        if (wait.Cancelled()) {
+        readingStatus.Finish();
+        if (!read || wait.Cancelled()) {
             return;
         }
         if (!reader.Errors().isEmpty()) {
@@ -253,15 +259,22 @@ void ImportCandidateList(const TCandidateListImport& import)
         options.ExamLabel = terms.ExamLabel;
         const std::unique_ptr<TExamAudit> audit = session.SaveAudit(exam.fExamNo);
         wait.SetMaxValue(int(reader.People().Count()));
+        TCandidateList& people = reader.People();
+        const auto savingText = [&terms](const QString& number) {
+            return QStringLiteral("Saving ") + terms.CandLabel + u' ' + number;
+        };
+        TProgressPace savingStatus(
+            [&status, &savingText, &people](qint64 saved) { status(savingText(people.Objects(saved)->fCandNo)); });
         const std::optional<int> lastRef = store.Save(
-            reader.People(),
+            people,
             options,
-            [&status, &wait, &terms](int saved, const QString& number) {
-                const QString text = QStringLiteral("Saving ") + terms.CandLabel + u' ' + number;
-                status(text);
-                return wait.Step(saved, text);
+            [&savingStatus, &savingText, &wait](int saved, const QString& number) {
+                savingStatus.Report(saved);
+                return wait.Step(saved, savingText(number));
             },
             audit.get());
+        savingStatus.Finish();
+        wait.Finish();
         if (lastRef) {
             session.ExamSettings().LastCandRef = *lastRef;
             imported = true;

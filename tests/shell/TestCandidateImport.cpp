@@ -114,6 +114,26 @@ TEST_F(CandidateImport, TheListEndsAtTheFirstEmptyNumberAndTheFirstRowMayBeData)
     EXPECT_EQ(Numbers(), (QStringList {u"No"_qs, u"N1"_qs}));
 }
 
+// Progress hears of every row read, from the first data row; its stop ends the reading there.
+TEST_F(CandidateImport, ProgressHearsEveryRowAndStopsTheReading)
+{
+    Load("No,Name\nN1,A\nN2,B\nN3,C\nN4,D\n");
+    FImport = std::make_unique<TCandidateImport>(FSheet, NumberAndName(), FExtraFields, false, FTerms);
+    QList<int> rows;
+    EXPECT_TRUE(FImport->ReadRows(5, {}, false, [&rows](int row) {
+        rows << row;
+        return true;
+    }));
+    EXPECT_EQ(rows, (QList<int> {2, 3, 4, 5}));
+    rows.clear();
+    EXPECT_FALSE(FImport->ReadRows(5, {}, false, [&rows](int row) {
+        rows << row;
+        return row < 3;
+    }));
+    EXPECT_EQ(rows, (QList<int> {2, 3}));
+    EXPECT_EQ(Numbers(), (QStringList {u"N1"_qs, u"N2"_qs}));
+}
+
 // Where the list stopped and how many rows below the stop still hold something in a column the import reads.
 TEST_F(CandidateImport, TheListEndTellsTheRowsBelowTheFirstEmptyNumber)
 {

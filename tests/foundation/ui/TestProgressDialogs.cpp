@@ -13,7 +13,10 @@
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmYesNoToAll.h"
+#include "tests/support/PaceClock.h"
 #include "tests/support/QtTestMain.h"
+
+using TestSupport::TPaceClock;
 
 class TestProgressDialogs : public QObject
 {
@@ -32,29 +35,56 @@ private:
 
 private slots:
 
-    void stepRules_data()
+    // A loop steps every row; the window shows the bar and the text and takes its events at most once per interval
+    // of the pace, a new scale at once, and the last position when the task finishes.
+    void stepsShowAtThePace()
     {
-        QTest::addColumn<int>("maxValue");
-        QTest::addColumn<QList<int>>("values");
-        QTest::addColumn<QList<int>>("shown");
-        QTest::addRow("1000 moves every 10")
-            << 1000 << QList<int>({1, 9, 10, 15, 20, 5}) << QList<int>({0, 0, 10, 10, 20, 20});
-        QTest::addRow("50 moves every step") << 50 << QList<int>({1, 2, 3, 2}) << QList<int>({1, 2, 3, 3});
-    }
-
-    void stepRules()
-    {
-        QFETCH(int, maxValue);
-        QFETCH(QList<int>, values);
-        QFETCH(QList<int>, shown);
+        TPaceClock clock;
         TfrmPleaseWait wait;
-        wait.SetMaxValue(maxValue);
+        wait.SetShowCancel(true);
+        wait.SetMaxValue(1000);
         QVERIFY(!wait.tmrDisplay->isActive());
-        QCOMPARE(wait.ggeProgress->maximum(), maxValue);
-        for (int i = 0; i < values.size(); ++i) {
-            wait.SetValue(values.at(i));
-            QCOMPARE(wait.ggeProgress->value(), shown.at(i));
+        QCOMPARE(wait.ggeProgress->maximum(), 1000);
+        wait.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wait));
+        int delivered = 0;
+        const auto post = [&wait, &delivered] {
+            QMetaObject::invokeMethod(
+                &wait, [&delivered] { ++delivered; }, Qt::QueuedConnection);
+        };
+        const auto shown = [&wait](int value, const QString& text) {
+            return wait.ggeProgress->value() == value && wait.pnlMessage->text() == text;
+        };
+        post();
+        QVERIFY(wait.Step(1, QStringLiteral("Row 1")));
+        QVERIFY(shown(1, QStringLiteral("Row 1")));
+        QCOMPARE(delivered, 1);
+        post();
+        for (int row = 2; row <= 10; ++row) {
+            clock.Advance(5);
+            QVERIFY(wait.Step(row, QStringLiteral("Row %1").arg(row)));
         }
+        QVERIFY(shown(1, QStringLiteral("Row 1")));
+        QCOMPARE(wait.Value(), 10);
+        QCOMPARE(delivered, 1);
+        clock.Advance(5);
+        QVERIFY(wait.Step(11, QStringLiteral("Row 11")));
+        QVERIFY(shown(11, QStringLiteral("Row 11")));
+        QCOMPARE(delivered, 2);
+        // Held back, then shown when the loop ends.
+        wait.SetValue(12);
+        QVERIFY(wait.Step(13, QStringLiteral("Row 13")));
+        QVERIFY(shown(11, QStringLiteral("Row 11")));
+        wait.Finish();
+        QVERIFY(shown(13, QStringLiteral("Row 13")));
+        // A value beyond the scale shows as its end; a new scale shows its first position at once.
+        clock.Advance(50);
+        wait.Step(2000, QStringLiteral("Row 2000"));
+        QCOMPARE(wait.ggeProgress->value(), 1000);
+        wait.SetMaxValue(50);
+        wait.Step(3, QStringLiteral("Saving 3"));
+        QVERIFY(shown(3, QStringLiteral("Saving 3")));
+        wait.hide();
     }
 
     void openLengthTaskCycles()
@@ -94,6 +124,7 @@ private slots:
 
     void aLoopsStepsKeepTheWindowAliveUntilCancel()
     {
+        const TPaceClock clock(TPaceClock::pcTicking);
         TfrmPleaseWait wait;
         wait.SetShowCancel(true);
         wait.SetMaxValue(1000);

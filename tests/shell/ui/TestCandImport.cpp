@@ -29,10 +29,12 @@
 #include "shell/ui/frmFieldMap.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "tests/shell/ui/CandidateWindowFixture.h"
+#include "tests/support/PaceClock.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
 using namespace Qt::StringLiterals;
+using TestSupport::TPaceClock;
 using TestSupport::WhenShown;
 
 namespace
@@ -44,9 +46,13 @@ namespace
         void SetStatus(const QString& text) override
         {
             Texts << text;
+            if (OnText) {
+                OnText(text);
+            }
         }
 
         QStringList Texts;
+        std::function<void(const QString&)> OnText;
     };
 
 } // namespace
@@ -65,6 +71,8 @@ private slots:
     void importAsksMergeOrAppendAndReportsProgress();
     void importWithAnErrorSavesNothingAndOffersTheLines();
     void longImportShowsProgressAndCancelSavesNothing();
+    void statusFollowsThePaceAndShowsTheLastFigures();
+    void cancelWhileTheListIsReadStopsTheReading();
     void importWarnsOfRowsBelowTheEndOfTheList();
     void importAsksAboutPeopleTypedInByHand();
 
@@ -109,6 +117,7 @@ void TTestCandImport::init()
     FExtraFields.Clear();
     SetMainWindowPort(&FStatus);
     FStatus.Texts.clear();
+    FStatus.OnText = nullptr;
 }
 
 void TTestCandImport::cleanup()
@@ -340,6 +349,8 @@ void TTestCandImport::importWithAnErrorSavesNothingAndOffersTheLines()
 
 void TTestCandImport::longImportShowsProgressAndCancelSavesNothing()
 {
+    // Every step is shown, as on a slow machine.
+    const TPaceClock clock(TPaceClock::pcTicking);
     constexpr int Count = 3000;
     QByteArray csv = "No,Name\n";
     for (int i = 1; i <= Count; ++i) {
@@ -396,6 +407,75 @@ void TTestCandImport::longImportShowsProgressAndCancelSavesNothing()
     QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget* window) {
         return qobject_cast<TfrmPleaseWait*>(window) != nullptr;
     }));
+}
+
+// However fast the rows go, the status bar takes a figure once per interval of the pace, and the last figures of the
+// reading and of the saving are shown.
+void TTestCandImport::statusFollowsThePaceAndShowsTheLastFigures()
+{
+    const TPaceClock clock;
+    constexpr int Count = 500;
+    QByteArray csv = "No,Name\n";
+    for (int i = 1; i <= Count; ++i) {
+        csv += QStringLiteral("N%1,Name %1\n").arg(i).toUtf8();
+    }
+    const QString file = WriteFile(QStringLiteral("paced.csv"), csv);
+    ShowList();
+    int barLast = -1;
+    WhenShown<TfrmPleaseWait>([&barLast](TfrmPleaseWait& wait) {
+        QObject::connect(wait.ggeProgress, &QProgressBar::valueChanged, &wait, [&barLast, &wait](int value) {
+            if (wait.ggeProgress->maximum() == Count) {
+                barLast = value;
+            }
+        });
+    });
+    Import(file);
+    QCOMPARE(Rows().size(), Count);
+    QCOMPARE(FStatus.Texts,
+             (QStringList {u"Reading Row 2"_s,
+                           u"Reading Row %1"_s.arg(Count + 1),
+                           u"Saving Candidate N1"_s,
+                           u"Saving Candidate N%1"_s.arg(Count),
+                           QString()}));
+    // The bar ends on the last person saved.
+    QCOMPARE(barLast, Count - 1);
+}
+
+// Cancel pressed while a long list is read gets through to the reading, which stops there; nothing is stored.
+void TTestCandImport::cancelWhileTheListIsReadStopsTheReading()
+{
+    constexpr int Count = 100000;
+    QByteArray csv = "No,Name\n";
+    for (int i = 1; i <= Count; ++i) {
+        csv += QStringLiteral("N%1,Name %1\n").arg(i).toUtf8();
+    }
+    const QString file = WriteFile(QStringLiteral("long.csv"), csv);
+    ShowList();
+    // The click waits in the event queue, as a user's does, from the first row read.
+    bool clicked = false;
+    FStatus.OnText = [&clicked](const QString& text) {
+        if (clicked || !text.startsWith(u"Reading Row"_s)) {
+            return;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (auto* wait = qobject_cast<TfrmPleaseWait*>(window); wait != nullptr && wait->isVisible()) {
+                clicked = true;
+                QMetaObject::invokeMethod(wait->fraButtons->btnCancel, &QPushButton::click, Qt::QueuedConnection);
+            }
+        }
+    };
+    Import(file);
+    QVERIFY(clicked);
+    // The last figure shown is the last row read: well short of the list's end.
+    QStringList reading = FStatus.Texts.filter(u"Reading Row "_s);
+    QVERIFY(!reading.isEmpty());
+    const int lastRead = reading.last().mid(12).toInt();
+    QVERIFY2(lastRead < Count / 2, qPrintable(reading.last()));
+    QVERIFY(FStatus.Texts.filter(u"Saving"_s).isEmpty());
+    QVERIFY(Rows().isEmpty());
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit")).toInt(), 0);
+    QVERIFY(!FSession->ExamSettings().CandsImported);
 }
 
 // The list ends at the first empty number; rows with data below it are told before anything is saved, and the user
