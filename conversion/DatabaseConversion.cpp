@@ -1,7 +1,6 @@
 #include "conversion/DatabaseConversion.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -21,6 +20,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
 #include "foundation/MemIniFile.h"
+#include "foundation/ProgressPace.h"
 #include "foundation/RichTextValue.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/UdlFile.h"
@@ -41,9 +41,6 @@
 
 namespace
 {
-    // The longest a table's rows keep the progress display waiting, in milliseconds.
-    constexpr qint64 RowProgressMs = 50;
-
     QString Stamp(const QDateTime& at)
     {
         return at.toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -436,18 +433,14 @@ void TDatabaseConversion::CopyAll(TLegacyUserTable& users)
         ShowProgress(QStringLiteral("Importing exam tables"), 10);
         const QStringList& tables = FFiles.Tables();
         int current = 0;
-        // A large table moves the bar as its rows go in, every thousandth of the run or 50 ms, and stays out of the
-        // log.
-        int shownPerMille = -1;
-        QElapsedTimer shown;
+        // A large table moves the bar as its rows go in, at the pace of the progress and at its last row, and stays
+        // out of the log.
+        TProgressPace rowPace;
         const auto rowCopying = [&](int done, int rows) {
-            const double percent = (current + (rows > 0 ? double(done) / rows : 0)) * 90.0 / tables.size() + 10;
-            const int perMille = int(percent * 10);
-            if (!FProgress || (perMille == shownPerMille && shown.isValid() && !shown.hasExpired(RowProgressMs))) {
+            if (!FProgress || (!rowPace.Due() && done + 1 < rows)) {
                 return;
             }
-            shownPerMille = perMille;
-            shown.start();
+            const double percent = (current + (rows > 0 ? double(done) / rows : 0)) * 90.0 / tables.size() + 10;
             FProgress(QStringLiteral("Copying table %1, row %2 of %3.")
                           .arg(Quoted(QFileInfo(tables.at(current)).fileName()))
                           .arg(done + 1)

@@ -14,6 +14,7 @@
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
+#include "foundation/ProgressPace.h"
 #include "data/DatasetRoutines.h"
 #include "data/twQuery.h"
 #include "model/Globals.h"
@@ -40,11 +41,12 @@ namespace
         return QSqlDatabase::database(ConnectionName(settings));
     }
 
-    // "Exporting 3/7: 40.0%" every tenth row, in the status bar and to the settings' progress.
+    // "Exporting 3/7: 40.0%" in the status bar and to the settings' progress, at the pace of the progress and at
+    // the table's end.
     TExchangeProgress ShowProgress(const TArchiveSettings& settings, const QString& verb, int position)
     {
-        return [&settings, verb, position](TtwDataset&, int done, int total) {
-            if (done % 10 != 0 || total <= 0) {
+        return [&settings, verb, position, pace = TProgressPace()](TtwDataset&, int done, int total) mutable {
+            if (total <= 0 || (!pace.Due() && done < total)) {
                 return;
             }
             const QString text = QStringLiteral("%1 %2/%3: %4%")

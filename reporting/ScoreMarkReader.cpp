@@ -6,6 +6,7 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlRowStream.h"
+#include "foundation/ProgressPace.h"
 #include "foundation/Rounding.h"
 #include "data/DatasetRoutines.h"
 #include "data/FieldValue.h"
@@ -133,6 +134,11 @@ void ReadScoreMarks(int examNo,
     QString extraText;
     QString lastExtraText;
     bool extraValuesRead = false;
+    // The status bar at the pace of the progress, its last figure shown when the rows end.
+    TProgressPace status([&caption, &count](qint64 row) {
+        const auto percent = RoundHalfEvenToInt(static_cast<double>(row) * 100 / count);
+        MainWindowPort().SetStatus(QStringLiteral("%1 (%2%). Please Wait...").arg(caption).arg(percent));
+    });
     int k = 1;
     for (; rows.Next(); ++k) {
         if (k > count) {
@@ -142,12 +148,11 @@ void ReadScoreMarks(int examNo,
                 progress->SetMaxValue(count);
             }
         }
-        if (progress) {
-            progress->SetValue(k);
-        }
         if (k % step == 0 || k == count) {
-            const auto percent = RoundHalfEvenToInt(static_cast<double>(k) * 100 / count);
-            MainWindowPort().SetStatus(QStringLiteral("%1 (%2%). Please Wait...").arg(caption).arg(percent));
+            if (progress) {
+                progress->SetValue(k);
+            }
+            status.Report(k);
         }
         mark.CandRef = IntegerAt(rows, mcCandRef);
         mark.StationNo = IntegerAt(rows, mcStationNo);
@@ -173,4 +178,5 @@ void ReadScoreMarks(int examNo,
         }
         eachMark(mark);
     }
+    status.Finish();
 }

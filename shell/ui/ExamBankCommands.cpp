@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 
+#include "foundation/ProgressPace.h"
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
@@ -188,9 +189,13 @@ void SaveExamToBank(QWidget* parent, TtwDataset& examTable)
     if (picker.exec() != QDialog::Accepted) {
         return;
     }
-    SaveExamStationsToBank(exam, TdmBNADOData::Instance()->Database(), picker.BankFileName(), [&station](int number) {
+    // The status at the pace of the progress; the examination's line follows the last station.
+    TProgressPace saving([&station](qint64 number) {
         MainWindowPort().SetStatus(QStringLiteral("Saving ") + station + QStringLiteral(" number ")
                                    + QString::number(number));
+    });
+    SaveExamStationsToBank(exam, TdmBNADOData::Instance()->Database(), picker.BankFileName(), [&saving](int number) {
+        saving.Report(number);
     });
     MainWindowPort().SetStatus(SessionTerms().ExamLabel + QStringLiteral(" Saved"));
 }

@@ -34,6 +34,7 @@
 #include "conversion/LegacyPasswordTable.h"
 #include "tests/conversion/LegacyFolder.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/PaceClock.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -215,7 +216,9 @@ namespace
     TEST_P(TDatabaseConversionTest, AFolderBecomesANewDatabase)
     {
         LegacyFolder::Write(FLegacy);
-        // What the window was shown: a table's rows move it as they go in, and stay out of the log.
+        // What the window was shown: a table's rows move it as they go in (each of them here, as on a slow machine),
+        // and stay out of the log.
+        const TestSupport::TPaceClock clock(TestSupport::TPaceClock::pcTicking);
         QList<std::pair<QString, double>> shown;
         FConversion->SetProgressHandler([&shown](const QString& message, double percent) {
             shown.append({message, percent});

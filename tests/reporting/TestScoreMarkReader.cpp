@@ -14,6 +14,7 @@
 #include "reporting/ScoreMarkReader.h"
 #include "RecordingReportWindows.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/PaceClock.h"
 
 namespace
 {
@@ -153,15 +154,27 @@ TEST_P(ScoreMarkReader, ProgressFollowsTheRowsAndTheStatusRoundsHalvesToEven)
     for (int candRef = 1; candRef <= 8; ++candRef) {
         AddRow({1, candRef, 3, 0, 0, 1, 1, 1, Null, Null});
     }
-    TProgress progress;
-    EXPECT_EQ(Read(1, nullptr, &progress).size(), 8);
-    EXPECT_EQ(progress.Max, 8);
-    EXPECT_EQ(progress.Values, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    QStringList expected;
-    for (const int percent : {12, 25, 38, 50, 62, 75, 88, 100}) {
-        expected << QStringLiteral("Calculating Station Scores (%1%). Please Wait...").arg(percent);
+    const auto statusText = [](int percent) {
+        return QStringLiteral("Calculating Station Scores (%1%). Please Wait...").arg(percent);
+    };
+    {
+        // Every figure shown, as on a slow machine.
+        const TestSupport::TPaceClock clock(TestSupport::TPaceClock::pcTicking);
+        TProgress progress;
+        EXPECT_EQ(Read(1, nullptr, &progress).size(), 8);
+        EXPECT_EQ(progress.Max, 8);
+        EXPECT_EQ(progress.Values, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        QStringList expected;
+        for (const int percent : {12, 25, 38, 50, 62, 75, 88, 100}) {
+            expected << statusText(percent);
+        }
+        EXPECT_EQ(FStatusBar.Statuses, expected);
     }
-    EXPECT_EQ(FStatusBar.Statuses, expected);
+    // Rows faster than the pace: the status bar shows the first figure and the last.
+    FStatusBar.Statuses.clear();
+    const TestSupport::TPaceClock clock;
+    EXPECT_EQ(Read(1, nullptr).size(), 8);
+    EXPECT_EQ(FStatusBar.Statuses, QStringList({statusText(12), statusText(100)}));
 }
 
 namespace
