@@ -122,7 +122,7 @@ int TfrmPleaseWait::Value() const
 void TfrmPleaseWait::SetValue(int value)
 {
     fValue = value;
-    if (fPace.Due()) {
+    if (ShowDue()) {
         ShowFigures();
     }
 }
@@ -133,11 +133,22 @@ bool TfrmPleaseWait::Step(int value, const QString& text)
     if (!fCancelled) {
         fText = text;
     }
-    if (fPace.Due()) {
+    if (ShowDue()) {
         ShowFigures();
         QApplication::processEvents();
     }
     return !fCancelled;
+}
+
+bool TfrmPleaseWait::ShowDue()
+{
+    // The end of the bar is always shown: the task may close the window right after it.
+    const bool due = fPace.Due();
+    if (!due && fMaxValue > 0 && fValue >= fMaxValue) {
+        fPace.Finish();
+        return true;
+    }
+    return due;
 }
 
 void TfrmPleaseWait::Finish()

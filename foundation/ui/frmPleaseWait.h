@@ -37,8 +37,8 @@ public:
     // One step of a task that loops over many records: takes the bar's position and the text, and shows them and
     // lets pending events through at the pace of the progress (at most once per TProgressPace::Interval), so that
     // a fast loop spends its time on its work and a slow one still keeps the window painted and Cancel answered
-    // within the interval. Whether the task may go on (Cancel not pressed); once cancelled the message stays
-    // "Cancelling." and the window still takes its events while the task ends.
+    // within the interval; the end of the bar is shown at once. Whether the task may go on (Cancel not pressed); once
+    // cancelled the message stays "Cancelling." and the window still takes its events while the task ends.
     bool Step(int value, const QString& text);
     // Shows the last position and text that the pace held back, before work that reports nothing (a commit).
     void Finish();
@@ -59,6 +59,7 @@ private:
     void Cancel();
     void Tick();
     void RepaintNow();
+    bool ShowDue();
     void ShowFigures();
 
     int fAutoMaxValue = 100;

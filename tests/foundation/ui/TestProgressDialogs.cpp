@@ -77,10 +77,12 @@ private slots:
         QVERIFY(shown(11, QStringLiteral("Row 11")));
         wait.Finish();
         QVERIFY(shown(13, QStringLiteral("Row 13")));
-        // A value beyond the scale shows as its end; a new scale shows its first position at once.
-        clock.Advance(50);
+        // The end of the bar shows at once, a value beyond it as the end; a new scale shows its first position at
+        // once.
+        wait.Step(1000, QStringLiteral("Row 1000"));
+        QVERIFY(shown(1000, QStringLiteral("Row 1000")));
         wait.Step(2000, QStringLiteral("Row 2000"));
-        QCOMPARE(wait.ggeProgress->value(), 1000);
+        QVERIFY(shown(1000, QStringLiteral("Row 2000")));
         wait.SetMaxValue(50);
         wait.Step(3, QStringLiteral("Saving 3"));
         QVERIFY(shown(3, QStringLiteral("Saving 3")));
@@ -142,8 +144,12 @@ private slots:
             &wait, [&wait] { wait.fraButtons->btnCancel->click(); }, Qt::QueuedConnection);
         QVERIFY(!wait.Step(10, QStringLiteral("Row 10")));
         QCOMPARE(wait.pnlMessage->text(), QStringLiteral("Cancelling."));
+        // Cancelled, the window still takes its events while the task ends.
+        QMetaObject::invokeMethod(
+            &wait, [&delivered] { ++delivered; }, Qt::QueuedConnection);
         QVERIFY(!wait.Step(20, QStringLiteral("Row 20")));
         QCOMPARE(wait.pnlMessage->text(), QStringLiteral("Cancelling."));
+        QCOMPARE(delivered, 2);
         wait.hide();
     }
 

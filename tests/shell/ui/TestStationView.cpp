@@ -43,6 +43,7 @@
 #include "shell/ui/frmStationChild.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ui/StationViewFixture.h"
+#include "tests/support/PaceClock.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -349,6 +350,8 @@ void TTestStationView::PrepareMergedSheets()
 
 QList<int> TTestStationView::PrintMergedSheets(const QString& pdf, int cancelAt)
 {
+    // Every page's step is shown, as on a slow printer.
+    const TestSupport::TPaceClock clock(TestSupport::TPaceClock::pcTicking);
     TSheetWindows sheets;
     SetSheetsPort(&sheets);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
