@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/base/Folders.h"
+#include "platform/sql/SqliteDialect.h"
 #include "foundation/UdlFile.h"
 
 namespace
@@ -79,6 +81,36 @@ QString TDataLinkSettings::WriteRefusal() const
         return QString();
     }
     return FileWriteRefusal(FileName.trimmed());
+}
+
+QString TDataLinkSettings::MakeRefusal() const
+{
+    if (!IsNewDatabaseFile()) {
+        return QString();
+    }
+    const QFileInfo info(FileName.trimmed());
+    const QString reason = FolderRefusal(info.absolutePath());
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("The database file %1 cannot be made: %2.")
+                                  .arg(QDir::toNativeSeparators(info.absoluteFilePath()), reason);
+}
+
+QString TDataLinkSettings::NotDatabaseRefusal() const
+{
+    if (Kind != TSqlDialectKind::skSQLite || FileName.trimmed().isEmpty() || IsNewDatabaseFile()) {
+        return QString();
+    }
+    const QFileInfo info(FileName.trimmed());
+    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (info.isDir()) {
+        return QStringLiteral("%1 is a folder, not a SQLite database file.").arg(shown);
+    }
+    if (!QFile(info.absoluteFilePath()).open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    return TSqliteDialect::IsDatabaseFile(info.absoluteFilePath())
+               ? QString()
+               : QStringLiteral("The file %1 is not a SQLite database.").arg(shown);
 }
 
 QString TDataLinkSettings::FileWriteRefusal(const QString& fileName)

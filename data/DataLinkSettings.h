@@ -29,6 +29,13 @@ public:
     // Why an existing SQLite file cannot be written, naming the file and the system's reason; empty when it can
     // (and for a file that does not exist yet, or a server).
     QString WriteRefusal() const;
+    // Why a new SQLite file cannot be made at the path (a folder of it stands where a plain file is, or the folder
+    // that would hold it takes no new files), naming the file, the place and the system's reason; found without
+    // making anything. Empty when it can be made (and for an existing file, or a server).
+    QString MakeRefusal() const;
+    // An existing path that is no SQLite database (a folder, a text file, an archive), named; empty otherwise (also
+    // for a file that cannot be read: WriteRefusal tells why).
+    QString NotDatabaseRefusal() const;
     // Why the existing database file cannot be written, naming it and the system's reason; empty when it can.
     static QString FileWriteRefusal(const QString& fileName);
     // Writes the data-link file, keeping its other pairs. Raises EInOutError when it cannot be written.

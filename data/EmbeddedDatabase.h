@@ -10,3 +10,9 @@
 // True when the database was made; false when the data-link file names another kind of database or the file
 // exists already (with content). Raises when the database cannot be made.
 bool CreateEmbeddedDatabase(const QString& dataLinkFileName);
+
+// Makes an empty SQLite database file readable and writable by the user only (0600, whatever the umask), with its
+// missing folders readable by the user only; folders that exist keep their modes. SQLite gives its journals the
+// file's permissions. Raises EInOutError naming the file and the system's reason when it cannot be made. A
+// file there already keeps its content and becomes the user's alone too.
+void MakeDatabaseFile(const QString& fileName);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -19,6 +20,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/DataLinkSettings.h"
+#include "data/EmbeddedDatabase.h"
 
 TfrmDataLink::TfrmDataLink(const QString& dataLinkFileName, QWidget* parent)
     : TfrmBaseDialog(parent)
@@ -124,8 +126,16 @@ void TfrmDataLink::accept()
         TMessageBox::Warning(this, problem);
         return;
     }
+    // A path where no file can be made would be written into the data-link file and fail at the next connection,
+    // leaving the program without its database: refused before anything is asked or written.
+    if (const QString refusal = settings.MakeRefusal(); !refusal.isEmpty()) {
+        TMessageBox::Warning(this, refusal);
+        edFile->setFocus();
+        return;
+    }
     // A mistyped path would otherwise become a new, empty database; No leaves the data-link file as it was.
-    if (settings.IsNewDatabaseFile()
+    const bool newFile = settings.IsNewDatabaseFile();
+    if (newFile
         && TMessageBox::Show(
                this,
                QMessageBox::Question,
@@ -139,14 +149,26 @@ void TfrmDataLink::accept()
         reject();
         return;
     }
-    if (const QString refusal = settings.WriteRefusal(); !refusal.isEmpty()) {
-        TMessageBox::Warning(this, refusal);
-        edFile->setFocus();
-        return;
+    // A file of another kind would fail at the next connection in the same way.
+    for (const QString& refusal : {settings.NotDatabaseRefusal(), settings.WriteRefusal()}) {
+        if (!refusal.isEmpty()) {
+            TMessageBox::Warning(this, refusal);
+            edFile->setFocus();
+            return;
+        }
     }
+    const QString databaseFile = QFileInfo(settings.FileName.trimmed()).absoluteFilePath();
     try {
+        // Made here rather than by the connection: it holds password hashes, and the connection would give it the
+        // umask's permissions.
+        if (newFile) {
+            MakeDatabaseFile(databaseFile);
+        }
         settings.Save(FDataLinkFileName);
     } catch (const std::exception& error) {
+        if (newFile && QFileInfo(databaseFile).size() == 0) {
+            QFile::remove(databaseFile);
+        }
         TMessageBox::Error(this, QString::fromUtf8(error.what()));
         return;
     }

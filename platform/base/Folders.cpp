@@ -1,8 +1,11 @@
 #include "platform/base/Folders.h"
 
 #include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -37,4 +40,42 @@ bool MakeFolders(const QString& folder, unsigned mode)
         }
     }
     return QFileInfo(folder).isDir();
+}
+
+QString FolderRefusal(const QString& folder)
+{
+    if (folder.isEmpty()) {
+        return QString();
+    }
+    const auto refusal = [](const QString& place, int error) {
+        return QDir::toNativeSeparators(place) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    };
+    // Up to the nearest folder that exists: that one must take new entries (write and search rights, a file system
+    // not mounted read-only) for the missing ones below it to be made.
+    for (QString current = QDir::cleanPath(QDir(folder).absolutePath());;) {
+        const QByteArray path = QFile::encodeName(current);
+
+        struct stat status
+        {
+        };
+
+        if (::stat(path.constData(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode)) {
+                return refusal(current, ENOTDIR);
+            }
+            if (::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+                return refusal(current, errno);
+            }
+            return QString();
+        }
+        // A missing folder, or one below a plain file: the place to name is further up.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            return refusal(current, errno);
+        }
+        const QString parent = QFileInfo(current).path();
+        if (parent == current) {
+            return refusal(current, ENOENT);
+        }
+        current = parent;
+    }
 }

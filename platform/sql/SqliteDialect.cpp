@@ -46,6 +46,16 @@ QString TSqliteDialect::DriverName() const
     return QStringLiteral("QSQLITE");
 }
 
+bool TSqliteDialect::IsDatabaseFile(const QString& fileName)
+{
+    static const QByteArray header = QByteArrayLiteral("SQLite format 3\0");
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return file.size() == 0 || file.read(header.size()) == header;
+}
+
 QSqlDatabase TSqliteDialect::Open(const TSqlConnectionParams& params, const QString& connectionName) const
 {
     const QString file = params.DataSource.trimmed();

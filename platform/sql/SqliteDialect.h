@@ -11,6 +11,10 @@ public:
     QString ProviderName() const override;
     QString DriverName() const override;
 
+    // True when the file can be a SQLite database: empty (SQLite writes its first page there) or beginning with the
+    // header every SQLite database begins with. False for a folder, a file that cannot be read, and other content.
+    static bool IsDatabaseFile(const QString& fileName);
+
     QSqlDatabase Open(const TSqlConnectionParams& params, const QString& connectionName = QString()) const override;
     void CreateDatabase(const TSqlConnectionParams& params) const override;
     void DropDatabase(const TSqlConnectionParams& params) const override;

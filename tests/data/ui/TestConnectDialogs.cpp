@@ -1,5 +1,7 @@
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -43,6 +45,12 @@ private slots:
     void connectionDialogAsksBeforeANewDatabaseFile();
     void connectionDialogNamesAFileThatCannotBeWritten();
     void connectionDialogShowsTheWholeFilePath();
+    void connectionDialogRefusesAPathWhereNoFileCanBeMade_data();
+    void connectionDialogRefusesAPathWhereNoFileCanBeMade();
+    void connectionDialogRefusesAFileThatIsNoDatabase_data();
+    void connectionDialogRefusesAFileThatIsNoDatabase();
+    void connectionDialogMakesANewDatabaseForItsOwnerOnly_data();
+    void connectionDialogMakesANewDatabaseForItsOwnerOnly();
 
 private:
     // When the question box is shown: checks its texts and presses the button at that position.
@@ -242,7 +250,8 @@ void TTestConnectDialogs::connectionDialogAsksBeforeANewDatabaseFile()
         const bool yes = answer == QMessageBox::Yes;
         QCOMPARE(dialog.result(), int(yes ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(TDataLinkSettings::Load(dataLink).FileName, yes ? mistyped : existing);
-        QVERIFY(!QFile::exists(mistyped));
+        // Yes makes the empty file, owner-only, which the next connection fills.
+        QCOMPARE(QFile::exists(mistyped), yes);
     }
 }
 
@@ -279,6 +288,174 @@ void TTestConnectDialogs::connectionDialogShowsTheWholeFilePath()
     const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("edFile"));
     QCOMPARE(box->text(), file);
     QVERIFY2(box->width() > box->fontMetrics().horizontalAdvance(file), qPrintable(QString::number(box->width())));
+}
+
+namespace
+{
+    // The permission bits of a file or folder.
+    int Mode(const QString& path)
+    {
+        struct stat status
+        {
+        };
+
+        return stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+    }
+
+    void WriteFile(const QString& fileName, const QByteArray& content)
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+} // namespace
+
+void TTestConnectDialogs::connectionDialogRefusesAPathWhereNoFileCanBeMade_data()
+{
+    QTest::addColumn<QString>("target");  // below the home folder
+    QTest::addColumn<QString>("stopsAt"); // the place the message names, below the home folder
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a folder of it is a plain file")
+        << QStringLiteral("notes.txt/exam.db") << QStringLiteral("notes.txt") << QStringLiteral("Not a directory");
+    QTest::addRow("deeper below a plain file")
+        << QStringLiteral("notes.txt/2024/exam.db") << QStringLiteral("notes.txt") << QStringLiteral("Not a directory");
+    QTest::addRow("its folder takes no new files")
+        << QStringLiteral("locked/exam.db") << QStringLiteral("locked") << QStringLiteral("Permission denied");
+    QTest::addRow("a missing folder in one that takes no new files")
+        << QStringLiteral("locked/2024/exam.db") << QStringLiteral("locked") << QStringLiteral("Permission denied");
+}
+
+// Such a path was offered as a new database; Yes wrote it into the data-link file and the next connection failed,
+// leaving the program without its database. It is refused before any question, and nothing is written.
+void TTestConnectDialogs::connectionDialogRefusesAPathWhereNoFileCanBeMade()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, stopsAt);
+    QFETCH(QString, reason);
+    TestSupport::TTempHome home;
+    QString existing;
+    const QString dataLink = LinkToExistingFile(home.Path(), existing);
+    const QDir folder(home.Path());
+    WriteFile(folder.filePath(QStringLiteral("notes.txt")), "shopping list\n");
+    QVERIFY(folder.mkdir(QStringLiteral("locked")));
+    // Write rights are what the superuser ignores: the test then runs as another user, who owns the folder.
+    QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+    const TestSupport::TWithoutSuperuser otherUser({home.Path()});
+    const QByteArray dataLinkBefore = [&dataLink] {
+        QFile file(dataLink);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    TfrmDataLink dialog(dataLink);
+    dialog.findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(folder.filePath(target));
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    dialog.accept();
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("The database file %1 cannot be made: %2: %3.")
+                 .arg(QDir::toNativeSeparators(folder.filePath(target)),
+                      QDir::toNativeSeparators(folder.filePath(stopsAt)),
+                      reason));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(!QFileInfo::exists(folder.filePath(target)));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("locked/2024"))));
+    QFile file(dataLink);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), dataLinkBefore);
+    QFile::setPermissions(folder.filePath(QStringLiteral("locked")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TTestConnectDialogs::connectionDialogRefusesAFileThatIsNoDatabase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: a folder of that name
+    QTest::addColumn<QString>("message");
+    QTest::addRow("a text file") << QStringLiteral("exams.txt") << QByteArray("Exams of 2024\nStation 1\n")
+                                 << QStringLiteral("The file %1 is not a SQLite database.");
+    // An empty archive: the end-of-directory record alone.
+    QTest::addRow("a zip archive") << QStringLiteral("exams.zip") << (QByteArray("PK\x05\x06") + QByteArray(18, '\0'))
+                                   << QStringLiteral("The file %1 is not a SQLite database.");
+    QTest::addRow("a folder") << QStringLiteral("exams") << QByteArray()
+                              << QStringLiteral("%1 is a folder, not a SQLite database file.");
+}
+
+// An existing file of another kind was written into the data-link file, and the next connection failed.
+void TTestConnectDialogs::connectionDialogRefusesAFileThatIsNoDatabase()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    TestSupport::TTempHome home;
+    QString existing;
+    const QString dataLink = LinkToExistingFile(home.Path(), existing);
+    const QString path = QDir(home.Path()).filePath(name);
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        WriteFile(path, content);
+    }
+    TfrmDataLink dialog(dataLink);
+    dialog.findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(path);
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    dialog.accept();
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(), message.arg(QDir::toNativeSeparators(path)));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(TDataLinkSettings::Load(dataLink).FileName, existing);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+}
+
+void TTestConnectDialogs::connectionDialogMakesANewDatabaseForItsOwnerOnly_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("target"); // below the home folder, whose "shared" folder is 0755
+    QTest::addRow("in an existing open folder") << 022 << QStringLiteral("shared/exam.db");
+    QTest::addRow("in a new folder, umask 0") << 0 << QStringLiteral("shared/2024/exam.db");
+    QTest::addRow("umask that takes the owner's rights") << 0277 << QStringLiteral("shared/exam.db");
+}
+
+// It holds password hashes: owner-only as the first start makes it, whatever the umask; an existing folder
+// keeps its mode.
+void TTestConnectDialogs::connectionDialogMakesANewDatabaseForItsOwnerOnly()
+{
+    QFETCH(int, mask);
+    QFETCH(QString, target);
+    TestSupport::TTempHome home;
+    QString existing;
+    const QString dataLink = LinkToExistingFile(home.Path(), existing);
+    const QDir folder(home.Path());
+    QVERIFY(folder.mkdir(QStringLiteral("shared")));
+    QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("shared")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString path = folder.filePath(target);
+    const mode_t maskBefore = umask(mode_t(mask));
+    TfrmDataLink dialog(dataLink);
+    dialog.findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(path);
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    dialog.accept();
+    umask(maskBefore);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(TDataLinkSettings::Load(dataLink).FileName, path);
+    QCOMPARE(Mode(path), 0600);
+    QCOMPARE(Mode(folder.filePath(QStringLiteral("shared"))), 0755);
+    if (QFileInfo(path).absolutePath() != folder.filePath(QStringLiteral("shared"))) {
+        QCOMPARE(Mode(QFileInfo(path).absolutePath()), 0700);
+    }
+    // The next connection takes the file as a new database.
+    TSqlConnectionParams params;
+    params.DataSource = path;
+    {
+        QSqlDatabase db = OpenSqlConnection(params, QStringLiteral("made"));
+        QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
+    }
+    CloseSqlConnection(QStringLiteral("made"));
+    QCOMPARE(Mode(path), 0600);
 }
 
 VT_QTEST_MAIN(TTestConnectDialogs)
