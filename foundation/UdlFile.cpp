@@ -369,7 +369,13 @@ QString FindUdlFile(const QString& productName, bool createIfMissing)
                                   QStringLiteral("%AppDir%\\")};
     const QString fileName = LocateFileInFolders({UdlPattern}, ownFolders, loCopyToTarget | loFirstWritable, tags);
     if (createIfMissing && !fileName.isEmpty() && !QFile::exists(fileName)) {
-        WriteBlankUdlFile(fileName, QStringLiteral("."), productName);
+        try {
+            WriteBlankUdlFile(fileName, QStringLiteral("."), productName);
+        } catch (const EInOutError& error) {
+            // Folders the user cannot write: the message names the file and the system's reason, which is all
+            // there is to tell.
+            throw EUdlError(error.Message());
+        }
     }
     // The user's own file names the user's own database; a file beside the program is the installation's.
     if (QFileInfo(fileName).isFile() && QFileInfo(fileName).absolutePath() != QDir::cleanPath(GetAppDir())) {

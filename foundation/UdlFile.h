@@ -6,11 +6,11 @@
 #include "platform/sql/SqlDialect.h"
 #include "foundation/Exceptions.h"
 
-// A data-link file names a provider this program cannot use, or lacks what its provider needs.
-class EUdlError : public ETwError
+// A data-link file names a provider this program cannot use, lacks what its provider needs, or is not trusted.
+class EUdlError : public ERefusal
 {
 public:
-    using ETwError::ETwError;
+    using ERefusal::ERefusal;
 };
 
 // The database connection kept in a data-link file (".udl"): an ordered list of name=value pairs (names found
@@ -94,5 +94,6 @@ QString GetUdlFileName(const QString& productName);
 // the user and nobody else may write to them. Otherwise the user's own: searched in the roaming and local data
 // folders ("All Versions") and beside the program, a file found elsewhere copied to the first writable one, whose
 // name is returned, readable by its owner only. With createIfMissing, a missing file is created blank (the local
-// server, the product as catalog), so that every user starts with an embedded database of their own.
+// server, the product as catalog), so that every user starts with an embedded database of their own; when it cannot
+// be written (the user's own folders take no new files) EUdlError tells why.
 QString FindUdlFile(const QString& productName, bool createIfMissing);

@@ -16,3 +16,12 @@ public:
 private:
     QString FMessage;
 };
+
+// A refusal the program explains: a condition it checks (a file that others may change, a setting it cannot use)
+// and whose message tells the user all there is to it and what to do. It is shown as its message alone, without the
+// class name, and writes no crash report: the crash reporter is for what the program did not expect.
+class ERefusal : public ETwError
+{
+public:
+    using ETwError::ETwError;
+};

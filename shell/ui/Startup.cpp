@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "platform/base/TwError.h"
 #include "platform/crashreport/CrashReport.h"
 #include "platform/crashreport/FreezeWatchdog.h"
 #include "foundation/HelpTopics.h"
@@ -220,9 +221,18 @@ namespace
         return installed;
     }
 
-    // The error that ends the start-up goes to the crash report; the user is told where it is.
-    int EndThroughCrashReport(std::exception_ptr error)
+    // The error that ends the start-up. A refusal the program explains is shown as its message alone; anything else
+    // is unexpected and goes to the crash report, and the user is told where it is.
+    int EndStartup(std::exception_ptr error)
     {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ERefusal& refusal) {
+            TMessageBox::Error(nullptr, StartupFailedMessage(refusal.Message(), QString()));
+            return StartupRefusedExitCode;
+        } catch (...) {
+            // Reported below, outside the handler.
+        }
         const QString reportFile =
             TCrashReport::ReportException(error, QStringLiteral("The start-up could not go on."));
         TMessageBox::Error(nullptr, StartupFailedMessage(TCrashReport::DescribeException(error), reportFile));
@@ -266,7 +276,7 @@ int RunVantrel(const TStartupOptions& options)
         firstStart = !QFileInfo::exists(FindUdlFile(QString(), false));
         created.emplace();
     } catch (...) {
-        return EndThroughCrashReport(std::current_exception());
+        return EndStartup(std::current_exception());
     }
     TGlobals& session = *created;
     session.SetFormPlacements(std::make_unique<TSessionFormPlacements>());
@@ -314,7 +324,7 @@ int RunVantrel(const TStartupOptions& options)
         }
     }
     if (failure) {
-        return EndThroughCrashReport(failure);
+        return EndStartup(failure);
     }
 
     TfrmOSCEMain mainWindow(&service);

@@ -31,8 +31,12 @@ struct TStartupOptions
     std::function<void(TfrmOSCEMain&)> MainWindowCreated;
 };
 
-// The message shown when the start-up ends through the crash report: the error, then where the report is (nothing
-// of it when none could be written).
+// The exit code of a start refused for a reason the program explains (a data-link file it does not trust, folders
+// it cannot write): the code a start that cannot go on has always ended with, though no crash report is written.
+inline constexpr int StartupRefusedExitCode = 70;
+
+// The message shown when the start-up cannot go on: the error, then where the crash report is (nothing of it when
+// none was written, as for a refusal the program explains).
 QString StartupFailedMessage(const QString& error, const QString& reportFile);
 
 // The printer chosen at start-up, from which print set-ups start: the default one, or the first installed when

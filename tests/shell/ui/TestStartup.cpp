@@ -349,9 +349,12 @@ private slots:
         QCOMPARE(RunVantrel(fixture.Options), 70);
         QCOMPARE(fixture.Session.LogOns, 0);
         QCOMPARE(TMessageBox::ShownCount(), 1);
-        QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("Cannot write the data-link file")),
+        // A refusal the program explains: its message alone, and no crash report.
+        QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("The program could not start: Cannot write the "
+                                                                   "data-link file ")),
                  qPrintable(TMessageBox::LastText()));
-        QVERIFY(TMessageBox::LastText().contains(fixture.ReportFile()));
+        QVERIFY(!TMessageBox::LastText().contains(QRegularExpression(QStringLiteral("\\bE[A-Z]\\w*:"))));
+        QVERIFY(!QFile::exists(fixture.ReportFile()));
     }
 
     void AMachineWideDataLinkFileOthersMayChangeEndsTheStartWithTheReason()
@@ -359,15 +362,19 @@ private slots:
         TFixture fixture;
         const QString machineWide = GetUdlFileName(QString());
         WriteUdlFile(machineWide, QStringLiteral("Provider=PostgreSQL;Data Source=elsewhere;Initial Catalog=Exams"));
-        QFile::setPermissions(machineWide,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+        QFile::setPermissions(machineWide, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
         TMessageBox::SetNextAnswers({QMessageBox::Ok});
-        QCOMPARE(RunVantrel(fixture.Options), 70);
+        QCOMPARE(RunVantrel(fixture.Options), StartupRefusedExitCode);
         QCOMPARE(fixture.Connect.Failures, 0);
         QCOMPARE(fixture.Session.LogOns, 0);
         QCOMPARE(TMessageBox::ShownCount(), 1);
-        QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("machine-wide data-link file ") + machineWide),
+        // A refusal the program explains: its message alone, without the class name, and no crash report.
+        QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("The program could not start: The machine-wide "
+                                                                   "data-link file ")
+                                                    + machineWide),
                  qPrintable(TMessageBox::LastText()));
+        QVERIFY(!TMessageBox::LastText().contains(QRegularExpression(QStringLiteral("\\bE[A-Z]\\w*:"))));
+        QVERIFY2(!QFile::exists(fixture.ReportFile()), "crash reports are for crashes");
     }
 
     void TheStartUpLoadsTheSheetDefinitions()
