@@ -94,8 +94,9 @@ namespace
     }
 } // namespace
 
-TDatabaseBackups::TDatabaseBackups(const QString& folder)
+TDatabaseBackups::TDatabaseBackups(const QString& folder, const QString& privateFolder)
     : FFolder(folder)
+    , FPrivateFolder(QDir::cleanPath(privateFolder) == QDir::cleanPath(folder) ? QString() : privateFolder)
     , FClock([] { return QDateTime::currentDateTime(); })
 {}
 
@@ -104,9 +105,46 @@ QString TDatabaseBackups::DefaultFolder()
     return GetCommonAppDataDir(true, QStringLiteral("Backups"));
 }
 
+QString TDatabaseBackups::DefaultPrivateFolder()
+{
+    return JoinPath(GetAppDataDir(true), QStringLiteral("Backups"));
+}
+
 QString TDatabaseBackups::Folder() const
 {
     return FFolder;
+}
+
+QString TDatabaseBackups::PrivateFolder() const
+{
+    return FPrivateFolder;
+}
+
+QString TDatabaseBackups::BackupFolderRefusal() const
+{
+    // Made as the program has always made it; a folder that exists must also take new files.
+    if (MakeFolders(FFolder, PrivateFolderMode)) {
+        return FolderRefusal(FFolder);
+    }
+    const QString reason = FolderRefusal(FFolder);
+    return reason.isEmpty() ? QDir::toNativeSeparators(FFolder) + QStringLiteral(": cannot be made") : reason;
+}
+
+QString TDatabaseBackups::TargetFolder() const
+{
+    const QString refusal = BackupFolderRefusal();
+    if (refusal.isEmpty()) {
+        return FFolder;
+    }
+    if (FPrivateFolder.isEmpty()) {
+        throw EInOutError(QStringLiteral("Cannot create the backup folder %1 (%2).").arg(FFolder, refusal));
+    }
+    // A copy of the database: password hashes and candidates' results, for the user's eyes only.
+    if (!MakeFolders(FPrivateFolder, PrivateFolderMode) || !FolderRefusal(FPrivateFolder).isEmpty()) {
+        throw EInOutError(QStringLiteral("Cannot create the backup folder %1 (%2), nor your own backup folder %3 (%4).")
+                              .arg(FFolder, refusal, FPrivateFolder, FolderRefusal(FPrivateFolder)));
+    }
+    return FPrivateFolder;
 }
 
 void TDatabaseBackups::SetClock(std::function<QDateTime()> clock)
@@ -124,24 +162,49 @@ QString TDatabaseBackups::ProposedName(const QString& database, const QDateTime&
     return database + when.toString(QStringLiteral("_yyyy-MM-dd_HHmm")) + QStringLiteral(".bak");
 }
 
-QString TDatabaseBackups::FileOf(const QString& name) const
+QString TDatabaseBackups::FileIn(const QString& folder, const QString& name) const
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == u"." || trimmed == u".." || trimmed.contains(u'/') || trimmed.contains(u'\\')
         || trimmed.startsWith(u'.') || IsCompanionFile(trimmed)) {
-        throw EInOutError(QStringLiteral("\"%1\" is not a name for a backup file in %2.").arg(name, FFolder));
+        throw EInOutError(QStringLiteral("\"%1\" is not a name for a backup file in %2.").arg(name, folder));
     }
-    return QDir(FFolder).filePath(trimmed);
+    return QDir(folder).filePath(trimmed);
+}
+
+QString TDatabaseBackups::FileOf(const QString& name) const
+{
+    // A path: of a backup listed from one of the folders.
+    const QFileInfo path(name.trimmed());
+    if (name.contains(u'/') && !FPrivateFolder.isEmpty()
+        && QDir::cleanPath(path.absolutePath()) == QDir::cleanPath(QFileInfo(FPrivateFolder).absoluteFilePath())) {
+        return FileIn(FPrivateFolder, path.fileName());
+    }
+    if (name.contains(u'/')
+        && QDir::cleanPath(path.absolutePath()) == QDir::cleanPath(QFileInfo(FFolder).absoluteFilePath())) {
+        return FileIn(FFolder, path.fileName());
+    }
+    const QString file = FileIn(FFolder, name);
+    if (!FPrivateFolder.isEmpty() && !QFileInfo::exists(file)) {
+        const QString own = FileIn(FPrivateFolder, name);
+        if (QFileInfo::exists(own)) {
+            return own;
+        }
+    }
+    return file;
+}
+
+TBackupInfo TDatabaseBackups::InfoOf(const QString& name) const
+{
+    return ReadInfo(FileOf(name));
 }
 
 QString TDatabaseBackups::Backup(QSqlDatabase& db, const QString& name, const ISqlDialect::TProgress& progress) const
 {
-    const QString file = FileOf(name);
-    if (!MakeFolders(FFolder, PrivateFolderMode)) {
-        throw EInOutError(QStringLiteral("Cannot create the backup folder %1.").arg(FFolder));
-    }
+    const QString folder = TargetFolder();
+    const QString file = FileIn(folder, name);
     // Written under a hidden temporary name first: until it is complete no backup of that name is listed.
-    const QString partial = QDir(FFolder).filePath(u'.' + QFileInfo(file).fileName() + QStringLiteral(".part"));
+    const QString partial = QDir(folder).filePath(u'.' + QFileInfo(file).fileName() + QStringLiteral(".part"));
     const auto removePartial = [&partial] {
         QFile::remove(partial);
         QFile::remove(partial + InfoSuffix);
@@ -233,14 +296,19 @@ TBackupInfo TDatabaseBackups::ReadInfo(const QString& file) const
 QList<TBackupInfo> TDatabaseBackups::List(const QString& database) const
 {
     QList<TBackupInfo> backups;
-    const QDir folder(FFolder);
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name)) {
-        if (IsCompanionFile(file.fileName())) {
+    for (const QString& folderName : {FFolder, FPrivateFolder}) {
+        if (folderName.isEmpty()) {
             continue;
         }
-        TBackupInfo info = ReadInfo(file.absoluteFilePath());
-        if (database.isEmpty() || info.Database.compare(database, Qt::CaseInsensitive) == 0) {
-            backups.append(info);
+        const QDir folder(folderName);
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name)) {
+            if (IsCompanionFile(file.fileName())) {
+                continue;
+            }
+            TBackupInfo info = ReadInfo(file.absoluteFilePath());
+            if (database.isEmpty() || info.Database.compare(database, Qt::CaseInsensitive) == 0) {
+                backups.append(info);
+            }
         }
     }
     std::stable_sort(backups.begin(), backups.end(), [](const TBackupInfo& a, const TBackupInfo& b) {

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
+#include "foundation/DateText.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
@@ -119,6 +122,17 @@ QString TfrmMaintainDatabase::BackupFolder() const
 void TfrmMaintainDatabase::SetBackupFolder(const QString& folder)
 {
     FBackupFolder = folder;
+}
+
+QString TfrmMaintainDatabase::PrivateBackupFolder() const
+{
+    // Found when needed: finding it makes the user's data folder.
+    return FPrivateBackupFolder.isEmpty() ? TDatabaseBackups::DefaultPrivateFolder() : FPrivateBackupFolder;
+}
+
+void TfrmMaintainDatabase::SetPrivateBackupFolder(const QString& folder)
+{
+    FPrivateBackupFolder = folder;
 }
 
 void TfrmMaintainDatabase::SetClock(std::function<QDateTime()> clock)
@@ -289,6 +303,21 @@ QString TfrmMaintainDatabase::BackedUpText(const QString& file)
     return QStringLiteral("Database backed up to file\n") + file;
 }
 
+QString TfrmMaintainDatabase::PrivateBackupText(const QString& backupFolder, const QString& reason)
+{
+    return QStringLiteral("The common backup folder %1 cannot be used (%2), so the backup went to your own backup "
+                          "folder, which only you can read.")
+        .arg(QDir::toNativeSeparators(backupFolder), reason);
+}
+
+QString TfrmMaintainDatabase::RestoreQuestion(const QString& name, const QDateTime& made)
+{
+    return QStringLiteral("Restore the database from the backup %1, made on %2?\n\nThe whole database will be "
+                          "replaced by this backup: everything entered or changed since it was made is lost, for "
+                          "every user.")
+        .arg(name, DateTimeText(made));
+}
+
 QString TfrmMaintainDatabase::NoChecksumQuestion(const QString& name)
 {
     return QStringLiteral("The backup %1 was made without a checksum, so it could be checked only as far as the file "
@@ -315,7 +344,7 @@ void TfrmMaintainDatabase::Backup()
     const QString text = QStringLiteral("Backing up the database to ") + name + u'.';
     wait.SetText(text);
     try {
-        TDatabaseBackups backups(FBackupFolder);
+        TDatabaseBackups backups(FBackupFolder, PrivateBackupFolder());
         backups.SetClock(FClock);
         const QString file = backups.Backup(db, name, Follow(wait, text));
         wait.hide();
@@ -324,7 +353,13 @@ void TfrmMaintainDatabase::Backup()
             ShowAction(QStringLiteral("Backup cancelled"));
             return;
         }
-        TMessageBox::Information(this, BackedUpText(file));
+        // The user must know where to find it: a new machine's common folder may not be theirs to write.
+        const bool inOwnFolder = QDir::cleanPath(QFileInfo(file).absolutePath())
+                                 != QDir::cleanPath(QFileInfo(FBackupFolder).absoluteFilePath());
+        TMessageBox::Information(this,
+                                 inOwnFolder ? BackedUpText(file) + QStringLiteral("\n\n")
+                                                   + PrivateBackupText(FBackupFolder, backups.BackupFolderRefusal())
+                                             : BackedUpText(file));
     } catch (const std::exception& e) {
         wait.hide();
         FKeepOpen = true;
@@ -337,8 +372,10 @@ void TfrmMaintainDatabase::Backup()
 void TfrmMaintainDatabase::Restore()
 {
     QSqlDatabase db = GetConnection();
-    TDatabaseBackups backups(FBackupFolder);
+    TDatabaseBackups backups(FBackupFolder, PrivateBackupFolder());
+    // The name as the user picked it, and the backup it stands for in one of the folders.
     QString name;
+    QString source;
     {
         TfrmSelectBackup picker(this);
         picker.SetCurrentDatabase(GetCurrentDatabase(db));
@@ -347,20 +384,33 @@ void TfrmMaintainDatabase::Restore()
             return;
         }
         name = picker.BackupName();
+        source = picker.BackupFile();
     }
     const QString failed = QStringLiteral("The database could not be restored from a file located on the server: ");
     TSqlConnectionParams params;
     TBackupCheck checked = bcChecksum;
+    TBackupInfo info;
     try {
         params = SqlConnectionParamsOf(db);
         // A backup that cannot be restored is refused before anyone loses their connection.
-        checked = backups.Verify(params, name);
+        checked = backups.Verify(params, source);
+        info = backups.InfoOf(source);
     } catch (const std::exception& e) {
         FKeepOpen = true;
         TMessageBox::Error(this, failed + MessageOf(e));
         return;
     }
     if (checked == bcStructure && !TMessageBox::Confirm(this, NoChecksumQuestion(name))) {
+        return;
+    }
+    // Everything since the backup is lost for everyone: asked last, with No at hand.
+    if (TMessageBox::Show(this,
+                          QMessageBox::Question,
+                          QString(),
+                          RestoreQuestion(name, info.Started.isValid() ? info.Started : info.Finished),
+                          QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::No)
+        != QMessageBox::Yes) {
         return;
     }
     SetWorking(true);
@@ -375,7 +425,7 @@ void TfrmMaintainDatabase::Restore()
     const QString text = QStringLiteral("Restoring the database from ") + name + u'.';
     wait.SetText(text);
     try {
-        backups.Restore(params, name, Follow(wait, text));
+        backups.Restore(params, source, Follow(wait, text));
         wait.hide();
         FDatabaseRestored = true;
         TMessageBox::Information(this, QStringLiteral("Database restored from file\n") + name);

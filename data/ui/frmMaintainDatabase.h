@@ -45,6 +45,10 @@ public:
     // Where backups are written and restored from (the standard backup folder unless set).
     QString BackupFolder() const;
     void SetBackupFolder(const QString& folder);
+    // Where backups go when the backup folder cannot be made or written, listed for restores too (the user's own
+    // backup folder unless set).
+    QString PrivateBackupFolder() const;
+    void SetPrivateBackupFolder(const QString& folder);
     // Today's date and time; replaceable for tests.
     void SetClock(std::function<QDateTime()> clock);
 
@@ -62,8 +66,12 @@ public:
 
     // "Database backed up to file", a line break and the file.
     static QString BackedUpText(const QString& file);
+    // What a backup into the private folder adds to BackedUpText: why the backup folder was not used.
+    static QString PrivateBackupText(const QString& backupFolder, const QString& reason);
     // The restore's question for a backup made without a checksum.
     static QString NoChecksumQuestion(const QString& name);
+    // The question before a restore begins: the backup, the time it was made, and that it replaces the database.
+    static QString RestoreQuestion(const QString& name, const QDateTime& made);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,5 +109,6 @@ private:
     int FPos = 0;
     int FBoxesAdded = 0;
     QString FBackupFolder;
+    QString FPrivateBackupFolder;
     std::function<QDateTime()> FClock;
 };

@@ -75,6 +75,18 @@ QString TfrmSelectBackup::BackupName() const
     return FUi->edtBackupName->text();
 }
 
+QString TfrmSelectBackup::BackupFile() const
+{
+    const QModelIndex current = FUi->dbgBackups->currentIndex();
+    if (current.isValid()) {
+        const QString file = FModel->item(current.row(), FileColumn)->text();
+        if (QFileInfo(file).fileName() == BackupName()) {
+            return file;
+        }
+    }
+    return BackupName();
+}
+
 void TfrmSelectBackup::showEvent(QShowEvent* event)
 {
     TfrmBaseSizeableDialog::showEvent(event);

@@ -12,8 +12,8 @@ namespace Ui
 class QStandardItemModel;
 class TDatabaseBackups;
 
-// Picks the backup to restore from the backup folder: every full backup, or only those of the current database,
-// newest first. The name picked is a file of the backup folder.
+// Picks the backup to restore from the backup folders: every full backup, or only those of the current database,
+// newest first. The name picked is a file of one of the folders.
 class TfrmSelectBackup final : public TfrmBaseSizeableDialog
 {
     Q_OBJECT
@@ -29,6 +29,9 @@ public:
     TDatabaseBackups* Backups() const;
     void SetBackups(TDatabaseBackups* backups);
     QString BackupName() const;
+    // The backup to restore: the file of the row picked while the name shows it, else the name typed (which the
+    // backups resolve in their folders).
+    QString BackupFile() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,7 @@ namespace
         int Shown = 0;
         int Beeps = 0;
         QString LastText;
+        QMessageBox::StandardButton LastDefault = QMessageBox::NoButton;
     };
 
     TMessageBoxState& MessageBoxState()
@@ -30,6 +31,7 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
     auto& state = MessageBoxState();
     ++state.Shown;
     state.LastText = text;
+    state.LastDefault = defaultButton;
     if (!state.Answers.isEmpty()) {
         return state.Answers.takeFirst();
     }
@@ -85,6 +87,11 @@ QString TMessageBox::LastText()
     return MessageBoxState().LastText;
 }
 
+QMessageBox::StandardButton TMessageBox::LastDefaultButton()
+{
+    return MessageBoxState().LastDefault;
+}
+
 int TMessageBox::BeepCount()
 {
     return MessageBoxState().Beeps;
@@ -96,5 +103,6 @@ void TMessageBox::ResetCounters()
     state.Shown = 0;
     state.Beeps = 0;
     state.LastText.clear();
+    state.LastDefault = QMessageBox::NoButton;
     state.Answers.clear();
 }

@@ -342,6 +342,63 @@ namespace
         EXPECT_THROW(FBackups->Verify(SqlConnectionParamsOf(Db()), QStringLiteral("../foreign.bak")), EInOutError);
     }
 
+    // A new machine: the common data folder does not exist and an ordinary user cannot make it. The backup goes to
+    // the user's own folder, which the list and the restore take with the common one's.
+    TEST_P(TDatabaseBackupsTest, WithoutACommonFolderToWriteBackupsGoToTheUsersOwn)
+    {
+        AddUser(QStringLiteral("ann"), QStringLiteral("secret1"));
+        const QString common = FFolder.filePath(QStringLiteral("common"));
+        const QString own = FFolder.filePath(QStringLiteral("home/.config/Vantrel/Backups"));
+        {
+            QFile plain(FFolder.filePath(QStringLiteral("plain")));
+            ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        }
+        // A folder below a plain file cannot be made, whoever asks: the superuser too.
+        TDatabaseBackups newMachine(FFolder.filePath(QStringLiteral("plain/Backups")), own);
+        newMachine.SetClock([this] { return FNow; });
+        EXPECT_EQ(newMachine.BackupFolderRefusal(),
+                  FFolder.filePath(QStringLiteral("plain")) + QStringLiteral(": Not a directory"));
+        const mode_t umaskBefore = umask(0);
+        const QString privateFile = newMachine.Backup(Db(), QStringLiteral("mine.bak"));
+        umask(umaskBefore);
+        EXPECT_EQ(privateFile, QDir(own).filePath(QStringLiteral("mine.bak")));
+        EXPECT_EQ(QFileInfo(own).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(QFileInfo(privateFile).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                  QFile::ReadOwner | QFile::WriteOwner);
+        // Without a private folder the backup is refused as before, naming the folder and why.
+        try {
+            TDatabaseBackups(FFolder.filePath(QStringLiteral("plain/Backups"))).Backup(Db(), QStringLiteral("x.bak"));
+            ADD_FAILURE() << "a backup into a folder below a plain file";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Not a directory"))) << e.Message().toStdString();
+        }
+
+        // Where the common folder can be written, it is used, and both folders are listed.
+        TDatabaseBackups machine(common, own);
+        FNow = FNow.addSecs(3600);
+        machine.SetClock([this] { return FNow; });
+        const QString commonFile = machine.Backup(Db(), QStringLiteral("shared.bak"));
+        EXPECT_EQ(commonFile, QDir(common).filePath(QStringLiteral("shared.bak")));
+        const QList<TBackupInfo> all = machine.List(CurrentDatabase());
+        ASSERT_EQ(all.size(), 2);
+        EXPECT_EQ(all[0].FileName, commonFile);
+        EXPECT_EQ(all[1].FileName, privateFile);
+        EXPECT_EQ(machine.InfoOf(privateFile).Started, FNow.addSecs(-3600));
+        // A name alone is found in the folder that holds it; a path only in one of the two folders.
+        EXPECT_EQ(machine.FileOf(QStringLiteral("mine.bak")), privateFile);
+        EXPECT_EQ(machine.FileOf(privateFile), privateFile);
+        EXPECT_THROW(machine.FileOf(FFolder.filePath(QStringLiteral("mine.bak"))), EInOutError);
+
+        Exec(QStringLiteral("DELETE FROM admin WHERE username = 'ann'"));
+        const TSqlConnectionParams params = SqlConnectionParamsOf(Db());
+        EXPECT_EQ(machine.Verify(params, privateFile), bcChecksum);
+        Db().close();
+        machine.Restore(params, privateFile);
+        ASSERT_TRUE(Db().open());
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT 1 FROM admin WHERE username = 'ann'")).isValid());
+    }
+
     VT_INSTANTIATE_DIALECT_TESTS(TDatabaseMaintenanceTest);
     VT_INSTANTIATE_DIALECT_TESTS(TDatabaseBackupsTest);
 } // namespace

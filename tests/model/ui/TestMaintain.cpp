@@ -111,6 +111,10 @@ private slots:
     void aBackupWithoutChecksumIsRestoredOnlyOnYes();
     void backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothing_data();
     void backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothing();
+    void aRestoreAsksFirstAndNoChangesNothing_data();
+    void aRestoreAsksFirstAndNoChangesNothing();
+    void onANewMachineABackupGoesToTheUsersOwnFolder_data();
+    void onANewMachineABackupGoesToTheUsersOwnFolder();
 
 private:
     // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
@@ -129,7 +133,7 @@ private:
     void Restore(TfrmMaintain& dialog,
                  const QString& fileName,
                  bool currentOnly,
-                 const QList<QMessageBox::StandardButton>& answers = {QMessageBox::Ok});
+                 const QList<QMessageBox::StandardButton>& answers = {QMessageBox::Yes, QMessageBox::Ok});
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
     std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
@@ -568,7 +572,7 @@ void TTestMaintain::aBackupWithoutChecksumIsRestoredOnlyOnYes()
              QStringLiteral("Changed"));
 
     const auto accepted = NewDialog();
-    Restore(*accepted, QStringLiteral("old.bak"), true, {QMessageBox::Yes, QMessageBox::Ok});
+    Restore(*accepted, QStringLiteral("old.bak"), true, {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok});
     QVERIFY(accepted->DatabaseRestored());
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Database restored from file\nold.bak"));
     main = Main();
@@ -660,6 +664,95 @@ void TTestMaintain::backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothin
     QCOMPARE(values.last(), 100);
     QSqlDatabase main = Main();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM audit WHERE LENGTH(comment) = 10000")).toInt(), 200);
+}
+
+void TTestMaintain::aRestoreAsksFirstAndNoChangesNothing_data()
+{
+    actionsRemoveRowsAndAuditTheirLabels_data();
+}
+
+// Everything since the backup is lost for every user: the question names the backup and its time, No is the
+// default, and No changes nothing.
+void TTestMaintain::aRestoreAsksFirstAndNoChangesNothing()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QVERIFY(Start(kind));
+    Backup(*NewDialog(), QStringLiteral("before.bak"));
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
+
+    const auto declined = NewDialog();
+    Restore(*declined, QStringLiteral("before.bak"), true, {QMessageBox::No});
+    QCOMPARE(TMessageBox::LastText(), TfrmMaintainDatabase::RestoreQuestion(QStringLiteral("before.bak"), FNow));
+    QVERIFY(TMessageBox::LastText().contains(QStringLiteral("The whole database will be replaced by this backup")));
+    QCOMPARE(TMessageBox::LastDefaultButton(), QMessageBox::No);
+    QVERIFY(!declined->DatabaseRestored());
+    QVERIFY(!declined->Reconnected());
+    QCOMPARE(FWindow.Closed, 0);
+    QCOMPARE(FSession.LogOns, 0);
+    QVERIFY(FMain->Connected());
+    QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Changed"));
+}
+
+void TTestMaintain::onANewMachineABackupGoesToTheUsersOwnFolder_data()
+{
+    actionsRemoveRowsAndAuditTheirLabels_data();
+}
+
+// The common data folder of a new machine does not exist, and an ordinary user cannot make it: the backup goes to
+// the user's own folder, the result says where, and the restore list offers it with those of the common folder.
+void TTestMaintain::onANewMachineABackupGoesToTheUsersOwnFolder()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QVERIFY(Start(kind));
+    const QString common = FBackupFolder;
+    const QString own = QDir(FHome->Path()).filePath(QStringLiteral("own/Backups"));
+    Backup(*NewDialog(), QStringLiteral("shared.bak"));
+    // A plain file where the folder's parent should be: no user can make it, the superuser neither.
+    FBackupFolder = QDir(FHome->Path()).filePath(QStringLiteral("plain/Backups"));
+    {
+        QFile plain(QDir(FHome->Path()).filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const auto dialog = NewDialog();
+    dialog->SetPrivateBackupFolder(own);
+    Backup(*dialog, QStringLiteral("mine.bak"));
+    const QString file = QDir(own).filePath(QStringLiteral("mine.bak"));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(TMessageBox::LastText(),
+             TfrmMaintainDatabase::BackedUpText(file) + QStringLiteral("\n\n")
+                 + TfrmMaintainDatabase::PrivateBackupText(FBackupFolder,
+                                                           QDir(FHome->Path()).filePath(QStringLiteral("plain"))
+                                                               + QStringLiteral(": Not a directory")));
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
+    FBackupFolder = common;
+    const auto restoring = NewDialog();
+    restoring->SetPrivateBackupFolder(own);
+    QStringList listed;
+    WhenShown<TfrmSelectBackup>([&listed](TfrmSelectBackup& picker) {
+        auto* grid = picker.findChild<QTableView*>(QStringLiteral("dbgBackups"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            listed << grid->model()->index(row, 9).data().toString();
+            if (QFileInfo(listed.last()).fileName() == QStringLiteral("mine.bak")) {
+                grid->setCurrentIndex(grid->model()->index(row, 0));
+            }
+        }
+        QTest::mouseClick(picker.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+    });
+    Box(*restoring, "cbRestore")->setChecked(true);
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+    ClickOK(*restoring);
+    QCOMPARE(listed, (QStringList {QDir(common).filePath(QStringLiteral("shared.bak")), file}));
+    QVERIFY(restoring->DatabaseRestored());
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("Database restored from file\nmine.bak"));
+    QSqlDatabase main = Main();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Finals"));
 }
 
 VT_QTEST_MAIN(TTestMaintain)

@@ -497,7 +497,7 @@ void TTestToolsCommands::restoreOpensTheExaminations()
             grid->setCurrentIndex(grid->model()->index(0, 0));
             QTest::mouseClick(picker.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
         });
-        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
         QTest::mouseClick(dialog.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
     });
     QCOMPARE(TriggerInLoop(actToolsMaintain), 0);
