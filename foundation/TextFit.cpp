@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
 namespace
 {
@@ -17,6 +21,36 @@ namespace
             return format.fontPointSize();
         }
         return std::max(0.0, document.defaultFont().pointSizeF());
+    }
+
+    // Widths are compared with a hundredth of a layout pixel to spare, as the rich text measures them.
+    constexpr double Slack = 0.01;
+
+    bool InWord(QChar ch)
+    {
+        return !ch.isSpace() && ch != u'-' && ch != QChar::LineSeparator && ch != QChar::SoftHyphen;
+    }
+
+    // Where a line wider than the width is broken inside its word, as a position in the document: after the most
+    // letters that fit with the hyphen, keeping at least one letter on each side; -1 when even one does not fit.
+    int BreakInLine(const QTextBlock& block, const QTextLine& line, double width, QPaintDevice* device)
+    {
+        const QString text = block.text();
+        const int start = line.textStart();
+        const int end = std::min<int>(start + line.textLength(), static_cast<int>(text.size()));
+        const double left = line.cursorToX(start);
+        QTextCursor cursor(block);
+        for (int k = end - 1; k > start; --k) {
+            if (!InWord(text.at(k - 1)) || !InWord(text.at(k))) {
+                continue;
+            }
+            cursor.setPosition(block.position() + k);
+            const double hyphen = QFontMetricsF(cursor.charFormat().font(), device).horizontalAdvance(u'-');
+            if (line.cursorToX(k) - left + hyphen <= width + Slack) {
+                return block.position() + k;
+            }
+        }
+        return -1;
     }
 } // namespace
 
@@ -86,4 +120,38 @@ void TextFit::ScaleFonts(QTextDocument& document, double factor)
         font.setPointSizeF(font.pointSizeF() * factor);
         document.setDefaultFont(font);
     }
+}
+
+int TextFit::Hyphenate(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const double width = document.textWidth();
+    int breaks = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextCursor(block).currentTable()) {
+            continue;
+        }
+        // Each break lays the block out again; the rest of a word may need further breaks on the next lines.
+        for (;;) {
+            layout->documentSize();
+            block = document.findBlock(block.position());
+            const QTextLayout* lines = block.layout();
+            int position = -1;
+            for (int i = 0; lines && position < 0 && i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                if (line.naturalTextWidth() > width + Slack) {
+                    position = BreakInLine(block, line, width, layout->paintDevice());
+                }
+            }
+            if (position < 0) {
+                break;
+            }
+            QTextCursor cursor(&document);
+            cursor.setPosition(position);
+            cursor.insertText(QStringLiteral("-") + QChar(QChar::LineSeparator));
+            ++breaks;
+        }
+    }
+    layout->documentSize();
+    return breaks;
 }

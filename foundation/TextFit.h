@@ -18,4 +18,10 @@ namespace TextFit
 
     // Scales the size of every character of the document, and of its default font, by the factor.
     void ScaleFonts(QTextDocument& document, double factor);
+
+    // Breaks each word that is wider than the document's laid-out width on a line of its own inside the word, after
+    // as many letters as fit with a hyphen, so that a word too wide for its box is printed whole across lines rather
+    // than cut at the box's edge. The document must be laid out on its paint device at its text width; the text in
+    // tables is left as it is. Answers the number of breaks put in.
+    int Hyphenate(QTextDocument& document);
 } // namespace TextFit

@@ -405,6 +405,9 @@ std::unique_ptr<TTwRichText::TLayout> TTwRichText::Measure(const QRect& rect) co
     doc.setTextWidth(layout->Width);
     QAbstractTextDocumentLayout* docLayout = doc.documentLayout();
     docLayout->documentSize();
+    if (FFitting && FHyphenate) {
+        TextFit::Hyphenate(doc);
+    }
 
     int end = doc.characterCount() - 1;
     if (FStripSpaces) {
@@ -442,7 +445,7 @@ std::unique_ptr<TTwRichText::TLayout> TTwRichText::Measure(const QRect& rect) co
                 entry.Bottom += format.bottomMargin() * layoutScale;
             }
             entry.BreakBefore = breakBefore && i == 0;
-            entry.Text = block.text().mid(line.textStart(), line.textLength());
+            entry.Text = block.text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
             entry.WithinWidth = line.naturalTextWidth() <= layout->Width + Tolerance;
             lines.append({position, entry});
         }
@@ -673,14 +676,19 @@ double TTwRichText::FactorThatFits(const QRect& rect)
 {
     const QList<double> factors = TextFit::Factors(*FDocument);
     const double height = (rect.bottom() - rect.top()) * double(ReferenceDpi) / FLogY;
-    for (const double factor : factors) {
-        FFitFactor = factor;
-        const auto layout = Measure(rect);
-        const bool inWidth = std::all_of(layout->Lines.cbegin(), layout->Lines.cend(), [](const TLayout::TLine& line) {
-            return line.WithinWidth;
-        });
-        if (inWidth && layout->NextRange(0, height, true).End >= layout->Lines.size()) {
-            return factor;
+    const auto endHyphens = qScopeGuard([this] { FHyphenate = true; });
+    // Smaller first, breaking between words only; a word broken with a hyphen only where no size keeps it whole.
+    for (const bool hyphenate : {false, true}) {
+        FHyphenate = hyphenate;
+        for (const double factor : factors) {
+            FFitFactor = factor;
+            const auto layout = Measure(rect);
+            const bool inWidth = std::all_of(layout->Lines.cbegin(),
+                                             layout->Lines.cend(),
+                                             [](const TLayout::TLine& line) { return line.WithinWidth; });
+            if (inWidth && layout->NextRange(0, height, true).End >= layout->Lines.size()) {
+                return factor;
+            }
         }
     }
     return factors.constLast();
@@ -689,6 +697,13 @@ double TTwRichText::FactorThatFits(const QRect& rect)
 const QList<TTwRichText::TPrintedLine>& TTwRichText::PrintedLines() const
 {
     return FPrintedLines;
+}
+
+bool TTwRichText::PrintedWhole() const
+{
+    return std::all_of(FPrintedLines.cbegin(), FPrintedLines.cend(), [](const TPrintedLine& line) {
+        return line.Drawn && line.WithinWidth;
+    });
 }
 
 void TTwRichText::Append(const TTwRichText& other)

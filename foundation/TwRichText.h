@@ -87,7 +87,8 @@ public:
     void Print(QPainter& painter);
     // Formats the text into the page rectangle and draws it unless checkOnly. With NoNewPage set the rectangle
     // cannot grow, so the text is fitted into it (TextFit): set smaller down to a legible floor and broken only
-    // between words; a word still wider than the rectangle is cut at its edge rather than printed beside it.
+    // between words; where that is not enough, a word too wide for the rectangle is broken inside with a hyphen.
+    // What still finds no room is left out (PrintedWhole says so); nothing is drawn outside the rectangle.
     bool PrintRTFText(QPainter& painter, bool checkOnly, const TTwRichText& strings);
     bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& strings);
 
@@ -101,6 +102,8 @@ public:
     };
 
     const QList<TPrintedLine>& PrintedLines() const;
+    // Every line of the last Print drawn, and within the rectangle's width.
+    bool PrintedWhole() const;
     // The factor of its sizes at which the text would print in the rectangle without new pages (1 where it fits at
     // its own sizes); the text becomes the content.
     double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& strings);
@@ -170,5 +173,7 @@ private:
     // While a text is printed without new pages: it breaks only between words, at its sizes times the factor.
     bool FFitting = false;
     double FFitFactor = 1;
+    // While fitting: words too wide for the rectangle are broken with a hyphen.
+    bool FHyphenate = true;
     QList<TPrintedLine> FPrintedLines;
 };

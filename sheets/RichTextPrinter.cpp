@@ -84,6 +84,11 @@ double TRichTextPrinter::FitFactor(QPainter& painter, const QRect& rect, const T
     return FRichText.FitFactor(painter, rect, source);
 }
 
+bool TRichTextPrinter::PrintedWhole() const
+{
+    return FRichText.PrintedWhole();
+}
+
 QByteArray TRichTextPrinter::SaveContent() const
 {
     return FRichText.SaveRtf();

@@ -24,6 +24,7 @@ public:
     void SetStripSpaces(bool value) override;
     bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) override;
     double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) override;
+    bool PrintedWhole() const override;
     QByteArray SaveContent() const override;
     void RestoreContent(const QByteArray& content) override;
 

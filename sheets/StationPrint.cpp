@@ -1,5 +1,6 @@
 #include "sheets/StationPrint.h"
 
+#include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -241,6 +242,76 @@ std::optional<QString> TStationPrint::SheetProblem() const
         return std::nullopt;
     }
     return TSheetIdRow::RowProblem(SheetDef->fOMRPos, SheetDef->fOverprint.TracksPI, SheetDef->fDescription);
+}
+
+QStringList TStationPrint::TextsThatDoNotFit()
+{
+    if (!SheetDef || !Station) {
+        return {};
+    }
+    // A canvas of one pixel at the resolution sheets print at: the layout measures and fits as on paper, and what
+    // it draws is clipped away.
+    constexpr int PrintDpi = 1200;
+    QImage page(1, 1, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(PrintDpi / 0.0254));
+    page.setDotsPerMeterY(qRound(PrintDpi / 0.0254));
+    QPainter* const canvas = FCanvas;
+    const bool printImage = FPrintImage;
+    const bool headerSheets = Choices.HeaderSheets;
+    const QRect pageRect = FRichEdit.PageRect();
+    const QPoint offset = FRichEdit.Offset();
+    const int dpiX = FRichEdit.PixelsPerInchX();
+    const int dpiY = FRichEdit.PixelsPerInchY();
+    const TTwRichText::TNewPageProc newPage = FRichEdit.NewPageProcedure();
+    const auto restore = qScopeGuard([&] {
+        SetCanvas(canvas);
+        SetPrintImage(printImage);
+        Choices.HeaderSheets = headerSheets;
+        FEngine->SetPageSink(FPageSink);
+        FRichEdit.SetPixelsPerInch(dpiX, dpiY);
+        FRichEdit.SetOffset(offset);
+        FRichEdit.SetPageRect(pageRect);
+        FRichEdit.SetNewPageProcedure(newPage);
+    });
+    QPainter painter(&page);
+    SetCanvas(&painter);
+    SetPrintImage(false);
+    Choices.HeaderSheets = false;
+    FEngine->SetPageSink(nullptr);
+    FRichEdit.SetOffset(QPoint());
+    FRichEdit.SetNewPageProcedure(nullptr);
+    PrintToCanvas();
+    return DescribeUnfitTexts();
+}
+
+QStringList TStationPrint::DescribeUnfitTexts() const
+{
+    if (!Station) {
+        return {};
+    }
+    const TExamSettings& terms = Terms();
+    const QString person = Person == ptExaminer     ? terms.ExaminerLabel
+                           : Person == ptRolePlayer ? terms.RolePlayerLabel
+                                                    : terms.CandLabel;
+    const QString sheet = terms.StationLabel + u' ' + QString::number(Station->Header().fNumber) + QStringLiteral(" - ")
+                          + Station->Header().fTitle + QStringLiteral(", ") + person + QStringLiteral("s' Sheet, ");
+    const TCustomItemList<TOSCEResponse>& specials = Station->fSpecials[Person];
+    QStringList texts;
+    for (const TUnfitText& unfit : FEngine->UnfitTexts()) {
+        QString where;
+        if (unfit.Item >= 0) {
+            where = terms.QuestionLabel + u' ' + QString::number(unfit.Item + 1) + QStringLiteral(", ");
+            where += unfit.Kind == TUnfitText::ukHeading ? QStringLiteral("tick-box heading")
+                                                         : terms.ItemLabel + u' ' + QString::number(unfit.Response + 1);
+        } else {
+            const bool grade =
+                unfit.Response >= 0 && unfit.Response < specials.Count() && specials[unfit.Response].fKind == rtGrade;
+            where = grade ? QStringLiteral("Global rating")
+                          : QStringLiteral("Special ") + terms.ItemLabel + u' ' + QString::number(unfit.Response + 1);
+        }
+        texts.append(sheet + where + QStringLiteral(": \"") + unfit.Text + u'"');
+    }
+    return texts;
 }
 
 // --- printing ------------------------------------------------------------------------------------------------------

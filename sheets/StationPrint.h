@@ -151,6 +151,13 @@ public:
     // Why the sheet definition cannot be printed (its identification row cannot be placed); none when it can.
     std::optional<QString> SheetProblem() const;
 
+    // The texts of the current station's sheet for the current person that cannot be printed whole, each named
+    // by its station, sheet, item and response or heading, with the text: the station laid out as it prints, at a
+    // printer's resolution, without printing anything. The canvas and the rich text's page state are put back.
+    QStringList TextsThatDoNotFit();
+    // The texts the layout last found not to fit, named as above.
+    QStringList DescribeUnfitTexts() const;
+
 private:
     class TSpecialsLoan;
 

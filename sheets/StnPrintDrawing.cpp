@@ -268,21 +268,34 @@ void TfrmOSCEStnPrint::PrintLabel(const QString& text,
     FText->SetNoNewPage(true);
     QRect sameRect;
     FText->PrintRTFText(*FCanvas, checkOnly, sameRect, Source());
+    // Printed as far as it goes; the user is told before printing.
+    if (!checkOnly && !FText->PrintedWhole()) {
+        TUnfitText unfit = FLabelOwner;
+        unfit.Text = text;
+        FUnfitTexts.append(unfit);
+    }
 }
 
-// The labels of a response's boxes read alike: all are set at the size at which the one that needs the most room
-// fits its cell (the cells of a response are of one size).
-double TfrmOSCEStnPrint::LabelsFactor(const TCustomOSCEResponse& response,
-                                      int count,
-                                      const QRect& cell,
-                                      Qt::Alignment alignment)
+// Texts that stand side by side read alike (the labels of a response's boxes, the headings of an item's tick
+// columns): all are set at the size at which the one that needs the most room fits its cell (the cells are of one
+// size).
+double TfrmOSCEStnPrint::LabelsFactor(const QStringList& texts, const QRect& cell, Qt::Alignment alignment)
 {
     double factor = 1;
-    for (int p = 0; p < count; ++p) {
-        LoadLabel(OptionLabel(response, p), cell, alignment, 1);
+    for (const QString& text : texts) {
+        LoadLabel(text, cell, alignment, 1);
         factor = std::min(factor, FText->FitFactor(*FCanvas, cell, Source()));
     }
     return factor;
+}
+
+QStringList TfrmOSCEStnPrint::OptionLabels(const TCustomOSCEResponse& response, int count) const
+{
+    QStringList labels;
+    for (int p = 0; p < count; ++p) {
+        labels.append(OptionLabel(response, p));
+    }
+    return labels;
 }
 
 void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QRect& rect, bool noTickBox)
@@ -320,17 +333,14 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
         const int labelled = labels ? std::min(n, int(response->fTextList.size())) : 0;
         const double factor =
             labelled > 0 && !checkOnly
-                ? LabelsFactor(*response, labelled, moveLabel(labelCell(0).second), Qt::AlignHCenter)
+                ? LabelsFactor(OptionLabels(*response, labelled), moveLabel(labelCell(0).second), Qt::AlignHCenter)
                 : 1;
         for (int i = 0; i < n; ++i) {
             const auto [box, cell] = labelCell(i);
             if (i < labelled) {
                 PrintLabel(OptionLabel(*response, i), moveLabel(cell), Qt::AlignHCenter, checkOnly, factor);
             }
-            FillRect(EdgeRect(box.left(), box.top(), box.right(), box.top() + pen), Qt::black);
-            FillRect(EdgeRect(box.left(), box.bottom() - pen, box.right(), box.bottom()), Qt::black);
-            FillRect(EdgeRect(box.left(), box.top(), box.left() + pen, box.bottom()), Qt::black);
-            FillRect(EdgeRect(box.right() - pen, box.top(), box.right(), box.bottom()), Qt::black);
+            DrawBoxOutline(box, pen);
         }
         return;
     }
@@ -343,7 +353,7 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
     double factor = 1;
     if (labels && !checkOnly) {
         const QRect first = moveLabel(Device({strip.Left, strip.Top, strip.Left + columnWidth / 2, strip.Top + e}));
-        factor = LabelsFactor(*response, int(response->fTextList.size()), first, Qt::AlignRight);
+        factor = LabelsFactor(OptionLabels(*response, int(response->fTextList.size())), first, Qt::AlignRight);
     }
     TSheetRect cursor {strip.Left, strip.Top - e, strip.Left + columnWidth, strip.Top};
     int row = 0;
@@ -386,6 +396,14 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
     }
 }
 
+void TfrmOSCEStnPrint::DrawBoxOutline(const QRect& box, int pen)
+{
+    FillRect(EdgeRect(box.left(), box.top(), box.right(), box.top() + pen), Qt::black);
+    FillRect(EdgeRect(box.left(), box.bottom() - pen, box.right(), box.bottom()), Qt::black);
+    FillRect(EdgeRect(box.left(), box.top(), box.left() + pen, box.bottom()), Qt::black);
+    FillRect(EdgeRect(box.right() - pen, box.top(), box.right(), box.bottom()), Qt::black);
+}
+
 void TfrmOSCEStnPrint::DrawTickBoxHeadings(const QRect& rect, int inset)
 {
     if ((rect.left() == 0 && rect.top() == 0 && rect.right() == 0 && rect.bottom() == 0)
@@ -396,12 +414,16 @@ void TfrmOSCEStnPrint::DrawTickBoxHeadings(const QRect& rect, int inset)
     const TSheetRect strip = ToSheet(rect);
     const QStringList headings = StnPrintModel::TickBoxHeadings(*FStationDetail, FSettings.Person);
     const int columnWidth = ColumnWidth();
+    const auto cell = [&](int k) {
+        return Device({strip.Left + (k - 1) * columnWidth + inset,
+                       strip.Top + inset,
+                       strip.Left + k * columnWidth - inset,
+                       strip.Bottom - inset});
+    };
+    // The headings of a row are set in one size, as the labels of a response are.
+    const double factor = !headings.isEmpty() && !PrePrinted() ? LabelsFactor(headings, cell(1), Qt::AlignHCenter) : 1;
     for (int k = 1; k <= headings.size(); ++k) {
-        const QRect cell = Device({strip.Left + (k - 1) * columnWidth + inset,
-                                   strip.Top + inset,
-                                   strip.Left + k * columnWidth - inset,
-                                   strip.Bottom - inset});
-        PrintLabel(headings.at(k - 1), cell, Qt::AlignHCenter, PrePrinted());
+        PrintLabel(headings.at(k - 1), cell(k), Qt::AlignHCenter, PrePrinted(), factor);
     }
 }
 

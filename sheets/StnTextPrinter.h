@@ -40,6 +40,8 @@ public:
 
     // The factor of its sizes at which source would print in the rectangle without new pages (1 where it fits).
     virtual double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) = 0;
+    // Whether the last drawing print showed the whole text inside its rectangle.
+    virtual bool PrintedWhole() const = 0;
 
     // The text itself, kept aside while a page header borrows the rich text.
     virtual QByteArray SaveContent() const = 0;

@@ -151,6 +151,11 @@ int TfrmOSCEStnPrint::PageNo() const
     return fPageNo;
 }
 
+const QList<TUnfitText>& TfrmOSCEStnPrint::UnfitTexts() const
+{
+    return FUnfitTexts;
+}
+
 IStnTextPrinter& TfrmOSCEStnPrint::TextPrinter() const
 {
     return *FText;
@@ -271,6 +276,7 @@ void TfrmOSCEStnPrint::PrintToCanvas()
         FText->SetNewPageProcedure(savedNewPage);
     });
     fPageNo = 1;
+    FUnfitTexts.clear();
     FFA = nullptr;
     FLA = nullptr;
     FSaveFA = nullptr;
@@ -326,6 +332,7 @@ void TfrmOSCEStnPrint::PlaceSpecials()
                             Qt::DotLine);
         }
         DrawBorder(FDrawRect, special.fBorderStyle, special.fBorderLine, special.fBorderWidth);
+        FLabelOwner = {TUnfitText::ukLabel, -1, i, QString()};
         DrawResponseBoxes(&special, FRespRect, true);
         FFA = FClientDef->NextSpecialArea(*FFA);
     }
@@ -374,6 +381,7 @@ void TfrmOSCEStnPrint::PlaceGrades()
         grade.fPage = fPageNo;
         FDrawRect.setBottom(Device(FFA->fRect).bottom());
         DrawBorder(FDrawRect, grade.fBorderStyle, grade.fBorderLine, grade.fBorderWidth);
+        FLabelOwner = {TUnfitText::ukLabel, -1, i, QString()};
         DrawResponseBoxes(&grade, FRespRect, true);
     }
 }
@@ -542,6 +550,7 @@ void TfrmOSCEStnPrint::PlaceItem(TCustomOSCEItem& item, int itemIndex, QRect& ne
     if (!IsZero(FRespRect)) {
         if (tickBoxes) {
             FRespRect.setBottom(FDrawRect.bottom());
+            FLabelOwner = {TUnfitText::ukHeading, itemIndex, -1, QString()};
             DrawTickBoxHeadings(FRespRect, item.fBorderWidth);
         }
         FollowColumn();
@@ -699,6 +708,7 @@ void TfrmOSCEStnPrint::PlaceResponse(TCustomOSCEItem& item,
         DrawRegionFrame(FDrawRect, Qt::green, false, number, Qt::NoBrush, Qt::DotLine);
         DrawRegionFrame(FRespRect, Qt::yellow, false, QStringLiteral("R") + number, Qt::NoBrush, Qt::DotLine);
     }
+    FLabelOwner = {TUnfitText::ukLabel, itemIndex, responseIndex, QString()};
     DrawResponseBoxes(&response, FRespRect, item.fNoTickBox);
 }
 

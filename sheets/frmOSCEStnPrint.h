@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -30,6 +31,26 @@ class TSheetArea;
 class TSheetDef;
 class TTopicList;
 class TTwRichText;
+
+// A text of a sheet that cannot be printed whole in its box: set as small as is still legible and broken with
+// hyphens, it still finds no room, so it is printed only as far as it goes.
+struct TUnfitText
+{
+    enum TKind
+    {
+        // The label of a response's box.
+        ukLabel,
+        // The heading of a tick-box column beside an item.
+        ukHeading
+    };
+
+    TKind Kind = ukLabel;
+    // The item (from 0) whose response or heading it is; -1 for the station's specials and grades.
+    int Item = -1;
+    // The response (from 0) in its item, or among the station's specials and grades; -1 for a heading.
+    int Response = -1;
+    QString Text;
+};
 
 // The station sheet layout: flows one station's texts, seen by one person, through the question areas of a
 // pre-printed reader form, draws the borders, response boxes, tick boxes and the shading of answer strips that
@@ -120,6 +141,9 @@ public:
 
     // The number of the page being drawn, from 1.
     int PageNo() const;
+    // The texts the last PrintToCanvas could not print whole, in the order it met them (none on a pre-printed form,
+    // which carries the texts itself).
+    const QList<TUnfitText>& UnfitTexts() const;
     IStnTextPrinter& TextPrinter() const;
     // What the layout window is editing.
     TStnEditState& EditState();
@@ -172,8 +196,10 @@ private:
     void PrintLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, bool checkOnly, double factor = 1);
     // The label as the source text, its font's size times the factor.
     void LoadLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, double factor);
-    // The factor at which each of the response's first count labels fits a cell of that size.
-    double LabelsFactor(const TCustomOSCEResponse& response, int count, const QRect& cell, Qt::Alignment alignment);
+    // The factor at which each of the texts fits a cell of that size, so that texts read alike when set in one size.
+    double LabelsFactor(const QStringList& texts, const QRect& cell, Qt::Alignment alignment);
+    // The response's first count labels.
+    QStringList OptionLabels(const TCustomOSCEResponse& response, int count) const;
     QString OptionLabel(const TCustomOSCEResponse& response, int option) const;
 
     // --- geometry and helpers -----------------------------------------------------------------------------------
@@ -187,6 +213,8 @@ private:
     int ColumnWidth() const;
     void ClearPage();
     void FillRect(const QRect& rect, const QColor& colour);
+    // A box to tick: its outline, the pen's width inside it.
+    void DrawBoxOutline(const QRect& box, int pen);
     void DrawSegment(int from, int to, int across, int width, bool horizontal);
     void CallPageHeader();
     int SpecialsCount() const;
@@ -210,6 +238,9 @@ private:
     TCustomItemList<TCustomOSCEResponse>* FStationSpecials = nullptr;
     // The source text being placed; exists while PrintToCanvas runs.
     std::unique_ptr<TTwRichText> FSource;
+    // Whose labels or headings are being printed, and the texts found not to fit whole.
+    TUnfitText FLabelOwner;
+    QList<TUnfitText> FUnfitTexts;
 
     // The flow's state.
     int fPageNo = 1;

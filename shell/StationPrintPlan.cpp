@@ -123,8 +123,12 @@ int TStationPrintPlan::PageCount(const TStationPrintChoice& choice) const
 
 void TStationPrintPlan::LoadStations()
 {
-    FStations.clear();
-    TtwDataset& table = *FSource.StationTable;
+    FStations = LoadStations(*FSource.OSCE, *FSource.StationTable);
+}
+
+std::vector<std::unique_ptr<TOSCEStation>> TStationPrintPlan::LoadStations(TOSCE& osce, TtwDataset& table)
+{
+    std::vector<std::unique_ptr<TOSCEStation>> stations;
     const int position = table.RecNo();
     table.DisableControls();
     const auto restore = qScopeGuard([&] {
@@ -134,11 +138,12 @@ void TStationPrintPlan::LoadStations()
         table.EnableControls();
     });
     for (table.First(); !table.Eof(); table.Next()) {
-        auto station = std::make_unique<TOSCEStation>(FSource.OSCE);
-        station->fExamNo = FSource.OSCE->fExamNo;
+        auto station = std::make_unique<TOSCEStation>(&osce);
+        station->fExamNo = osce.fExamNo;
         station->LoadFromFile(&table);
-        FStations.push_back(std::move(station));
+        stations.push_back(std::move(station));
     }
+    return stations;
 }
 
 TOSCEStation* TStationPrintPlan::CurrentStation() const

@@ -103,6 +103,9 @@ public:
         coAllSessions
     };
 
+    // Every station of the examination's station rows, as a run prints them; the table's row is kept.
+    static std::vector<std::unique_ptr<TOSCEStation>> LoadStations(TOSCE& osce, TtwDataset& table);
+
     // The statement and its values for the candidates in that order.
     static std::pair<QStringList, QVariantList>
     CandidateOrderSql(TtwFilteredTable& candTable, int examNo, TCandidateOrder order, TCandSortType sortOrder);

@@ -19,6 +19,7 @@
 #include "sheets/ui/StationDocuments.h"
 #include "sheets/ui/StnLayoutDialogs.h"
 #include "sheets/ui/StnLayoutEditor.h"
+#include "sheets/ui/UnfitTextsPrompt.h"
 #include "sheets/ui/frmPrintPreview.h"
 #include "sheets/ui/frmSheets.h"
 #include "sheets/ui/frmStationPrintDialog.h"
@@ -39,6 +40,14 @@ namespace
     // The preview's Print: the printer chosen in the print dialog, with its own alignment.
     void PrintPreviewed(TStationPrint& printer, QWidget* parent)
     {
+        try {
+            if (!ConfirmUnfitTexts(parent, printer.TextsThatDoNotFit())) {
+                return;
+            }
+        } catch (const ETwError& error) {
+            TMessageBox::Error(parent, error.Message());
+            return;
+        }
         QPrinter device(QPrinter::HighResolution);
         QPrintDialog dialog(&device, parent);
         if (dialog.exec() != QDialog::Accepted) {
@@ -88,6 +97,11 @@ namespace
         void SetDefaultPerson(TPersonType person) override
         {
             FDialog->SetDefaultPerson(person);
+        }
+
+        void SetAllStations(TStationsLoader stations) override
+        {
+            FDialog->SetAllStations(std::move(stations));
         }
 
         TStationPrint& Printer() override

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -11,6 +13,9 @@ class QWidget;
 class TOSCE;
 class TOSCEStation;
 class TStationPrint;
+
+// Every station of the examination, loaded afresh, as a print run of all stations prints them.
+using TStationsLoader = std::function<std::vector<std::unique_ptr<TOSCEStation>>()>;
 
 // What the Print Exam dialog was left with when "Print" was confirmed: the choices the print run reads.
 struct TPrintExamChoices
@@ -53,6 +58,9 @@ public:
     // The sheet the dialog starts on: the person whose sheet was opened for layout last; ptAll keeps the dialog's own
     // default. Before Execute.
     virtual void SetDefaultPerson(TPersonType person) = 0;
+    // Where "All Stations" finds the stations whose texts are checked before printing; without it only the current
+    // station is. Before Execute.
+    virtual void SetAllStations(TStationsLoader stations) = 0;
     // The station printer: examination, station and definitions already set.
     virtual TStationPrint& Printer() = 0;
     // The print job on the printer chosen.

@@ -13,6 +13,7 @@
 #include "sheets/StnLayoutEditing.h"
 #include "sheets/StnPrintSettings.h"
 #include "sheets/frmOSCEStnPrint.h"
+#include "sheets/ui/UnfitTextsPrompt.h"
 #include "sheets/ui/frmPrintPreview.h"
 
 namespace
@@ -37,8 +38,12 @@ namespace
 TStnLayoutEditor::TStnLayoutEditor(TStationPrint& printer, TfrmPrintPreview& preview, IStnLayoutPrompts& prompts)
     : FPrinter(printer)
     , FPreview(preview)
+    , FPrompts(prompts)
     , FEditing(std::make_unique<TStnLayoutEditing>(printer, *this, prompts))
 {
+    for (const TUnfitText& unfit : FPrinter.Engine().UnfitTexts()) {
+        FUnfit.append(unfit.Text);
+    }
     QMenu* menu = FPreview.PageMenu();
     for (int i = 0; i < StnEditCommandCount; ++i) {
         const auto command = static_cast<TStnEditCommand>(i);
@@ -187,6 +192,26 @@ void TStnLayoutEditor::RedrawLayout(int page)
     FPreview.NewPage();
     FPreview.SetCurrentPage(page);
     SetCaptions();
+    CheckFit();
+}
+
+void TStnLayoutEditor::CheckFit()
+{
+    const QList<TUnfitText>& unfit = FPrinter.Engine().UnfitTexts();
+    const QStringList described = FPrinter.DescribeUnfitTexts();
+    QStringList added;
+    QStringList texts;
+    for (qsizetype i = 0; i < unfit.size(); ++i) {
+        texts.append(unfit.at(i).Text);
+        // Known by their texts: an item inserted above renumbers a text that was cut before.
+        if (!FUnfit.contains(unfit.at(i).Text) && i < described.size()) {
+            added.append(described.at(i));
+        }
+    }
+    FUnfit = texts;
+    if (!added.isEmpty()) {
+        FPrompts.Warning(UnfitTextsWarning(added));
+    }
 }
 
 void TStnLayoutEditor::ShowPage()

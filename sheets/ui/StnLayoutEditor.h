@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QStringList>
 
 #include "sheets/StnEditState.h"
 #include "sheets/StnLayoutPrompts.h"
@@ -17,8 +18,8 @@ class TStationPrint;
 // The layout window: the page preview of a station's sheet edited in place. Hovering names what lies under the
 // pointer in the preview's info line, a left click edits the text there (or the scores of the response whose
 // answer strip it is) and a right click opens the page menu of inserts, deletes, undos, answer rows, borders,
-// scores and feedback. Each change draws the whole layout again into the preview. A locked layout shows what
-// lies under the pointer but ignores clicks.
+// scores and feedback. Each change draws the whole layout again into the preview and warns of a text it makes too
+// long to print whole. A locked layout shows what lies under the pointer but ignores clicks.
 class TStnLayoutEditor final : public QObject, public IStnLayoutView
 {
     Q_OBJECT
@@ -50,9 +51,14 @@ private:
     void SetCaptions();
     void SyncActions();
     void Run(TStnEditCommand command);
+    // After a change: warns of the texts the layout now cannot print whole that it could before.
+    void CheckFit();
 
     TStationPrint& FPrinter;
     TfrmPrintPreview& FPreview;
+    IStnLayoutPrompts& FPrompts;
+    // The texts that did not fit whole when the layout was drawn last.
+    QStringList FUnfit;
     std::unique_ptr<TStnLayoutEditing> FEditing;
     std::array<QAction*, StnEditCommandCount> FActions {};
 };

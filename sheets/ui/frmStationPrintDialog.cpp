@@ -1,7 +1,9 @@
 #include "sheets/ui/frmStationPrintDialog.h"
 
+#include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 
 #include "platform/reportcanvas/ReportSystem.h"
@@ -23,6 +25,7 @@
 #include "sheets/OvpErr.h"
 #include "sheets/StationPrint.h"
 #include "sheets/ui/AlignOverprint.h"
+#include "sheets/ui/UnfitTextsPrompt.h"
 #include "ui_frmStationPrintDialog.h"
 
 namespace
@@ -118,6 +121,11 @@ TPrintExamChoices TfrmStationPrintDialog::Choices() const
 void TfrmStationPrintDialog::SetDefaultPerson(TPersonType person)
 {
     FDefaultPerson = person;
+}
+
+void TfrmStationPrintDialog::SetAllStations(TStationsLoader stations)
+{
+    FAllStations = std::move(stations);
 }
 
 void TfrmStationPrintDialog::ShowDefaultPerson()
@@ -270,6 +278,42 @@ void TfrmStationPrintDialog::btnAlignClick()
     }
 }
 
+QStringList TfrmStationPrintDialog::TextsThatDoNotFit()
+{
+    const TPrintExamChoices choices = Choices();
+    TOSCEStation* const current = FStation.Station;
+    const TPersonType person = FStation.Person;
+    const auto restore = qScopeGuard([&] {
+        FStation.Station = current;
+        FStation.Person = person;
+    });
+    FStation.Person = choices.Person;
+    std::vector<std::unique_ptr<TOSCEStation>> loaded;
+    QList<TOSCEStation*> stations;
+    if (choices.AllStations && FAllStations) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto normal = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        loaded = FAllStations();
+        for (const auto& station : loaded) {
+            stations.append(station.get());
+        }
+    } else if (current) {
+        stations.append(current);
+    }
+    const TOSCE* osce = FStation.OSCE();
+    QStringList texts;
+    for (TOSCEStation* station : std::as_const(stations)) {
+        // Only the sheets the run prints.
+        const TOSCEStnStyle style = station->StationDetail().fStnStyle;
+        if ((osce && !osce->IsValidStationStyle(choices.Person, style)) || (choices.SkipRest && style == ossRest)) {
+            continue;
+        }
+        FStation.Station = station;
+        texts += FStation.TextsThatDoNotFit();
+    }
+    return texts;
+}
+
 void TfrmStationPrintDialog::accept()
 {
     if (!FUi->chkCheckList->isEnabled()) {
@@ -285,6 +329,10 @@ void TfrmStationPrintDialog::accept()
     // A form whose identification row cannot be placed would stop the run part-way: refuse it now.
     if (const std::optional<QString> problem = FStation.SheetProblem()) {
         TMessageBox::Error(this, *problem);
+        return;
+    }
+    // A text cut at its box's edge is not left for the user to find on the printed sheets.
+    if (!ConfirmUnfitTexts(this, TextsThatDoNotFit())) {
         return;
     }
     const std::optional<QString> chosen = FChooser(FPrinter, this);

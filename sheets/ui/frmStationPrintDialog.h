@@ -44,6 +44,8 @@ public:
     TPrintExamChoices Choices() const;
     // The sheet to start on, before the dialog is shown; ptAll keeps the form's default (examiners' sheets).
     void SetDefaultPerson(TPersonType person);
+    // The stations "All Stations" prints, whose texts are checked before printing.
+    void SetAllStations(TStationsLoader stations);
 
 public slots:
     void accept() override;
@@ -66,6 +68,8 @@ private:
     // The candidates a merged run prints: through the candidate list with its filters, else all of them.
     int MergedCount() const;
     void ShowRecordCount(int count, bool filtered);
+    // The texts of the sheets the choices print that cannot be printed whole.
+    QStringList TextsThatDoNotFit();
 
     std::unique_ptr<Ui::frmStationPrintDialog> FUi;
     TStationPrint& FStation;
@@ -77,5 +81,6 @@ private:
     QString FChosenPrinter;
     QString FFilter;
     TPersonType FDefaultPerson = ptAll;
+    TStationsLoader FAllStations;
     bool FShown = false;
 };

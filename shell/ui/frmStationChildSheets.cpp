@@ -196,6 +196,7 @@ void TfrmStationChild::PrintSheets()
     const std::unique_ptr<TOSCEStation> station = LoadCurrentStation();
     const std::unique_ptr<IStationPrintRun> run = sheets->CreateStationPrint(*fExam, *station, this);
     run->SetDefaultPerson(fLastType);
+    run->SetAllStations([this] { return TStationPrintPlan::LoadStations(*fExam, *fTable); });
     if (!run->Execute()) {
         return;
     }

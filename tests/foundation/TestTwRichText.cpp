@@ -272,7 +272,9 @@ TEST(TwRichTextPrinting, CheckOnlyRendersNothingButAdvances)
 }
 
 // Texts in boxes that cannot grow (printed without new pages), in bold 10 pt Arial at 1200 dots per inch: a text is
-// set smaller, a half point at a time down to the floor, until it fits whole, breaking only between words.
+// set smaller, a half point at a time down to the floor, until it fits whole, breaking only between words; where no
+// size keeps a word whole on a line, the word is broken inside with a hyphen. The lines drawn, and whether the text
+// was drawn whole.
 struct TFitCase
 {
     const char* Text;
@@ -301,10 +303,13 @@ TEST_P(TwRichTextFitting, SetsTheTextSmallerAndBreaksItBetweenWords)
         target.PrintRTFText(painter, false, label);
         QStringList lines;
         for (const TTwRichText::TPrintedLine& line : target.PrintedLines()) {
-            lines.append(line.Text.trimmed());
-            EXPECT_EQ(line.Drawn && line.WithinWidth, c.Whole) << line.Text.toStdString();
+            if (line.Drawn) {
+                lines.append(line.Text.trimmed());
+                EXPECT_TRUE(line.WithinWidth) << line.Text.toStdString();
+            }
         }
         EXPECT_EQ(lines, c.Lines);
+        EXPECT_EQ(target.PrintedWhole(), c.Whole);
         EXPECT_LE(target.PageRect().top(), box.bottom()) << "the text ends inside its box";
     }
     // Nothing beside the box, even where a word is wider than the box at the floor.
@@ -317,12 +322,21 @@ TEST_P(TwRichTextFitting, SetsTheTextSmallerAndBreaksItBetweenWords)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     TwRichTextFitting,
-    ::testing::Values(TFitCase {"Done", 1.0, 0.2, {QStringLiteral("Done")}, true},
-                      // a label beside an answer box of the standard sheet: half a column of 0.6 inch, one row
-                      TFitCase {"Partly done", 0.3, 0.2, {QStringLiteral("Partly"), QStringLiteral("done")}, true},
-                      TFitCase {"Not done", 0.3, 0.2, {QStringLiteral("Not"), QStringLiteral("done")}, true},
-                      // too wide even at the floor: kept inside the box, and said so
-                      TFitCase {"Unsatisfactory", 0.3, 0.2, {QStringLiteral("Unsatisfactory")}, false}),
+    ::testing::Values(
+        TFitCase {"Done", 1.0, 0.2, {QStringLiteral("Done")}, true},
+        // a label beside an answer box of the standard sheet: half a column of 0.6 inch, one row
+        TFitCase {"Partly done", 0.3, 0.2, {QStringLiteral("Partly"), QStringLiteral("done")}, true},
+        TFitCase {"Not done", 0.3, 0.2, {QStringLiteral("Not"), QStringLiteral("done")}, true},
+        // too wide even at the floor: broken with a hyphen, whole on the two lines the box has
+        TFitCase {"Attempted", 0.3, 0.2, {QStringLiteral("Attem-"), QStringLiteral("pted")}, true},
+        // needing three lines: as far as the box's two lines go, and said so
+        TFitCase {"Unsatisfactory", 0.3, 0.2, {QStringLiteral("Unsati-"), QStringLiteral("sfacto-")}, false},
+        // more words than the box has lines for: the lines that fit, the last word broken, and said so
+        TFitCase {"Performed competently without prompting",
+                  0.3,
+                  0.2,
+                  {QStringLiteral("Perfor-"), QStringLiteral("med")},
+                  false}),
     [](const ::testing::TestParamInfo<TFitCase>& info) { return QString::number(info.index).toStdString(); });
 
 TEST(TwRichTextFitting, KeepsItsSizeWhereItFitsAndShowsOnlyWholeLines)

@@ -138,6 +138,11 @@ void TFakeTextPrinter::CallNewPage(QPainter& painter)
     }
 }
 
+bool TFakeTextPrinter::PrintedWhole() const
+{
+    return true;
+}
+
 double TFakeTextPrinter::FitFactor(QPainter&, const QRect&, const TTwRichText&)
 {
     return 1;

@@ -31,6 +31,8 @@ public:
     bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) override;
     // Every text fits at its own size: the fake's lines are of fixed metrics.
     double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) override;
+    // Every text is drawn whole: the fake pages a text that does not fit instead of cutting it.
+    bool PrintedWhole() const override;
     QByteArray SaveContent() const override;
     void RestoreContent(const QByteArray& content) override;
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextDocument>
 
+#include "foundation/TwRichText.h"
 #include "model/PageDef.h"
 #include "model/PageDefs.h"
+#include "sheets/RichTextPrinter.h"
 #include "sheets/frmOSCEStnPrint.h"
 #include "tests/sheets/FakeTextPrinter.h"
 #include "tests/sheets/StnLayoutFixture.h"
@@ -318,4 +323,123 @@ namespace
                              TMarkStrTest,
                              ::testing::ValuesIn(MarkCases),
                              [](const ::testing::TestParamInfo<TMarkCase>& info) { return info.param.Name; });
+
+    // The program's rich text, keeping the size in points each drawn text was given (that of its first character).
+    class TSizeRecordingPrinter final : public TRichTextPrinter
+    {
+    public:
+        TSizeRecordingPrinter(TTwRichText& richText, QHash<QString, double>& sizes)
+            : TRichTextPrinter(richText)
+            , FSizes(sizes)
+        {}
+
+        bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) override
+        {
+            const bool begun = TRichTextPrinter::PrintRTFText(painter, checkOnly, newPageRect, source);
+            if (!checkOnly) {
+                const QTextFragment first = source.Document()->firstBlock().begin().fragment();
+                FSizes.insert(source.Text().trimmed(), first.isValid() ? first.charFormat().fontPointSize() : 0);
+            }
+            return begun;
+        }
+
+    private:
+        QHash<QString, double>& FSizes;
+    };
+
+    // The fixture's station laid out and drawn by the program's rich text at 100 dots per inch, labels and
+    // headings in 10 point Arial.
+    class TStnFittingTest : public ::testing::Test
+    {
+    protected:
+        TStnFittingTest()
+            : Page(WhitePage())
+        {
+            Engine = Fixture.MakeEngine(std::make_unique<TSizeRecordingPrinter>(RichText, Sizes));
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSize(10);
+            Engine->Settings().ReadAreaFont = font;
+            Painter.begin(&Page);
+            Engine->SetCanvas(&Painter);
+        }
+
+        void Print()
+        {
+            Engine->PrintToCanvas();
+            Painter.end();
+        }
+
+        // Whether anything darker than the shading was drawn in the rectangle (edges).
+        bool Ink(const QRect& rect) const
+        {
+            for (int y = rect.top(); y < rect.bottom(); ++y) {
+                for (int x = rect.left(); x < rect.right(); ++x) {
+                    if (qGray(Page.pixel(x, y)) < 0xA0) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+
+        TStnLayoutFixture Fixture;
+        TTwRichText RichText;
+        QHash<QString, double> Sizes;
+        QImage Page;
+        QPainter Painter;
+        std::unique_ptr<TfrmOSCEStnPrint> Engine;
+    };
+
+    // An item's tick-box headings stand side by side in cells of one size: set in one size, that at which the
+    // longest fits, as the labels of a response are.
+    TEST_F(TStnFittingTest, TheHeadingsOfARowAreSetInOneSize)
+    {
+        Fixture.Detail.fTickBoxEx = true;
+        Fixture.Detail.fTickBoxHeadingsEx = {QStringLiteral("Done"),
+                                             QStringLiteral("Partly done"),
+                                             QStringLiteral("Performed competently without any prompting")};
+        Engine->Settings().Person = ptExaminer;
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        Fixture.AddResponse(item, QStringLiteral("Response"), 3).fPrintText = false;
+        Print();
+        ASSERT_TRUE(Sizes.contains(QStringLiteral("Done")));
+        const double size = Sizes.value(QStringLiteral("Done"));
+        EXPECT_LT(size, 10) << "the longest heading needs a smaller size than its own";
+        EXPECT_GE(size, 6);
+        EXPECT_EQ(Sizes.value(QStringLiteral("Partly done")), size);
+        EXPECT_EQ(Sizes.value(QStringLiteral("Performed competently without any prompting")), size);
+        EXPECT_TRUE(Engine->UnfitTexts().isEmpty());
+    }
+
+    // A label with more words than its box has lines for even at the floor: the lines that fit are drawn, the last
+    // word broken with a hyphen, nothing outside the box, and the label is listed by its item and response; a label
+    // or special's label that fits by a hyphen alone is not.
+    TEST_F(TStnFittingTest, ALabelThatCannotFitIsPrintedAsFarAsItGoesAndListed)
+    {
+        const QString tooLong =
+            QStringLiteral("Performed competently and safely without any prompting from the examiner");
+        TCustomOSCEItem& item = Fixture.AddItem(QStringLiteral("Item"));
+        TCustomOSCEResponse& response = Fixture.AddResponse(item, QStringLiteral("Response"), 0);
+        response.fTextList = {QStringLiteral("Uncharacteristically"), tooLong};
+        response.fScoreList = {QStringLiteral("0"), QStringLiteral("1")};
+        TCustomOSCEResponse& special = Fixture.AddSpecial(QStringLiteral("Rapport"), rtSpecial);
+        special.fPrintText = true;
+        special.fTextList = {QStringLiteral("Incomprehensibilities")};
+        special.fScoreList = {QStringLiteral("1")};
+        Print();
+
+        ASSERT_EQ(Engine->UnfitTexts().size(), 1);
+        const TUnfitText& unfit = Engine->UnfitTexts().at(0);
+        EXPECT_EQ(unfit.Kind, TUnfitText::ukLabel);
+        EXPECT_EQ(unfit.Item, 0);
+        EXPECT_EQ(unfit.Response, 0);
+        EXPECT_EQ(unfit.Text, tooLong);
+        // The response's row: 280..320; the labels in the left halves of its two columns of 100.
+        EXPECT_TRUE(Ink(Edges(600, 280, 650, 320))) << "the first label";
+        EXPECT_TRUE(Ink(Edges(700, 280, 750, 320))) << "the long label, as far as it goes";
+        EXPECT_FALSE(Ink(Edges(650, 280, 700, 320))) << "the reader's box of the first option";
+        EXPECT_FALSE(Ink(Edges(750, 280, 800, 320))) << "the reader's box of the second option";
+        EXPECT_FALSE(Ink(Edges(600, 320, 800, 360))) << "below the row";
+        EXPECT_TRUE(Ink(Edges(600, 50, 650, 90))) << "the special's label";
+    }
 } // namespace

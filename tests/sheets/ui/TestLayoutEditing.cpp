@@ -338,6 +338,7 @@ private slots:
     void rightClickSetsTheHoverAsideWhileTheMenuIsOpen();
     void theSheetsPortOpensTheLayoutAndEditsTheStation();
     void theProgramsPromptsGiveBackWhatTheDialogsShow();
+    void aLabelTooLongForItsBoxIsToldOnce();
 };
 
 void TTestLayoutEditing::init()
@@ -986,6 +987,32 @@ void TTestLayoutEditing::theProgramsPromptsGiveBackWhatTheDialogsShow()
     QVERIFY(
         prompts.InputNumber(QStringLiteral("Insert Multiple blank lines"), QStringLiteral("Number of lines"), lines));
     QCOMPARE(lines, 7);
+}
+
+// A response's labels set in the layout window so long that one cannot print whole in its box: the window says so,
+// naming it, once the layout is drawn again; a later change that leaves it as it is does not say it again.
+void TTestLayoutEditing::aLabelTooLongForItsBoxIsToldOnce()
+{
+    TLayoutHarness h;
+    h.Open();
+    QVERIFY(h.Prompts.Warnings.isEmpty());
+    const QString tooLong = QStringLiteral("Performed competently and safely without any prompting from the examiner");
+    h.Prompts.ResponseScores = [&tooLong](const TStnResponseScores& request) {
+        request.Response->fPrintText = true;
+        request.Response->fTextList = {QStringLiteral("A"), tooLong};
+        return true;
+    };
+    h.Click(h.StripOf(h.Response(1, 1).fFirstArea));
+    QCOMPARE(h.Prompts.Warnings.size(), 1);
+    QVERIFY2(h.Prompts.Warnings.at(0).contains(u"Candidates' Sheet, Question 1, Response 1: \""_s + tooLong + u'"'),
+             qPrintable(h.Prompts.Warnings.at(0)));
+
+    h.Prompts.ResponseScores = [](const TStnResponseScores& request) {
+        request.Response->fPrintText = true;
+        return true;
+    };
+    h.Click(h.StripOf(h.Response(2, 1).fFirstArea));
+    QCOMPARE(h.Prompts.Warnings.size(), 1);
 }
 
 VT_QTEST_MAIN(TTestLayoutEditing)

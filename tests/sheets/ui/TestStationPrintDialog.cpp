@@ -20,6 +20,8 @@
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/support/QtTestMain.h"
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
     const QString StoredAlignmentSet =
@@ -104,6 +106,8 @@ private slots:
     void readOnlyFolderDisablesAligningButKeepsTheStoredSet();
     void alignPrinterOkReachesTheRun();
     void aFormWithoutTracksPerInchIsRefused();
+    void textsThatDoNotFitAreListedBeforePrinting_data();
+    void textsThatDoNotFitAreListedBeforePrinting();
 
 private:
     TfrmStationPrintDialog* Open(TPersonType defaultPerson = ptAll);
@@ -350,6 +354,44 @@ void TTestStationPrintDialog::aFormWithoutTracksPerInchIsRefused()
     QVERIFY(TMessageBox::LastText().contains(QStringLiteral("Fixture client")));
     QVERIFY(FChooserCalls.isEmpty());
     QVERIFY(FDialog->isVisible());
+}
+
+void TTestStationPrintDialog::textsThatDoNotFitAreListedBeforePrinting_data()
+{
+    QTest::addColumn<bool>("printAnyway");
+    QTest::addRow("print anyway") << true;
+    QTest::addRow("go back") << false;
+}
+
+// A label too long for its box on the examiners' sheet: before the printer is asked for, the dialog lists it by
+// station, sheet, item and response, with "Print Anyway", which goes on to the printer, and "Go Back", which leaves
+// the dialog open. A station whose texts all fit goes straight on.
+void TTestStationPrintDialog::textsThatDoNotFitAreListedBeforePrinting()
+{
+    QFETCH(bool, printAnyway);
+    F->AddItems(ptExaminer, 2);
+    const QString tooLong = QStringLiteral("Performed competently and safely without any prompting from the examiner");
+    F->Station->fItems[ptExaminer][1].Responses()[0].fTextList[1] = tooLong;
+    Open();
+    QVERIFY(Child<QRadioButton>("rbExaminer")->isChecked());
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({printAnyway ? QMessageBox::Yes : QMessageBox::No});
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QVERIFY2(TMessageBox::LastText().contains(
+                 u"Station 3 - Blood pressure, Examiners' Sheet, Question 2, Response 1: \""_s + tooLong + u'"'),
+             qPrintable(TMessageBox::LastText()));
+    QVERIFY(!TMessageBox::LastText().contains(QStringLiteral("Question 1")));
+    QCOMPARE(FChooserCalls.size(), printAnyway ? 1 : 0);
+    QCOMPARE(FDialog->isVisible(), !printAnyway);
+
+    // Shortened, it prints without a word.
+    F->Station->fItems[ptExaminer][1].Responses()[0].fTextList[1] = QStringLiteral("Performed");
+    TMessageBox::ResetCounters();
+    Open();
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QCOMPARE(FChooserCalls.size(), printAnyway ? 2 : 1);
 }
 
 VT_QTEST_MAIN(TTestStationPrintDialog)

@@ -24,14 +24,15 @@
 #include "data/twTable.h"
 #include "model/Candidate.h"
 #include "model/ClientDef.h"
+#include "model/ClientDefs.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/OSCEResponse.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/SheetArea.h"
 #include "model/SheetDef.h"
 #include "model/SheetDefs.h"
-#include "model/ClientDefs.h"
 #include "model/SheetIdRow.h"
 #include "conversion/DefinitionImport.h"
 #include "conversion/StandardDefinitions.h"
@@ -84,6 +85,54 @@ namespace
         QTest::addColumn<TSqlDialectKind>("kind");
         QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
         QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+    }
+
+    // The area of the definition with that number.
+    const TSheetArea* AreaNumbered(const TSheetDef& sheet, int number)
+    {
+        for (const auto& area : sheet.fSheetAreas) {
+            if (area->fNumber == number) {
+                return area.get();
+            }
+        }
+        return nullptr;
+    }
+
+    // What a text printed in a box shows, read from the PDF words whose centres lie in the box: the words in order, a
+    // word broken with a hyphen at a line's end joined to its rest on the next line. Every word must lie inside the
+    // box (to a hundredth of an inch) and be the text's next word; the last one drawn may be broken off with its
+    // hyphen when the box has no more lines. True when the text shows whole; false with the failure set when a word
+    // breaks those rules, false with none when the box shows only the text's beginning.
+    bool ShownInBox(const QList<TPdfWord>& words, const TSheetRect& box, const QString& text, QString& failure)
+    {
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QStringList expected = text.split(blanks, Qt::SkipEmptyParts);
+        QStringList shown;
+        QString pending;
+        for (const TPdfWord& word : words) {
+            const QPointF centre = word.Box.center();
+            if (centre.x() < box.Left || centre.x() >= box.Right || centre.y() < box.Top || centre.y() >= box.Bottom) {
+                continue;
+            }
+            if (word.Box.left() < box.Left - 1 || word.Box.right() > box.Right + 1 || word.Box.top() < box.Top - 1
+                || word.Box.bottom() > box.Bottom + 1) {
+                failure = QStringLiteral("\"%1\" of \"%2\" reaches outside its box").arg(word.Text, text);
+                return false;
+            }
+            QString piece = pending + word.Text;
+            const QString next = expected.value(shown.size());
+            if (piece.endsWith(u'-') && piece != next && next.startsWith(piece.chopped(1))) {
+                pending = piece.chopped(1);
+                continue;
+            }
+            if (piece != next) {
+                failure = QStringLiteral("\"%1\" where \"%2\" comes next in \"%3\"").arg(piece, next, text);
+                return false;
+            }
+            pending.clear();
+            shown.append(piece);
+        }
+        return shown == expected && pending.isEmpty();
     }
 
     // The plain text of a rich text, without the blanks around it.
@@ -151,6 +200,8 @@ private slots:
     void aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads_data();
     void aNewExaminationOnTheStandardSheetPrintsWhatTheReaderReads();
     void theShippedDefinitionsPrintEveryTextWhole();
+    void textsTooLongForTheirBoxesAreHyphenatedAndListedBeforePrinting_data();
+    void textsTooLongForTheirBoxesAreHyphenatedAndListedBeforePrinting();
 
 private:
     bool Start(TSqlDialectKind kind);
@@ -221,8 +272,8 @@ void TTestStandardExam::AddStation(TOSCE& exam)
     StartHistoryStation(station, exam, ossInteractive, ptExaminer);
     station.StationDetail().fShortTitle = QStringLiteral("1");
     for (int i = 0; i < 3; ++i) {
-        TCustomOSCEResponse& response
-            = AddItemOnTheScale(station, exam, ptExaminer, QStringLiteral("Item %1 of the history").arg(i + 1));
+        TCustomOSCEResponse& response =
+            AddItemOnTheScale(station, exam, ptExaminer, QStringLiteral("Item %1 of the history").arg(i + 1));
         response.fText = Rtf(QStringLiteral("Asked about %1").arg(i + 1));
     }
     AddSheetResponses(station, exam, 0);
@@ -439,7 +490,9 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
                     TOSCEStation station(&exam);
                     StartHistoryStation(station, exam, TOSCEStnStyle(style), person);
                     for (int i = 0; i < 4; ++i) {
-                        AddItemOnTheScale(station, exam, person,
+                        AddItemOnTheScale(station,
+                                          exam,
+                                          person,
                                           QStringLiteral("Asks about the presenting complaint, part %1").arg(i + 1));
                     }
                     AddSheetResponses(station, exam, 0);
@@ -462,7 +515,8 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
                     printer.Person = person;
                     printer.SetPrintImage(false);
                     {
-                        TPdfPrintJob job(folder.filePath(QStringLiteral("%1.pdf").arg(++layouts)), exam.fSheetDef->fSize);
+                        TPdfPrintJob job(folder.filePath(QStringLiteral("%1.pdf").arg(++layouts)),
+                                         exam.fSheetDef->fSize);
                         printer.PrintStation(true, &job);
                     }
 
@@ -472,11 +526,13 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
                         sizes.insert(text.Source, text.Size);
                         const QStringList words = Words(text.Source);
                         for (const TTwRichText::TPrintedLine& line : text.Lines) {
-                            const QString where = name + QStringLiteral(": \"%1\" in \"%2\"").arg(line.Text, text.Source);
+                            const QString where =
+                                name + QStringLiteral(": \"%1\" in \"%2\"").arg(line.Text, text.Source);
                             QVERIFY2(line.Drawn, qPrintable(where + QStringLiteral(" hidden")));
                             QVERIFY2(line.WithinWidth, qPrintable(where + QStringLiteral(" wider than its box")));
                             for (const QString& word : Words(line.Text)) {
-                                QVERIFY2(words.contains(word), qPrintable(where + QStringLiteral(" cut inside a word")));
+                                QVERIFY2(words.contains(word),
+                                         qPrintable(where + QStringLiteral(" cut inside a word")));
                             }
                         }
                         shown.append(text.Source);
@@ -497,7 +553,8 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
                         for (const QString& label : response->fTextList) {
                             labels = labels && shown.contains(label);
                             // The labels of a line read alike.
-                            QVERIFY2(!shown.contains(label) || sizes.value(label) == sizes.value(response->fTextList.at(0)),
+                            QVERIFY2(!shown.contains(label)
+                                         || sizes.value(label) == sizes.value(response->fTextList.at(0)),
                                      qPrintable(name + QStringLiteral(": the size of \"%1\"").arg(label)));
                         }
                         QVERIFY2((!text.isEmpty() && shown.contains(text)) || labels,
@@ -511,6 +568,180 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
         }
     }
     QVERIFY(layouts >= 7 * 3);
+}
+
+void TTestStandardExam::textsTooLongForTheirBoxesAreHyphenatedAndListedBeforePrinting_data()
+{
+    AddStandardDialects();
+}
+
+// A station's own long labels ("Performed competently without prompting", "Attempted", "Not attempted") and an item
+// text of 300 characters, on the standard sheet and on the same sheet as a tick-box sheet whose column headings are
+// those texts, laid out and printed to PDF and read back by the words' positions: every word shows whole, or broken
+// with a hyphen across lines, in the order of its text and inside its box; a text whose box has no room for all of it
+// shows as far as it goes and is on the list given before printing, and only such texts are.
+void TTestStandardExam::textsTooLongForTheirBoxesAreHyphenatedAndListedBeforePrinting()
+{
+    QFETCH(TSqlDialectKind, kind);
+    if (!Start(kind)) {
+        QSKIP("No PostgreSQL server");
+    }
+    TDefinitionImport import(*FGlobals);
+    QVERIFY(InstallStandardDefinitions(import, nullptr));
+    FGlobals->LoadSheets();
+    const TSheetDefs& sheets = FGlobals->SheetList();
+    const TSheetDef* sheet = nullptr;
+    for (int s = 0; s < sheets.Count(); ++s) {
+        if (sheets.Objects(s)->fFileName == QLatin1String("osce-station")) {
+            sheet = sheets.Objects(s);
+        }
+    }
+    const TClientDef* client = nullptr;
+    for (int style = osNone; style <= osWritten; ++style) {
+        const TClientDefs& clients = FGlobals->ClientList(TOSCEStyle(style));
+        for (int c = 0; c < clients.Count(); ++c) {
+            if (clients.Objects(c) != nullptr && clients.Objects(c)->fFileName == QLatin1String("osce")) {
+                client = clients.Objects(c);
+            }
+        }
+    }
+    QVERIFY(sheet != nullptr && client != nullptr);
+    TOSCE exam(FGlobals.get(), &FData->dsExam());
+    exam.fExamNo = 1;
+    exam.fName = QStringLiteral("Spring OSCE");
+    exam.fSheetDef->Assign(*sheet);
+    exam.fClientDef->Assign(*client);
+    exam.ScoreDetail().fResponseScore = exam.fSheetDef->fScoreList;
+    exam.ScoreDetail().fResponseText = exam.fSheetDef->fScoreText;
+    exam.ScoreDetail().fStationScore = exam.fSheetDef->fGradeList;
+    exam.ScoreDetail().fStationText = exam.fSheetDef->fGradeText;
+    const QStringList labels {QStringLiteral("Performed competently without prompting"),
+                              QStringLiteral("Attempted"),
+                              QStringLiteral("Not attempted")};
+    const QString longText = QStringLiteral(
+        "Takes a focused history of the presenting complaint: onset, duration, character and radiation of the pain, "
+        "what makes it better or worse, associated symptoms, past episodes and treatment, current medication, "
+        "allergies, smoking, alcohol, a family history of heart disease, and the patient's own ideas.");
+    QCOMPARE(longText.size(), 300);
+    QTemporaryDir folder;
+    const int column = exam.fSheetDef->fColumnWidth;
+
+    for (const bool tickBoxes : {false, true}) {
+        const QString name = tickBoxes ? QStringLiteral("tick-box sheet") : QStringLiteral("standard sheet");
+        TOSCEStation station(&exam);
+        StartHistoryStation(station, exam, ossInteractive, ptExaminer);
+        station.StationDetail().fTickBoxEx = tickBoxes;
+        if (tickBoxes) {
+            station.StationDetail().fTickBoxHeadingsEx = labels;
+        }
+        TCustomOSCEResponse& own = AddItemOnTheScale(station, exam, ptExaminer, QStringLiteral("Washes hands."));
+        own.fTextList = labels;
+        own.fScoreList = {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")};
+        AddItemOnTheScale(station, exam, ptExaminer, longText);
+        // A tick-box sheet's boxes are headed by the columns' headings.
+        for (const auto& item : station.fItems[ptExaminer]) {
+            item->Responses()[0].fPrintText = !tickBoxes;
+        }
+        AddSheetResponses(station, exam, 0);
+
+        TTwRichText richEdit;
+        TStationPrint printer(richEdit, *FGlobals);
+        printer.SetOSCE(&exam);
+        printer.Station = &station;
+        printer.ClientDef = exam.fClientDef.get();
+        printer.SheetDef = exam.fSheetDef.get();
+        printer.PaperSize = exam.fSheetDef->fSize;
+        printer.Person = ptExaminer;
+        printer.SetPrintImage(false);
+        const QStringList unfit = printer.TextsThatDoNotFit();
+        const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
+        {
+            TPdfPrintJob job(pdf, exam.fSheetDef->fSize);
+            printer.PrintStation(true, &job);
+        }
+        QCOMPARE(printer.DescribeUnfitTexts(), unfit);
+        const QList<TPdfWord> words = PdfPageWords(pdf, 1);
+        if (words.isEmpty()) {
+            QSKIP("poppler's pdftotext is missing");
+        }
+
+        // The item text, whole and in order, in the text column.
+        QString failure;
+        const TCustomOSCEItem& second = station.fItems[ptExaminer][1];
+        const TSheetArea* textArea = AreaNumbered(*exam.fClientDef, second.fFirstArea);
+        const TSheetArea* lastTextArea = AreaNumbered(*exam.fClientDef, second.fLastArea);
+        QVERIFY(textArea != nullptr && lastTextArea != nullptr);
+        QVERIFY2(lastTextArea->fNumber > textArea->fNumber, "300 characters take several lines");
+        const TSheetRect textBox {
+            textArea->fRect.Left, textArea->fRect.Top, textArea->fRect.Right, lastTextArea->fRect.Bottom};
+        QVERIFY2(PdfTextIn(words, textBox).contains(longText), qPrintable(name + QStringLiteral(": the item text")));
+        for (const TPdfWord& word : words) {
+            if (textBox.Contains(word.Box.center().toPoint())) {
+                QVERIFY2(word.Box.left() >= textBox.Left - 1 && word.Box.right() <= textBox.Right + 1,
+                         qPrintable(name + QStringLiteral(": \"%1\" of the item text").arg(word.Text)));
+            }
+        }
+
+        // The labels beside each item's answer boxes, or its column headings, each in its box.
+        QStringList cut;
+        const TExamSettings& terms = FGlobals->ExamSettings();
+        for (int i = 0; i < station.fItems[ptExaminer].Count(); ++i) {
+            const TCustomOSCEItem& item = station.fItems[ptExaminer][i];
+            if (tickBoxes) {
+                const TSheetArea* area = AreaNumbered(*exam.fClientDef, item.fFirstArea);
+                const TSheetArea* last = AreaNumbered(*exam.fClientDef, item.fLastArea);
+                QVERIFY(area != nullptr && last != nullptr);
+                const int inset = item.fBorderWidth;
+                for (int k = 0; k < labels.size(); ++k) {
+                    const TSheetRect box {area->fRespRect.Left + k * column + inset,
+                                          area->fRespRect.Top + inset,
+                                          area->fRespRect.Left + (k + 1) * column - inset,
+                                          last->fRect.Bottom - inset};
+                    failure.clear();
+                    if (!ShownInBox(words, box, labels.at(k), failure)) {
+                        QVERIFY2(failure.isEmpty(), qPrintable(name + QStringLiteral(": ") + failure));
+                        cut.append(QStringLiteral("%1 %2, tick-box heading: \"%3\"")
+                                       .arg(terms.QuestionLabel)
+                                       .arg(i + 1)
+                                       .arg(labels.at(k)));
+                    }
+                }
+                continue;
+            }
+            const TCustomOSCEResponse& response = item.Responses()[0];
+            const TSheetArea* area = exam.fSheetDef->GetResponseArea(response.fFirstResp);
+            QVERIFY(area != nullptr);
+            for (int p = 0; p < response.fTextList.size(); ++p) {
+                const TSheetRect box {area->fRespRect.Left + p * column,
+                                      area->fRespRect.Top,
+                                      area->fRespRect.Left + p * column + column / 2,
+                                      area->fRespRect.Bottom};
+                failure.clear();
+                if (!ShownInBox(words, box, response.fTextList.at(p), failure)) {
+                    QVERIFY2(failure.isEmpty(), qPrintable(name + QStringLiteral(": ") + failure));
+                    cut.append(QStringLiteral("%1 %2, %3 1: \"%4\"")
+                                   .arg(terms.QuestionLabel)
+                                   .arg(i + 1)
+                                   .arg(terms.ItemLabel, response.fTextList.at(p)));
+                }
+                // The right half of the column is the reader's box: nothing of the label there.
+                const TSheetRect reader {box.Right, box.Top, box.Right + column / 2, box.Bottom};
+                QVERIFY2(PdfTextIn(words, reader).isEmpty(), qPrintable(name + QStringLiteral(": the reader's box")));
+            }
+        }
+        // The long text cannot show whole in a box of one line of answers; every text cut is on the list, and
+        // nothing else is.
+        QVERIFY2(!cut.isEmpty(), qPrintable(name));
+        QVERIFY2(cut.at(0).endsWith(u'"' + labels.at(0) + u'"'),
+                 qPrintable(name + QStringLiteral(": ") + cut.join(u'|')));
+        QStringList listed;
+        for (const QString& entry : unfit) {
+            QVERIFY2(entry.startsWith(QStringLiteral("Station 1 - History taking, Examiners' Sheet, ")),
+                     qPrintable(entry));
+            listed.append(entry.mid(QStringLiteral("Station 1 - History taking, Examiners' Sheet, ").size()));
+        }
+        QCOMPARE(listed, cut);
+    }
 }
 
 VT_QTEST_MAIN(TTestStandardExam)

@@ -135,6 +135,8 @@ namespace
 
         void SetDefaultPerson(TPersonType) override {}
 
+        void SetAllStations(TStationsLoader) override {}
+
         TStationPrint& Printer() override
         {
             return FPrinter;
