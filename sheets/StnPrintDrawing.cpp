@@ -350,6 +350,11 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
         return;
     }
     const int columns = columnWidth > 0 ? RoundToInt(double(strip.Right - strip.Left) / columnWidth) : 0;
+    // The global rating on a sheet whose person ticks boxes the program draws: the form's boxes, which the reader
+    // reads in the right half of each column, are drawn as the tick boxes of its items are, so that the rating has
+    // boxes to tick like every other line of the sheet.
+    const bool ratingBoxes = response->fKind == rtGrade && StnPrintModel::TickBoxes(*FStationDetail, FSettings.Person);
+    const int pen = RoundToInt(FText->PixelsPerInchX() * 2.0 / 100);
     double factor = 1;
     if (labels && !checkOnly) {
         const QRect first = moveLabel(Device({strip.Left, strip.Top, strip.Left + columnWidth / 2, strip.Top + e}));
@@ -383,6 +388,11 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
             if (FSettings.DrawRegionFrames) {
                 DrawRegionFrame(cell, Qt::cyan, false, QString::number(p), Qt::NoBrush, Qt::DotLine);
             }
+        }
+        if (ratingBoxes) {
+            const int left = cursor.Left + columnWidth / 2 + columnWidth / 4 - e / 4;
+            const int top = cursor.Top + e / 4;
+            DrawBoxOutline(Device({left, top, left + e / 2, top + e / 2}), pen);
         }
         cursor.Left += columnWidth;
         cursor.Right += columnWidth;

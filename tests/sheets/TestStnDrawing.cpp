@@ -234,6 +234,54 @@ namespace
                   (QStringList {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("H1"), QStringLiteral("H2")}));
     }
 
+    // The global rating of an examiner's sheet with tick boxes: beside each label, in the right half of its column
+    // where the reader reads the form's box, a box drawn as the items' tick boxes are (half a row square, its outline
+    // 2/100 inch). Without tick boxes the form's own boxes serve and nothing is drawn there.
+    TEST_F(TStnDrawingTest, TheGlobalRatingOfATickBoxSheetHasBoxesWhereTheReaderReads)
+    {
+        for (const bool tickBoxes : {true, false}) {
+            TStnLayoutFixture fixture;
+            TCustomOSCEResponse& grade = fixture.AddSpecial(QStringLiteral("Global rating"), rtGrade);
+            grade.fFirstResp = 201;
+            grade.fPrintText = true;
+            grade.fTextList = {QStringLiteral("Fail"), QStringLiteral("Pass")};
+            grade.fScoreList = {QStringLiteral("0"), QStringLiteral("1")};
+            fixture.Detail.fTickBoxEx = tickBoxes;
+            fixture.Detail.fTickBoxHeadingsEx = {QStringLiteral("Yes"), QStringLiteral("No")};
+            auto fake = std::make_unique<TFakeTextPrinter>();
+            const TFakeTextPrinter& text = *fake;
+            const std::unique_ptr<TfrmOSCEStnPrint> engine = fixture.MakeEngine(std::move(fake));
+            engine->Settings().Person = ptExaminer;
+            QImage page = WhitePage();
+            {
+                QPainter painter(&page);
+                engine->SetCanvas(&painter);
+                engine->PrintToCanvas();
+            }
+            const auto all = [&page](const QRect& rect, QRgb colour) {
+                for (int y = rect.top(); y < rect.bottom(); ++y) {
+                    for (int x = rect.left(); x < rect.right(); ++x) {
+                        if (page.pixel(x, y) != colour) {
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            };
+            // The grade area's strip: 600..800 by 140..180, columns of 100; a square of 20 from 150 in each right
+            // half.
+            for (const int left : {665, 765}) {
+                EXPECT_EQ(all(Edges(left, 150, left + 20, 152), Black), tickBoxes) << left;
+                EXPECT_EQ(all(Edges(left, 168, left + 20, 170), Black), tickBoxes) << left;
+                EXPECT_EQ(all(Edges(left, 150, left + 2, 170), Black), tickBoxes) << left;
+                EXPECT_EQ(all(Edges(left + 18, 150, left + 20, 170), Black), tickBoxes) << left;
+                EXPECT_TRUE(all(Edges(left + 2, 152, left + 18, 168), White)) << left;
+            }
+            EXPECT_TRUE(all(Edges(600, 140, 660, 180), White)) << "the left half takes the label";
+            EXPECT_TRUE(text.Drawn.contains(QStringLiteral("Fail")));
+        }
+    }
+
     TEST_F(TStnDrawingTest, HeadingsAreNotDrawnOnACandidateSheet)
     {
         ExaminerWithTickBoxes(2);

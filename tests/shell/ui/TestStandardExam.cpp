@@ -729,6 +729,27 @@ void TTestStandardExam::textsTooLongForTheirBoxesAreHyphenatedAndListedBeforePri
                 QVERIFY2(PdfTextIn(words, reader).isEmpty(), qPrintable(name + QStringLiteral(": the reader's box")));
             }
         }
+        // The global rating's boxes: the form carries them, in the right half of each column where the reader reads;
+        // a tick-box sheet, whose items' boxes the program draws, gets the rating's drawn there too.
+        const QList<QImage> pages = RenderPdf(pdf);
+        QVERIFY(!pages.isEmpty());
+        for (const auto& special : station.fSpecials[ptExaminer]) {
+            if (special->fKind != rtGrade) {
+                continue;
+            }
+            const TSheetArea* area = exam.fSheetDef->GetResponseArea(special->fFirstResp);
+            QVERIFY(area != nullptr);
+            const int e = area->fRespRect.Bottom - area->fRespRect.Top;
+            for (int p = 0; p < special->fTextList.size(); ++p) {
+                const int left = area->fRespRect.Left + p * column + column / 2 + column / 4 - e / 4;
+                const int top = area->fRespRect.Top + e / 4;
+                const bool edge = qGray(pages.at(0).pixel(left + e / 4, top)) < 0x80;
+                const bool inside = qGray(pages.at(0).pixel(left + e / 4, top + e / 4)) < 0x80;
+                QVERIFY2(edge == tickBoxes && !inside,
+                         qPrintable(name + QStringLiteral(": the rating's box of \"%1\"").arg(special->fTextList.at(p))));
+            }
+        }
+
         // The long text cannot show whole in a box of one line of answers; every text cut is on the list, and
         // nothing else is.
         QVERIFY2(!cut.isEmpty(), qPrintable(name));
