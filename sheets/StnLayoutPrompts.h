@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,8 @@ struct TStnResponseScores
     QString StationLabel;
     QString ItemLabel;
     bool EnhancedScoring = false;
+    // The labels of the edited response that cannot print whole in its boxes on the sheet.
+    std::function<QStringList(TCustomOSCEResponse& response)> LabelsThatDoNotFit;
 };
 
 // What the layout window asks the person editing: a rich text, a number, a warning, and the Borders and the two

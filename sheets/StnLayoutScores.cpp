@@ -52,6 +52,22 @@ bool TStnLayoutEditing::EditResponseScores(const QString& caption, TCustomOSCERe
     request.StationLabel = s.StationLabel;
     request.ItemLabel = s.ItemLabel;
     request.EnhancedScoring = s.EnhancedScoring;
+    // A special or grade never has tick boxes; an item's response has them unless its item says not.
+    bool noTickBox = kind != rtNormal;
+    for (int k = 0; k < Items().Count(); ++k) {
+        for (int m = 0; m < Items()[k].Responses().Count(); ++m) {
+            if (&Items()[k].Responses()[m] == &response) {
+                noTickBox = Items()[k].fNoTickBox;
+            }
+        }
+    }
+    // Measured where the response stands: the copy the dialog edits does not carry its place on the sheet.
+    request.LabelsThatDoNotFit =
+        [this, noTickBox, first = response.fFirstArea, last = response.fLastArea](TCustomOSCEResponse& edited) {
+            edited.fFirstArea = first;
+            edited.fLastArea = last;
+            return Engine().LabelsThatDoNotFit(edited, noTickBox);
+        };
     if (!FPrompts.EditResponseScores(request)) {
         return false;
     }

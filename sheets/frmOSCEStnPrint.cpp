@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QScopeGuard>
@@ -154,6 +155,42 @@ int TfrmOSCEStnPrint::PageNo() const
 const QList<TUnfitText>& TfrmOSCEStnPrint::UnfitTexts() const
 {
     return FUnfitTexts;
+}
+
+QStringList TfrmOSCEStnPrint::LabelsThatDoNotFit(TCustomOSCEResponse& response, bool noTickBox)
+{
+    if (!FClientDef || !FSheetDef || !FStationDetail || PrePrinted()) {
+        return {};
+    }
+    const TSheetArea* first = nullptr;
+    const TSheetArea* last = nullptr;
+    for (const auto& area : FClientDef->fSheetAreas) {
+        first = area->fNumber == response.fFirstArea ? area.get() : first;
+        last = area->fNumber == response.fLastArea ? area.get() : last;
+    }
+    if (!first || !last || IsZeroRect(first->fRespRect)) {
+        return {};
+    }
+    // The boxes drawn where the response stands, on a canvas of one pixel at the layout's resolution.
+    QImage page(1, 1, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(FText->PixelsPerInchX() / 0.0254));
+    page.setDotsPerMeterY(qRound(FText->PixelsPerInchY() / 0.0254));
+    QPainter painter(&page);
+    QPainter* const canvas = FCanvas;
+    const QList<TUnfitText> unfit = FUnfitTexts;
+    const auto restore = qScopeGuard([&] {
+        FCanvas = canvas;
+        FUnfitTexts = unfit;
+    });
+    FCanvas = &painter;
+    FUnfitTexts.clear();
+    FLabelOwner = {};
+    DrawResponseBoxes(&response, Device(WithBottom(first->fRespRect, last->fRespRect.Bottom)), noTickBox);
+    QStringList labels;
+    for (const TUnfitText& text : std::as_const(FUnfitTexts)) {
+        labels.append(text.Text);
+    }
+    return labels;
 }
 
 IStnTextPrinter& TfrmOSCEStnPrint::TextPrinter() const

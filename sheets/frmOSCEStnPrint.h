@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "model/CustomItemList.h"
 #include "model/ModelDefs.h"
@@ -141,6 +142,9 @@ public:
 
     // The number of the page being drawn, from 1.
     int PageNo() const;
+    // The labels of the response (a copy being edited of one the last PrintToCanvas placed) that cannot print whole
+    // in its boxes there, measured without drawing on the canvas; none on a pre-printed form.
+    QStringList LabelsThatDoNotFit(TCustomOSCEResponse& response, bool noTickBox);
     // The texts the last PrintToCanvas could not print whole, in the order it met them (none on a pre-printed form,
     // which carries the texts itself).
     const QList<TUnfitText>& UnfitTexts() const;

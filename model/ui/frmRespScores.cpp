@@ -4,9 +4,13 @@
 #include <exception>
 #include <optional>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 #include "foundation/NumberFormat.h"
 #include "foundation/ui/ControlHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/MessageBox.h"
 #include "foundation/ui/NumberBoxes.h"
 #include "foundation/ui/fraButtons.h"
 #include "model/CustomOSCEItem.h"
@@ -42,6 +46,37 @@ namespace
     bool HasScale(const TCustomOSCEResponse& response, const QStringList& texts, const QStringList& scores)
     {
         return SameTexts(response.fTextList, texts) && SameTexts(response.fScoreList, scores);
+    }
+
+    // Labels too long for their boxes on the sheet: kept only when the user says so.
+    bool KeepLabelsThatDoNotFit(QWidget* parent, const QStringList& labels)
+    {
+        if (labels.isEmpty()) {
+            return true;
+        }
+        QStringList quoted;
+        for (const QString& label : labels) {
+            quoted.append(u'"' + label + u'"');
+        }
+        const auto captions = [](QMessageBox& box) {
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("Keep Anyway"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("Go Back"));
+        };
+        const QString text =
+            (labels.size() == 1 ? QStringLiteral("This label does not fit whole in its box")
+                                : QStringLiteral("These labels do not fit whole in their boxes"))
+            + QStringLiteral(
+                " on the sheet, even in the smallest legible size and broken with hyphens, and would print "
+                "only as far as the box goes:\n\n")
+            + quoted.join(u'\n') + QStringLiteral("\n\nKeep them anyway, or go back and shorten them?");
+        return TMessageBox::Show(parent,
+                                 QMessageBox::Warning,
+                                 QStringLiteral("Labels That Do Not Fit"),
+                                 text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No,
+                                 captions)
+               == QMessageBox::Yes;
     }
 } // namespace
 
@@ -368,11 +403,19 @@ void TfrmRespScores::Store()
     response.fKind = SelectedKind();
 }
 
+void TfrmRespScores::SetLabelCheck(TLabelCheck check)
+{
+    fLabelCheck = std::move(check);
+}
+
 void TfrmRespScores::accept()
 {
     if (fResponse == nullptr || !ValidateScoreBoxes(this) || !FGrid->CheckScores()) {
         return;
     }
     Store();
+    if (fLabelCheck && !KeepLabelsThatDoNotFit(this, fLabelCheck(*fResponse))) {
+        return;
+    }
     TfrmBaseDialog::accept();
 }

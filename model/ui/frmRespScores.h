@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include <QStringList>
 
 #include "foundation/ui/frmBaseDialog.h"
 #include "model/ModelDefs.h"
@@ -53,6 +56,10 @@ public:
     void SetItemLabel(const QString& value);
     QString StationLabel() const;
     void SetStationLabel(const QString& value);
+    // Answers the labels of the response as edited that cannot print whole on the station's sheet; asked on OK,
+    // which then offers to keep them anyway or go back.
+    using TLabelCheck = std::function<QStringList(TCustomOSCEResponse& response)>;
+    void SetLabelCheck(TLabelCheck check);
 
 public slots:
     void accept() override;
@@ -88,4 +95,5 @@ private:
     bool fEnhancedScoring = true;
     QString fItemLabel;
     QString fStationLabel;
+    TLabelCheck fLabelCheck;
 };

@@ -112,5 +112,6 @@ bool TStnLayoutDialogs::EditResponseScores(const TStnResponseScores& request)
     dialog.SetStationLabel(request.StationLabel);
     dialog.SetItemLabel(request.ItemLabel);
     dialog.SetEnhancedScoring(request.EnhancedScoring);
+    dialog.SetLabelCheck(request.LabelsThatDoNotFit);
     return dialog.exec() == QDialog::Accepted;
 }

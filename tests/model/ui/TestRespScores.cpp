@@ -79,6 +79,7 @@ private slots:
     void boxSizeLabelFallsBack_data();
     void boxSizeLabelFallsBack();
     void pastedScoreKeepsTheDialogOpen();
+    void labelsThatCannotFitAreToldOnOk();
 };
 
 void TTestRespScores::init()
@@ -290,6 +291,44 @@ void TTestRespScores::pastedScoreKeepsTheDialogOpen()
     QCOMPARE(TMessageBox::LastText(), QStringLiteral("Invalid score in score grid"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(station.Response.fScoreList, Texts({"0", "1"}));
+}
+
+// Labels set that cannot print whole on the station's sheet (as the sheet's layout answers for the response as
+// edited): OK names them, with "Go Back", which leaves the dialog open, and "Keep Anyway", which keeps them.
+void TTestRespScores::labelsThatCannotFitAreToldOnOk()
+{
+    TStation station;
+    TfrmRespScores dialog;
+    QStringList asked;
+    dialog.SetLabelCheck([&asked](TCustomOSCEResponse& response) {
+        asked = response.fTextList;
+        return response.fTextList.filter(QStringLiteral("without"));
+    });
+    station.Open(dialog);
+    auto* grid = FindChild<QTableWidget>(&dialog, "sgdScores");
+    grid->item(1, 0)->setText(QStringLiteral("Performed competently without prompting"));
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
+    QCOMPARE(asked, Texts({"No", "Performed competently without prompting"}));
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QVERIFY(TMessageBox::LastText().contains(QStringLiteral("\"Performed competently without prompting\"")));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.result() != QDialog::Accepted);
+
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(station.Response.fTextList, Texts({"No", "Performed competently without prompting"}));
+
+    // Labels that fit close the dialog without a word.
+    TfrmRespScores fitting;
+    fitting.SetLabelCheck([](TCustomOSCEResponse&) { return QStringList(); });
+    station.Open(fitting);
+    TMessageBox::ResetCounters();
+    QTest::mouseClick(fitting.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QCOMPARE(fitting.result(), int(QDialog::Accepted));
 }
 
 VT_QTEST_MAIN(TTestRespScores)

@@ -997,12 +997,16 @@ void TTestLayoutEditing::aLabelTooLongForItsBoxIsToldOnce()
     h.Open();
     QVERIFY(h.Prompts.Warnings.isEmpty());
     const QString tooLong = QStringLiteral("Performed competently and safely without any prompting from the examiner");
-    h.Prompts.ResponseScores = [&tooLong](const TStnResponseScores& request) {
+    // The Scores dialog is asked which of the labels it was given cannot print whole where the response stands.
+    QStringList told;
+    h.Prompts.ResponseScores = [&tooLong, &told](const TStnResponseScores& request) {
         request.Response->fPrintText = true;
         request.Response->fTextList = {QStringLiteral("A"), tooLong};
+        told = request.LabelsThatDoNotFit(*request.Response);
         return true;
     };
     h.Click(h.StripOf(h.Response(1, 1).fFirstArea));
+    QCOMPARE(told, QStringList {tooLong});
     QCOMPARE(h.Prompts.Warnings.size(), 1);
     QVERIFY2(h.Prompts.Warnings.at(0).contains(u"Candidates' Sheet, Question 1, Response 1: \""_s + tooLong + u'"'),
              qPrintable(h.Prompts.Warnings.at(0)));
