@@ -33,6 +33,29 @@ namespace
     {
         return QLocale().toString(date.date(), QLocale::ShortFormat);
     }
+
+    // Where the rich text prints and how it turns its pages: a run that prints elsewhere puts them back after.
+    struct TRichTextPlacement
+    {
+        QRect PageRect;
+        QPoint Offset;
+        int DpiX = 0;
+        int DpiY = 0;
+        TTwRichText::TNewPageProc NewPage;
+    };
+
+    TRichTextPlacement RichTextPlacementOf(const TTwRichText& text)
+    {
+        return {text.PageRect(), text.Offset(), text.PixelsPerInchX(), text.PixelsPerInchY(), text.NewPageProcedure()};
+    }
+
+    void PlaceRichText(TTwRichText& text, const TRichTextPlacement& placement)
+    {
+        text.SetPixelsPerInch(placement.DpiX, placement.DpiY);
+        text.SetOffset(placement.Offset);
+        text.SetPageRect(placement.PageRect);
+        text.SetNewPageProcedure(placement.NewPage);
+    }
 } // namespace
 
 // The station's special responses of one person lent to the layout, which takes them as a list of their base
@@ -258,20 +281,13 @@ QStringList TStationPrint::TextsThatDoNotFit()
     QPainter* const canvas = FCanvas;
     const bool printImage = FPrintImage;
     const bool headerSheets = Choices.HeaderSheets;
-    const QRect pageRect = FRichEdit.PageRect();
-    const QPoint offset = FRichEdit.Offset();
-    const int dpiX = FRichEdit.PixelsPerInchX();
-    const int dpiY = FRichEdit.PixelsPerInchY();
-    const TTwRichText::TNewPageProc newPage = FRichEdit.NewPageProcedure();
+    const TRichTextPlacement placement = RichTextPlacementOf(FRichEdit);
     const auto restore = qScopeGuard([&] {
         SetCanvas(canvas);
         SetPrintImage(printImage);
         Choices.HeaderSheets = headerSheets;
         FEngine->SetPageSink(FPageSink);
-        FRichEdit.SetPixelsPerInch(dpiX, dpiY);
-        FRichEdit.SetOffset(offset);
-        FRichEdit.SetPageRect(pageRect);
-        FRichEdit.SetNewPageProcedure(newPage);
+        PlaceRichText(FRichEdit, placement);
     });
     QPainter painter(&page);
     SetCanvas(&painter);
@@ -451,18 +467,11 @@ void TStationPrint::PrintFromPreview(IStnPrintJob& job)
 {
     const TOvpTrayAlignSet alignment = FAlignSet;
     QPainter* const canvas = FCanvas;
-    const QRect pageRect = FRichEdit.PageRect();
-    const QPoint offset = FRichEdit.Offset();
-    const int dpiX = FRichEdit.PixelsPerInchX();
-    const int dpiY = FRichEdit.PixelsPerInchY();
-    const TTwRichText::TNewPageProc newPage = FRichEdit.NewPageProcedure();
+    const TRichTextPlacement placement = RichTextPlacementOf(FRichEdit);
     const auto restore = qScopeGuard([&] {
         FAlignSet = alignment;
         SetCanvas(canvas);
-        FRichEdit.SetPixelsPerInch(dpiX, dpiY);
-        FRichEdit.SetOffset(offset);
-        FRichEdit.SetPageRect(pageRect);
-        FRichEdit.SetNewPageProcedure(newPage);
+        PlaceRichText(FRichEdit, placement);
     });
     TakeAlignSet(job.PrinterName());
     PrintStation(true, &job);
