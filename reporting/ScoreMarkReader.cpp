@@ -7,6 +7,7 @@
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlRowStream.h"
 #include "foundation/ProgressPace.h"
+#include "foundation/ReadAhead.h"
 #include "foundation/Rounding.h"
 #include "data/DatasetRoutines.h"
 #include "data/FieldValue.h"
@@ -83,6 +84,17 @@ namespace
         }
     }
 
+    // A row as read, before its extra fields' text is taken apart.
+    struct TMarkRow
+    {
+        TScoreMark Mark;
+        QString ExtraText;
+    };
+
+    // Rows handed from the reading thread to the calculation at a time: enough that the hand-over costs little,
+    // few enough that the calculation starts at once.
+    constexpr std::size_t ReadAheadRows = 2048;
+
     bool GradeAt(const TSqlRowStream& rows, int column)
     {
         switch (rows.Kind(column)) {
@@ -116,32 +128,55 @@ void ReadScoreMarks(int examNo,
     QSqlDatabase db = QSqlDatabase::database(MainConnectionName(), false);
     int count = static_cast<int>(FieldValueAsLargeInt(
         SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM candresps WHERE examno = ?"), {examNo})));
+    // Where the database allows, the rows are read on a thread of their own while the calculation takes the rows
+    // read before: reading and calculating take about as long as each other.
     TSqlRowStream rows(db,
                        QStringLiteral("SELECT candref, qnnumber, sheettype, examinerno, itemnumber, responseno, score, "
                                       "text, responses, grade%1 FROM candresps WHERE examno = ? ORDER BY candref, "
                                       "qnnumber, sheettype, examinerno, itemnumber, responseno")
                            .arg(withExtraFields ? QStringLiteral(", extrafields") : QString()),
-                       {examNo});
+                       {examNo},
+                       TSqlRowStream::cuOwnWherePossible);
     if (progress) {
         progress->SetMaxValue(count);
     }
     // The bar moves every hundredth of the rows.
     const int step = std::max(1, count / 100);
 
-    // One mark filled again for every row: its texts keep their buffers unless the calculation kept a copy. The
-    // extra fields' values change with the sheet, not with the row, and are taken apart only when their text does.
-    TScoreMark mark;
-    QString extraText;
+    // Each mark is filled again for every row it carries: its texts keep their buffers unless the calculation kept a
+    // copy. The extra fields' values change with the sheet, not with the row, and are taken apart only when their
+    // text does.
+    const auto readRow = [&rows, withExtraFields](TMarkRow& row) {
+        if (!rows.Next()) {
+            return false;
+        }
+        TScoreMark& mark = row.Mark;
+        mark.CandRef = IntegerAt(rows, mcCandRef);
+        mark.StationNo = IntegerAt(rows, mcStationNo);
+        mark.PersonType = IntegerAt(rows, mcPersonType);
+        mark.ExaminerNo = IntegerAt(rows, mcExaminerNo);
+        mark.ItemNumber = IntegerAt(rows, mcItemNumber);
+        mark.ResponseNo = IntegerAt(rows, mcResponseNo);
+        mark.Score = static_cast<float>(FloatAt(rows, mcScore));
+        TextAt(rows, mcText, mark.Text);
+        TextAt(rows, mcResponses, mark.Responses);
+        mark.Grade = GradeAt(rows, mcGrade);
+        if (withExtraFields) {
+            TextAt(rows, mcExtraFields, row.ExtraText);
+        }
+        return true;
+    };
     QString lastExtraText;
+    QStringList extraValues;
     bool extraValuesRead = false;
     // The status bar at the pace of the progress, its last figure shown when the rows end.
     TProgressPace status([&caption, &count](qint64 row) {
         const auto percent = RoundHalfEvenToInt(static_cast<double>(row) * 100 / count);
         MainWindowPort().SetStatus(QStringLiteral("%1 (%2%). Please Wait...").arg(caption).arg(percent));
     });
-    int k = 1;
-    for (; rows.Next(); ++k) {
-        if (k > count) {
+    int k = 0;
+    const auto takeRow = [&](TMarkRow& row) {
+        if (++k > count) {
             // Rows another session added after they were counted: the total grows with them.
             count = k;
             if (progress) {
@@ -154,29 +189,27 @@ void ReadScoreMarks(int examNo,
             }
             status.Report(k);
         }
-        mark.CandRef = IntegerAt(rows, mcCandRef);
-        mark.StationNo = IntegerAt(rows, mcStationNo);
-        mark.PersonType = IntegerAt(rows, mcPersonType);
-        mark.ExaminerNo = IntegerAt(rows, mcExaminerNo);
-        mark.ItemNumber = IntegerAt(rows, mcItemNumber);
-        mark.ResponseNo = IntegerAt(rows, mcResponseNo);
-        mark.Score = static_cast<float>(FloatAt(rows, mcScore));
-        TextAt(rows, mcText, mark.Text);
-        TextAt(rows, mcResponses, mark.Responses);
-        mark.Grade = GradeAt(rows, mcGrade);
         if (withExtraFields) {
-            TextAt(rows, mcExtraFields, extraText);
-            if (!extraValuesRead || extraText != lastExtraText) {
-                extraFields.LoadFromText(extraText);
-                mark.ExtraValues.clear();
+            if (!extraValuesRead || row.ExtraText != lastExtraText) {
+                extraFields.LoadFromText(row.ExtraText);
+                extraValues.clear();
                 for (int f = 0; f < extraFields.Count(); ++f) {
-                    mark.ExtraValues << extraFields.Items(f)->fValue;
+                    extraValues << extraFields.Items(f)->fValue;
                 }
-                std::swap(extraText, lastExtraText);
+                lastExtraText = row.ExtraText;
                 extraValuesRead = true;
             }
+            row.Mark.ExtraValues = extraValues;
         }
-        eachMark(mark);
+        eachMark(row.Mark);
+    };
+    if (rows.HasOwnConnection()) {
+        ReadAhead<TMarkRow>(ReadAheadRows, readRow, takeRow);
+    } else {
+        TMarkRow row;
+        while (readRow(row)) {
+            takeRow(row);
+        }
     }
     status.Finish();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqliteDialect.h"
 
 namespace
 {
@@ -19,6 +20,27 @@ namespace
             return nullptr;
         }
         return *static_cast<sqlite3* const*>(handle.constData());
+    }
+
+    // A read-only connection to the file of the driver's connection, or none where it would not read the same rows:
+    // a database in memory or a temporary one has no file another connection could open, and a transaction open on
+    // the driver's connection holds changes that are not in the file yet. Its waits for a writer's lock are as long
+    // as the driver's.
+    sqlite3* OpenBeside(sqlite3* native)
+    {
+        const char* fileName = sqlite3_db_filename(native, "main");
+        if (sqlite3_threadsafe() == 0 || fileName == nullptr || fileName[0] == 0
+            || sqlite3_get_autocommit(native) == 0) {
+            return nullptr;
+        }
+        sqlite3* own = nullptr;
+        if (sqlite3_open_v2(fileName, &own, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            // Where the file cannot be opened again, the driver's connection reads it as before.
+            sqlite3_close(own);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(own, TSqliteDialect::BusyTimeoutMs);
+        return own;
     }
 
     [[noreturn]] void RaiseStreamError(sqlite3* db, const QString& sql)
@@ -65,7 +87,7 @@ namespace
     }
 } // namespace
 
-TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVariantList& values, TConnectionUse use)
     : FSql(sql)
 {
     sqlite3* native = DriverSqliteHandle(db);
@@ -74,22 +96,35 @@ TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVarian
         FRow.resize(FQuery->record().count());
         return;
     }
-    const QByteArray text = sql.toUtf8();
+    if (use == cuOwnWherePossible) {
+        FOwnConnection = OpenBeside(native);
+    }
+    try {
+        Prepare(FOwnConnection != nullptr ? FOwnConnection : native, values);
+    } catch (...) {
+        sqlite3_close(FOwnConnection);
+        throw;
+    }
+}
+
+void TSqlRowStream::Prepare(sqlite3* native, const QVariantList& values)
+{
+    const QByteArray text = FSql.toUtf8();
     if (sqlite3_prepare_v2(native, text.constData(), int(text.size()), &FStatement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(FStatement);
         FStatement = nullptr;
-        RaiseStreamError(native, sql);
+        RaiseStreamError(native, FSql);
     }
     if (const int placeholders = sqlite3_bind_parameter_count(FStatement); placeholders != values.size()) {
         sqlite3_finalize(FStatement);
         FStatement = nullptr;
         throw ESqlError(
             QStringLiteral("The statement has %1 placeholders for %2 values.").arg(placeholders).arg(values.size()),
-            sql);
+            FSql);
     }
     try {
         for (qsizetype i = 0; i < values.size(); ++i) {
-            BindStreamValue(native, FStatement, int(i) + 1, values.at(i), sql);
+            BindStreamValue(native, FStatement, int(i) + 1, values.at(i), FSql);
         }
     } catch (...) {
         sqlite3_finalize(FStatement);
@@ -101,6 +136,12 @@ TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVarian
 TSqlRowStream::~TSqlRowStream()
 {
     sqlite3_finalize(FStatement);
+    sqlite3_close(FOwnConnection);
+}
+
+bool TSqlRowStream::HasOwnConnection() const
+{
+    return FOwnConnection != nullptr;
 }
 
 bool TSqlRowStream::Next()

@@ -8,6 +8,7 @@
 
 class QSqlDatabase;
 class QSqlQuery;
+struct sqlite3;
 struct sqlite3_stmt;
 
 // The rows of one query read once, forward, each value taken by its position as it is, without the copy of every
@@ -26,11 +27,27 @@ public:
         vkOther // bytes, or a type the driver gives as another value
     };
 
+    // Where the rows are read: on the database's connection, or on a read-only connection of the stream's own to
+    // the same SQLite file where that reads the same rows, so that the stream can be read on another thread than the
+    // one that made it (never at once on two). A database in memory, a connection with a transaction open (whose
+    // changes a second connection would not see) and other dialects read on the database's connection.
+    enum TConnectionUse
+    {
+        cuDatabases,
+        cuOwnWherePossible
+    };
+
     // Runs the query with the values bound to its "?" placeholders in order; raises ESqlError when it fails.
-    TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+    TSqlRowStream(QSqlDatabase& db,
+                  const QString& sql,
+                  const QVariantList& values = {},
+                  TConnectionUse use = cuDatabases);
     ~TSqlRowStream();
     TSqlRowStream(const TSqlRowStream&) = delete;
     TSqlRowStream& operator=(const TSqlRowStream&) = delete;
+
+    // Whether the rows are read on a connection of the stream's own.
+    bool HasOwnConnection() const;
 
     // Moves to the next row; false after the last. Raises ESqlError when reading fails.
     bool Next();
@@ -50,6 +67,10 @@ public:
     QVariant Value(int column) const;
 
 private:
+    void Prepare(sqlite3* native, const QVariantList& values);
+
+    // The stream's own connection, when it has one.
+    sqlite3* FOwnConnection = nullptr;
     // One of the two: the SQLite statement, or the query of another dialect.
     sqlite3_stmt* FStatement = nullptr;
     std::unique_ptr<QSqlQuery> FQuery;

@@ -68,7 +68,7 @@ QSqlDatabase TSqliteDialect::Open(const TSqlConnectionParams& params, const QStr
     }
     QSqlDatabase db = AddAndOpen(connectionName, file, [&](QSqlDatabase& added) {
         added.setDatabaseName(file);
-        added.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        added.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     });
     try {
         ExecSql(db, QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -86,7 +86,7 @@ QSqlDatabase TSqliteDialect::OpenReadOnly(const QString& fileName) const
 {
     return AddAndOpen(QString(), fileName, [&](QSqlDatabase& added) {
         added.setDatabaseName(fileName);
-        added.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=15000"));
+        added.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     });
 }
 

@@ -6,6 +6,9 @@
 class TSqliteDialect final : public TSqlDialectBase
 {
 public:
+    // How long a connection waits for another's lock before it reports the database busy.
+    static constexpr int BusyTimeoutMs = 15000;
+
     TSqlDialectKind Kind() const override;
     QString Name() const override;
     QString ProviderName() const override;

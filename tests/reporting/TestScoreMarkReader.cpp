@@ -227,6 +227,32 @@ TEST_P(ScoreMarkReader, AnErrorOfTheCalculationReachesTheCaller)
     EXPECT_EQ(Read(1, nullptr).size(), 5000);
 }
 
+// Rows of a save not yet committed are read as well: the score run sees what its own connection sees.
+TEST_P(ScoreMarkReader, RowsOfATransactionStillOpenAreRead)
+{
+    AddRows(Db(), 3000);
+    ASSERT_TRUE(Db().transaction());
+    AddRow({1, 9999, 1, 0, 0, 1, 1, 4, Null, Null});
+    const QList<TScoreMark> marks = Read(1, nullptr);
+    ASSERT_TRUE(Db().rollback());
+    ASSERT_EQ(marks.size(), 3001);
+    EXPECT_EQ(marks.last().CandRef, 9999);
+}
+
+// A sheet's extra field values stay with its own rows across the hand-overs of a long read.
+TEST_P(ScoreMarkReader, ExtraFieldValuesFollowTheirRowsThroughALongRead)
+{
+    AddRows(Db(), 5000);
+    ExecSql(Db(), QStringLiteral("UPDATE candresps SET extrafields = 'Desk=' || CAST(candref AS VARCHAR(10))"));
+    TExtraFields fields;
+    fields.AddField(QStringLiteral("Desk"));
+    const QList<TScoreMark> marks = Read(1, &fields);
+    ASSERT_EQ(marks.size(), 5000);
+    for (const TScoreMark& mark : marks) {
+        ASSERT_EQ(mark.ExtraValues, QStringList({QString::number(mark.CandRef)})) << Key(mark).toStdString();
+    }
+}
+
 // Values stored as another kind than the column's read as the field routines read them: a fraction in a number
 // column rounds half to even.
 TEST_P(ScoreMarkReader, ValuesOfAnotherKindReadAsTheFieldsReadThem)

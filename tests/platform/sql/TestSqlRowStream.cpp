@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -104,5 +106,65 @@ namespace
         EXPECT_EQ(count, 2);
     }
 
+    // The numbers of the marks table read through a stream on the given connection use, on another thread when the
+    // stream has a connection of its own.
+    QList<qint64> ReadNumbers(QSqlDatabase& db, bool& ownConnection)
+    {
+        TSqlRowStream rows(db, QStringLiteral("SELECT n FROM marks ORDER BY n"), {}, TSqlRowStream::cuOwnWherePossible);
+        ownConnection = rows.HasOwnConnection();
+        QList<qint64> numbers;
+        const auto read = [&] {
+            while (rows.Next()) {
+                numbers << rows.Integer(0);
+            }
+        };
+        if (ownConnection) {
+            std::thread(read).join();
+        } else {
+            read();
+        }
+        return numbers;
+    }
+
+    // A SQLite file with no transaction open is read on a connection of the stream's own, which another thread may
+    // use; other dialects read on the database's connection.
+    TEST_P(TSqlRowStreamTest, AnOwnConnectionReadsTheSameRowsOnAnotherThread)
+    {
+        bool own = false;
+        EXPECT_EQ(ReadNumbers(Db(), own), QList<qint64>({1, 2, 3, 4}));
+        EXPECT_EQ(own, Kind() == TSqlDialectKind::skSQLite);
+        // The database's connection goes on as before.
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM marks")).toInt(), 4);
+    }
+
+    // Rows written in a transaction still open are not in the file yet: the database's connection reads them.
+    TEST_P(TSqlRowStreamTest, ATransactionOpenReadsItsOwnRows)
+    {
+        ASSERT_TRUE(Db().transaction());
+        ExecSql(Db(), QStringLiteral("INSERT INTO marks (n) VALUES (5)"));
+        bool own = true;
+        EXPECT_EQ(ReadNumbers(Db(), own), QList<qint64>({1, 2, 3, 4, 5}));
+        EXPECT_FALSE(own);
+        ASSERT_TRUE(Db().rollback());
+    }
+
     VT_INSTANTIATE_DIALECT_TESTS(TSqlRowStreamTest);
+
+    // A database in memory has no file for a second connection: its own connection reads it.
+    TEST(TSqlRowStream, ADatabaseInMemoryIsReadOnItsOwnConnection)
+    {
+        const QString name = QStringLiteral("row-stream-in-memory");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            ASSERT_TRUE(db.open());
+            ExecSql(db, QStringLiteral("CREATE TABLE marks (n INTEGER)"));
+            ExecSql(db, QStringLiteral("INSERT INTO marks (n) VALUES (1), (2)"));
+            bool own = true;
+            EXPECT_EQ(ReadNumbers(db, own), QList<qint64>({1, 2}));
+            EXPECT_FALSE(own);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
 } // namespace
