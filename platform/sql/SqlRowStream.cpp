@@ -91,7 +91,10 @@ TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVarian
     : FSql(sql)
 {
     sqlite3* native = DriverSqliteHandle(db);
-    if (native == nullptr) {
+    // The row's values are read straight from SQLite where its connection has no mutex of its own (the Qt driver
+    // opens its connections so), which spares every value read the statement's checks; a serialized connection's
+    // values may only be read through the statement, and a query reads them as well.
+    if (native == nullptr || sqlite3_db_mutex(native) != nullptr) {
         FQuery = std::make_unique<QSqlQuery>(ExecSql(db, sql, values));
         FRow.resize(FQuery->record().count());
         return;
@@ -162,6 +165,10 @@ bool TSqlRowStream::Next()
     }
     switch (sqlite3_step(FStatement)) {
     case SQLITE_ROW:
+        FValues.resize(sqlite3_column_count(FStatement));
+        for (int column = 0; column < int(FValues.size()); ++column) {
+            FValues[column] = sqlite3_column_value(FStatement, column);
+        }
         return true;
     case SQLITE_DONE:
         FDone = true;
@@ -199,7 +206,7 @@ TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
             return vkOther;
         }
     }
-    switch (sqlite3_column_type(FStatement, column)) {
+    switch (sqlite3_value_type(FValues[column])) {
     case SQLITE_NULL:
         return vkNull;
     case SQLITE_INTEGER:
@@ -215,12 +222,12 @@ TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
 
 qint64 TSqlRowStream::Integer(int column) const
 {
-    return FQuery ? FRow.at(column).toLongLong() : sqlite3_column_int64(FStatement, column);
+    return FQuery ? FRow.at(column).toLongLong() : sqlite3_value_int64(FValues[column]);
 }
 
 double TSqlRowStream::Float(int column) const
 {
-    return FQuery ? FRow.at(column).toDouble() : sqlite3_column_double(FStatement, column);
+    return FQuery ? FRow.at(column).toDouble() : sqlite3_value_double(FValues[column]);
 }
 
 void TSqlRowStream::TextInto(int column, QString& text) const
@@ -229,8 +236,8 @@ void TSqlRowStream::TextInto(int column, QString& text) const
         text = FRow.at(column).toString();
         return;
     }
-    const auto* bytes = sqlite3_column_text(FStatement, column);
-    const int size = sqlite3_column_bytes(FStatement, column);
+    const auto* bytes = sqlite3_value_text(FValues[column]);
+    const int size = sqlite3_value_bytes(FValues[column]);
     if (bytes == nullptr) {
         text.clear();
         return;
@@ -259,7 +266,7 @@ bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters
         const QString text = FRow.at(column).toString();
         return !text.isEmpty() && characters.contains(text.at(0));
     }
-    const auto* bytes = sqlite3_column_text(FStatement, column);
+    const auto* bytes = sqlite3_value_text(FValues[column]);
     if (bytes == nullptr || bytes[0] == 0 || bytes[0] >= 0x80) {
         return false;
     }
@@ -271,21 +278,22 @@ QVariant TSqlRowStream::Value(int column) const
     if (FQuery) {
         return FRow.at(column);
     }
-    switch (sqlite3_column_type(FStatement, column)) {
+    sqlite3_value* value = FValues[column];
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(FStatement, column)));
+        return QVariant(qint64(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(FStatement, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT: {
         QString text;
         TextInto(column, text);
         return text;
     }
     default: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement, column));
-        return QByteArray(bytes, sqlite3_column_bytes(FStatement, column));
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        return QByteArray(bytes, sqlite3_value_bytes(value));
     }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QVariant>
@@ -10,6 +11,7 @@ class QSqlDatabase;
 class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // The rows of one query read once, forward, each value taken by its position as it is, without the copy of every
 // value of every row that a QSqlQuery makes: on SQLite straight from the driver's own connection (text stays in the
@@ -76,6 +78,8 @@ private:
     std::unique_ptr<QSqlQuery> FQuery;
     // The query's values of the current row.
     QVariantList FRow;
+    // SQLite's values of the current row.
+    std::vector<sqlite3_value*> FValues;
     QString FSql;
     bool FDone = false;
 };
