@@ -394,6 +394,12 @@ bool TOSCESheet::Identify(TSheetState& s)
         if (s.Valid) {
             bool isInteger = false;
             number.toInt(&isInteger);
+            // A filter may keep a candidate on file out of the table: adding the number again would make two
+            // candidates of one number, so the database is asked.
+            const auto hiddenOnFile = [&] {
+                s.Cand->fExamNo = fOSCE->fExamNo;
+                return s.Cand->CountCandNo(fCandTable, number) > 0;
+            };
             if (s.Cand->FindCandNo(fCandTable, number)) {
                 s.Cand->LoadFromFile(fCandTable);
                 s.C = s.Cand->fCandRef;
@@ -402,6 +408,10 @@ bool TOSCESheet::Identify(TSheetState& s)
                     s.Invalid(terms.CandLabel + QStringLiteral(" number ") + number
                               + QStringLiteral(" on file more than once. "));
                 }
+            } else if (hiddenOnFile()) {
+                s.Invalid(terms.CandLabel + QStringLiteral(" number ") + number
+                          + QStringLiteral(" is on file but hidden by a filter. "));
+                s.Cand->fCandNo.clear();
             } else if (fSheetDef->fCandNoLength > 0 && fOSCE->fScanCandidates && isInteger) {
                 // Written with the sheet's rows, so that a sheet rejected later leaves no candidate behind.
                 s.Cand->Clear();

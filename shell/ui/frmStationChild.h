@@ -20,6 +20,7 @@ class TDatasetGridRow;
 class TDatasetTableModel;
 class TOSCE;
 class TOSCEStation;
+class TdmOSCECandData;
 class TfrmOSCEMain;
 class TtwExamTable;
 struct TStationRow;
@@ -108,6 +109,8 @@ private:
     // The station picker of a written examination, then the layout check; false when scanning must not go on.
     bool CheckStationLayouts(TScanRun& run);
     void RunScanner(TScanRun& run);
+    // Lifts the filters of the candidates' and examiners' lists before a scan, in their tables and in the view.
+    void ShowEveryPerson(TdmOSCECandData& people);
 
     std::unique_ptr<Ui::frmStationChild> FUi;
     TDatasetTableModel* FModel = nullptr;

@@ -18,6 +18,8 @@
 #include "scanning/ui/ScanningPort.h"
 #include "shell/StationLayoutCheck.h"
 #include "shell/ui/SessionFacts.h"
+#include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmStationChild.h"
 
 // The stations one scan run reads, and the station chosen (-1 for all).
@@ -120,6 +122,24 @@ bool TfrmStationChild::CheckStationLayouts(TScanRun& run)
     return StationLayoutsPlaced(db, *fExam, run.StationToScan);
 }
 
+void TfrmStationChild::ShowEveryPerson(TdmOSCECandData& people)
+{
+    // A sheet's candidate and examiner are found by their numbers among the examination's people that the lists'
+    // tables hold: a filter of the Candidates view would hide some, and a hidden candidate's sheet would be refused as
+    // not on file or, where missing candidates are added, filed under a second candidate of the same number.
+    for (TtwExamTable* table : {&people.dsCand(), &people.dsExaminer()}) {
+        if (table->Filtered()) {
+            table->SetFilter(QString());
+            table->SetFiltered(false);
+        }
+    }
+    if (FMain != nullptr) {
+        if (auto* view = qobject_cast<TfrmCandChild*>(FMain->Child(TfrmOSCEMain::cvCandidates))) {
+            view->ClearFilters();
+        }
+    }
+}
+
 void TfrmStationChild::RunScanner(TScanRun& run)
 {
     IScanningPort& scanning = *ScanningPort();
@@ -141,6 +161,7 @@ void TfrmStationChild::RunScanner(TScanRun& run)
     sheet->SetSheetDef(sheetDef);
     sheet->SetStationList(run.List());
     TdmOSCECandData& candidates = *TdmOSCECandData::Instance();
+    ShowEveryPerson(candidates);
     sheet->SetCandTable(&candidates.dsCand());
     TtwExamTable& examiners = candidates.dsExaminer();
     if (examiners.Active()) {

@@ -159,6 +159,23 @@ namespace
         EXPECT_EQ(Rows(QStringLiteral("candref = 2")), 4);
     }
 
+    // A candidate a filter keeps from the scan's table is on file all the same: the sheet is refused with its log
+    // line, never filed under a second candidate of the number.
+    TEST_P(OSCESheetAcceptance, ANumberHiddenByAFilterIsNeverAddedAgain)
+    {
+        Exam->OSCE.fScanCandidates = true;
+        Exam->Cands.SetFilter(QStringLiteral("candno = 'none'"));
+        ASSERT_EQ(Exam->Cands.RecordCount(), 0);
+        FSheet->SetPage(1);
+        EXPECT_FALSE(Accept(Document(IdRow(0, 0, 0, 0), "0007", "01", " S", " B AB  P    ")));
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE candno = '0007'")).toInt(), 1);
+        ASSERT_FALSE(FSheet->ScanLog().isEmpty());
+        EXPECT_TRUE(FSheet->ScanLog().last().contains(
+            QStringLiteral("Candidate number 0007 is on file but hidden by a filter. ")))
+            << FSheet->ScanLog().last().toStdString();
+    }
+
     // An older database may hold one number twice: the sheet is refused with its log line naming the number, and
     // nothing is filed under either row.
     TEST_P(OSCESheetAcceptance, ANumberOnFileTwiceRefusesTheSheet)

@@ -1,6 +1,9 @@
 #include "tests/shell/ui/RecordingStationPorts.h"
 
 #include "foundation/Exceptions.h"
+#include "data/dmOSCECandData.h"
+#include "data/twExamTable.h"
+#include "data/twField.h"
 #include "model/OSCEStation.h"
 #include "reporting/Grade.h"
 #include "reporting/OSCEReport.h"
@@ -27,6 +30,10 @@ namespace
         TScanErrorCode Execute() override
         {
             FPort.Calls << QStringLiteral("execute");
+            TtwExamTable& candidates = TdmOSCECandData::Instance()->dsCand();
+            for (candidates.First(); candidates.Active() && !candidates.Eof(); candidates.Next()) {
+                FPort.CandidatesSeen << candidates.FieldByName(QStringLiteral("candno")).AsString();
+            }
             FDetected = FPort.Detected;
             if (FPort.DecodeChecksum != 0) {
                 FSheet->Decode().StoreCheckSum(quint16(FPort.DecodeChecksum));

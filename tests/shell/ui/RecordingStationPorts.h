@@ -33,6 +33,8 @@ public:
     int DecodeChecksum = 0;
     // The run ends with an error after the reader was found.
     bool ReaderFails = false;
+    // The candidates' numbers the scan's candidate table held when the run began.
+    QStringList CandidatesSeen;
 };
 
 // The reports as the station commands see them: the station picker answering from a script, the station list

@@ -4,6 +4,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/Lock.h"
+#include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/ClientDef.h"
 #include "model/Globals.h"
@@ -42,6 +43,7 @@ private slots:
     void eachCommandWaitsForItsService();
     void scanningRunsTheReaderAndKeepsWhatItFound_data();
     void scanningRunsTheReaderAndKeepsWhatItFound();
+    void aScanFindsCandidatesTheListsFilterHides();
     void aCancelledSummaryScansNothing();
     void aLayoutChangedSincePrintingIsWarnedAbout();
     void aDecodeThatCannotBeReadIsShownAndNothingScanned();
@@ -203,6 +205,34 @@ void TTestStationCommands::scanningRunsTheReaderAndKeepsWhatItFound()
     QCOMPARE(FView->Scalar(QStringLiteral("SELECT decode FROM sheets WHERE filename = 'OSCE1'")).toString(),
              QStringLiteral("\"R 1  1  0  0  0  40  321  \""));
     QVERIFY(FView->Command(actStationScan)->isEnabled());
+}
+
+// A sheet's candidate is found by number in the candidates' table that the Candidates view filters: a candidate the
+// filter hid was refused as not on file, or, where missing candidates are added, added again under the same number.
+void TTestStationCommands::aScanFindsCandidatesTheListsFilterHides()
+{
+    OpenView();
+    ReadyForScanning();
+    FView->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (7, 2, 'B2', 'Bo')"));
+    TtwExamTable& candidates = TdmOSCECandData::Instance()->dsCand();
+    if (!candidates.Active()) {
+        candidates.Open();
+    }
+    candidates.SetFilter(QStringLiteral("candno = 'A1'"));
+    QCOMPARE(candidates.RecordCount(), 1);
+    SetScanningPort(FScanning.get());
+    FView->Stations().SetActions();
+    TSheetDef& sheet = *FView->Window().CurrentExamObject()->fSheetDef;
+    sheet.fFileName = QStringLiteral("OSCE1");
+    sheet.fDecode = QStringList {DecodeLine};
+    FScanning->SummaryHidden = true;
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    FView->Command(actStationScan)->trigger();
+
+    QVERIFY(FScanning->Calls.contains(QStringLiteral("execute")));
+    FScanning->CandidatesSeen.sort();
+    QCOMPARE(FScanning->CandidatesSeen, QStringList({QStringLiteral("A1"), QStringLiteral("B2")}));
+    QVERIFY(!candidates.Filtered());
 }
 
 void TTestStationCommands::aCancelledSummaryScansNothing()
