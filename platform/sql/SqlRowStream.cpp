@@ -1,11 +1,14 @@
 #include "platform/sql/SqlRowStream.h"
 
+#include <cstdlib>
+
 #include <sqlite3.h>
 
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/sql/PostgresRowReader.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqliteDialect.h"
@@ -41,6 +44,26 @@ namespace
         }
         sqlite3_busy_timeout(own, TSqliteDialect::BusyTimeoutMs);
         return own;
+    }
+
+    // UTF-8 into the text; plain ASCII is widened into the text's own buffer when it is not shared and large enough.
+    void Utf8Into(const unsigned char* bytes, int size, QString& text)
+    {
+        if (text.isDetached() && !text.isNull() && size <= text.capacity()) {
+            int i = 0;
+            while (i < size && bytes[i] < 0x80) {
+                ++i;
+            }
+            if (i == size) {
+                text.resize(size);
+                QChar* out = text.data();
+                for (int k = 0; k < size; ++k) {
+                    out[k] = QChar(char16_t(bytes[k]));
+                }
+                return;
+            }
+        }
+        text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), size);
     }
 
     [[noreturn]] void RaiseStreamError(sqlite3* db, const QString& sql)
@@ -95,6 +118,12 @@ TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVarian
     // opens its connections so), which spares every value read the statement's checks; a serialized connection's
     // values may only be read through the statement, and a query reads them as well.
     if (native == nullptr || sqlite3_db_mutex(native) != nullptr) {
+        if (native == nullptr && use == cuOwnWherePossible) {
+            FPostgres = TPostgresRowReader::OpenBeside(db, sql, values);
+            if (FPostgres) {
+                return;
+            }
+        }
         FQuery = std::make_unique<QSqlQuery>(ExecSql(db, sql, values));
         FRow.resize(FQuery->record().count());
         return;
@@ -144,11 +173,14 @@ TSqlRowStream::~TSqlRowStream()
 
 bool TSqlRowStream::HasOwnConnection() const
 {
-    return FOwnConnection != nullptr;
+    return FOwnConnection != nullptr || FPostgres != nullptr;
 }
 
 bool TSqlRowStream::Next()
 {
+    if (FPostgres) {
+        return FPostgres->Next();
+    }
     if (FQuery) {
         // Some drivers convert a value again on every call: each is taken once per row.
         if (!FQuery->next()) {
@@ -180,11 +212,27 @@ bool TSqlRowStream::Next()
 
 int TSqlRowStream::ColumnCount() const
 {
+    if (FPostgres) {
+        return FPostgres->ColumnCount();
+    }
     return FQuery ? int(FRow.size()) : sqlite3_column_count(FStatement);
 }
 
 TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
 {
+    if (FPostgres) {
+        if (FPostgres->IsNull(column)) {
+            return vkNull;
+        }
+        switch (FPostgres->Kind(column)) {
+        case TPostgresRowReader::ckInteger:
+            return vkInteger;
+        case TPostgresRowReader::ckFloat:
+            return vkFloat;
+        default:
+            return vkText;
+        }
+    }
     if (FQuery) {
         const QVariant& value = FRow.at(column);
         if (value.isNull()) {
@@ -222,46 +270,45 @@ TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
 
 qint64 TSqlRowStream::Integer(int column) const
 {
+    if (FPostgres) {
+        return std::strtoll(FPostgres->Text(column), nullptr, 10);
+    }
     return FQuery ? FRow.at(column).toLongLong() : sqlite3_value_int64(FValues[column]);
 }
 
 double TSqlRowStream::Float(int column) const
 {
+    if (FPostgres) {
+        // The server writes NaN and the infinities as strtod reads them.
+        return std::strtod(FPostgres->Text(column), nullptr);
+    }
     return FQuery ? FRow.at(column).toDouble() : sqlite3_value_double(FValues[column]);
 }
 
 void TSqlRowStream::TextInto(int column, QString& text) const
 {
+    if (FPostgres) {
+        Utf8Into(reinterpret_cast<const unsigned char*>(FPostgres->Text(column)), FPostgres->Length(column), text);
+        return;
+    }
     if (FQuery) {
         text = FRow.at(column).toString();
         return;
     }
     const auto* bytes = sqlite3_value_text(FValues[column]);
-    const int size = sqlite3_value_bytes(FValues[column]);
     if (bytes == nullptr) {
         text.clear();
         return;
     }
-    // Plain ASCII is widened into the text's own buffer when it is not shared and large enough.
-    if (text.isDetached() && !text.isNull() && size <= text.capacity()) {
-        int i = 0;
-        while (i < size && bytes[i] < 0x80) {
-            ++i;
-        }
-        if (i == size) {
-            text.resize(size);
-            QChar* out = text.data();
-            for (int k = 0; k < size; ++k) {
-                out[k] = QChar(char16_t(bytes[k]));
-            }
-            return;
-        }
-    }
-    text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), size);
+    Utf8Into(bytes, sqlite3_value_bytes(FValues[column]), text);
 }
 
 bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters) const
 {
+    if (FPostgres) {
+        const char first = FPostgres->Text(column)[0];
+        return first != 0 && (first & 0x80) == 0 && characters.contains(QLatin1Char(first));
+    }
     if (FQuery) {
         const QString text = FRow.at(column).toString();
         return !text.isEmpty() && characters.contains(text.at(0));
@@ -275,6 +322,23 @@ bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters
 
 QVariant TSqlRowStream::Value(int column) const
 {
+    if (FPostgres) {
+        const QMetaType type = FPostgres->ValueType(column);
+        if (FPostgres->IsNull(column)) {
+            return QVariant(type);
+        }
+        switch (Kind(column)) {
+        case vkInteger:
+            return type == QMetaType::fromType<int>() ? QVariant(int(Integer(column))) : QVariant(Integer(column));
+        case vkFloat:
+            return QVariant(Float(column));
+        default: {
+            QString text;
+            TextInto(column, text);
+            return text;
+        }
+        }
+    }
     if (FQuery) {
         return FRow.at(column);
     }

@@ -9,14 +9,16 @@
 
 class QSqlDatabase;
 class QSqlQuery;
+class TPostgresRowReader;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
 // The rows of one query read once, forward, each value taken by its position as it is, without the copy of every
-// value of every row that a QSqlQuery makes: on SQLite straight from the driver's own connection (text stays in the
-// database's bytes until asked for), on other dialects through a forward-only QSqlQuery. For long reads whose values
-// are taken apart at once, row by row; the values of a row are valid until the next call of Next.
+// value of every row that a QSqlQuery makes: on SQLite straight from the statement (text stays in the database's
+// bytes until asked for), on PostgreSQL from libpq's rows where the stream has a connection of its own, otherwise
+// through a forward-only QSqlQuery. For long reads whose values are taken apart at once, row by row; the values of a
+// row are valid until the next call of Next.
 class TSqlRowStream final
 {
 public:
@@ -29,10 +31,11 @@ public:
         vkOther // bytes, or a type the driver gives as another value
     };
 
-    // Where the rows are read: on the database's connection, or on a read-only connection of the stream's own to
-    // the same SQLite file where that reads the same rows, so that the stream can be read on another thread than the
-    // one that made it (never at once on two). A database in memory, a connection with a transaction open (whose
-    // changes a second connection would not see) and other dialects read on the database's connection.
+    // Where the rows are read: on the database's connection, or on a connection of the stream's own to the same
+    // database (read-only on SQLite) where that reads the same rows, so that the stream can be read on another thread
+    // than the one that made it (never at once on two). A SQLite database in memory, a connection with a transaction
+    // open (whose changes a second connection would not see) and a PostgreSQL result with a column of another type
+    // than integer, floating-point or text read on the database's connection.
     enum TConnectionUse
     {
         cuDatabases,
@@ -73,9 +76,11 @@ private:
 
     // The stream's own connection, when it has one.
     sqlite3* FOwnConnection = nullptr;
-    // One of the two: the SQLite statement, or the query of another dialect.
+    // One of these: the SQLite statement, or the query of another dialect.
     sqlite3_stmt* FStatement = nullptr;
     std::unique_ptr<QSqlQuery> FQuery;
+    // Or the rows of a PostgreSQL connection of the stream's own.
+    std::unique_ptr<TPostgresRowReader> FPostgres;
     // The query's values of the current row.
     QVariantList FRow;
     // SQLite's values of the current row.

@@ -40,35 +40,40 @@ namespace
             }
         }
         ASSERT_EQ(expected.size(), 4);
-        TSqlRowStream rows(Db(), sql, {1});
-        ASSERT_EQ(rows.ColumnCount(), 4);
-        QString note;
-        for (const QVariantList& row : std::as_const(expected)) {
-            SCOPED_TRACE(row.first().toInt());
-            ASSERT_TRUE(rows.Next());
-            EXPECT_EQ(rows.Kind(0), TSqlRowStream::vkInteger);
-            EXPECT_EQ(rows.Integer(0), row.at(0).toLongLong());
-            if (row.at(1).isNull()) {
-                EXPECT_EQ(rows.Kind(1), TSqlRowStream::vkNull);
-            } else {
-                EXPECT_EQ(rows.Float(1), row.at(1).toDouble());
+        // On the database's connection and on one of the stream's own.
+        for (const auto use : {TSqlRowStream::cuDatabases, TSqlRowStream::cuOwnWherePossible}) {
+            SCOPED_TRACE(use);
+            TSqlRowStream rows(Db(), sql, {1}, use);
+            ASSERT_EQ(rows.ColumnCount(), 4);
+            QString note;
+            for (const QVariantList& row : std::as_const(expected)) {
+                SCOPED_TRACE(row.first().toInt());
+                ASSERT_TRUE(rows.Next());
+                EXPECT_EQ(rows.Kind(0), TSqlRowStream::vkInteger);
+                EXPECT_EQ(rows.Integer(0), row.at(0).toLongLong());
+                if (row.at(1).isNull()) {
+                    EXPECT_EQ(rows.Kind(1), TSqlRowStream::vkNull);
+                } else {
+                    EXPECT_EQ(rows.Float(1), row.at(1).toDouble());
+                }
+                if (row.at(2).isNull()) {
+                    EXPECT_EQ(rows.Kind(2), TSqlRowStream::vkNull);
+                } else {
+                    EXPECT_EQ(rows.Kind(2), TSqlRowStream::vkText);
+                    rows.TextInto(2, note);
+                    EXPECT_EQ(note, row.at(2).toString());
+                }
+                for (int column = 0; column < 4; ++column) {
+                    EXPECT_EQ(rows.Value(column), row.at(column)) << column;
+                }
+                const QString grade = row.at(3).toString();
+                EXPECT_EQ(rows.Kind(3) == TSqlRowStream::vkText
+                              && rows.TextStartsWithAnyOf(3, QLatin1StringView("TtYy")),
+                          !grade.isEmpty() && QStringLiteral("TtYy").contains(grade.at(0)));
             }
-            if (row.at(2).isNull()) {
-                EXPECT_EQ(rows.Kind(2), TSqlRowStream::vkNull);
-            } else {
-                EXPECT_EQ(rows.Kind(2), TSqlRowStream::vkText);
-                rows.TextInto(2, note);
-                EXPECT_EQ(note, row.at(2).toString());
-            }
-            for (int column = 0; column < 4; ++column) {
-                EXPECT_EQ(rows.Value(column), row.at(column)) << column;
-            }
-            const QString grade = row.at(3).toString();
-            EXPECT_EQ(rows.Kind(3) == TSqlRowStream::vkText && rows.TextStartsWithAnyOf(3, QLatin1StringView("TtYy")),
-                      !grade.isEmpty() && QStringLiteral("TtYy").contains(grade.at(0)));
+            EXPECT_FALSE(rows.Next());
+            EXPECT_FALSE(rows.Next());
         }
-        EXPECT_FALSE(rows.Next());
-        EXPECT_FALSE(rows.Next());
     }
 
     // A text read row after row keeps its buffer while no one holds a copy; a copy kept elsewhere keeps its value.
@@ -95,15 +100,22 @@ namespace
 
     TEST_P(TSqlRowStreamTest, FailuresRaise)
     {
-        EXPECT_THROW(TSqlRowStream(Db(), QStringLiteral("SELECT nosuchcolumn FROM marks")), ESqlError);
-        EXPECT_THROW(TSqlRowStream(Db(), QStringLiteral("SELECT n FROM marks WHERE n = ?"), {1, 2}), ESqlError);
-        TSqlRowStream rows(
-            Db(), QStringLiteral("SELECT n FROM marks WHERE note = ? OR n = ?"), {QStringLiteral("abc"), 3});
-        int count = 0;
-        while (rows.Next()) {
-            ++count;
+        for (const auto use : {TSqlRowStream::cuDatabases, TSqlRowStream::cuOwnWherePossible}) {
+            SCOPED_TRACE(use);
+            EXPECT_THROW(TSqlRowStream(Db(), QStringLiteral("SELECT nosuchcolumn FROM marks"), {}, use), ESqlError);
+            EXPECT_THROW(TSqlRowStream(Db(), QStringLiteral("SELECT n FROM marks WHERE n = ?"), {1, 2}, use),
+                         ESqlError);
+            // A question mark in quotes is text, not a placeholder.
+            TSqlRowStream rows(Db(),
+                               QStringLiteral("SELECT n FROM marks WHERE note = ? OR n = ? OR note = '?'"),
+                               {QStringLiteral("abc"), 3},
+                               use);
+            int count = 0;
+            while (rows.Next()) {
+                ++count;
+            }
+            EXPECT_EQ(count, 2);
         }
-        EXPECT_EQ(count, 2);
     }
 
     // The numbers of the marks table read through a stream on the given connection use, on another thread when the
@@ -126,13 +138,12 @@ namespace
         return numbers;
     }
 
-    // A SQLite file with no transaction open is read on a connection of the stream's own, which another thread may
-    // use; other dialects read on the database's connection.
+    // With no transaction open, the rows are read on a connection of the stream's own, which another thread may use.
     TEST_P(TSqlRowStreamTest, AnOwnConnectionReadsTheSameRowsOnAnotherThread)
     {
         bool own = false;
         EXPECT_EQ(ReadNumbers(Db(), own), QList<qint64>({1, 2, 3, 4}));
-        EXPECT_EQ(own, Kind() == TSqlDialectKind::skSQLite);
+        EXPECT_TRUE(own);
         // The database's connection goes on as before.
         EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM marks")).toInt(), 4);
     }
@@ -146,6 +157,19 @@ namespace
         EXPECT_EQ(ReadNumbers(Db(), own), QList<qint64>({1, 2, 3, 4, 5}));
         EXPECT_FALSE(own);
         ASSERT_TRUE(Db().rollback());
+    }
+
+    // A PostgreSQL column of another type than integer, floating-point or text reads as the driver reads it.
+    TEST_P(TSqlRowStreamTest, AColumnOfAnotherTypeReadsOnTheDatabasesConnection)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "SQLite's values carry their own kinds";
+        }
+        TSqlRowStream rows(
+            Db(), QStringLiteral("SELECT n, n > 2 FROM marks ORDER BY n"), {}, TSqlRowStream::cuOwnWherePossible);
+        EXPECT_FALSE(rows.HasOwnConnection());
+        ASSERT_TRUE(rows.Next());
+        EXPECT_EQ(rows.Value(1), QVariant(false));
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(TSqlRowStreamTest);
