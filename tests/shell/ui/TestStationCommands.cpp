@@ -59,6 +59,8 @@ private:
     void OpenView(int examStyle = 2);
     // Locks the examination and gives it a candidate, as scanning needs.
     void ReadyForScanning();
+    // Gives the scan its service and the sheet definition a decode; the summary is not shown.
+    void ReadyToScan();
     void PlaceResponse(int station, bool placed);
     // The stored pass marks of stations 1 and 2 ("-" for none).
     QString PassMarks();
@@ -115,6 +117,16 @@ void TTestStationCommands::ReadyForScanning()
     FView->Command(actStationExamLock)->trigger();
     FView->Session().UpdateExamRecords();
     FView->Stations().SetActions();
+}
+
+void TTestStationCommands::ReadyToScan()
+{
+    SetScanningPort(FScanning.get());
+    FView->Stations().SetActions();
+    TSheetDef& sheet = *FView->Window().CurrentExamObject()->fSheetDef;
+    sheet.fFileName = QStringLiteral("OSCE1");
+    sheet.fDecode = QStringList {DecodeLine};
+    FScanning->SummaryHidden = true;
 }
 
 void TTestStationCommands::PlaceResponse(int station, bool placed)
@@ -176,12 +188,7 @@ void TTestStationCommands::scanningRunsTheReaderAndKeepsWhatItFound()
     QFETCH(bool, readerFails);
     OpenView();
     ReadyForScanning();
-    SetScanningPort(FScanning.get());
-    FView->Stations().SetActions();
-    TSheetDef& sheet = *FView->Window().CurrentExamObject()->fSheetDef;
-    sheet.fFileName = QStringLiteral("OSCE1");
-    sheet.fDecode = QStringList {DecodeLine};
-    FScanning->SummaryHidden = true;
+    ReadyToScan();
     FScanning->Detected = TDetectedPort {4, 9600};
     FScanning->DecodeChecksum = 321;
     FScanning->ReaderFails = readerFails;
@@ -220,12 +227,7 @@ void TTestStationCommands::aScanFindsCandidatesTheListsFilterHides()
     }
     candidates.SetFilter(QStringLiteral("candno = 'A1'"));
     QCOMPARE(candidates.RecordCount(), 1);
-    SetScanningPort(FScanning.get());
-    FView->Stations().SetActions();
-    TSheetDef& sheet = *FView->Window().CurrentExamObject()->fSheetDef;
-    sheet.fFileName = QStringLiteral("OSCE1");
-    sheet.fDecode = QStringList {DecodeLine};
-    FScanning->SummaryHidden = true;
+    ReadyToScan();
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     FView->Command(actStationScan)->trigger();
 
