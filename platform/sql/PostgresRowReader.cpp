@@ -200,10 +200,16 @@ TPostgresRowReader::OpenBeside(const QSqlDatabase& db, const QString& sql, const
             own, statement.constData(), int(parameters.size()), nullptr, parameters.data(), nullptr, nullptr, 0)
             == 0
         || PQsetSingleRowMode(own) == 0) {
-        throw ESqlError(QString::fromUtf8(PQerrorMessage(own)).trimmed(), sql);
+        return nullptr;
     }
-    if (!reader->TakeResult() && reader->FRow == nullptr) {
-        return reader; // no rows, and no columns to judge: nothing is read either way
+    // What the own connection cannot run (a temporary table of the driver's connection, say) runs on the driver's,
+    // which reports what fails there.
+    try {
+        if (!reader->TakeResult() && reader->FRow == nullptr) {
+            return reader; // no rows, and no columns to judge: nothing is read either way
+        }
+    } catch (const ESqlError&) {
+        return nullptr;
     }
     const PGresult* first = reader->FRow;
     reader->FColumns = PQnfields(first);

@@ -26,7 +26,7 @@ public:
     // Runs the query with the values bound to its "?" placeholders in order, where a connection beside the
     // database's reads the same rows: the database's connection is a PostgreSQL one with no transaction open (whose
     // changes another session would not see), a connection beside it can be made, and every column of the result
-    // is an integer, floating-point or text column. None otherwise; raises ESqlError when the query fails.
+    // is an integer, floating-point or text column. None otherwise, also when the query fails there.
     static std::unique_ptr<TPostgresRowReader>
     OpenBeside(const QSqlDatabase& db, const QString& sql, const QVariantList& values);
 

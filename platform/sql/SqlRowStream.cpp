@@ -130,13 +130,19 @@ TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVarian
     }
     if (use == cuOwnWherePossible) {
         FOwnConnection = OpenBeside(native);
+        if (FOwnConnection != nullptr) {
+            try {
+                Prepare(FOwnConnection, values);
+                return;
+            } catch (const ESqlError&) {
+                // What the own connection cannot run (a temporary table of the database's connection, say) runs
+                // on the database's, which reports what fails there.
+                sqlite3_close(FOwnConnection);
+                FOwnConnection = nullptr;
+            }
+        }
     }
-    try {
-        Prepare(FOwnConnection != nullptr ? FOwnConnection : native, values);
-    } catch (...) {
-        sqlite3_close(FOwnConnection);
-        throw;
-    }
+    Prepare(native, values);
 }
 
 void TSqlRowStream::Prepare(sqlite3* native, const QVariantList& values)

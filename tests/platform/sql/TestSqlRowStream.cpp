@@ -159,6 +159,24 @@ namespace
         ASSERT_TRUE(Db().rollback());
     }
 
+    // A temporary table is the database's connection's alone: the stream reads it there.
+    TEST_P(TSqlRowStreamTest, WhatTheOwnConnectionCannotRunIsReadOnTheDatabases)
+    {
+        ExecSql(Db(), QStringLiteral("CREATE TEMPORARY TABLE scratch (n INTEGER)"));
+        ExecSql(Db(), QStringLiteral("INSERT INTO scratch (n) VALUES (5), (6)"));
+        TSqlRowStream rows(
+            Db(), QStringLiteral("SELECT n FROM scratch ORDER BY n"), {}, TSqlRowStream::cuOwnWherePossible);
+        EXPECT_FALSE(rows.HasOwnConnection());
+        QList<qint64> numbers;
+        while (rows.Next()) {
+            numbers << rows.Integer(0);
+        }
+        EXPECT_EQ(numbers, QList<qint64>({5, 6}));
+        EXPECT_THROW(
+            TSqlRowStream(Db(), QStringLiteral("SELECT n FROM nosuchtable"), {}, TSqlRowStream::cuOwnWherePossible),
+            ESqlError);
+    }
+
     // A PostgreSQL column of another type than integer, floating-point or text reads as the driver reads it.
     TEST_P(TSqlRowStreamTest, AColumnOfAnotherTypeReadsOnTheDatabasesConnection)
     {
