@@ -328,6 +328,12 @@ namespace
     std::unique_ptr<TWindowRun> WindowRun;
     TSqlDialectKind WindowRunKind = TSqlDialectKind::skSQLite;
 
+    // A user's import is one run in a program already started: few iterations, each timed from OK.
+    void AsAUserRunsIt(benchmark::internal::Benchmark* run)
+    {
+        run->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    }
+
     void ImportThroughWindow(benchmark::State& state, TSqlDialectKind kind, bool workbook, bool examiners)
     {
         if (!DialectAvailable(state, kind)) {
@@ -438,39 +444,20 @@ namespace
     BENCHMARK_CAPTURE(InsertFloor, ExaminersSQLite, TSqlDialectKind::skSQLite, true)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(InsertFloor, ExaminersPostgreSQL, TSqlDialectKind::skPostgreSQL, true)
         ->Unit(benchmark::kMillisecond);
-    // A user's import is one run in a program already started: few iterations, each timed from OK.
-    BENCHMARK_CAPTURE(ImportThroughWindow, CsvSQLite, TSqlDialectKind::skSQLite, false, false)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
-    BENCHMARK_CAPTURE(ImportThroughWindow, XlsxSQLite, TSqlDialectKind::skSQLite, true, false)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(ImportThroughWindow, CsvSQLite, TSqlDialectKind::skSQLite, false, false)->Apply(AsAUserRunsIt);
+    BENCHMARK_CAPTURE(ImportThroughWindow, XlsxSQLite, TSqlDialectKind::skSQLite, true, false)->Apply(AsAUserRunsIt);
     BENCHMARK_CAPTURE(ImportThroughWindow, ExaminersCsvSQLite, TSqlDialectKind::skSQLite, false, true)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+        ->Apply(AsAUserRunsIt);
     BENCHMARK_CAPTURE(ImportThroughWindow, ExaminersXlsxSQLite, TSqlDialectKind::skSQLite, true, true)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+        ->Apply(AsAUserRunsIt);
     BENCHMARK_CAPTURE(ImportThroughWindow, CsvPostgreSQL, TSqlDialectKind::skPostgreSQL, false, false)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+        ->Apply(AsAUserRunsIt);
     BENCHMARK_CAPTURE(ImportThroughWindow, XlsxPostgreSQL, TSqlDialectKind::skPostgreSQL, true, false)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+        ->Apply(AsAUserRunsIt);
     BENCHMARK_CAPTURE(ImportThroughWindow, ExaminersCsvPostgreSQL, TSqlDialectKind::skPostgreSQL, false, true)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+        ->Apply(AsAUserRunsIt);
     BENCHMARK_CAPTURE(ImportThroughWindow, ExaminersXlsxPostgreSQL, TSqlDialectKind::skPostgreSQL, true, true)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+        ->Apply(AsAUserRunsIt);
 } // namespace
 
 int main(int argc, char** argv)

@@ -80,6 +80,20 @@ namespace
         return response;
     }
 
+    // A new examination "Spring OSCE" (number 1) on the sheet and examination type, with the scales the sheet gives a
+    // new examination.
+    void StartOnSheet(TOSCE& exam, const TSheetDef& sheet, const TClientDef& client)
+    {
+        exam.fExamNo = 1;
+        exam.fName = QStringLiteral("Spring OSCE");
+        exam.fSheetDef->Assign(sheet);
+        exam.fClientDef->Assign(client);
+        exam.ScoreDetail().fResponseScore = exam.fSheetDef->fScoreList;
+        exam.ScoreDetail().fResponseText = exam.fSheetDef->fScoreText;
+        exam.ScoreDetail().fStationScore = exam.fSheetDef->fGradeList;
+        exam.ScoreDetail().fStationText = exam.fSheetDef->fGradeText;
+    }
+
     void AddStandardDialects()
     {
         QTest::addColumn<TSqlDialectKind>("kind");
@@ -469,14 +483,7 @@ void TTestStandardExam::theShippedDefinitionsPrintEveryTextWhole()
         for (const TClientDef* client : std::as_const(clients)) {
             // A new examination on the sheet takes the sheet's scales.
             TOSCE exam(FGlobals.get(), &FData->dsExam());
-            exam.fExamNo = 1;
-            exam.fName = QStringLiteral("Spring OSCE");
-            exam.fSheetDef->Assign(*sheets.Objects(s));
-            exam.fClientDef->Assign(*client);
-            exam.ScoreDetail().fResponseScore = exam.fSheetDef->fScoreList;
-            exam.ScoreDetail().fResponseText = exam.fSheetDef->fScoreText;
-            exam.ScoreDetail().fStationScore = exam.fSheetDef->fGradeList;
-            exam.ScoreDetail().fStationText = exam.fSheetDef->fGradeText;
+            StartOnSheet(exam, *sheets.Objects(s), *client);
             for (int style = ossNone; style <= ossRest; ++style) {
                 for (const TPersonType person : {ptCandidate, ptExaminer, ptRolePlayer}) {
                     if ((person == ptExaminer && !client->fExaminerSheet)
@@ -607,14 +614,7 @@ void TTestStandardExam::textsTooLongForTheirBoxesAreHyphenatedAndListedBeforePri
     }
     QVERIFY(sheet != nullptr && client != nullptr);
     TOSCE exam(FGlobals.get(), &FData->dsExam());
-    exam.fExamNo = 1;
-    exam.fName = QStringLiteral("Spring OSCE");
-    exam.fSheetDef->Assign(*sheet);
-    exam.fClientDef->Assign(*client);
-    exam.ScoreDetail().fResponseScore = exam.fSheetDef->fScoreList;
-    exam.ScoreDetail().fResponseText = exam.fSheetDef->fScoreText;
-    exam.ScoreDetail().fStationScore = exam.fSheetDef->fGradeList;
-    exam.ScoreDetail().fStationText = exam.fSheetDef->fGradeText;
+    StartOnSheet(exam, *sheet, *client);
     const QStringList labels {QStringLiteral("Performed competently without prompting"),
                               QStringLiteral("Attempted"),
                               QStringLiteral("Not attempted")};
@@ -745,8 +745,9 @@ void TTestStandardExam::textsTooLongForTheirBoxesAreHyphenatedAndListedBeforePri
                 const int top = area->fRespRect.Top + e / 4;
                 const bool edge = qGray(pages.at(0).pixel(left + e / 4, top)) < 0x80;
                 const bool inside = qGray(pages.at(0).pixel(left + e / 4, top + e / 4)) < 0x80;
-                QVERIFY2(edge == tickBoxes && !inside,
-                         qPrintable(name + QStringLiteral(": the rating's box of \"%1\"").arg(special->fTextList.at(p))));
+                QVERIFY2(
+                    edge == tickBoxes && !inside,
+                    qPrintable(name + QStringLiteral(": the rating's box of \"%1\"").arg(special->fTextList.at(p))));
             }
         }
 
