@@ -1,0 +1,552 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDebug>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/fraButtons.h"
+#include "data/ui/frmDataLink.h"
+#include "data/ui/frmLoggedInUsers.h"
+#include "reporting/PrintSetup.h"
+#include "reporting/ui/frmMissingPapers.h"
+#include "reporting/ui/frmPrintSetup.h"
+#include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSortOrder.h"
+#include "scanning/ui/frmScanForm.h"
+#include "scanning/ui/frmScanSummary.h"
+#include "scanning/ui/frmViewResp.h"
+#include "sheets/ui/frmOvpAlign.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/frmExamEdit.h"
+#include "shell/ui/frmExamNew.h"
+#include "shell/ui/frmFieldMap.h"
+#include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmQuestionEdit.h"
+#include "shell/ui/frmQuestionNew.h"
+#include "tests/scanning/ScanEnvironment.h"
+#include "tests/shell/ServiceRecorder.h"
+#include "tests/shell/ui/AdministratorLogOn.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/WhenShown.h"
+#include "tests/tools/userguide/GuideMarks.h"
+
+using GuideMarks::CleanCaption;
+using GuideMarks::TMark;
+
+namespace
+{
+    // What a window shows: its title, the captions of its buttons, labels, boxes, pages, lists and columns, and the
+    // items of its menus (each alone and by its path from the menu's own caption).
+    struct TWindowShot
+    {
+        QString Title;
+        QSet<QString> Texts;
+        QSet<QString> MenuItems;
+    };
+
+    void AddMenuItems(const QMenu& menu, const QString& path, TWindowShot& shot)
+    {
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator() || !action->isVisible()) {
+                continue;
+            }
+            const QString caption = CleanCaption(action->text());
+            const QString itemPath = path.isEmpty() ? caption : path + QStringLiteral(" > ") + caption;
+            shot.MenuItems << caption << itemPath;
+            if (action->menu() != nullptr) {
+                AddMenuItems(*action->menu(), itemPath, shot);
+            }
+        }
+    }
+
+    QString PlainText(const QString& text)
+    {
+        return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    }
+
+    TWindowShot Shoot(QWidget& window)
+    {
+        TWindowShot shot;
+        shot.Title = window.windowTitle();
+        QSet<QString>& texts = shot.Texts;
+        const auto add = [&texts](const QString& text) {
+            const QString caption = CleanCaption(PlainText(text));
+            if (!caption.isEmpty()) {
+                texts << caption;
+            }
+        };
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            add(button->text());
+        }
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            add(label->text());
+        }
+        for (const QGroupBox* box : window.findChildren<QGroupBox*>()) {
+            add(box->title());
+        }
+        for (const QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                add(tabs->tabText(i));
+            }
+        }
+        for (const QComboBox* combo : window.findChildren<QComboBox*>()) {
+            for (int i = 0; i < combo->count(); ++i) {
+                add(combo->itemText(i));
+            }
+        }
+        for (const QListWidget* list : window.findChildren<QListWidget*>()) {
+            for (int i = 0; i < list->count(); ++i) {
+                add(list->item(i)->text());
+            }
+        }
+        for (const QTreeWidget* tree : window.findChildren<QTreeWidget*>()) {
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it != nullptr; ++it) {
+                for (int column = 0; column < tree->columnCount(); ++column) {
+                    add((*it)->text(column));
+                }
+            }
+        }
+        for (const QTableView* table : window.findChildren<QTableView*>()) {
+            if (const QAbstractItemModel* model = table->model()) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    add(model->headerData(column, Qt::Horizontal).toString());
+                }
+            }
+        }
+        for (const QMenu* menu : window.findChildren<QMenu*>()) {
+            AddMenuItems(*menu, QString(), shot);
+        }
+        return shot;
+    }
+
+    // Closes a window the test opened, without saving: a dialog as by Cancel.
+    void CloseWindow(QWidget& window)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+            dialog->reject();
+        } else {
+            window.close();
+        }
+    }
+
+    // Confirms a window on the way to the one looked for, as its OK button does.
+    void ConfirmWindow(QWidget& window)
+    {
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (CleanCaption(button->text()) == QLatin1String("OK") && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+            dialog->accept();
+        }
+    }
+
+    QList<QWidget*> VisibleTopLevels()
+    {
+        QList<QWidget*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->isWindow() && qobject_cast<QMenu*>(widget) == nullptr) {
+                windows << widget;
+            }
+        }
+        return windows;
+    }
+
+    // Runs the command that opens a window and takes the first new window shown (after confirming those named in
+    // through, which come first); closes it again. What else showed up (a message box) is told in notes.
+    std::optional<TWindowShot> CaptureWindow(const std::function<void()>& open,
+                                             const QStringList& through,
+                                             QStringList& notes)
+    {
+        const QList<QWidget*> before = VisibleTopLevels();
+        std::optional<TWindowShot> shot;
+        QList<QPointer<QWidget>> handled;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* window : VisibleTopLevels()) {
+                if (before.contains(window) || handled.contains(window) || shot) {
+                    continue;
+                }
+                handled << window;
+                if (through.contains(window->windowTitle())) {
+                    ConfirmWindow(*window);
+                } else if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    notes << QStringLiteral("message box: ") + box->text();
+                    CloseWindow(*window);
+                } else {
+                    shot = Shoot(*window);
+                    CloseWindow(*window);
+                }
+                return;
+            }
+        });
+        watch.start();
+        open();
+        QElapsedTimer waited;
+        waited.start();
+        while (!shot && waited.elapsed() < 3000) {
+            QTest::qWait(20);
+        }
+        watch.stop();
+        for (QWidget* window : VisibleTopLevels()) {
+            if (!before.contains(window)) {
+                CloseWindow(*window);
+            }
+        }
+        QApplication::processEvents();
+        return shot;
+    }
+
+    // How the test reaches a window the guide names: a command of the main window in one of its views (after
+    // confirming the windows named in Through), or the window's class made alone where its command needs what a
+    // new database lacks (read sheets, a reader on a serial port, a file to import).
+    struct TWindowRoute
+    {
+        TActionId View = actCount;
+        TActionId Command = actCount;
+        QStringList Through;
+        std::function<std::unique_ptr<QWidget>()> Make;
+    };
+
+    // The main window's views as the guide names them, by their command.
+    const QMap<QString, TActionId>& Views()
+    {
+        static const QMap<QString, TActionId> views {{QStringLiteral("Exams view"), actViewExams},
+                                                     {QStringLiteral("Stations view"), actViewStations},
+                                                     {QStringLiteral("Candidates view"), actViewCands},
+                                                     {QStringLiteral("Examiners view"), actViewExaminers},
+                                                     {QStringLiteral("Users view"), actViewUsers}};
+        return views;
+    }
+
+    template <class T> std::function<std::unique_ptr<QWidget>()> Made()
+    {
+        return [] { return std::make_unique<T>(); };
+    }
+
+    // The windows the guide names, by title as the program writes it on the standard terms, for examination 1
+    // "Spring OSCE" with station 1 "History taking".
+    QMap<QString, TWindowRoute> WindowRoutes(const QString& dataLinkFile)
+    {
+        QMap<QString, TWindowRoute> routes;
+        // The main window itself, with the examination open (no command).
+        routes[QStringLiteral("Vantrel - Exam 1 - Spring OSCE")] = {actViewStations, actCount, {}, {}};
+        routes[QStringLiteral("New Exam")] = {actViewExams, actExamNew, {}, {}};
+        routes[QStringLiteral("Exam 1 - Spring OSCE Properties")] = {actViewExams, actExamEdit, {}, {}};
+        routes[QStringLiteral("Template - Define Default Exam Properties")] = {actViewExams, actExamTemplate, {}, {}};
+        routes[QStringLiteral("Exam Template Options")] = {actViewExams, actToolsExamTemplateOptions, {}, {}};
+        routes[QStringLiteral("Options")] = {actViewExams, actToolsOptions, {}, {}};
+        routes[QStringLiteral("Database Maintenance")] = {actViewExams, actToolsMaintain, {}, {}};
+        routes[QStringLiteral("Available Sheet and Exam Types")] = {actViewExams, actToolsSheets, {}, {}};
+        routes[QStringLiteral("Station 1 - History taking")] = {actViewStations, actStationEdit, {}, {}};
+        routes[QStringLiteral("Station 1 - History taking - Examiners' Sheet")] = {
+            actViewStations, actStationExaminer, {}, {}};
+        routes[QStringLiteral("Station 1 - History taking - Candidates' Sheet")] = {
+            actViewStations, actStationOpen, {}, {}};
+        routes[QStringLiteral("Print Spring OSCE")] = {actViewStations, actStationPrint, {}, {}};
+        routes[QStringLiteral("Candidate Feedback Report Options")] = {actViewStations, actFeedbackSetup, {}, {}};
+        routes[QStringLiteral("New Candidate")] = {actViewCands, actCandsAdd, {}, {}};
+        routes[QStringLiteral("New Examiner")] = {actViewExaminers, actCandsAdd, {}, {}};
+        routes[QStringLiteral("User Properties")] = {actViewUsers, actUserAdd, {}, {}};
+        routes[QStringLiteral("Align Overprinting")].Make = Made<TfrmOvpAlign>();
+        routes[QStringLiteral("Map Import Fields")].Make = Made<TfrmFieldMap>();
+        routes[QStringLiteral("Select Scoring Style")].Make = Made<TfrmScoreSelect>();
+        routes[QStringLiteral("Report Options")].Make = Made<TfrmSortOrder>();
+        routes[QStringLiteral("Select Missing Papers Report")].Make = Made<TfrmMissingPapers>();
+        routes[QStringLiteral("Print Setup")].Make = [] {
+            static TPrintSetup setup;
+            return std::make_unique<TfrmPrintSetup>(setup);
+        };
+        routes[QStringLiteral("Scanning Options Summary")].Make = Made<TfrmScanSummary>();
+        routes[QStringLiteral("Scanning")].Make = Made<TfrmScanForm>();
+        routes[QStringLiteral("Responses")].Make = Made<TfrmViewResp>();
+        routes[QStringLiteral("Logged In Users")].Make = Made<TfrmLoggedInUsers>();
+        routes[QStringLiteral("Database Connection")].Make = [dataLinkFile] {
+            return std::make_unique<TfrmDataLink>(dataLinkFile);
+        };
+        return routes;
+    }
+
+    QString Describe(const TMark& mark)
+    {
+        return mark.Page + QStringLiteral(": \"") + mark.Text + QLatin1Char('"')
+               + (mark.Window.isEmpty() ? QString() : QStringLiteral(" in \"") + mark.Window + QLatin1Char('"'));
+    }
+} // namespace
+
+// What the guide's pages mark as the screen's (menu paths, window titles, buttons and fields, quoted messages) held
+// against the program started on a new database with its standard terms: a guide that names a menu, a window, a
+// button or a message the program does not have sends its reader looking for what is not there.
+//
+// The pages mark them with spans: class "menu" a path of the main window's menus ("Exams > Template"), or with
+// data-window an item of that window's own menus (a list's right-click); "title" a window's title; "button" and
+// "field" a caption in the window its data-window names (a title, or one of the main window's views: "Exams view");
+// "msg" a message, "..." standing for what the program fills in.
+class TTestGuideScreenNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void messagesAreTheProgramsOwn();
+    void menusWindowsAndButtonsAreOnTheScreen();
+
+private:
+    void Walk(TfrmOSCEMain& window, const QList<TMark>& marks);
+    void MakeExamination(TfrmOSCEMain& window);
+
+    std::unique_ptr<TScanEnvironment> FEnvironment;
+    TAdministratorLogOn FLogOn;
+    QStringList FFailures;
+};
+
+void TTestGuideScreenNames::init()
+{
+    TMessageBox::SetNextAnswers({});
+    TMessageBox::ResetCounters();
+    FEnvironment = std::make_unique<TScanEnvironment>();
+    FFailures.clear();
+}
+
+void TTestGuideScreenNames::cleanup()
+{
+    FEnvironment.reset();
+}
+
+// Every quoted message is among the program's own texts.
+void TTestGuideScreenNames::messagesAreTheProgramsOwn()
+{
+    const GuideMarks::TProgramTexts texts(
+        QStringLiteral(VT_SOURCE_DIR),
+        {QStringLiteral("platform"),
+         QStringLiteral("foundation"),
+         QStringLiteral("data"),
+         QStringLiteral("model"),
+         QStringLiteral("sheets"),
+         QStringLiteral("scanning"),
+         QStringLiteral("reporting"),
+         QStringLiteral("conversion"),
+         QStringLiteral("shell"),
+         QStringLiteral("service")});
+    QVERIFY(texts.Count() > 1000);
+    // The matching itself: a term in a wildcard's place, a name left out, and a message the program never wrote.
+    QVERIFY(texts.Contains(QStringLiteral("Are you sure you want to unlock the Exam? Making changes to an Exam after "
+                                          "scanning sheets may corrupt Candidate scores.")));
+    QVERIFY(texts.Contains(QStringLiteral("Errors found in import file View them now?")));
+    QVERIFY(!texts.Contains(QStringLiteral("Are you sure you want to unlock the cupboard and leave?")));
+
+    QStringList unknown;
+    int count = 0;
+    for (const TMark& mark : GuideMarks::ReadMarks(QStringLiteral(VT_GUIDE_DIR))) {
+        if (mark.Kind != GuideMarks::mkMessage) {
+            continue;
+        }
+        ++count;
+        if (!texts.Contains(mark.Text)) {
+            unknown << Describe(mark);
+        }
+    }
+    QVERIFY(count > 10);
+    for (const QString& message : std::as_const(unknown)) {
+        qWarning().noquote() << "not the program's message:" << message;
+    }
+    QVERIFY2(unknown.isEmpty(), "the guide quotes messages the program does not write (listed above)");
+}
+
+// Every marked menu path is in the main window's menus, every marked window title is the title of the window its
+// command opens, and every marked button or field is in the window it names.
+void TTestGuideScreenNames::menusWindowsAndButtonsAreOnTheScreen()
+{
+    const QList<TMark> marks = GuideMarks::ReadMarks(QStringLiteral(VT_GUIDE_DIR));
+    TStartupOptions options;
+    options.ServiceLibrary = TServiceRecorder::FileName();
+    options.LockFolder = FEnvironment->Home() + QStringLiteral("/run");
+    options.CrashReportFile = FEnvironment->Home() + QStringLiteral("/bugreport.txt");
+    options.Session = &FLogOn;
+    bool ran = false;
+    options.MainWindowCreated = [this, &ran, &marks](TfrmOSCEMain& window) {
+        auto* timer = new QTimer(&window);
+        QObject::connect(timer, &QTimer::timeout, &window, [this, &window, timer, &ran, &marks] {
+            if (!window.isVisible() || QApplication::activeModalWidget() != nullptr) {
+                return;
+            }
+            timer->stop();
+            ran = true;
+            Walk(window, marks);
+            window.close();
+        });
+        timer->start(20);
+    };
+    // The start-up tells of the standard definitions it installed into the new database.
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    QCOMPARE(RunVantrel(options), 0);
+    QVERIFY(ran);
+    for (const QString& failure : std::as_const(FFailures)) {
+        qWarning().noquote() << "not on the screen:" << failure;
+    }
+    QVERIFY2(FFailures.isEmpty(), "the guide names what the screen does not show (listed above)");
+}
+
+void TTestGuideScreenNames::MakeExamination(TfrmOSCEMain& window)
+{
+    TestSupport::WhenShown<TfrmExamNew>([](TfrmExamNew& chooser) {
+        chooser.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("Spring OSCE"));
+        chooser.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        TestSupport::WhenShown<TfrmExamEdit>(
+            [](TfrmExamEdit& editor) { editor.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+    });
+    window.Actions().Action(actExamNew)->trigger();
+    QVERIFY(window.CurrentExamObject() != nullptr);
+    window.Actions().Action(actExamOpen)->trigger();
+    TestSupport::WhenShown<TfrmQuestionNew>([](TfrmQuestionNew& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtTitle"))->setText(QStringLiteral("History taking"));
+        TestSupport::WhenShown<TfrmQuestionEdit>(
+            [](TfrmQuestionEdit& editor) { editor.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+        dialog.findChild<TfraButtons*>()->btnOK->click();
+    });
+    window.Actions().Action(actStationAdd)->trigger();
+}
+
+void TTestGuideScreenNames::Walk(TfrmOSCEMain& window, const QList<TMark>& marks)
+{
+    MakeExamination(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    TActionRegistry& actions = window.Actions();
+    const auto showView = [&](TActionId view) {
+        TMessageBox::SetNextAnswers({});
+        actions.Action(view)->trigger();
+        QApplication::processEvents();
+        actions.Update();
+    };
+
+    // The main menus' paths, in every view the program offers on this database.
+    QSet<QString> menuPaths;
+    QMap<QString, TWindowShot> views;
+    auto* bar = window.findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+    QVERIFY(bar != nullptr);
+    for (auto it = Views().cbegin(); it != Views().cend(); ++it) {
+        if (!actions.Action(it.value())->isVisible() || !actions.Action(it.value())->isEnabled()) {
+            continue;
+        }
+        showView(it.value());
+        TWindowShot shot = Shoot(window);
+        for (QAction* top : bar->actions()) {
+            if (top->isVisible() && top->menu() != nullptr) {
+                const QString caption = CleanCaption(top->text());
+                menuPaths << caption;
+                TWindowShot paths;
+                AddMenuItems(*top->menu(), caption, paths);
+                for (const QString& path : std::as_const(paths.MenuItems)) {
+                    if (path.contains(QStringLiteral(" > "))) {
+                        menuPaths << path;
+                    }
+                }
+            }
+        }
+        views.insert(it.key(), shot);
+    }
+    for (const TMark& mark : marks) {
+        if (mark.Kind == GuideMarks::mkMenu && mark.Window.isEmpty() && !menuPaths.contains(mark.Text)) {
+            FFailures << QStringLiteral("menu path ") + Describe(mark);
+        }
+    }
+
+    // The windows the marks name, each opened once.
+    QTemporaryDir folder;
+    const QMap<QString, TWindowRoute> routes = WindowRoutes(folder.filePath(QStringLiteral("Vantrel.udl")));
+    QSet<QString> named;
+    for (const TMark& mark : marks) {
+        if (mark.Kind == GuideMarks::mkTitle) {
+            named << mark.Text;
+        } else if (mark.Kind != GuideMarks::mkMessage && !mark.Window.isEmpty()) {
+            named << mark.Window;
+        } else if (mark.Kind == GuideMarks::mkButton || mark.Kind == GuideMarks::mkField) {
+            FFailures << QStringLiteral("no data-window for ") + Describe(mark);
+        }
+    }
+    QMap<QString, TWindowShot> windows = views;
+    for (const QString& title : std::as_const(named)) {
+        if (views.contains(title)) {
+            continue;
+        }
+        if (Views().contains(title)) {
+            FFailures << QStringLiteral("the view \"") + title + QStringLiteral("\" is not offered");
+            continue;
+        }
+        if (!routes.contains(title)) {
+            FFailures << QStringLiteral("no way known to the test to open the window \"") + title
+                             + QStringLiteral("\"");
+            continue;
+        }
+        const TWindowRoute& route = routes.value(title);
+        QStringList notes;
+        std::optional<TWindowShot> shot;
+        if (route.Make) {
+            // Not shown: what a window does on showing needs what its command gives it (a file, a reader).
+            const std::unique_ptr<QWidget> made = route.Make();
+            shot = Shoot(*made);
+        } else if (route.Command == actCount) {
+            showView(route.View);
+            shot = Shoot(window);
+        } else {
+            showView(route.View);
+            TAction* command = actions.Action(route.Command);
+            if (!command->isEnabled() || !command->isVisible()) {
+                FFailures << QStringLiteral("the command that opens \"") + title
+                                 + QStringLiteral("\" is not offered: ") + command->text();
+                continue;
+            }
+            shot = CaptureWindow([command] { command->trigger(); }, route.Through, notes);
+        }
+        if (!shot) {
+            FFailures << QStringLiteral("no window opened for \"") + title + QStringLiteral("\" ") + notes.join(u' ');
+            continue;
+        }
+        if (shot->Title != title) {
+            FFailures << QStringLiteral("the window is called \"") + shot->Title + QStringLiteral("\", not \"") + title
+                             + QStringLiteral("\"");
+        }
+        windows.insert(title, *shot);
+    }
+    for (const TMark& mark : marks) {
+        if (mark.Window.isEmpty() || !windows.contains(mark.Window) || mark.Kind == GuideMarks::mkMessage) {
+            continue;
+        }
+        const TWindowShot& shot = windows[mark.Window];
+        const bool found = mark.Kind == GuideMarks::mkMenu ? shot.MenuItems.contains(mark.Text)
+                                                           : shot.Texts.contains(mark.Text)
+                                                                 || shot.MenuItems.contains(mark.Text);
+        if (!found) {
+            FFailures << QStringLiteral("not in its window: ") + Describe(mark);
+        }
+    }
+}
+
+VT_QTEST_MAIN(TTestGuideScreenNames)
+#include "TestGuideScreenNames.moc"
