@@ -67,6 +67,15 @@ namespace
         return result;
     }
 
+    // Blanks beside a wildcard belong to what it stands for: "row %1: " and "row ...:" are one text.
+    QString WildcardsWithoutBlanks(const QString& text)
+    {
+        QString result = text;
+        result.replace(QStringLiteral(" ") + Wildcard, QString(Wildcard));
+        result.replace(Wildcard + QStringLiteral(" "), QString(Wildcard));
+        return result;
+    }
+
     // "%1".."%9" (and "%L1") stand for what the program fills in.
     QString PlaceholdersAsWildcards(const QString& text)
     {
@@ -79,7 +88,7 @@ namespace
         QString pattern = message;
         pattern.replace(QStringLiteral("..."), QString(Wildcard));
         pattern.replace(QChar(0x2026), Wildcard);
-        return CollapseBlanks(pattern);
+        return WildcardsWithoutBlanks(CollapseBlanks(pattern));
     }
 
     // The least number of the message's own characters that the template's wildcards must stand for, for the two
@@ -124,8 +133,12 @@ namespace
         for (const QRegularExpressionMatch& match : word.globalMatch(pattern)) {
             words << match.captured();
         }
-        std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-        return words.mid(0, 2);
+        words.removeDuplicates();
+        std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+            return a.size() > b.size();
+        });
+        // A term the program fills in may be among them: a text needs only one of the three.
+        return words.mid(0, 3);
     }
 } // namespace
 
@@ -208,7 +221,7 @@ void GuideMarks::TProgramTexts::AddUi(const QString& text)
     QXmlStreamReader xml(text);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("string")) {
-            const QString value = CollapseBlanks(PlaceholdersAsWildcards(xml.readElementText()));
+            const QString value = WildcardsWithoutBlanks(CollapseBlanks(PlaceholdersAsWildcards(xml.readElementText())));
             if (!value.isEmpty()) {
                 FTemplates << value;
             }
@@ -216,23 +229,31 @@ void GuideMarks::TProgramTexts::AddUi(const QString& text)
     }
 }
 
-// The literals of one statement (or call argument) in order: adjacent ones join as the compiler joins them, any code between them
-// stands as a wildcard.
+// The literals of one statement (or call argument) in order: adjacent ones join as the compiler joins them; code
+// before, between or after them (a term, a name, a number) stands as a wildcard, but not the wrappers that only make
+// a literal a string (QStringLiteral(...), tr(...)).
 void GuideMarks::TProgramTexts::AddSource(const QString& text)
 {
+    static const QRegularExpression wrappers(
+        QStringLiteral("\\b(QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|QString::fromUtf8|"
+                       "tr|QT_TR_NOOP|return|u8|u|L|R)\\b|[()\\s]"));
+    const auto fillsIn = [](const QString& code) { return !QString(code).remove(wrappers).isEmpty(); };
     QString statement;
+    QString code;
     bool hasLiteral = false;
-    bool codeSinceLiteral = false;
     const auto endStatement = [&] {
         if (hasLiteral) {
-            const QString value = CollapseBlanks(statement);
-            if (!value.isEmpty()) {
+            if (fillsIn(code)) {
+                statement += Wildcard;
+            }
+            const QString value = WildcardsWithoutBlanks(CollapseBlanks(statement));
+            if (!value.isEmpty() && value != QString(Wildcard)) {
                 FTemplates << value;
             }
         }
         statement.clear();
+        code.clear();
         hasLiteral = false;
-        codeSinceLiteral = false;
     };
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -249,14 +270,22 @@ void GuideMarks::TProgramTexts::AddSource(const QString& text)
             i = end < 0 ? n : end + 2;
             continue;
         }
+        if (c == QLatin1Char('#') && (i == 0 || text.at(i - 1) == QLatin1Char('\n'))) {
+            // A preprocessor line (an include's file name) is no text of the program's.
+            while (i < n && text.at(i) != QLatin1Char('\n')) {
+                ++i;
+            }
+            continue;
+        }
         if (c == QLatin1Char('\'')) {
-            // A character literal is code between texts (a plural's 's', a separator).
+            // A character literal is code between texts (a plural's 's', a full stop).
+            const qsizetype from = i;
             ++i;
             while (i < n && text.at(i) != QLatin1Char('\'')) {
                 i += text.at(i) == QLatin1Char('\\') ? 2 : 1;
             }
             ++i;
-            codeSinceLiteral = true;
+            code += text.mid(from, i - from);
             continue;
         }
         if (c == QLatin1Char('"')) {
@@ -273,9 +302,9 @@ void GuideMarks::TProgramTexts::AddSource(const QString& text)
                 while (i < n && text.at(i) != QLatin1Char('"')) {
                     if (text.at(i) == QLatin1Char('\\') && i + 1 < n) {
                         const QChar escaped = text.at(i + 1);
-                        literal += escaped == QLatin1Char('n') || escaped == QLatin1Char('t') || escaped == QLatin1Char('r')
-                                       ? QLatin1Char(' ')
-                                                                                               : escaped;
+                        const bool blank = escaped == QLatin1Char('n') || escaped == QLatin1Char('r')
+                                           || escaped == QLatin1Char('t');
+                        literal += blank ? QChar(QLatin1Char(' ')) : escaped;
                         i += 2;
                         continue;
                     }
@@ -284,21 +313,19 @@ void GuideMarks::TProgramTexts::AddSource(const QString& text)
                 }
                 ++i;
             }
-            if (hasLiteral && codeSinceLiteral) {
+            if (fillsIn(code)) {
                 statement += Wildcard;
             }
+            code.clear();
             statement += PlaceholdersAsWildcards(literal);
             hasLiteral = true;
-            codeSinceLiteral = false;
             continue;
         }
         // A call's arguments are texts of their own (a caption beside a message), as are statements.
         if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char(',')) {
             endStatement();
-        } else if (!c.isSpace() && hasLiteral) {
-            // A closing bracket right after a literal (QStringLiteral("...")) is no text of its own but still
-            // separates two literals.
-            codeSinceLiteral = true;
+        } else {
+            code += c;
         }
         ++i;
     }
@@ -309,8 +336,9 @@ bool GuideMarks::TProgramTexts::Contains(const QString& message) const
 {
     const QString pattern = GuideMessagePattern(message);
     const qsizetype ownCharacters = pattern.size() - pattern.count(Wildcard);
-    // What a wildcard of the program may stand for in the guide's text: a term, a name, a file name.
-    const int allowed = static_cast<int>(std::min<qsizetype>(40, ownCharacters / 2));
+    // What the program's wildcards may stand for in the guide's text: terms, names, numbers; at most half of the
+    // message (but two terms even in a short one).
+    const int allowed = static_cast<int>(std::max<qsizetype>(20, std::min<qsizetype>(30, ownCharacters / 2)));
     const QStringList words = LongestWords(pattern);
     for (const QString& candidate : FTemplates) {
         if (!words.isEmpty()

@@ -357,7 +357,9 @@ void TTestGuideScreenNames::messagesAreTheProgramsOwn()
     QVERIFY(texts.Contains(QStringLiteral("Are you sure you want to unlock the Exam? Making changes to an Exam after "
                                           "scanning sheets may corrupt Candidate scores.")));
     QVERIFY(texts.Contains(QStringLiteral("Errors found in import file View them now?")));
+    QVERIFY(texts.Contains(QStringLiteral("Candidate already on file")));
     QVERIFY(!texts.Contains(QStringLiteral("Are you sure you want to unlock the cupboard and leave?")));
+    QVERIFY(!texts.Contains(QStringLiteral("Errors found in import file. Good rows were imported.")));
 
     QStringList unknown;
     int count = 0;
