@@ -25,6 +25,7 @@
 #include "foundation/ui/fraButtons.h"
 #include "data/ui/frmDataLink.h"
 #include "data/ui/frmLoggedInUsers.h"
+#include "data/ui/frmSelectBackup.h"
 #include "reporting/PrintSetup.h"
 #include "reporting/ui/frmMissingPapers.h"
 #include "reporting/ui/frmPrintSetup.h"
@@ -284,6 +285,7 @@ namespace
         routes[QStringLiteral("Scanning")].Make = Made<TfrmScanForm>();
         routes[QStringLiteral("Responses")].Make = Made<TfrmViewResp>();
         routes[QStringLiteral("Logged In Users")].Make = Made<TfrmLoggedInUsers>();
+        routes[QStringLiteral("Restore Database")].Make = Made<TfrmSelectBackup>();
         routes[QStringLiteral("Database Connection")].Make = [dataLinkFile] {
             return std::make_unique<TfrmDataLink>(dataLinkFile);
         };
