@@ -624,7 +624,9 @@ void TTestExaminationDay::ImportList(TfrmOSCEMain& window,
                                      const QString& name,
                                      const QStringList& lines)
 {
-    const QString file = FFolder->filePath(name);
+    // The guide's pictures show the list's file name: scripts/guide-screenshots.sh names a plain folder for it.
+    const QString lists = qEnvironmentVariable("VT_EXAMINATION_DAY_LISTS");
+    const QString file = QDir(lists.isEmpty() ? FFolder->path() : lists).filePath(name);
     {
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::WriteOnly));
