@@ -134,9 +134,8 @@ namespace
             words << match.captured();
         }
         words.removeDuplicates();
-        std::stable_sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
-            return a.size() > b.size();
-        });
+        std::stable_sort(
+            words.begin(), words.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
         // A term the program fills in may be among them: a text needs only one of the three.
         return words.mid(0, 3);
     }
@@ -145,7 +144,8 @@ namespace
 QList<GuideMarks::TMark> GuideMarks::ReadMarks(const QString& guideFolder)
 {
     static const QRegularExpression span(
-        QStringLiteral("<span\\s+class=\"(menu|title|button|field|msg)\"((?:\\s+[a-z-]+=\"[^\"]*\")*)\\s*>(.*?)</span>"),
+        QStringLiteral(
+            "<span\\s+class=\"(menu|title|button|field|msg)\"((?:\\s+[a-z-]+=\"[^\"]*\")*)\\s*>(.*?)</span>"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression window(QStringLiteral("data-window=\"([^\"]*)\""));
     const QMap<QString, TMarkKind> kinds {{QStringLiteral("menu"), mkMenu},
@@ -221,7 +221,8 @@ void GuideMarks::TProgramTexts::AddUi(const QString& text)
     QXmlStreamReader xml(text);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("string")) {
-            const QString value = WildcardsWithoutBlanks(CollapseBlanks(PlaceholdersAsWildcards(xml.readElementText())));
+            const QString value =
+                WildcardsWithoutBlanks(CollapseBlanks(PlaceholdersAsWildcards(xml.readElementText())));
             if (!value.isEmpty()) {
                 FTemplates << value;
             }
@@ -302,8 +303,8 @@ void GuideMarks::TProgramTexts::AddSource(const QString& text)
                 while (i < n && text.at(i) != QLatin1Char('"')) {
                     if (text.at(i) == QLatin1Char('\\') && i + 1 < n) {
                         const QChar escaped = text.at(i + 1);
-                        const bool blank = escaped == QLatin1Char('n') || escaped == QLatin1Char('r')
-                                           || escaped == QLatin1Char('t');
+                        const bool blank =
+                            escaped == QLatin1Char('n') || escaped == QLatin1Char('r') || escaped == QLatin1Char('t');
                         literal += blank ? QChar(QLatin1Char(' ')) : escaped;
                         i += 2;
                         continue;
@@ -341,8 +342,9 @@ bool GuideMarks::TProgramTexts::Contains(const QString& message) const
     const int allowed = static_cast<int>(std::max<qsizetype>(20, std::min<qsizetype>(30, ownCharacters / 2)));
     const QStringList words = LongestWords(pattern);
     for (const QString& candidate : FTemplates) {
-        if (!words.isEmpty()
-            && std::none_of(words.cbegin(), words.cend(), [&](const QString& word) { return candidate.contains(word); })) {
+        if (!words.isEmpty() && std::none_of(words.cbegin(), words.cend(), [&](const QString& word) {
+                return candidate.contains(word);
+            })) {
             continue;
         }
         if (AbsorbedCharacters(pattern, candidate) <= allowed) {

@@ -177,9 +177,8 @@ namespace
 
     // Runs the command that opens a window and takes the first new window shown (after confirming those named in
     // through, which come first); closes it again. What else showed up (a message box) is told in notes.
-    std::optional<TWindowShot> CaptureWindow(const std::function<void()>& open,
-                                             const QStringList& through,
-                                             QStringList& notes)
+    std::optional<TWindowShot>
+    CaptureWindow(const std::function<void()>& open, const QStringList& through, QStringList& notes)
     {
         const QList<QWidget*> before = VisibleTopLevels();
         std::optional<TWindowShot> shot;
@@ -342,18 +341,17 @@ void TTestGuideScreenNames::cleanup()
 // Every quoted message is among the program's own texts.
 void TTestGuideScreenNames::messagesAreTheProgramsOwn()
 {
-    const GuideMarks::TProgramTexts texts(
-        QStringLiteral(VT_SOURCE_DIR),
-        {QStringLiteral("platform"),
-         QStringLiteral("foundation"),
-         QStringLiteral("data"),
-         QStringLiteral("model"),
-         QStringLiteral("sheets"),
-         QStringLiteral("scanning"),
-         QStringLiteral("reporting"),
-         QStringLiteral("conversion"),
-         QStringLiteral("shell"),
-         QStringLiteral("service")});
+    const GuideMarks::TProgramTexts texts(QStringLiteral(VT_SOURCE_DIR),
+                                          {QStringLiteral("platform"),
+                                           QStringLiteral("foundation"),
+                                           QStringLiteral("data"),
+                                           QStringLiteral("model"),
+                                           QStringLiteral("sheets"),
+                                           QStringLiteral("scanning"),
+                                           QStringLiteral("reporting"),
+                                           QStringLiteral("conversion"),
+                                           QStringLiteral("shell"),
+                                           QStringLiteral("service")});
     QVERIFY(texts.Count() > 1000);
     // The matching itself: a term in a wildcard's place, a name left out, and a message the program never wrote.
     QVERIFY(texts.Contains(QStringLiteral("Are you sure you want to unlock the Exam? Making changes to an Exam after "
@@ -522,8 +520,8 @@ void TTestGuideScreenNames::Walk(TfrmOSCEMain& window, const QList<TMark>& marks
             showView(route.View);
             TAction* command = actions.Action(route.Command);
             if (!command->isEnabled() || !command->isVisible()) {
-                FFailures << QStringLiteral("the command that opens \"") + title
-                                 + QStringLiteral("\" is not offered: ") + command->text();
+                FFailures << QStringLiteral("the command that opens \"") + title + QStringLiteral("\" is not offered: ")
+                                 + command->text();
                 continue;
             }
             shot = CaptureWindow([command] { command->trigger(); }, route.Through, notes);
@@ -543,9 +541,9 @@ void TTestGuideScreenNames::Walk(TfrmOSCEMain& window, const QList<TMark>& marks
             continue;
         }
         const TWindowShot& shot = windows[mark.Window];
-        const bool found = mark.Kind == GuideMarks::mkMenu ? shot.MenuItems.contains(mark.Text)
-                                                           : shot.Texts.contains(mark.Text)
-                                                                 || shot.MenuItems.contains(mark.Text);
+        const bool found = mark.Kind == GuideMarks::mkMenu
+                               ? shot.MenuItems.contains(mark.Text)
+                               : shot.Texts.contains(mark.Text) || shot.MenuItems.contains(mark.Text);
         if (!found) {
             FFailures << QStringLiteral("not in its window: ") + Describe(mark);
         }
