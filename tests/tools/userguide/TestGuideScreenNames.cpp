@@ -30,6 +30,8 @@
 #include "reporting/ui/frmMissingPapers.h"
 #include "reporting/ui/frmPrintSetup.h"
 #include "reporting/ui/frmScoreSelect.h"
+#include "reporting/ui/frmSelectCands.h"
+#include "reporting/ui/frmSelectField.h"
 #include "reporting/ui/frmSortOrder.h"
 #include "scanning/ui/frmScanForm.h"
 #include "scanning/ui/frmScanSummary.h"
@@ -276,6 +278,8 @@ namespace
         routes[QStringLiteral("Select Scoring Style")].Make = Made<TfrmScoreSelect>();
         routes[QStringLiteral("Report Options")].Make = Made<TfrmSortOrder>();
         routes[QStringLiteral("Select Missing Papers Report")].Make = Made<TfrmMissingPapers>();
+        routes[QStringLiteral("Select Candidates for Report")].Make = Made<TfrmSelectCands>();
+        routes[QStringLiteral("Select Report")].Make = Made<TfrmSelectField>();
         routes[QStringLiteral("Print Setup")].Make = [] {
             static TPrintSetup setup;
             return std::make_unique<TfrmPrintSetup>(setup);
