@@ -322,8 +322,13 @@ void GuideMarks::TProgramTexts::AddSource(const QString& text)
             hasLiteral = true;
             continue;
         }
-        // A call's arguments are texts of their own (a caption beside a message), as are statements.
-        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char(',')) {
+        // A call's arguments are texts of their own (a caption beside a message), as are statements and the
+        // branches of a choice (cond ? "one" : "other"; "::" is no choice).
+        const bool scope =
+            c == QLatin1Char(':')
+            && ((i + 1 < n && text.at(i + 1) == QLatin1Char(':')) || (i > 0 && text.at(i - 1) == QLatin1Char(':')));
+        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char(',')
+            || c == QLatin1Char('?') || (c == QLatin1Char(':') && !scope)) {
             endStatement();
         } else {
             code += c;

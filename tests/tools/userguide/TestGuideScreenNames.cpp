@@ -317,6 +317,8 @@ class TTestGuideScreenNames : public QObject
 private slots:
     void init();
     void cleanup();
+    void aMessageMatchesTheProgramsText_data();
+    void aMessageMatchesTheProgramsText();
     void messagesAreTheProgramsOwn();
     void menusWindowsAndButtonsAreOnTheScreen();
 
@@ -342,29 +344,61 @@ void TTestGuideScreenNames::cleanup()
     FEnvironment.reset();
 }
 
+namespace
+{
+    // The program's own texts, read once from the source folders.
+    const GuideMarks::TProgramTexts& ProgramTexts()
+    {
+        static const GuideMarks::TProgramTexts texts(QStringLiteral(VT_SOURCE_DIR),
+                                                     {QStringLiteral("platform"),
+                                                      QStringLiteral("foundation"),
+                                                      QStringLiteral("data"),
+                                                      QStringLiteral("model"),
+                                                      QStringLiteral("sheets"),
+                                                      QStringLiteral("scanning"),
+                                                      QStringLiteral("reporting"),
+                                                      QStringLiteral("conversion"),
+                                                      QStringLiteral("shell"),
+                                                      QStringLiteral("service")});
+        return texts;
+    }
+} // namespace
+
+void TTestGuideScreenNames::aMessageMatchesTheProgramsText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("found");
+    QTest::addRow("terms where the program puts them")
+        << QStringLiteral("Are you sure you want to unlock the Exam? Making changes to an Exam after scanning sheets "
+                          "may corrupt Candidate scores.")
+        << true;
+    QTest::addRow("a line break as a blank") << QStringLiteral("Errors found in import file View them now?") << true;
+    QTest::addRow("a term before a call's argument") << QStringLiteral("Candidate already on file") << true;
+    QTest::addRow("one branch of a choice") << QStringLiteral("There are already Candidates on file.") << true;
+    QTest::addRow("what the guide leaves out") << QStringLiteral("Cannot connect to Vantrel database. ...") << true;
+    QTest::addRow("a text the program never wrote")
+        << QStringLiteral("Are you sure you want to unlock the cupboard and leave?") << false;
+    QTest::addRow("a claim added to the program's text")
+        << QStringLiteral("Errors found in import file. The good rows were imported.") << false;
+    QTest::addRow("the end of the program's text left out")
+        << QStringLiteral("The database needs to be updated and you don't have the appropriate privileges to complete "
+                          "this task.")
+        << false;
+}
+
+// The matching of a quoted message with the program's texts.
+void TTestGuideScreenNames::aMessageMatchesTheProgramsText()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, found);
+    QVERIFY(ProgramTexts().Count() > 1000);
+    QCOMPARE(ProgramTexts().Contains(message), found);
+}
+
 // Every quoted message is among the program's own texts.
 void TTestGuideScreenNames::messagesAreTheProgramsOwn()
 {
-    const GuideMarks::TProgramTexts texts(QStringLiteral(VT_SOURCE_DIR),
-                                          {QStringLiteral("platform"),
-                                           QStringLiteral("foundation"),
-                                           QStringLiteral("data"),
-                                           QStringLiteral("model"),
-                                           QStringLiteral("sheets"),
-                                           QStringLiteral("scanning"),
-                                           QStringLiteral("reporting"),
-                                           QStringLiteral("conversion"),
-                                           QStringLiteral("shell"),
-                                           QStringLiteral("service")});
-    QVERIFY(texts.Count() > 1000);
-    // The matching itself: a term in a wildcard's place, a name left out, and a message the program never wrote.
-    QVERIFY(texts.Contains(QStringLiteral("Are you sure you want to unlock the Exam? Making changes to an Exam after "
-                                          "scanning sheets may corrupt Candidate scores.")));
-    QVERIFY(texts.Contains(QStringLiteral("Errors found in import file View them now?")));
-    QVERIFY(texts.Contains(QStringLiteral("Candidate already on file")));
-    QVERIFY(!texts.Contains(QStringLiteral("Are you sure you want to unlock the cupboard and leave?")));
-    QVERIFY(!texts.Contains(QStringLiteral("Errors found in import file. Good rows were imported.")));
-
+    const GuideMarks::TProgramTexts& texts = ProgramTexts();
     QStringList unknown;
     int count = 0;
     for (const TMark& mark : GuideMarks::ReadMarks(QStringLiteral(VT_GUIDE_DIR))) {
