@@ -49,6 +49,7 @@
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/shell/ServiceRecorder.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 #include "tests/tools/userguide/GuideMarks.h"
@@ -152,20 +153,6 @@ namespace
         }
     }
 
-    // Confirms a window on the way to the one looked for, as its OK button does.
-    void ConfirmWindow(QWidget& window)
-    {
-        for (QPushButton* button : window.findChildren<QPushButton*>()) {
-            if (CleanCaption(button->text()) == QLatin1String("OK") && button->isVisible() && button->isEnabled()) {
-                button->click();
-                return;
-            }
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(&window)) {
-            dialog->accept();
-        }
-    }
-
     QList<QWidget*> VisibleTopLevels()
     {
         QList<QWidget*> windows;
@@ -177,10 +164,9 @@ namespace
         return windows;
     }
 
-    // Runs the command that opens a window and takes the first new window shown (after confirming those named in
-    // through, which come first); closes it again. What else showed up (a message box) is told in notes.
-    std::optional<TWindowShot>
-    CaptureWindow(const std::function<void()>& open, const QStringList& through, QStringList& notes)
+    // Runs the command that opens a window and takes the first new window shown; closes it again. A message box
+    // shown instead is told in notes.
+    std::optional<TWindowShot> CaptureWindow(const std::function<void()>& open, QStringList& notes)
     {
         const QList<QWidget*> before = VisibleTopLevels();
         std::optional<TWindowShot> shot;
@@ -193,9 +179,7 @@ namespace
                     continue;
                 }
                 handled << window;
-                if (through.contains(window->windowTitle())) {
-                    ConfirmWindow(*window);
-                } else if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
                     notes << QStringLiteral("message box: ") + box->text();
                     CloseWindow(*window);
                 } else {
@@ -209,7 +193,8 @@ namespace
         open();
         QElapsedTimer waited;
         waited.start();
-        while (!shot && waited.elapsed() < 3000) {
+        // A window the command opens without a loop of its own shows after it returns.
+        while (!shot && waited.elapsed() < TestSupport::EventWaitMs) {
             QTest::qWait(20);
         }
         watch.stop();
@@ -222,14 +207,13 @@ namespace
         return shot;
     }
 
-    // How the test reaches a window the guide names: a command of the main window in one of its views (after
-    // confirming the windows named in Through), or the window's class made alone where its command needs what a
-    // new database lacks (read sheets, a reader on a serial port, a file to import).
+    // How the test reaches a window the guide names: a command of the main window in one of its views (none: the
+    // main window itself), or the window's class made alone where its command needs what a new database lacks (read
+    // sheets, a reader on a serial port, a file to import).
     struct TWindowRoute
     {
         TActionId View = actCount;
         TActionId Command = actCount;
-        QStringList Through;
         std::function<std::unique_ptr<QWidget>()> Make;
     };
 
@@ -255,24 +239,24 @@ namespace
     {
         QMap<QString, TWindowRoute> routes;
         // The main window itself, with the examination open (no command).
-        routes[QStringLiteral("Vantrel - Exam 1 - Spring OSCE")] = {actViewStations, actCount, {}, {}};
-        routes[QStringLiteral("New Exam")] = {actViewExams, actExamNew, {}, {}};
-        routes[QStringLiteral("Exam 1 - Spring OSCE Properties")] = {actViewExams, actExamEdit, {}, {}};
-        routes[QStringLiteral("Template - Define Default Exam Properties")] = {actViewExams, actExamTemplate, {}, {}};
-        routes[QStringLiteral("Exam Template Options")] = {actViewExams, actToolsExamTemplateOptions, {}, {}};
-        routes[QStringLiteral("Options")] = {actViewExams, actToolsOptions, {}, {}};
-        routes[QStringLiteral("Database Maintenance")] = {actViewExams, actToolsMaintain, {}, {}};
-        routes[QStringLiteral("Available Sheet and Exam Types")] = {actViewExams, actToolsSheets, {}, {}};
-        routes[QStringLiteral("Station 1 - History taking")] = {actViewStations, actStationEdit, {}, {}};
+        routes[QStringLiteral("Vantrel - Exam 1 - Spring OSCE")] = {actViewStations, actCount, {}};
+        routes[QStringLiteral("New Exam")] = {actViewExams, actExamNew, {}};
+        routes[QStringLiteral("Exam 1 - Spring OSCE Properties")] = {actViewExams, actExamEdit, {}};
+        routes[QStringLiteral("Template - Define Default Exam Properties")] = {actViewExams, actExamTemplate, {}};
+        routes[QStringLiteral("Exam Template Options")] = {actViewExams, actToolsExamTemplateOptions, {}};
+        routes[QStringLiteral("Options")] = {actViewExams, actToolsOptions, {}};
+        routes[QStringLiteral("Database Maintenance")] = {actViewExams, actToolsMaintain, {}};
+        routes[QStringLiteral("Available Sheet and Exam Types")] = {actViewExams, actToolsSheets, {}};
+        routes[QStringLiteral("Station 1 - History taking")] = {actViewStations, actStationEdit, {}};
         routes[QStringLiteral("Station 1 - History taking - Examiners' Sheet")] = {
-            actViewStations, actStationExaminer, {}, {}};
+            actViewStations, actStationExaminer, {}};
         routes[QStringLiteral("Station 1 - History taking - Candidates' Sheet")] = {
-            actViewStations, actStationOpen, {}, {}};
-        routes[QStringLiteral("Print Spring OSCE")] = {actViewStations, actStationPrint, {}, {}};
-        routes[QStringLiteral("Candidate Feedback Report Options")] = {actViewStations, actFeedbackSetup, {}, {}};
-        routes[QStringLiteral("New Candidate")] = {actViewCands, actCandsAdd, {}, {}};
-        routes[QStringLiteral("New Examiner")] = {actViewExaminers, actCandsAdd, {}, {}};
-        routes[QStringLiteral("User Properties")] = {actViewUsers, actUserAdd, {}, {}};
+            actViewStations, actStationOpen, {}};
+        routes[QStringLiteral("Print Spring OSCE")] = {actViewStations, actStationPrint, {}};
+        routes[QStringLiteral("Candidate Feedback Report Options")] = {actViewStations, actFeedbackSetup, {}};
+        routes[QStringLiteral("New Candidate")] = {actViewCands, actCandsAdd, {}};
+        routes[QStringLiteral("New Examiner")] = {actViewExaminers, actCandsAdd, {}};
+        routes[QStringLiteral("User Properties")] = {actViewUsers, actUserAdd, {}};
         routes[QStringLiteral("Align Overprinting")].Make = Made<TfrmOvpAlign>();
         routes[QStringLiteral("Map Import Fields")].Make = Made<TfrmFieldMap>();
         routes[QStringLiteral("Select Scoring Style")].Make = Made<TfrmScoreSelect>();
@@ -562,7 +546,7 @@ void TTestGuideScreenNames::Walk(TfrmOSCEMain& window, const QList<TMark>& marks
                                  + command->text();
                 continue;
             }
-            shot = CaptureWindow([command] { command->trigger(); }, route.Through, notes);
+            shot = CaptureWindow([command] { command->trigger(); }, notes);
         }
         if (!shot) {
             FFailures << QStringLiteral("no window opened for \"") + title + QStringLiteral("\" ") + notes.join(u' ');
