@@ -230,31 +230,87 @@ void GuideMarks::TProgramTexts::AddUi(const QString& text)
     }
 }
 
-// The literals of one statement (or call argument) in order: adjacent ones join as the compiler joins them; code
-// before, between or after them (a term, a name, a number) stands as a wildcard, but not the wrappers that only make
-// a literal a string (QStringLiteral(...), tr(...)).
+namespace
+{
+    // Literals joined into one text as the code puts them together: adjacent ones as the compiler joins them; code
+    // before, between or after them (a term, a name, a number) stands as a wildcard, but not the wrappers that only
+    // make a literal a string (QStringLiteral(...), tr(...)).
+    class TTextBuilder
+    {
+    public:
+        void AddLiteral(const QString& literal)
+        {
+            if (FillsIn()) {
+                FText += Wildcard;
+            }
+            FCode.clear();
+            FText += PlaceholdersAsWildcards(literal);
+            FHasLiteral = true;
+        }
+
+        void AddCode(const QString& code)
+        {
+            FCode += code;
+        }
+
+        // The text so far (empty when it holds no literal), and a fresh start.
+        QString Take()
+        {
+            QString value;
+            if (FHasLiteral) {
+                if (FillsIn()) {
+                    FText += Wildcard;
+                }
+                value = WildcardsWithoutBlanks(CollapseBlanks(FText));
+            }
+            FText.clear();
+            FCode.clear();
+            FHasLiteral = false;
+            return value == QString(Wildcard) ? QString() : value;
+        }
+
+    private:
+        bool FillsIn() const
+        {
+            static const QRegularExpression wrappers(
+                QStringLiteral("\\b(QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|"
+                               "QString::fromUtf8|tr|QT_TR_NOOP|return|u8|u|L|R)\\b|[()\\s]"));
+            return !QString(FCode).remove(wrappers).isEmpty();
+        }
+
+        QString FText;
+        QString FCode;
+        bool FHasLiteral = false;
+    };
+} // namespace
+
+// The texts of each statement or call argument. A choice (cond ? "one" : "other") gives each branch as a text of its
+// own, and the whole with the branches standing as wildcards ("Sheet error, " + (black ? "Black" : "White") +
+// " test error" is "Sheet error, * test error").
 void GuideMarks::TProgramTexts::AddSource(const QString& text)
 {
-    static const QRegularExpression wrappers(
-        QStringLiteral("\\b(QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|QString::fromUtf8|"
-                       "tr|QT_TR_NOOP|return|u8|u|L|R)\\b|[()\\s]"));
-    const auto fillsIn = [](const QString& code) { return !QString(code).remove(wrappers).isEmpty(); };
-    QString statement;
-    QString code;
-    bool hasLiteral = false;
-    const auto endStatement = [&] {
-        if (hasLiteral) {
-            if (fillsIn(code)) {
-                statement += Wildcard;
-            }
-            const QString value = WildcardsWithoutBlanks(CollapseBlanks(statement));
-            if (!value.isEmpty() && value != QString(Wildcard)) {
-                FTemplates << value;
-            }
+    TTextBuilder pieces;
+    TTextBuilder whole;
+    // The bracket depths at which a choice's branches began.
+    QList<int> branches;
+    int depth = 0;
+    const auto takePiece = [&] {
+        const QString value = pieces.Take();
+        if (!value.isEmpty()) {
+            FTemplates << value;
         }
-        statement.clear();
-        code.clear();
-        hasLiteral = false;
+    };
+    const auto takeWhole = [&] {
+        takePiece();
+        const QString value = whole.Take();
+        if (!value.isEmpty() && !FTemplates.endsWith(value)) {
+            FTemplates << value;
+        }
+        branches.clear();
+    };
+    const auto addCode = [&](const QString& code) {
+        pieces.AddCode(code);
+        whole.AddCode(code);
     };
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -286,7 +342,7 @@ void GuideMarks::TProgramTexts::AddSource(const QString& text)
                 i += text.at(i) == QLatin1Char('\\') ? 2 : 1;
             }
             ++i;
-            code += text.mid(from, i - from);
+            addCode(text.mid(from, i - from));
             continue;
         }
         if (c == QLatin1Char('"')) {
@@ -314,28 +370,40 @@ void GuideMarks::TProgramTexts::AddSource(const QString& text)
                 }
                 ++i;
             }
-            if (fillsIn(code)) {
-                statement += Wildcard;
+            pieces.AddLiteral(literal);
+            if (branches.isEmpty()) {
+                whole.AddLiteral(literal);
+            } else {
+                whole.AddCode(QStringLiteral("branch"));
             }
-            code.clear();
-            statement += PlaceholdersAsWildcards(literal);
-            hasLiteral = true;
             continue;
         }
-        // A call's arguments are texts of their own (a caption beside a message), as are statements and the
-        // branches of a choice (cond ? "one" : "other"; "::" is no choice).
         const bool scope =
             c == QLatin1Char(':')
             && ((i + 1 < n && text.at(i + 1) == QLatin1Char(':')) || (i > 0 && text.at(i - 1) == QLatin1Char(':')));
-        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char(',')
-            || c == QLatin1Char('?') || (c == QLatin1Char(':') && !scope)) {
-            endStatement();
+        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char(',')) {
+            // A call's arguments are texts of their own (a caption beside a message), as are statements.
+            takeWhole();
+        } else if (c == QLatin1Char('?')) {
+            takePiece();
+            branches.append(depth);
+        } else if (c == QLatin1Char(':') && !scope) {
+            takePiece();
         } else {
-            code += c;
+            if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+                // The choice ends with its brackets; the last branch's piece goes on with what follows.
+                while (!branches.isEmpty() && depth < branches.last()) {
+                    branches.removeLast();
+                }
+            }
+            addCode(QString(c));
         }
         ++i;
     }
-    endStatement();
+    takeWhole();
 }
 
 bool GuideMarks::TProgramTexts::Contains(const QString& message) const

@@ -359,6 +359,7 @@ void TTestGuideScreenNames::aMessageMatchesTheProgramsText_data()
     QTest::addRow("a line break as a blank") << QStringLiteral("Errors found in import file View them now?") << true;
     QTest::addRow("a term before a call's argument") << QStringLiteral("Candidate already on file") << true;
     QTest::addRow("one branch of a choice") << QStringLiteral("There are already Candidates on file.") << true;
+    QTest::addRow("a choice inside a text") << QStringLiteral("Sheet error, White test error (...)") << true;
     QTest::addRow("what the guide leaves out") << QStringLiteral("Cannot connect to Vantrel database. ...") << true;
     QTest::addRow("a text the program never wrote")
         << QStringLiteral("Are you sure you want to unlock the cupboard and leave?") << false;
