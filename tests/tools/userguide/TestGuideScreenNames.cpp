@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -304,6 +306,7 @@ private slots:
     void aMessageMatchesTheProgramsText_data();
     void aMessageMatchesTheProgramsText();
     void messagesAreTheProgramsOwn();
+    void everyPictureNamesItsWindow();
     void menusWindowsAndButtonsAreOnTheScreen();
 
 private:
@@ -400,6 +403,29 @@ void TTestGuideScreenNames::messagesAreTheProgramsOwn()
         qWarning().noquote() << "not the program's message:" << message;
     }
     QVERIFY2(unknown.isEmpty(), "the guide quotes messages the program does not write (listed above)");
+}
+
+// A screenshot shows a window without its title bar: the caption under it names the window by its marked title
+// (which the check of the windows holds against the program).
+void TTestGuideScreenNames::everyPictureNamesItsWindow()
+{
+    const QDir guide(QStringLiteral(VT_GUIDE_DIR));
+    int pictures = 0;
+    for (const QString& page : guide.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        QFile file(guide.filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        for (qsizetype at = html.indexOf(QStringLiteral("<img")); at >= 0;
+             at = html.indexOf(QStringLiteral("<img"), at + 1)) {
+            ++pictures;
+            const qsizetype next = html.indexOf(QStringLiteral("<img"), at + 1);
+            const QString after = html.mid(at, (next < 0 ? html.size() : next) - at).left(600);
+            const qsizetype caption = after.indexOf(QStringLiteral("class=\"caption\""));
+            QVERIFY2(caption >= 0 && after.indexOf(QStringLiteral("class=\"title\""), caption) > caption,
+                     qPrintable(page + QStringLiteral(": a picture without a caption naming its window")));
+        }
+    }
+    QVERIFY(pictures > 5);
 }
 
 // Every marked menu path is in the main window's menus, every marked window title is the title of the window its
