@@ -1,27 +1,14 @@
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDebug>
-#include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocumentFragment>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
@@ -55,160 +42,17 @@
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 #include "tests/tools/userguide/GuideMarks.h"
+#include "tests/tools/userguide/WindowShots.h"
 
 using GuideMarks::CleanCaption;
 using GuideMarks::TMark;
+using WindowShots::AddMenuItems;
+using WindowShots::CaptureWindow;
+using WindowShots::Shoot;
+using WindowShots::TWindowShot;
 
 namespace
 {
-    // What a window shows: its title, the captions of its buttons, labels, boxes, pages, lists and columns, and the
-    // items of its menus (each alone and by its path from the menu's own caption).
-    struct TWindowShot
-    {
-        QString Title;
-        QSet<QString> Texts;
-        QSet<QString> MenuItems;
-    };
-
-    void AddMenuItems(const QMenu& menu, const QString& path, TWindowShot& shot)
-    {
-        for (QAction* action : menu.actions()) {
-            if (action->isSeparator() || !action->isVisible()) {
-                continue;
-            }
-            const QString caption = CleanCaption(action->text());
-            const QString itemPath = path.isEmpty() ? caption : path + QStringLiteral(" > ") + caption;
-            shot.MenuItems << caption << itemPath;
-            if (action->menu() != nullptr) {
-                AddMenuItems(*action->menu(), itemPath, shot);
-            }
-        }
-    }
-
-    QString PlainText(const QString& text)
-    {
-        return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
-    }
-
-    TWindowShot Shoot(QWidget& window)
-    {
-        TWindowShot shot;
-        shot.Title = window.windowTitle();
-        QSet<QString>& texts = shot.Texts;
-        const auto add = [&texts](const QString& text) {
-            const QString caption = CleanCaption(PlainText(text));
-            if (!caption.isEmpty()) {
-                texts << caption;
-            }
-        };
-        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-            add(button->text());
-        }
-        for (const QLabel* label : window.findChildren<QLabel*>()) {
-            add(label->text());
-        }
-        for (const QGroupBox* box : window.findChildren<QGroupBox*>()) {
-            add(box->title());
-        }
-        for (const QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-            for (int i = 0; i < tabs->count(); ++i) {
-                add(tabs->tabText(i));
-            }
-        }
-        for (const QComboBox* combo : window.findChildren<QComboBox*>()) {
-            for (int i = 0; i < combo->count(); ++i) {
-                add(combo->itemText(i));
-            }
-        }
-        for (const QListWidget* list : window.findChildren<QListWidget*>()) {
-            for (int i = 0; i < list->count(); ++i) {
-                add(list->item(i)->text());
-            }
-        }
-        for (const QTreeWidget* tree : window.findChildren<QTreeWidget*>()) {
-            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it != nullptr; ++it) {
-                for (int column = 0; column < tree->columnCount(); ++column) {
-                    add((*it)->text(column));
-                }
-            }
-        }
-        for (const QTableView* table : window.findChildren<QTableView*>()) {
-            if (const QAbstractItemModel* model = table->model()) {
-                for (int column = 0; column < model->columnCount(); ++column) {
-                    add(model->headerData(column, Qt::Horizontal).toString());
-                }
-            }
-        }
-        for (const QMenu* menu : window.findChildren<QMenu*>()) {
-            AddMenuItems(*menu, QString(), shot);
-        }
-        return shot;
-    }
-
-    // Closes a window the test opened, without saving: a dialog as by Cancel.
-    void CloseWindow(QWidget& window)
-    {
-        if (auto* dialog = qobject_cast<QDialog*>(&window)) {
-            dialog->reject();
-        } else {
-            window.close();
-        }
-    }
-
-    QList<QWidget*> VisibleTopLevels()
-    {
-        QList<QWidget*> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->isWindow() && qobject_cast<QMenu*>(widget) == nullptr) {
-                windows << widget;
-            }
-        }
-        return windows;
-    }
-
-    // Runs the command that opens a window and takes the first new window shown; closes it again. A message box
-    // shown instead is told in notes.
-    std::optional<TWindowShot> CaptureWindow(const std::function<void()>& open, QStringList& notes)
-    {
-        const QList<QWidget*> before = VisibleTopLevels();
-        std::optional<TWindowShot> shot;
-        QList<QPointer<QWidget>> handled;
-        QTimer watch;
-        watch.setInterval(20);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            for (QWidget* window : VisibleTopLevels()) {
-                if (before.contains(window) || handled.contains(window) || shot) {
-                    continue;
-                }
-                handled << window;
-                if (auto* box = qobject_cast<QMessageBox*>(window)) {
-                    notes << QStringLiteral("message box: ") + box->text();
-                    CloseWindow(*window);
-                } else {
-                    shot = Shoot(*window);
-                    CloseWindow(*window);
-                }
-                return;
-            }
-        });
-        watch.start();
-        open();
-        QElapsedTimer waited;
-        waited.start();
-        // A window the command opens without a loop of its own shows after it returns.
-        while (!shot && waited.elapsed() < TestSupport::EventWaitMs) {
-            QTest::qWait(20);
-        }
-        watch.stop();
-        for (QWidget* window : VisibleTopLevels()) {
-            if (!before.contains(window)) {
-                CloseWindow(*window);
-            }
-        }
-        QApplication::processEvents();
-        return shot;
-    }
-
     // How the test reaches a window the guide names: a command of the main window in one of its views (none: the
     // main window itself), or the window's class made alone where its command needs what a new database lacks (read
     // sheets, a reader on a serial port, a file to import).
