@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -98,6 +99,7 @@ TfrmHelp::TfrmHelp(QWidget* parent)
     edtFind->setPlaceholderText(tr("Find in this page"));
     edtFind->setClearButtonEnabled(true);
     lbFindResult->setObjectName(QStringLiteral("lbFindResult"));
+    lbFindResult->setMinimumWidth(lbFindResult->fontMetrics().horizontalAdvance(tr("Not found")) + 8);
     btnFindNext->setShortcut(QKeySequence::FindNext);
     btnFindPrevious->setShortcut(QKeySequence::FindPrevious);
     auto* findLayout = new QHBoxLayout(pnlFind);
@@ -228,13 +230,16 @@ bool TfrmHelp::Find(const QString& text, bool backward)
         return true;
     }
     const QTextCursor from = brwHelp->textCursor();
+    const int shownFrom = brwHelp->verticalScrollBar()->value();
     QTextCursor cursor = from;
     cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
     brwHelp->setTextCursor(cursor);
     if (brwHelp->find(text, flags)) {
         return true;
     }
+    // Nothing found: the page stays where the reader had it, not where the cursor was last put.
     brwHelp->setTextCursor(from);
+    brwHelp->verticalScrollBar()->setValue(shownFrom);
     return false;
 }
 

@@ -262,32 +262,42 @@ private slots:
         QVERIFY(!TfrmHelp::Instance()->actUserGuide->isEnabled());
     }
 
-    // Find: the text from the cursor on, round the page's end; a text the page does not hold is reported.
+    // Find: the text from the cursor on, round the page's end either way; a text the page does not hold is
+    // reported and leaves the page where it was.
     void FindGoesRoundThePageAndReportsWhatIsNotThere()
     {
-        THelpSystem::ShowContext(0);
+        THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
         TfrmHelp* help = TfrmHelp::Instance();
+        QTRY_VERIFY(AnchorInView(QStringLiteral("field-map")));
+        const int shown = help->brwHelp->verticalScrollBar()->value();
+        QVERIFY(shown > 0);
+        const QString text = QStringLiteral("Examiners");
+        QList<int> found;
+        for (QTextCursor at = help->brwHelp->document()->find(text); !at.isNull();
+             at = help->brwHelp->document()->find(text, at)) {
+            found.append(at.position());
+        }
+        QVERIFY(found.size() >= 2);
+
         QVERIFY(!help->pnlFind->isVisible());
         help->actFind->trigger();
         QVERIFY(help->pnlFind->isVisible());
-        help->edtFind->setText(QStringLiteral("backups"));
-        help->btnFindNext->click();
-        QCOMPARE(help->brwHelp->textCursor().selectedText().toLower(), QStringLiteral("backups"));
-        QVERIFY(help->lbFindResult->text().isEmpty());
-        const int first = help->brwHelp->textCursor().position();
-        // Once more and round the end, back to the first.
-        for (int i = 0; i < 8 && help->brwHelp->textCursor().position() != first; ++i) {
-            help->btnFindNext->click();
-        }
-        help->btnFindNext->click();
-        help->btnFindPrevious->click();
-        QCOMPARE(help->brwHelp->textCursor().selectedText().toLower(), QStringLiteral("backups"));
-        QVERIFY(help->Find(QStringLiteral("backups"), false));
-
         help->edtFind->setText(QStringLiteral("no such words in the guide"));
         help->btnFindNext->click();
         QCOMPARE(help->lbFindResult->text(), QStringLiteral("Not found"));
-        QCOMPARE(help->brwHelp->textCursor().selectedText().toLower(), QStringLiteral("backups"));
+        QCOMPARE(help->brwHelp->verticalScrollBar()->value(), shown);
+
+        help->brwHelp->moveCursor(QTextCursor::Start);
+        help->edtFind->setText(text.toLower());
+        QList<int> next;
+        for (int i = 0; i <= found.size(); ++i) {
+            help->btnFindNext->click();
+            next.append(help->brwHelp->textCursor().position());
+        }
+        QCOMPARE(next, found + QList<int>({found.first()}));
+        QVERIFY(help->lbFindResult->text().isEmpty());
+        help->btnFindPrevious->click();
+        QCOMPARE(help->brwHelp->textCursor().position(), found.last());
         QTest::keyClick(help->edtFind, Qt::Key_Escape);
         QVERIFY(!help->pnlFind->isVisible());
         QVERIFY(help->isVisible());

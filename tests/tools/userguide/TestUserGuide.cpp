@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -49,11 +50,10 @@ namespace
     // form, as the sources declare them; the base forms themselves are never shown alone.
     // The text of the PDF's sheets as laid out, a list of lines for each (pdftotext ends each sheet with a form
     // feed), ligatures read back as their letters.
-    QList<QStringList> PdfSheetLines()
+    QList<QStringList> PdfSheetLines(const QString& pdf = QStringLiteral(VT_USER_GUIDE_PDF))
     {
         QProcess process;
-        process.start(QStringLiteral("pdftotext"),
-                      {QStringLiteral("-layout"), QStringLiteral(VT_USER_GUIDE_PDF), QStringLiteral("-")});
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         if (!process.waitForFinished(TestSupport::EventWaitMs) || process.exitCode() != 0) {
             return {};
         }
@@ -264,5 +264,58 @@ TEST(UserGuide, ThePdfsContentsGiveTheSheetOfEveryPage)
             }
         }
         EXPECT_GT(lowest, page.height() / 3) << "sheet " << sheet + 1 << " is nearly empty";
+    }
+}
+
+// A table longer than a sheet goes on over the next sheets with its header row at the top of each, and no row is
+// lost or printed twice; the contents give the sheet each page starts on.
+TEST(UserGuide, ATableContinuedOnTheNextSheetRepeatsItsHeader)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler's tools are not installed";
+    }
+    const QTemporaryDir folder;
+    const auto write = [&folder](const QString& name, const QString& html) {
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+    };
+    write(QStringLiteral("index.html"),
+          QStringLiteral("<html><body><h1>Guide</h1><ul><li><a href=\"short.html\">Short page</a></li>"
+                         "<li><a href=\"long.html\">Long table</a></li></ul></body></html>"));
+    write(QStringLiteral("short.html"),
+          QStringLiteral("<html><body><h1>Short page</h1><p>One line.</p></body></html>"));
+    QString rows;
+    for (int row = 1; row <= 150; ++row) {
+        rows += QStringLiteral("<tr><td>Row %1</td><td>What to do about row %1</td></tr>").arg(row);
+    }
+    write(QStringLiteral("long.html"),
+          QStringLiteral("<html><body><h1>Long table</h1><table><tr><th>Message</th><th>Remedy</th></tr>%1"
+                         "</table></body></html>")
+              .arg(rows));
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("guide.pdf"));
+    UserGuide::WritePdf(folder.path(), pdf, QStringLiteral("Guide"));
+
+    const QList<QStringList> sheets = PdfSheetLines(pdf);
+    // The contents and the short page would leave their sheets nearly empty: the next pages follow them there.
+    ASSERT_GE(sheets.size(), 3);
+    EXPECT_TRUE(sheets.at(0).contains(QStringLiteral("Short page 1")));
+    EXPECT_TRUE(sheets.at(0).contains(QStringLiteral("Long table 1")));
+    QStringList printed;
+    for (qsizetype sheet = 0; sheet < sheets.size(); ++sheet) {
+        const QStringList lines = sheets.at(sheet).filter(QRegularExpression(QStringLiteral("\\S")));
+        const QStringList rowsHere = lines.filter(QRegularExpression(QStringLiteral("^Row \\d+ ")));
+        if (rowsHere.isEmpty()) {
+            continue;
+        }
+        // Every sheet the table is on shows its header above its first row.
+        const qsizetype header = lines.indexOf(QStringLiteral("Message Remedy"));
+        EXPECT_GE(header, 0) << "no header on sheet " << sheet + 1;
+        EXPECT_LT(header, lines.indexOf(rowsHere.first())) << "sheet " << sheet + 1;
+        printed += rowsHere;
+    }
+    ASSERT_EQ(printed.size(), 150);
+    for (int row = 1; row <= 150; ++row) {
+        EXPECT_EQ(printed.at(row - 1), QStringLiteral("Row %1 What to do about row %1").arg(row));
     }
 }
