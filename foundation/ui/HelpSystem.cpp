@@ -3,13 +3,14 @@
 #include <QFileInfo>
 
 #include "foundation/HelpTopics.h"
-#include "foundation/ui/DesktopHelpers.h"
+#include "foundation/ui/frmHelp.h"
 
 namespace
 {
     struct THelpState
     {
         QString File;
+        QString UserGuide;
         bool Designer = false;
         THelpSystem::TViewer Viewer;
     };
@@ -29,6 +30,16 @@ void THelpSystem::SetHelpFile(const QString& fileName)
 QString THelpSystem::HelpFile()
 {
     return HelpState().File;
+}
+
+void THelpSystem::SetUserGuide(const QString& fileName)
+{
+    HelpState().UserGuide = fileName;
+}
+
+QString THelpSystem::UserGuide()
+{
+    return HelpState().UserGuide;
 }
 
 void THelpSystem::SetDesignerMode(bool on)
@@ -78,6 +89,6 @@ void THelpSystem::ShowContext(int context, const QString& helpKey)
     }
     const QUrl url = TopicUrl(context, helpKey);
     if (!url.isEmpty()) {
-        OpenUrl(url);
+        TfrmHelp::ShowTopic(url, QFileInfo(state.File).absoluteFilePath(), state.UserGuide);
     }
 }

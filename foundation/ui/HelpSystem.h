@@ -6,8 +6,8 @@
 #include <QUrl>
 
 // Where help requests go. Topics are addressed by help-context numbers; the user guide's pages beside the program
-// open in the desktop's browser at the topic the guide's table gives the context (its contents when it gives none).
-// Tests replace the viewer, or record the browser's call.
+// open in the program's help window at the topic the guide's table gives the context (its contents when it gives
+// none). Tests replace the viewer, or look at the help window.
 class THelpSystem final
 {
 public:
@@ -18,6 +18,9 @@ public:
     // The guide's contents page; the other pages and the table of topics stand beside it. Empty: no guide.
     static void SetHelpFile(const QString& fileName);
     static QString HelpFile();
+    // The guide as a PDF, which the help window offers; empty when it is not installed.
+    static void SetUserGuide(const QString& fileName);
+    static QString UserGuide();
 
     // The help-context designer ("/h" on the command line): each request first shows the context in an input box.
     static void SetDesignerMode(bool on);

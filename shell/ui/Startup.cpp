@@ -156,6 +156,7 @@ namespace
     void SetHelpFile()
     {
         THelpSystem::SetHelpFile(THelpTopics::InstalledContents());
+        THelpSystem::SetUserGuide(Globals().UserGuide());
     }
 
     // The users view: the window receives the session's user, terms and audit log, the user table, the main window's

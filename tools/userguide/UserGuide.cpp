@@ -1,18 +1,28 @@
 #include "tools/userguide/UserGuide.h"
 
+#include <cmath>
+
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include "platform/base/TwError.h"
@@ -34,6 +44,44 @@ namespace
         return text.remove(nav);
     }
 
+    // The marker of a chapter's first text in the printed document.
+    QString GuideChapterMarker(qsizetype chapter)
+    {
+        return QStringLiteral("vt-chapter-%1").arg(chapter);
+    }
+
+    // The resolution in which the document measures its pixels, as Qt's printing takes it: the screen's.
+    qreal GuideDocumentDpi()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 100;
+    }
+
+    // Margins of 2 cm round the sheet, in the document's pixels.
+    qreal GuideSheetMargin()
+    {
+        return std::floor(2 / 2.54 * GuideDocumentDpi());
+    }
+
+    // How far in a block's text stands: its own indent and its list's.
+    qreal GuideBlockIndent(const QTextDocument& document, const QTextBlock& block)
+    {
+        const QTextBlockFormat paragraph = block.blockFormat();
+        qreal indent = paragraph.leftMargin() + paragraph.indent() * document.indentWidth();
+        if (const QTextList* list = block.textList()) {
+            indent += list->format().indent() * document.indentWidth();
+        }
+        return indent;
+    }
+
+    // The printed column in the document's pixels: an A4 sheet's width within its margins (which take the place
+    // of the document's own).
+    qreal PrintedColumnWidth()
+    {
+        const qreal sheet = QPageSize(QPageSize::A4).size(QPageSize::Inch).width() * GuideDocumentDpi();
+        return sheet - 2 * GuideSheetMargin();
+    }
+
     // The pictures are given to the document as its resources (the copy that printing lays out does not look for
     // files), and those wider than the printed column are scaled to it, keeping their shape.
     void FitPictures(QTextDocument& document, const QString& folder, qreal columnWidth)
@@ -51,13 +99,7 @@ namespace
                     throw ETwError(QStringLiteral("Cannot read the picture %1").arg(file));
                 }
                 document.addResource(QTextDocument::ImageResource, QUrl(picture.name()), image);
-                // A picture in a list item stands as far in as the item's text.
-                const QTextBlockFormat paragraph = block.blockFormat();
-                qreal indent = paragraph.leftMargin() + paragraph.indent() * document.indentWidth();
-                if (const QTextList* list = block.textList()) {
-                    indent += list->format().indent() * document.indentWidth();
-                }
-                const qreal room = columnWidth - indent;
+                const qreal room = columnWidth - GuideBlockIndent(document, block);
                 const QSize size = image.size();
                 const qreal width = picture.width() > 0 ? picture.width() : size.width();
                 if (width <= room) {
@@ -70,6 +112,229 @@ namespace
                 cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
                 cursor.setCharFormat(picture);
             }
+        }
+    }
+
+    // A table whose first row is of header cells repeats that row at the top of every sheet it continues on.
+    void RepeatTableHeaders(QTextDocument& document)
+    {
+        QList<QTextFrame*> frames {document.rootFrame()};
+        while (!frames.isEmpty()) {
+            QTextFrame* frame = frames.takeFirst();
+            frames.append(frame->childFrames());
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (table == nullptr || table->rows() < 2) {
+                continue;
+            }
+            bool header = true;
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextCursor cell = table->cellAt(0, column).firstCursorPosition();
+                header = header && cell.charFormat().fontWeight() >= QFont::Bold;
+            }
+            if (header) {
+                QTextTableFormat format = table->format();
+                format.setHeaderRowCount(1);
+                table->setFormat(format);
+            }
+        }
+    }
+
+    // The first block of each chapter, found by its marker; invalid for a chapter without text.
+    QList<QTextBlock> GuideChapterStarts(const QTextDocument& document, qsizetype count)
+    {
+        QList<QTextBlock> starts(count);
+        const QString prefix = GuideChapterMarker(0).chopped(1);
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                for (const QString& name : it.fragment().charFormat().anchorNames()) {
+                    bool isNumber = false;
+                    const int chapter = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&isNumber) : -1;
+                    if (isNumber && chapter >= 0 && chapter < count && !starts.at(chapter).isValid()) {
+                        starts[chapter] = block;
+                    }
+                }
+            }
+        }
+        return starts;
+    }
+
+    // The document laid out on the PDF's A4 sheets, with margins of 2 cm and the sheets numbered in the bottom one:
+    // where each block falls is known before anything is written, so that the contents can give page numbers.
+    class TGuideSheets final
+    {
+    public:
+        TGuideSheets(QTextDocument& document, QPdfWriter& pdf)
+            : FDocument(document)
+            , FScale(pdf.logicalDpiY() / GuideDocumentDpi())
+        {
+            // Laid out for the PDF itself, with its fonts; the document's pixels are scaled to it.
+            document.documentLayout()->setPaintDevice(&pdf);
+            QTextFrameFormat root = document.rootFrame()->frameFormat();
+            root.setLeftMargin(GuideSheetMargin());
+            root.setRightMargin(GuideSheetMargin());
+            root.setTopMargin(GuideSheetMargin());
+            root.setBottomMargin(GuideSheetMargin());
+            document.rootFrame()->setFrameFormat(root);
+            document.setPageSize(QSizeF(pdf.width(), pdf.height()));
+        }
+
+        // The sheet the block starts on, from 0.
+        int PageOf(const QTextBlock& block) const
+        {
+            return int(Top(block) / FDocument.pageSize().height());
+        }
+
+        // Each chapter starts a new sheet, but one whose previous chapter ends in a few lines at the top of a sheet
+        // follows them there: a sheet is never left nearly empty before a break. A heading that would end a sheet
+        // goes to the next one with its text. Each choice moves only what follows it, so they are made in order.
+        void Paginate(const QList<QTextBlock>& chapters)
+        {
+            for (qsizetype chapter = 1; chapter < chapters.size(); ++chapter) {
+                SetBreakBefore(chapters.at(chapter), true);
+            }
+            Relayout();
+            const qreal margin = GuideSheetMargin() * FScale;
+            const qreal text = FDocument.pageSize().height() - 2 * margin;
+            for (QTextBlock block = FDocument.begin(); block.isValid(); block = block.next()) {
+                if (chapters.indexOf(block) > 0) {
+                    SetBreakBefore(block, false);
+                    Relayout();
+                    const qreal used = Top(block) - PageOf(block) * FDocument.pageSize().height() - margin;
+                    if (used > text / 3) {
+                        SetBreakBefore(block, true);
+                        Relayout();
+                    }
+                } else if (block.blockFormat().headingLevel() > 0 && block.next().isValid()
+                           && PageOf(block.next()) > PageOf(block)) {
+                    SetBreakBefore(block, true);
+                    Relayout();
+                }
+            }
+        }
+
+        void Print(QPdfWriter& pdf) const
+        {
+            QPainter painter(&pdf);
+            if (!painter.isActive()) {
+                throw ETwError(QStringLiteral("Cannot write %1").arg(pdf.title()));
+            }
+            const QSizeF page = FDocument.pageSize();
+            const QFont font = FDocument.defaultFont();
+            const qreal margin = GuideSheetMargin() * FScale;
+            const QPointF numberAt(page.width() - margin,
+                                   page.height() - margin + QFontMetricsF(font, &pdf).ascent()
+                                       + 5 * pdf.logicalDpiY() / 72.0);
+            const int pages = FDocument.pageCount();
+            for (int index = 0; index < pages; ++index) {
+                if (index > 0) {
+                    pdf.newPage();
+                }
+                painter.save();
+                painter.translate(0, -index * page.height());
+                const QRectF sheet(0, index * page.height(), page.width(), page.height());
+                painter.setClipRect(sheet);
+                QAbstractTextDocumentLayout::PaintContext context;
+                context.clip = sheet;
+                context.palette.setColor(QPalette::Text, Qt::black);
+                FDocument.documentLayout()->draw(&painter, context);
+                painter.setClipping(false);
+                painter.setFont(font);
+                const QString number = QString::number(index + 1);
+                painter.drawText(QPointF(numberAt.x() - QFontMetricsF(font, &pdf).horizontalAdvance(number),
+                                         numberAt.y() + sheet.top()),
+                                 number);
+                painter.restore();
+            }
+        }
+
+        // Lays the whole document out again: after a change Qt's layout moves only the blocks that changed, not
+        // what follows them on later sheets.
+        void Relayout() const
+        {
+            FDocument.markContentsDirty(0, FDocument.characterCount());
+        }
+
+    private:
+        // Where the block's first line stands: a line that no longer fits a sheet moves to the next one, while its
+        // block still starts on the sheet before. A pixel down, so that a line right at a sheet's edge counts to it.
+        qreal Top(const QTextBlock& block) const
+        {
+            const qreal top = FDocument.documentLayout()->blockBoundingRect(block).top() + 1;
+            const QTextLayout* layout = block.layout();
+            return layout != nullptr && layout->lineCount() > 0 ? top + layout->lineAt(0).y() : top;
+        }
+
+        void SetBreakBefore(const QTextBlock& block, bool on) const
+        {
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+            QTextCursor(block).setBlockFormat(format);
+        }
+
+        QTextDocument& FDocument;
+        qreal FScale; // the PDF's pixels to one of the document's
+    };
+
+    // Writes the page number at the right edge of a contents line, after a tab; false when it is there already.
+    bool SetContentsEntryNumber(const QTextDocument& document, const QTextBlock& block, const QString& number)
+    {
+        const QString text = block.text();
+        const qsizetype tab = text.lastIndexOf(QLatin1Char('\t'));
+        if (tab >= 0 && text.mid(tab + 1) == number) {
+            return false;
+        }
+        QTextCursor cursor(block);
+        if (tab >= 0) {
+            cursor.setPosition(block.position() + int(tab));
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            QTextBlockFormat format = block.blockFormat();
+            // A tab stop counts from where the line starts, within the list's indent; a pixel short of the column's
+            // edge, so that rounding to the PDF's pixels never pushes the number onto a line of its own.
+            format.setTabPositions({QTextOption::Tab(PrintedColumnWidth() - GuideBlockIndent(document, block) - 2,
+                                                     QTextOption::RightTab)});
+            cursor.setBlockFormat(format);
+            cursor.movePosition(QTextCursor::EndOfBlock);
+        }
+        // The number is plain text, not part of the entry's link.
+        QTextCharFormat plain = cursor.charFormat();
+        plain.setAnchor(false);
+        plain.setAnchorHref(QString());
+        plain.setFontUnderline(false);
+        plain.clearForeground();
+        cursor.insertText(QLatin1Char('\t') + number, plain);
+        return true;
+    }
+
+    // Gives each line of the contents that links to a chapter that chapter's page number. The numbers go where the
+    // lines have room, so they move nothing; should one wrap a line all the same, the next round puts it right.
+    void NumberTheContents(QTextDocument& document,
+                           const TGuideSheets& sheets,
+                           const QStringList& pages,
+                           const QList<QTextBlock>& chapters)
+    {
+        const QTextBlock end = chapters.size() > 1 ? chapters.at(1) : QTextBlock();
+        QList<std::pair<QTextBlock, qsizetype>> entries;
+        for (QTextBlock block = chapters.at(0); block.isValid() && block != end; block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const qsizetype chapter = pages.indexOf(it.fragment().charFormat().anchorHref());
+                if (chapter > 0) {
+                    entries.append({block, chapter});
+                    break;
+                }
+            }
+        }
+        for (int round = 0; round < 3; ++round) {
+            bool changed = false;
+            for (const auto& [block, chapter] : entries) {
+                const QString number = QString::number(sheets.PageOf(chapters.at(chapter)) + 1);
+                changed = SetContentsEntryNumber(document, block, number) || changed;
+            }
+            if (!changed) {
+                return;
+            }
+            sheets.Relayout();
         }
     }
 } // namespace
@@ -133,21 +398,19 @@ QString UserGuide::Title(const QString& pageFile)
 
 void UserGuide::WritePdf(const QString& folder, const QString& pdfFile, const QString& title)
 {
+    const QStringList pages = Pages(folder);
     QString html = QStringLiteral("<html><body>");
-    bool first = true;
-    for (const QString& page : Pages(folder)) {
-        // Each page starts a new sheet.
-        html += first ? QStringLiteral("<div>") : QStringLiteral("<div style=\"page-break-before: always\">");
-        html += PrintedBody(ReadPage(QDir(folder).filePath(page)));
+    for (qsizetype chapter = 0; chapter < pages.size(); ++chapter) {
+        // The marker names the chapter's first text, where its page begins in the PDF.
+        html += QStringLiteral("<div><a name=\"%1\"></a>").arg(GuideChapterMarker(chapter));
+        html += PrintedBody(ReadPage(QDir(folder).filePath(pages.at(chapter))));
         html += QStringLiteral("</div>");
-        first = false;
     }
     html += QStringLiteral("</body></html>");
 
     QPdfWriter pdf(pdfFile);
     pdf.setTitle(title);
     pdf.setCreator(title);
-    // Printing adds margins of 2 cm round the page and numbers the pages in the bottom one.
     pdf.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QTextDocument document;
@@ -158,11 +421,18 @@ void UserGuide::WritePdf(const QString& folder, const QString& pdfFile, const QS
                        "border-color: #bbbbbb; } "
                        "td, th { border-width: 1px; border-style: solid; border-color: #bbbbbb; padding: 3px; }"));
     document.setHtml(html);
-    // The pictures' room: the printed column in the screen's pixels (96 to the inch), in which the document is
-    // written.
-    const qreal column = (pdf.pageLayout().paintRect(QPageLayout::Inch).width() - 2 * 2 / 2.54) * 96;
-    FitPictures(document, folder, column - 2 * document.documentMargin());
-    document.print(&pdf);
+    FitPictures(document, folder, PrintedColumnWidth());
+    RepeatTableHeaders(document);
+    TGuideSheets sheets(document, pdf);
+    const QList<QTextBlock> chapters = GuideChapterStarts(document, pages.size());
+    for (qsizetype chapter = 0; chapter < pages.size(); ++chapter) {
+        if (!chapters.at(chapter).isValid()) {
+            throw ETwError(QStringLiteral("The page %1 has no text").arg(pages.at(chapter)));
+        }
+    }
+    sheets.Paginate(chapters);
+    NumberTheContents(document, sheets, pages, chapters);
+    sheets.Print(pdf);
     if (!QFileInfo(pdfFile).size()) {
         throw ETwError(QStringLiteral("Cannot write %1").arg(pdfFile));
     }

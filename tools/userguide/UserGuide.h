@@ -17,7 +17,9 @@ namespace UserGuide
     QStringList Anchors(const QString& html);
     // The page's text as read from its file (UTF-8).
     QString ReadPage(const QString& pageFile);
-    // Writes the pages, in the order of the contents and each starting a new sheet, into one PDF. Throws ETwError
-    // when a page cannot be read or the PDF cannot be written.
+    // Writes the pages, in the order of the contents, into one PDF on numbered A4 sheets: each page starts a new
+    // sheet unless that would leave the sheet before nearly empty, the contents give each page's sheet number, and
+    // a table continued on the next sheet repeats its header row there. Throws ETwError when a page cannot be read
+    // or the PDF cannot be written.
     void WritePdf(const QString& folder, const QString& pdfFile, const QString& title);
 } // namespace UserGuide

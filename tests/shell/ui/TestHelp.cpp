@@ -1,6 +1,16 @@
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include "foundation/TextUtils.h"
@@ -8,12 +18,13 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmBase.h"
+#include "foundation/ui/frmHelp.h"
 #include "shell/ui/frmFieldMap.h"
 #include "tests/support/QtTestMain.h"
 
 namespace
 {
-    // Takes the desktop's calls to open local files: the browser the guide's pages would open in.
+    // Takes the desktop's calls to open addresses: the browser and the PDF viewer.
     class TBrowserRecorder final : public QObject
     {
         Q_OBJECT
@@ -39,10 +50,62 @@ namespace
         }
         return url;
     }
+
+    QUrl HelpShown()
+    {
+        return TfrmHelp::Instance() != nullptr ? TfrmHelp::Instance()->Source() : QUrl();
+    }
+
+    int HelpWindowCount()
+    {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += qobject_cast<TfrmHelp*>(window) != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Whether the heading of the anchor stands inside the help browser's visible part; false without the anchor.
+    bool AnchorInView(const QString& anchor)
+    {
+        const TfrmHelp* help = TfrmHelp::Instance();
+        if (help == nullptr) {
+            return false;
+        }
+        const QTextBrowser* browser = help->brwHelp;
+        const QTextDocument* document = browser->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (!it.fragment().charFormat().anchorNames().contains(anchor)) {
+                    continue;
+                }
+                const QRectF heading = document->documentLayout()->blockBoundingRect(block).translated(
+                    -browser->horizontalScrollBar()->value(), -browser->verticalScrollBar()->value());
+                const QRect view = browser->viewport()->rect();
+                return heading.top() >= view.top() && heading.bottom() <= view.bottom();
+            }
+        }
+        return false;
+    }
+
+    // Answers the next modal dialog with the text in its line edit, once it shows.
+    void AnswerNextInput(const QString& text)
+    {
+        QTimer::singleShot(0, qApp, [text] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) {
+                AnswerNextInput(text);
+                return;
+            }
+            dialog->findChild<QLineEdit*>()->setText(text);
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+    }
 } // namespace
 
-// Help buttons, F1 and message boxes open the guide installed beside the program in the desktop's browser, at the
-// topic the guide's table gives the window's help context.
+// Help buttons, F1 and message boxes open the guide installed beside the program in the program's own help window,
+// at the topic the guide's table gives the window's help context; the desktop is asked only for what that window
+// cannot show.
 class TTestHelp : public QObject
 {
     Q_OBJECT
@@ -55,44 +118,67 @@ private slots:
     void init()
     {
         TMessageBox::SetNextAnswers({});
+        TMessageBox::ResetCounters();
         THelpSystem::SetViewer(nullptr);
         THelpSystem::SetDesignerMode(false);
         THelpSystem::SetHelpFile(QDir(HelpTestGuide).filePath(QStringLiteral("index.html")));
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &FBrowser, "Open");
+        THelpSystem::SetUserGuide(QStringLiteral(VT_USER_GUIDE_PDF));
+        for (const char* scheme : {"file", "http", "https", "mailto"}) {
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &FBrowser, "Open");
+        }
         FBrowser.Opened.clear();
     }
 
     void cleanup()
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        for (const char* scheme : {"file", "http", "https", "mailto"}) {
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        }
         THelpSystem::SetHelpFile(QString());
+        THelpSystem::SetUserGuide(QString());
+        delete TfrmHelp::Instance();
     }
 
-    // The field map of an examiners' import: its Help button and F1 open the import page at the field map.
+    // The field map of an examiners' import: its Help button and F1 show the import page with the field map's
+    // heading in view, in the help window; no browser is asked.
     void ADialogsHelpButtonAndF1OpenItsTopic()
     {
         TfrmFieldMap map;
         map.SetExaminers(true);
         map.fraButtons->btnHelp->click();
-        QCOMPARE(FBrowser.Opened,
-                 QList<QUrl>({GuidePageUrl(QStringLiteral("importing.html"), QStringLiteral("field-map"))}));
+        QVERIFY(TfrmHelp::Instance() != nullptr);
+        QVERIFY(TfrmHelp::Instance()->isVisible());
+        QCOMPARE(TfrmHelp::Instance()->windowTitle(), QStringLiteral("Vantrel Help"));
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("importing.html"), QStringLiteral("field-map")));
+        // The heading is far enough down its page to be out of sight at the page's top.
+        QTRY_VERIFY(TfrmHelp::Instance()->brwHelp->verticalScrollBar()->value() > 0);
+        QTRY_VERIFY(AnchorInView(QStringLiteral("field-map")));
+
+        TfrmHelp::Instance()->brwHelp->verticalScrollBar()->setValue(0);
         QTest::keyClick(&map, Qt::Key_F1);
-        QCOMPARE(FBrowser.Opened.size(), 2);
-        QCOMPARE(FBrowser.Opened.last(), FBrowser.Opened.first());
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("importing.html"), QStringLiteral("field-map")));
+        QTRY_VERIFY(AnchorInView(QStringLiteral("field-map")));
+        QCOMPARE(HelpWindowCount(), 1);
+        QVERIFY(FBrowser.Opened.isEmpty());
     }
 
     // A window or purpose the guide has no topic for opens the contents; so do Help without a context and the
     // Help button of a message box whose context is a number the guide does not know.
     void AContextWithoutATopicOpensTheContents()
     {
+        const QUrl contents = GuidePageUrl(QStringLiteral("index.html"));
         TfrmBase form;
         form.SetPurpose(QStringLiteral("Nothing"));
         QVERIFY(form.ShowHelpForForm());
+        QCOMPARE(HelpShown(), contents);
+        TfrmHelp::Instance()->ShowPage(GuidePageUrl(QStringLiteral("stations.html")));
         THelpSystem::ShowContext(0);
+        QCOMPARE(HelpShown(), contents);
+        TfrmHelp::Instance()->ShowPage(GuidePageUrl(QStringLiteral("stations.html")));
         TMessageBox::SetNextAnswers({QMessageBox::Help, QMessageBox::Ok});
         form.MessageDlg(QStringLiteral("m"), QMessageBox::Information, QMessageBox::Ok | QMessageBox::Help, 4711);
-        const QUrl contents = GuidePageUrl(QStringLiteral("index.html"));
-        QCOMPARE(FBrowser.Opened, QList<QUrl>({contents, contents, contents}));
+        QCOMPARE(HelpShown(), contents);
+        QVERIFY(FBrowser.Opened.isEmpty());
     }
 
     // A sheet error of the reader gives its context as a number: its Help opens the scanning page's sheet errors.
@@ -101,15 +187,181 @@ private slots:
         TMessageBox::SetNextAnswers({QMessageBox::Help, QMessageBox::Ok});
         TfrmBase form;
         form.MessageDlg(QStringLiteral("m"), QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Help, 8002);
-        QCOMPARE(FBrowser.Opened,
-                 QList<QUrl>({GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors"))}));
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
+        QTRY_VERIFY(AnchorInView(QStringLiteral("sheet-errors")));
     }
 
     // Without the guide beside the program nothing is opened (the Help commands are disabled then).
     void NoGuideOpensNothing()
     {
         THelpSystem::SetHelpFile(QString());
-        THelpSystem::ShowContext(HashString(u"TfrmFieldMap_EXAMINERS"));
+        THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
+        QVERIFY(TfrmHelp::Instance() == nullptr);
+        QVERIFY(FBrowser.Opened.isEmpty());
+    }
+
+    // Links to the guide's pages follow inside the window; Back returns to the page before at its place, Forward
+    // goes again, Contents opens the contents.
+    void LinksBackForwardAndContentsMoveInsideTheWindow()
+    {
+        THelpSystem::ShowContext(8002);
+        TfrmHelp* help = TfrmHelp::Instance();
+        QVERIFY(help != nullptr);
+        QVERIFY(!help->actBack->isEnabled());
+        emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("importing.html#field-map")));
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("importing.html"), QStringLiteral("field-map")));
+        QTRY_VERIFY(AnchorInView(QStringLiteral("field-map")));
+        QVERIFY(help->actBack->isEnabled());
+
+        help->actBack->trigger();
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
+        QTRY_VERIFY(AnchorInView(QStringLiteral("sheet-errors")));
+        QVERIFY(help->actForward->isEnabled());
+        help->actForward->trigger();
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("importing.html"), QStringLiteral("field-map")));
+
+        help->actContents->trigger();
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("index.html")));
+        QVERIFY(help->brwHelp->toPlainText().contains(QStringLiteral("Vantrel User Guide")));
+        // A link within the page moves to its anchor.
+        emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("scanning.html")));
+        emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("#sheet-errors")));
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
+        QVERIFY(FBrowser.Opened.isEmpty());
+    }
+
+    // Web and mail links, Open in Browser and the PDF go to the desktop; the window stays where it was.
+    void TheDesktopOpensWhatTheWindowDoesNotShow()
+    {
+        THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
+        TfrmHelp* help = TfrmHelp::Instance();
+        const QUrl shown = HelpShown();
+        emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("https://example.org/osce")));
+        emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("mailto:office@example.org")));
+        QVERIFY(help->actOpenInBrowser->isEnabled());
+        help->actOpenInBrowser->trigger();
+        QVERIFY(help->actUserGuide->isEnabled());
+        help->actUserGuide->trigger();
+        QCOMPARE(FBrowser.Opened,
+                 QList<QUrl>({QUrl(QStringLiteral("https://example.org/osce")),
+                              QUrl(QStringLiteral("mailto:office@example.org")),
+                              shown,
+                              QUrl::fromLocalFile(QStringLiteral(VT_USER_GUIDE_PDF))}));
+        QCOMPARE(HelpShown(), shown);
+        QCOMPARE(TMessageBox::ShownCount(), 0);
+    }
+
+    // Without a PDF beside the program the window does not offer it.
+    void TheUserGuideIsOfferedOnlyWhenInstalled()
+    {
+        THelpSystem::SetUserGuide(QString());
+        THelpSystem::ShowContext(0);
+        QVERIFY(!TfrmHelp::Instance()->actUserGuide->isEnabled());
+        THelpSystem::SetUserGuide(QDir(HelpTestGuide).filePath(QStringLiteral("missing.pdf")));
+        THelpSystem::ShowContext(0);
+        QVERIFY(!TfrmHelp::Instance()->actUserGuide->isEnabled());
+    }
+
+    // Find: the text from the cursor on, round the page's end either way; a text the page does not hold is
+    // reported and leaves the page where it was.
+    void FindGoesRoundThePageAndReportsWhatIsNotThere()
+    {
+        THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
+        TfrmHelp* help = TfrmHelp::Instance();
+        QTRY_VERIFY(AnchorInView(QStringLiteral("field-map")));
+        const int shown = help->brwHelp->verticalScrollBar()->value();
+        QVERIFY(shown > 0);
+        const QString text = QStringLiteral("Examiners");
+        QList<int> found;
+        for (QTextCursor at = help->brwHelp->document()->find(text); !at.isNull();
+             at = help->brwHelp->document()->find(text, at)) {
+            found.append(at.position());
+        }
+        QVERIFY(found.size() >= 2);
+
+        QVERIFY(!help->pnlFind->isVisible());
+        help->actFind->trigger();
+        QVERIFY(help->pnlFind->isVisible());
+        help->edtFind->setText(QStringLiteral("no such words in the guide"));
+        help->btnFindNext->click();
+        QCOMPARE(help->lbFindResult->text(), QStringLiteral("Not found"));
+        QCOMPARE(help->brwHelp->verticalScrollBar()->value(), shown);
+
+        help->brwHelp->moveCursor(QTextCursor::Start);
+        help->edtFind->setText(text.toLower());
+        QList<int> next;
+        for (int i = 0; i <= found.size(); ++i) {
+            help->btnFindNext->click();
+            next.append(help->brwHelp->textCursor().position());
+        }
+        QCOMPARE(next, found + QList<int>({found.first()}));
+        QVERIFY(help->lbFindResult->text().isEmpty());
+        help->btnFindPrevious->click();
+        QCOMPARE(help->brwHelp->textCursor().position(), found.last());
+        QTest::keyClick(help->edtFind, Qt::Key_Escape);
+        QVERIFY(!help->pnlFind->isVisible());
+        QVERIFY(help->isVisible());
+    }
+
+    // One window serves the program: each request moves it to its topic; its own F1 opens how to use help.
+    void ASecondRequestReusesTheWindow()
+    {
+        THelpSystem::ShowContext(8002);
+        const QPointer<TfrmHelp> first = TfrmHelp::Instance();
+        THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
+        QCOMPARE(TfrmHelp::Instance(), first.data());
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("importing.html"), QStringLiteral("field-map")));
+        QTest::keyClick(first->brwHelp, Qt::Key_F1);
+        QCOMPARE(TfrmHelp::Instance(), first.data());
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("starting.html"), QStringLiteral("help")));
+        QCOMPARE(HelpWindowCount(), 1);
+        // Closed, it is made again on the next request.
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        THelpSystem::ShowContext(0);
+        QVERIFY(TfrmHelp::Instance() != nullptr);
+    }
+
+    // A modal dialog blocks every window but its own: the help window belongs to the modal dialog it is asked from
+    // or that opens while it is shown, and stays open, on its own again, when that dialog closes.
+    void TheHelpWindowStaysUsableBesideAModalDialog()
+    {
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+        THelpSystem::ShowContext(8002);
+        const QPointer<TfrmHelp> help = TfrmHelp::Instance();
+        QCOMPARE(help->parentWidget(), &dialog);
+        QVERIFY(help->isWindow());
+        dialog.hide();
+        QVERIFY(!help.isNull());
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->parentWidget(), nullptr);
+
+        // A message box that opens while help is shown takes the help window along.
+        TMessageBox::SetNextAnswers({});
+        QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("m"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QCOMPARE(help->parentWidget(), &box);
+        QVERIFY(help->isVisible());
+        box.close();
+        QCOMPARE(help->parentWidget(), nullptr);
+        QVERIFY(help->isVisible());
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
+    }
+
+    // The help-context designer ("/h"): F1 first shows the window's context in an input box, then opens the topic
+    // of the number entered there.
+    void TheDesignerOpensTheTopicOfTheNumberEntered()
+    {
+        THelpSystem::SetDesignerMode(true);
+        TfrmFieldMap map;
+        map.SetExaminers(true);
+        AnswerNextInput(QStringLiteral("8002"));
+        QTest::keyClick(&map, Qt::Key_F1);
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
         QVERIFY(FBrowser.Opened.isEmpty());
     }
 };

@@ -18,6 +18,7 @@
 #include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmBaseChild.h"
+#include "foundation/ui/frmHelp.h"
 #include "model/Globals.h"
 #include "conversion/ui/frmConvertDatabase.h"
 #include "shell/ui/Action.h"
@@ -470,8 +471,9 @@ private slots:
         QVERIFY(SideBarImage(-1).isNull());
     }
 
-    // "Vantrel Help" opens the guide's contents in the desktop's browser once the start-up has found it beside the
-    // program; F1 opens the docked list's topic, here one the guide does not know: the contents again.
+    // "Vantrel Help" opens the guide's contents in the program's help window once the start-up has found it beside
+    // the program, without asking the desktop for a browser; F1 opens the docked list's topic, here one the guide
+    // does not know: the contents again, in the same window.
     void TheHelpMenuOpensTheGuidesContents()
     {
         TUrlRecorder browser;
@@ -479,6 +481,7 @@ private slots:
         const auto restore = qScopeGuard([] {
             QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
             THelpSystem::SetHelpFile(QString());
+            delete TfrmHelp::Instance();
         });
         const QString contents =
             QDir(QStringLiteral(VT_INSTALLED_GUIDE)).absoluteFilePath(QStringLiteral("index.html"));
@@ -489,8 +492,16 @@ private slots:
         QVERIFY(help->isEnabled());
         QCOMPARE(help->text(), QStringLiteral("Vantrel Help"));
         help->trigger();
+        const QPointer<TfrmHelp> window = TfrmHelp::Instance();
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->Source(), QUrl::fromLocalFile(contents));
+        window->ShowPage(QUrl::fromLocalFile(
+            QDir(QStringLiteral(VT_INSTALLED_GUIDE)).absoluteFilePath(QStringLiteral("stations.html"))));
         QTest::keyClick(fixture.Exams, Qt::Key_F1);
-        QCOMPARE(browser.Opened, QList<QUrl>({QUrl::fromLocalFile(contents), QUrl::fromLocalFile(contents)}));
+        QCOMPARE(TfrmHelp::Instance(), window.data());
+        QCOMPARE(window->Source(), QUrl::fromLocalFile(contents));
+        QVERIFY(browser.Opened.isEmpty());
     }
 
     void HelpNeedsItsFileAndTheBlankSideBarItemDoesNothing()

@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "foundation/HelpTopics.h"
 #include "tests/support/EventWait.h"
@@ -45,6 +48,32 @@ namespace
 
     // The window classes of the program: every class that derives, directly or through another, from the base
     // form, as the sources declare them; the base forms themselves are never shown alone.
+    // The text of the PDF's sheets as laid out, a list of lines for each (pdftotext ends each sheet with a form
+    // feed), ligatures read back as their letters.
+    QList<QStringList> PdfSheetLines(const QString& pdf = QStringLiteral(VT_USER_GUIDE_PDF))
+    {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!process.waitForFinished(TestSupport::EventWaitMs) || process.exitCode() != 0) {
+            return {};
+        }
+        const QString text =
+            QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        QList<QStringList> sheets;
+        for (const QString& sheet : text.split(QLatin1Char('\f'))) {
+            QStringList lines;
+            for (const QString& line : sheet.split(QLatin1Char('\n'))) {
+                lines.append(line.simplified());
+            }
+            sheets.append(lines);
+        }
+        // The form feed after the last sheet leaves nothing behind it.
+        if (!sheets.isEmpty() && sheets.last().join(QString()).isEmpty()) {
+            sheets.removeLast();
+        }
+        return sheets;
+    }
+
     QSet<QString> WindowClasses()
     {
         static const QRegularExpression declaration(
@@ -165,5 +194,128 @@ TEST(UserGuide, ThePdfIsBuiltFromThePagesAndHoldsEveryTitle)
     for (const QString& page : pages) {
         const QString title = UserGuide::Title(GuideFile(page));
         EXPECT_TRUE(text.contains(title)) << title.toStdString();
+    }
+}
+
+// The contents sheet gives each page of the guide its sheet number, and each page's title heads a line on that
+// sheet; no sheet but the last is left nearly empty.
+TEST(UserGuide, ThePdfsContentsGiveTheSheetOfEveryPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        GTEST_SKIP() << "poppler's tools are not installed";
+    }
+    const QList<QStringList> sheets = PdfSheetLines();
+    ASSERT_GT(sheets.size(), 1);
+    // The contents' lines: the entry's text, then its sheet number at the right edge.
+    static const QRegularExpression entry(QStringLiteral("^(.*\\S)\\s+(\\d+)$"));
+    QMap<QString, int> numbers;
+    for (const QString& line : sheets.first()) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch()) {
+            numbers.insert(match.captured(1), match.captured(2).toInt());
+        }
+    }
+    // The contents' link texts, by page.
+    static const QRegularExpression link(QStringLiteral("<a href=\"([^\"#]+)\">(.*?)</a>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QMap<QString, QString> entries;
+    for (const QRegularExpressionMatch& match :
+         link.globalMatch(UserGuide::ReadPage(GuideFile(THelpTopics::ContentsPage)))) {
+        entries.insert(match.captured(1), match.captured(2).simplified());
+    }
+    const QStringList pages = UserGuide::Pages(GuideDir);
+    int previous = 1;
+    for (const QString& page : pages.mid(1)) {
+        const QString text = entries.value(page);
+        ASSERT_TRUE(numbers.contains(text)) << "no sheet number for " << text.toStdString();
+        const int sheet = numbers.value(text);
+        EXPECT_GE(sheet, previous) << text.toStdString();
+        ASSERT_LE(sheet, sheets.size()) << text.toStdString();
+        const QString title = UserGuide::Title(GuideFile(page));
+        EXPECT_TRUE(sheets.at(sheet - 1).contains(title)) << title.toStdString() << " is not on sheet " << sheet;
+        previous = sheet;
+    }
+    EXPECT_EQ(numbers.size(), pages.size() - 1);
+
+    // Every sheet but the last is written at least a third of the way down (the sheet number below the text does
+    // not count): a chapter ending in a few lines at the top of a sheet is followed by the next there.
+    const QTemporaryDir images;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"),
+                  QStringLiteral("20"),
+                  QStringLiteral("-png"),
+                  QStringLiteral(VT_USER_GUIDE_PDF),
+                  QDir(images.path()).filePath(QStringLiteral("sheet"))});
+    ASSERT_TRUE(render.waitForFinished(TestSupport::EventWaitMs));
+    const QFileInfoList rendered = QDir(images.path()).entryInfoList(QDir::Files, QDir::Name);
+    ASSERT_EQ(rendered.size(), sheets.size());
+    for (int sheet = 0; sheet + 1 < rendered.size(); ++sheet) {
+        const QImage page(rendered.at(sheet).filePath());
+        ASSERT_FALSE(page.isNull()) << sheet + 1;
+        int lowest = 0;
+        for (int y = 0; y < page.height() * 9 / 10; ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) < 200) {
+                    lowest = y;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(lowest, page.height() / 3) << "sheet " << sheet + 1 << " is nearly empty";
+    }
+}
+
+// A table longer than a sheet goes on over the next sheets with its header row at the top of each, and no row is
+// lost or printed twice; the contents give the sheet each page starts on.
+TEST(UserGuide, ATableContinuedOnTheNextSheetRepeatsItsHeader)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler's tools are not installed";
+    }
+    const QTemporaryDir folder;
+    const auto write = [&folder](const QString& name, const QString& html) {
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+    };
+    write(QStringLiteral("index.html"),
+          QStringLiteral("<html><body><h1>Guide</h1><ul><li><a href=\"short.html\">Short page</a></li>"
+                         "<li><a href=\"long.html\">Long table</a></li></ul></body></html>"));
+    write(QStringLiteral("short.html"),
+          QStringLiteral("<html><body><h1>Short page</h1><p>One line.</p></body></html>"));
+    QString rows;
+    for (int row = 1; row <= 150; ++row) {
+        rows += QStringLiteral("<tr><td>Row %1</td><td>What to do about row %1</td></tr>").arg(row);
+    }
+    write(QStringLiteral("long.html"),
+          QStringLiteral("<html><body><h1>Long table</h1><table><tr><th>Message</th><th>Remedy</th></tr>%1"
+                         "</table></body></html>")
+              .arg(rows));
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("guide.pdf"));
+    UserGuide::WritePdf(folder.path(), pdf, QStringLiteral("Guide"));
+
+    const QList<QStringList> sheets = PdfSheetLines(pdf);
+    // The contents and the short page would leave their sheets nearly empty: the next pages follow them there.
+    ASSERT_GE(sheets.size(), 3);
+    EXPECT_TRUE(sheets.at(0).contains(QStringLiteral("Short page 1")));
+    EXPECT_TRUE(sheets.at(0).contains(QStringLiteral("Long table 1")));
+    QStringList printed;
+    for (qsizetype sheet = 0; sheet < sheets.size(); ++sheet) {
+        const QStringList lines = sheets.at(sheet).filter(QRegularExpression(QStringLiteral("\\S")));
+        const QStringList rowsHere = lines.filter(QRegularExpression(QStringLiteral("^Row \\d+ ")));
+        if (rowsHere.isEmpty()) {
+            continue;
+        }
+        // Every sheet the table is on shows its header above its first row.
+        const qsizetype header = lines.indexOf(QStringLiteral("Message Remedy"));
+        EXPECT_GE(header, 0) << "no header on sheet " << sheet + 1;
+        EXPECT_LT(header, lines.indexOf(rowsHere.first())) << "sheet " << sheet + 1;
+        printed += rowsHere;
+    }
+    ASSERT_EQ(printed.size(), 150);
+    for (int row = 1; row <= 150; ++row) {
+        EXPECT_EQ(printed.at(row - 1), QStringLiteral("Row %1 What to do about row %1").arg(row));
     }
 }
