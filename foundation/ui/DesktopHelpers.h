@@ -24,7 +24,7 @@ int ShellExecuteAndWait(const QString& verb,
                         const QString& directory,
                         bool wait);
 
-// Opens a web address, or a local file (a page at its anchor too), with the desktop's handler: the browser for pages.
+// Opens a web address, or a local file, with the desktop's handler: the browser for pages.
 // Tests record the call with QDesktopServices::setUrlHandler. False when no handler took it.
 bool OpenUrl(const QUrl& url);
 

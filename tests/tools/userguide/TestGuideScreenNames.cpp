@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmHelp.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/ui/frmDataLink.h"
 #include "data/ui/frmLoggedInUsers.h"
@@ -118,6 +119,7 @@ namespace
         routes[QStringLiteral("Scanning")].Make = Made<TfrmScanForm>();
         routes[QStringLiteral("Responses")].Make = Made<TfrmViewResp>();
         routes[QStringLiteral("Logged In Users")].Make = Made<TfrmLoggedInUsers>();
+        routes[QStringLiteral("Vantrel Help")].Make = Made<TfrmHelp>();
         routes[QStringLiteral("Restore Database")].Make = Made<TfrmSelectBackup>();
         routes[QStringLiteral("Database Connection")].Make = [dataLinkFile] {
             return std::make_unique<TfrmDataLink>(dataLinkFile);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -227,9 +228,12 @@ TEST(UserGuide, ThePdfsContentsGiveTheSheetOfEveryPage)
     const QStringList pages = UserGuide::Pages(GuideDir);
     int previous = 1;
     for (const QString& page : pages.mid(1)) {
+        // An entry may go on past its link ("… (and what only an administrator sees)").
         const QString text = entries.value(page);
-        ASSERT_TRUE(numbers.contains(text)) << "no sheet number for " << text.toStdString();
-        const int sheet = numbers.value(text);
+        const auto line = std::find_if(numbers.keyBegin(), numbers.keyEnd(),
+                                       [&text](const QString& key) { return key.startsWith(text); });
+        ASSERT_TRUE(line != numbers.keyEnd()) << "no sheet number for " << text.toStdString();
+        const int sheet = numbers.value(*line);
         EXPECT_GE(sheet, previous) << text.toStdString();
         ASSERT_LE(sheet, sheets.size()) << text.toStdString();
         const QString title = UserGuide::Title(GuideFile(page));
