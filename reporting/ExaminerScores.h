@@ -41,6 +41,9 @@ public:
     TItemFigures& ItemFigures(std::size_t item);
     TResponseFigures& SpecialFigures(std::size_t special);
     TResponseFigures& ResponseFigures(std::size_t item, std::size_t response);
+    // The figures of a response by their position among the entry's responses: a special's position, or an item's
+    // first response's (TQuestionTemplate::fFirstResponse) plus the response's.
+    TResponseFigures& ResponseFiguresAt(std::size_t position);
     // The entry's score of the first grade line of that item and response; nullptr when there is none.
     float* GradeScore(int itemNo, int responseNo);
 
