@@ -42,6 +42,23 @@ namespace
         return score - (predicted - low) * weight / (high - low);
     }
 
+    // The mean of an examiner count's sum, rounded half to even as RoundHalfEvenToInt rounds the quotient: worked out
+    // in integers, which give the same for any count of boxes and examiners a sheet can hold, without rounding a
+    // double for every response of every candidate.
+    int MeanCount(int sum, int count)
+    {
+        int quotient = sum / count;
+        int remainder = sum % count;
+        if (remainder < 0) {
+            remainder += count;
+            --quotient;
+        }
+        if (2 * remainder > count || (2 * remainder == count && quotient % 2 != 0)) {
+            ++quotient;
+        }
+        return quotient;
+    }
+
     // Combining one examiner's response into the combined response: the chosen examiner's score, text and
     // counts, or (adding and averaging) their sums. The combined response has no letters of its own.
     class TResponseCombiner
@@ -98,8 +115,8 @@ namespace
                 FCombined.RawScore /= static_cast<float>(FCount);
             }
             if (FAction == maMean) {
-                FRead.CorrectCount = RoundHalfEvenToInt(double(FRead.CorrectCount) / FCount);
-                FRead.IncorrectCount = RoundHalfEvenToInt(double(FRead.IncorrectCount) / FCount);
+                FRead.CorrectCount = MeanCount(FRead.CorrectCount, FCount);
+                FRead.IncorrectCount = MeanCount(FRead.IncorrectCount, FCount);
             }
             FCombined.Read = FTemplate.Read(FRead);
         }

@@ -81,9 +81,9 @@ private:
 
     // None for an entry made without a definition, which has no items, specials or grade lines.
     const TStationScores* FDefinition = nullptr;
-    // One block of the score run's arena: the items' figures, then the responses' (the specials first, then each item's responses, see
-    // TQuestionTemplate::fFirstResponse), then the scores of the definition's grade lines. A person without items and
-    // specials has none until a grade-line score is written: the scores are 0 until then.
+    // One block of the score run's arena: the items' figures, then the responses' (the specials first, then each item's
+    // responses, see TQuestionTemplate::fFirstResponse), then the scores of the definition's grade lines. A person
+    // without items and specials has none until a grade-line score is written: the scores are 0 until then.
     std::shared_ptr<std::byte[]> FFigures;
     std::uint32_t FResponsesAt = 0;
     std::uint32_t FGradesAt = 0;

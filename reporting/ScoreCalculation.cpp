@@ -266,7 +266,8 @@ TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonT
         }
     }
     if (found == nullptr) {
-        auto examiner = std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena);
+        auto examiner =
+            std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena);
         examiner->fExaminerRef = examinerNo;
         found = examiner.get();
         examiners.push_back(std::move(examiner));
