@@ -301,9 +301,10 @@ int TCandidateScorer::CombineExaminers(TStationScores& station,
     for (std::size_t a = 0; a < combined.QuestionCount(); ++a) {
         auto& responses = items[a]->fResponses;
         for (std::size_t d = 0; d < responses.size(); ++d) {
-            combine(combined.ResponseFigures(a, d),
-                    responses[d],
-                    [a, d](TExaminerScores& examiner) -> TResponseFigures& { return examiner.ResponseFigures(a, d); });
+            const std::size_t at = items[a]->fFirstResponse + d;
+            combine(combined.ResponseFiguresAt(at), responses[d], [at](TExaminerScores& examiner) -> TResponseFigures& {
+                return examiner.ResponseFiguresAt(at);
+            });
         }
     }
     combined.fScoring.Combined = count;
@@ -399,9 +400,15 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         const float passMark = templ.Def().PassMark;
         const float high = templ.Def().HighestScore * scale;
         const float max = (templ.Def().MaxScore > 0 ? templ.Def().MaxScore : templ.Def().HighestScore) * scale;
+        // The boxes marked in the item's responses, counted on the way.
+        int correct = 0;
+        int incorrect = 0;
         for (std::size_t d = 0; d < templ.fResponses.size(); ++d) {
-            TResponseFigures& response = examiner.ResponseFigures(a, d);
+            TResponseFigures& response = examiner.ResponseFiguresAt(templ.fFirstResponse + d);
             const TResponseTemplate& responseTempl = templ.fResponses[d];
+            const TResponseRead& read = responseTempl.ReadAt(response.Read);
+            correct += read.CorrectCount;
+            incorrect += read.IncorrectCount;
             const float value = response.RawScore;
             if (responseTempl.fIsGrade) {
                 AddGrade(station, copy, person, responseTempl, templ.Def().ItemNo, value);
@@ -450,8 +457,8 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         examiner.fScore += IsCappedAxis(axis) ? capped : item.RawScore;
         examiner.fRawScore += item.RawScore;
         examiner.fCappedScore += capped;
-        examiner.fCorrectCount += scores.CorrectCount();
-        examiner.fIncorrectCount += scores.IncorrectCount();
+        examiner.fCorrectCount += correct;
+        examiner.fIncorrectCount += incorrect;
         if (item.Passed) {
             ++examiner.fQuestionsPassed;
         }
