@@ -20,9 +20,9 @@
 #include "AllocationCount.h"
 #include "BenchSupport.h"
 #include "DialectBench.h"
-#include "FirstIteration.h"
 #include "GeneratedExam.h"
 #include "ProcessMemory.h"
+#include "RunTimes.h"
 #include "ScoreBenchShape.h"
 #include "ScoreMarksDatabase.h"
 #include "ScoreTestExam.h"
@@ -44,15 +44,17 @@ namespace
     }
 
     // Runs of the score calculation and statistics pass of a report, the marks given to the run by readMarks.
+    // The times are set against the floor's of that name, which runs before in the program.
     template <class TReadMarks>
     void RunScores(benchmark::State& state,
                    const std::string& name,
+                   const std::string& floorName,
                    const TExamShape& shape,
                    const TGeneratedExam& generated,
                    TReadMarks readMarks)
     {
         std::unique_ptr<TScoreTestExam> exam;
-        TFirstIteration& first = FirstIteration(name);
+        TRunTimes& times = RunTimes(name);
         // Kept across the benchmark's calls: the first run's count stands.
         static std::map<std::string, std::uint64_t> firstAllocations;
         std::uint64_t& firstCount = firstAllocations[name];
@@ -65,17 +67,18 @@ namespace
             exam->Settings.ExaminerAction = maMean;
             state.ResumeTiming();
             const std::uint64_t allocations = AllocationCount();
-            first.Start();
+            times.Start();
             exam->Build();
             readMarks(*exam);
             exam->Finish();
             benchmark::DoNotOptimize(exam->Statistics());
-            first.Stop();
+            times.Stop();
             if (firstCount == 0) {
                 firstCount = AllocationCount() - allocations;
             }
         }
-        first.Report(state);
+        times.Report(state);
+        times.ReportRatios(state, RunTimes(floorName));
         ReportMemory(state, firstCount, shape.Candidates);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
@@ -85,12 +88,15 @@ namespace
     {
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
-        RunScores(state, "ScoresAndStatistics", shape, generated, [&generated](TScoreTestExam& exam) {
-            generated.ForEachMark([&exam](const TScoreMark& mark) { exam.Read(mark); });
-        });
+        RunScores(state,
+                  "ScoresAndStatistics",
+                  "ScoresAndStatisticsKeepFloor",
+                  shape,
+                  generated,
+                  [&generated](TScoreTestExam& exam) {
+                      generated.ForEachMark([&exam](const TScoreMark& mark) { exam.Read(mark); });
+                  });
     }
-
-    BENCHMARK(BM_ScoresAndStatistics)->Unit(benchmark::kMillisecond);
 
     // The benchmark's marks in a database of the program's schema on each dialect, made on first use and kept for the
     // program's run.
@@ -120,13 +126,18 @@ namespace
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
         SetMainConnectionName(MarksDatabase(kind, generated).Db().connectionName());
-        RunScores(state, "ScoresFromDatabase/" + DialectLabel(kind), shape, generated, [](TScoreTestExam& exam) {
-            ReadScoreMarks(ScoreMarksExamNo,
-                           nullptr,
-                           QStringLiteral("Calculating Station Scores"),
-                           nullptr,
-                           [&exam](const TScoreMark& mark) { exam.Read(mark); });
-        });
+        RunScores(state,
+                  "ScoresFromDatabase/" + DialectLabel(kind),
+                  "ScoresFromDatabaseFloor/" + DialectLabel(kind),
+                  shape,
+                  generated,
+                  [](TScoreTestExam& exam) {
+                      ReadScoreMarks(ScoreMarksExamNo,
+                                     nullptr,
+                                     QStringLiteral("Calculating Station Scores"),
+                                     nullptr,
+                                     [&exam](const TScoreMark& mark) { exam.Read(mark); });
+                  });
     }
 
     // What the floors add up, so that every value read is used.
@@ -234,9 +245,9 @@ namespace
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
         TestSupport::TTestDatabase& database = MarksDatabase(kind, generated);
-        TFirstIteration& first = FirstIteration("ScoresFromDatabaseFloor/" + DialectLabel(kind));
+        TRunTimes& times = RunTimes("ScoresFromDatabaseFloor/" + DialectLabel(kind));
         for (auto _ : state) {
-            first.Start();
+            times.Start();
             TMarkSums sums;
             if (kind == TSqlDialectKind::skSQLite) {
                 SumMarksSqlite(database.Params().DataSource, sums);
@@ -244,17 +255,11 @@ namespace
                 SumMarksPostgres(database.Db(), sums);
             }
             benchmark::DoNotOptimize(sums);
-            first.Stop();
+            times.Stop();
         }
-        first.Report(state);
+        times.Report(state);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
-
-    BENCHMARK_CAPTURE(BM_ScoresFromDatabase, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
-    BENCHMARK_CAPTURE(BM_ScoresFromDatabaseFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
-    BENCHMARK_CAPTURE(BM_ScoresFromDatabase, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
-    BENCHMARK_CAPTURE(BM_ScoresFromDatabaseFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)
-        ->Unit(benchmark::kMillisecond);
 
     // Mean, sample deviation, median and correlation with the total of one column of values.
     void Describe(std::vector<double>& values, const std::vector<double>& totals)
@@ -291,12 +296,12 @@ namespace
         const auto items = static_cast<std::size_t>(shape.Items);
         const auto responses = static_cast<std::size_t>(shape.Responses);
         const std::size_t perStation = items * responses;
-        TFirstIteration& first = FirstIteration("ScoresAndStatisticsFloor");
+        TRunTimes& times = RunTimes("ScoresAndStatisticsFloor");
         static std::uint64_t firstAllocations = 0;
         ResetPeakResident();
         for (auto _ : state) {
             const std::uint64_t allocations = AllocationCount();
-            first.Start();
+            times.Start();
             std::vector<float> responseScores(candidates * stations * perStation, 0);
             std::vector<int> correct(candidates * stations * perStation, 0);
             generated.ForEachMark([&](const TScoreMark& mark) {
@@ -345,17 +350,131 @@ namespace
             std::vector<double> all = totals;
             Describe(all, totals);
             benchmark::DoNotOptimize(correct.data());
-            first.Stop();
+            times.Stop();
             if (firstAllocations == 0) {
                 firstAllocations = AllocationCount() - allocations;
             }
         }
-        first.Report(state);
+        times.Report(state);
         ReportMemory(state, firstAllocations, shape.Candidates);
         state.SetItemsProcessed(state.iterations() * generated.MarkCount());
     }
 
+    // One response's or one item's figures as the score run keeps them: eight bytes each.
+    struct TKeptFigures
+    {
+        float Score = 0;
+        std::uint32_t Read = 0;
+    };
+
+    // The floor that keeps what the run keeps: for each candidate and station three entries (combined, first and
+    // second examiner), each with eight bytes an item and eight a response, in memory of the candidate's own made
+    // for the run. The examiners' marks are summed into their entries, the combined entry takes their mean, every
+    // entry's items sum their responses (capped), and the same columns as the plain floor's are described.
+    void BM_ScoresAndStatisticsKeepFloor(benchmark::State& state)
+    {
+        const TExamShape shape = Shape();
+        const TGeneratedExam generated(shape);
+        const auto candidates = static_cast<std::size_t>(shape.Candidates);
+        const auto stations = static_cast<std::size_t>(shape.Stations);
+        const auto items = static_cast<std::size_t>(shape.Items);
+        const auto responses = static_cast<std::size_t>(shape.Responses);
+        constexpr std::size_t Entries = 3;
+        const std::size_t entryFigures = items + items * responses;
+        const std::size_t candidateFigures = stations * Entries * entryFigures;
+        // The figures of a response, and of an item, of an entry of a candidate.
+        const auto entryAt = [&](std::size_t s, std::size_t entry) { return (s * Entries + entry) * entryFigures; };
+        const auto responseAt = [&](std::size_t i, std::size_t r) { return items + i * responses + r; };
+        TRunTimes& times = RunTimes("ScoresAndStatisticsKeepFloor");
+        static std::uint64_t firstAllocations = 0;
+        ResetPeakResident();
+        for (auto _ : state) {
+            const std::uint64_t allocations = AllocationCount();
+            times.Start();
+            std::vector<std::unique_ptr<TKeptFigures[]>> kept(candidates);
+            generated.ForEachMark([&](const TScoreMark& mark) {
+                std::unique_ptr<TKeptFigures[]>& figures = kept[std::size_t(mark.CandRef) - 1];
+                if (!figures) {
+                    figures = std::make_unique<TKeptFigures[]>(candidateFigures);
+                }
+                const std::size_t entry = 1 + std::size_t(mark.ExaminerNo - 100);
+                TKeptFigures& response =
+                    figures[entryAt(std::size_t(mark.StationNo) - 1, entry)
+                            + responseAt(std::size_t(mark.ItemNumber) - 1, std::size_t(mark.ResponseNo) - 1)];
+                response.Score += mark.Score;
+                response.Read = mark.Responses.isEmpty() ? 0 : mark.Responses.front().unicode();
+            });
+            std::vector<double> stationScores(candidates * stations, 0);
+            std::vector<double> totals(candidates, 0);
+            for (std::size_t c = 0; c < candidates; ++c) {
+                TKeptFigures* figures = kept[c].get();
+                for (std::size_t s = 0; s < stations; ++s) {
+                    TKeptFigures* combined = figures + entryAt(s, 0);
+                    for (std::size_t i = 0; i < items; ++i) {
+                        for (std::size_t r = 0; r < responses; ++r) {
+                            combined[responseAt(i, r)].Score = (figures[entryAt(s, 1) + responseAt(i, r)].Score
+                                                                + figures[entryAt(s, 2) + responseAt(i, r)].Score)
+                                                               / 2;
+                        }
+                    }
+                    for (std::size_t entry = 0; entry < Entries; ++entry) {
+                        TKeptFigures* own = figures + entryAt(s, entry);
+                        for (std::size_t i = 0; i < items; ++i) {
+                            float item = 0;
+                            for (std::size_t r = 0; r < responses; ++r) {
+                                item += own[responseAt(i, r)].Score;
+                            }
+                            own[i].Score = std::min(item, 4.0f);
+                        }
+                    }
+                    for (std::size_t i = 0; i < items; ++i) {
+                        stationScores[c * stations + s] += combined[i].Score;
+                    }
+                    totals[c] += stationScores[c * stations + s];
+                }
+            }
+            std::vector<double> column(candidates);
+            for (std::size_t s = 0; s < stations; ++s) {
+                for (std::size_t i = 0; i < items; ++i) {
+                    for (std::size_t r = 0; r < responses; ++r) {
+                        for (std::size_t c = 0; c < candidates; ++c) {
+                            column[c] = kept[c][entryAt(s, 0) + responseAt(i, r)].Score;
+                        }
+                        Describe(column, totals);
+                    }
+                    for (std::size_t c = 0; c < candidates; ++c) {
+                        column[c] = kept[c][entryAt(s, 0) + i].Score;
+                    }
+                    Describe(column, totals);
+                }
+                for (std::size_t c = 0; c < candidates; ++c) {
+                    column[c] = stationScores[c * stations + s];
+                }
+                Describe(column, totals);
+            }
+            std::vector<double> all = totals;
+            Describe(all, totals);
+            benchmark::DoNotOptimize(kept.data());
+            times.Stop();
+            if (firstAllocations == 0) {
+                firstAllocations = AllocationCount() - allocations;
+            }
+        }
+        times.Report(state);
+        times.ReportRatios(state, RunTimes("ScoresAndStatisticsFloor"));
+        ReportMemory(state, firstAllocations, shape.Candidates);
+        state.SetItemsProcessed(state.iterations() * generated.MarkCount());
+    }
+
+    // The floors run first, so that each row reports its ratios to its floor.
     BENCHMARK(BM_ScoresAndStatisticsFloor)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_ScoresAndStatisticsKeepFloor)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_ScoresAndStatistics)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabaseFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabase, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabaseFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)
+        ->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_ScoresFromDatabase, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -42,6 +42,23 @@ namespace
         return score - (predicted - low) * weight / (high - low);
     }
 
+    // The mean of an examiner count's sum, rounded half to even as RoundHalfEvenToInt rounds the quotient: worked out
+    // in integers, which give the same for any count of boxes and examiners a sheet can hold, without rounding a
+    // double for every response of every candidate.
+    int MeanCount(int sum, int count)
+    {
+        int quotient = sum / count;
+        int remainder = sum % count;
+        if (remainder < 0) {
+            remainder += count;
+            --quotient;
+        }
+        if (2 * remainder > count || (2 * remainder == count && quotient % 2 != 0)) {
+            ++quotient;
+        }
+        return quotient;
+    }
+
     // Combining one examiner's response into the combined response: the chosen examiner's score, text and
     // counts, or (adding and averaging) their sums. The combined response has no letters of its own.
     class TResponseCombiner
@@ -98,8 +115,8 @@ namespace
                 FCombined.RawScore /= static_cast<float>(FCount);
             }
             if (FAction == maMean) {
-                FRead.CorrectCount = RoundHalfEvenToInt(double(FRead.CorrectCount) / FCount);
-                FRead.IncorrectCount = RoundHalfEvenToInt(double(FRead.IncorrectCount) / FCount);
+                FRead.CorrectCount = MeanCount(FRead.CorrectCount, FCount);
+                FRead.IncorrectCount = MeanCount(FRead.IncorrectCount, FCount);
             }
             FCombined.Read = FTemplate.Read(FRead);
         }
@@ -284,9 +301,10 @@ int TCandidateScorer::CombineExaminers(TStationScores& station,
     for (std::size_t a = 0; a < combined.QuestionCount(); ++a) {
         auto& responses = items[a]->fResponses;
         for (std::size_t d = 0; d < responses.size(); ++d) {
-            combine(combined.ResponseFigures(a, d),
-                    responses[d],
-                    [a, d](TExaminerScores& examiner) -> TResponseFigures& { return examiner.ResponseFigures(a, d); });
+            const std::size_t at = items[a]->fFirstResponse + d;
+            combine(combined.ResponseFiguresAt(at), responses[d], [at](TExaminerScores& examiner) -> TResponseFigures& {
+                return examiner.ResponseFiguresAt(at);
+            });
         }
     }
     combined.fScoring.Combined = count;
@@ -382,9 +400,15 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         const float passMark = templ.Def().PassMark;
         const float high = templ.Def().HighestScore * scale;
         const float max = (templ.Def().MaxScore > 0 ? templ.Def().MaxScore : templ.Def().HighestScore) * scale;
+        // The boxes marked in the item's responses, counted on the way.
+        int correct = 0;
+        int incorrect = 0;
         for (std::size_t d = 0; d < templ.fResponses.size(); ++d) {
-            TResponseFigures& response = examiner.ResponseFigures(a, d);
+            TResponseFigures& response = examiner.ResponseFiguresAt(templ.fFirstResponse + d);
             const TResponseTemplate& responseTempl = templ.fResponses[d];
+            const TResponseRead& read = responseTempl.ReadAt(response.Read);
+            correct += read.CorrectCount;
+            incorrect += read.IncorrectCount;
             const float value = response.RawScore;
             if (responseTempl.fIsGrade) {
                 AddGrade(station, copy, person, responseTempl, templ.Def().ItemNo, value);
@@ -433,8 +457,8 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         examiner.fScore += IsCappedAxis(axis) ? capped : item.RawScore;
         examiner.fRawScore += item.RawScore;
         examiner.fCappedScore += capped;
-        examiner.fCorrectCount += scores.CorrectCount();
-        examiner.fIncorrectCount += scores.IncorrectCount();
+        examiner.fCorrectCount += correct;
+        examiner.fIncorrectCount += incorrect;
         if (item.Passed) {
             ++examiner.fQuestionsPassed;
         }

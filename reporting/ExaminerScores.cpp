@@ -98,6 +98,11 @@ TResponseFigures& TExaminerScores::ResponseFigures(std::size_t item, std::size_t
                        + response];
 }
 
+TResponseFigures& TExaminerScores::ResponseFiguresAt(std::size_t position)
+{
+    return Responses()[position];
+}
+
 float* TExaminerScores::GradeScore(int itemNo, int responseNo)
 {
     const int line = GradeLine(itemNo, responseNo);

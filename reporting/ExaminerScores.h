@@ -41,6 +41,9 @@ public:
     TItemFigures& ItemFigures(std::size_t item);
     TResponseFigures& SpecialFigures(std::size_t special);
     TResponseFigures& ResponseFigures(std::size_t item, std::size_t response);
+    // The figures of a response by their position among the entry's responses: a special's position, or an item's
+    // first response's (TQuestionTemplate::fFirstResponse) plus the response's.
+    TResponseFigures& ResponseFiguresAt(std::size_t position);
     // The entry's score of the first grade line of that item and response; nullptr when there is none.
     float* GradeScore(int itemNo, int responseNo);
 
@@ -78,9 +81,9 @@ private:
 
     // None for an entry made without a definition, which has no items, specials or grade lines.
     const TStationScores* FDefinition = nullptr;
-    // One block of the score run's arena: the items' figures, then the responses' (the specials first, then each item's responses, see
-    // TQuestionTemplate::fFirstResponse), then the scores of the definition's grade lines. A person without items and
-    // specials has none until a grade-line score is written: the scores are 0 until then.
+    // One block of the score run's arena: the items' figures, then the responses' (the specials first, then each item's
+    // responses, see TQuestionTemplate::fFirstResponse), then the scores of the definition's grade lines. A person
+    // without items and specials has none until a grade-line score is written: the scores are 0 until then.
     std::shared_ptr<std::byte[]> FFigures;
     std::uint32_t FResponsesAt = 0;
     std::uint32_t FGradesAt = 0;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include <QHash>
+#include <QString>
 
 // Values kept once each, in the order first added, and found again by their position: position 0 holds the empty
 // value. The first few are found by comparing each, which is fastest for the few values most tables hold; beyond
@@ -17,12 +20,12 @@ public:
 
     template <typename TTooMany> TPosition Add(const TValue& value, std::size_t limit, TTooMany tooMany)
     {
-        if (value == FValues.front()) {
+        if (Same(value, FValues.front())) {
             return 0;
         }
         if (FValues.size() <= ScannedValues) {
             for (std::size_t i = 1; i < FValues.size(); ++i) {
-                if (FValues[i] == value) {
+                if (Same(FValues[i], value)) {
                     return static_cast<TPosition>(i);
                 }
             }
@@ -53,6 +56,16 @@ public:
 
 private:
     static constexpr std::size_t ScannedValues = 16;
+
+    static bool Same(const TValue& a, const TValue& b)
+    {
+        if constexpr (std::is_same_v<TValue, QString>) {
+            // The texts held are a letter or a few: compared in place, without a call into the library for each.
+            return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+        } else {
+            return a == b;
+        }
+    }
 
     std::vector<TValue> FValues;
     QHash<TValue, TPosition> FPositions;

@@ -266,7 +266,8 @@ TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonT
         }
     }
     if (found == nullptr) {
-        auto examiner = std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena);
+        auto examiner =
+            std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena);
         examiner->fExaminerRef = examinerNo;
         found = examiner.get();
         examiners.push_back(std::move(examiner));
@@ -291,7 +292,6 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     }
 
     const auto person = static_cast<TPersonType>(mark.PersonType);
-    const auto p = static_cast<std::size_t>(person);
     const int itemNo = mark.ItemNumber - 1;
     const int responseNo = mark.ResponseNo - 1;
     if (FCache->Person != person || FCache->ItemNumber != mark.ItemNumber || FCache->ResponseNo != mark.ResponseNo) {
@@ -303,31 +303,26 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         FCache->ResponseNo = mark.ResponseNo;
         FCache->Target = FIndex->Find(static_cast<std::size_t>(stationIndex), station, person, itemNo, responseNo);
     }
-    if (FCache->Target.Response < 0) {
+    const TScoreTemplateIndex::TMarkTarget& target = FCache->Target;
+    if (target.Response < 0) {
         return;
     }
-    const auto d = static_cast<std::size_t>(FCache->Target.Response);
-
+    TResponseTemplate& templ = *target.Template;
+    if (itemNo >= 0) {
+        FCandidate->fAttended = true;
+    }
+    TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
+    TResponseFigures& response = examiner.ResponseFiguresAt(target.Figures);
+    examiner.fAttended = true;
+    response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
+    TResponseRead read;
     if (itemNo < 0) {
-        TResponseTemplate& templ = *station.fSpecialList[p][d];
-        TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
-        TResponseFigures& response = examiner.SpecialFigures(d);
-        examiner.fAttended = true;
-        response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
-        TResponseRead read;
         read.Text = templ.Intern(mark.Text);
         read.Marks = templ.Intern(mark.Responses);
         response.Read = templ.Read(read);
         return;
     }
 
-    const auto a = static_cast<std::size_t>(FCache->Target.Item);
-    TResponseTemplate& templ = station.fQuestionList[p][a]->fResponses[d];
-    FCandidate->fAttended = true;
-    TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
-    TResponseFigures& response = examiner.ResponseFigures(a, d);
-    examiner.fAttended = true;
-    response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
     response.IsGrade = FSettings.AllowGradeChange ? templ.fIsGrade : mark.Grade;
     bool essentialHit = false;
     response.Passed = ResponsePassed(templ.Def().EssPos,
@@ -338,21 +333,39 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
                                      FSettings.EssentialZero,
                                      FSettings.ConsiderEssNegative,
                                      FSettings.ConsiderEssPositive);
-    TResponseRead read;
     read.Marks = templ.Intern(mark.Responses);
     read.Text = templ.Intern(mark.Text);
     // The marked boxes are counted from the marks the response holds now, so that a response with several
     // rows counts each marked box once.
-    const std::vector<bool>& positive = FCache->Target.Info->PositiveOption;
-    const std::size_t boxes = std::min(positive.size(), static_cast<std::size_t>(FExam.DecodeLetters.size()));
-    // The marks are a letter or two: compared in place rather than searched for through QString.
-    const QStringView marked = templ.Text(read.Marks);
-    for (std::size_t i = 0; i < boxes; ++i) {
-        if (std::find(marked.begin(), marked.end(), FExam.DecodeLetters[static_cast<qsizetype>(i)]) != marked.end()) {
-            ++(positive[i] ? read.CorrectCount : read.IncorrectCount);
-        }
-    }
+    const TScoreTemplateIndex::TBoxCounts boxes = MarkedBoxes(*target.Info, templ, read.Marks);
+    read.CorrectCount = boxes.Correct;
+    read.IncorrectCount = boxes.Incorrect;
     response.Read = templ.Read(read);
+}
+
+TScoreTemplateIndex::TBoxCounts TScoreCalculation::MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info,
+                                                               const TResponseTemplate& templ,
+                                                               std::uint16_t marks) const
+{
+    if (info.MarkedBoxes.size() <= marks) {
+        info.MarkedBoxes.resize(std::size_t(marks) + 1);
+    }
+    std::optional<TScoreTemplateIndex::TBoxCounts>& counted = info.MarkedBoxes[marks];
+    if (!counted) {
+        TScoreTemplateIndex::TBoxCounts counts;
+        const std::vector<bool>& positive = info.PositiveOption;
+        const std::size_t boxes = std::min(positive.size(), static_cast<std::size_t>(FExam.DecodeLetters.size()));
+        // The marks are a letter or two: compared in place rather than searched for through QString.
+        const QStringView marked = templ.Text(marks);
+        for (std::size_t i = 0; i < boxes; ++i) {
+            if (std::find(marked.begin(), marked.end(), FExam.DecodeLetters[static_cast<qsizetype>(i)])
+                != marked.end()) {
+                ++(positive[i] ? counts.Correct : counts.Incorrect);
+            }
+        }
+        counted = counts;
+    }
+    return *counted;
 }
 
 std::vector<std::unique_ptr<TStationScores>>& TScoreCalculation::Stations()

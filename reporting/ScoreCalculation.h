@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,9 @@ private:
     void StartCandidate(int candRef, const TReportCandList& candidates);
     TExaminerScores& FindOrAddExaminer(int stationIndex, TPersonType person, int examinerNo);
     void TakeMark(const TScoreMark& mark, int stationIndex);
+    // The boxes that the response's text at that position marks, counted once per text.
+    TScoreTemplateIndex::TBoxCounts
+    MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info, const TResponseTemplate& templ, std::uint16_t marks) const;
 
     const TOSCE& FOSCE;
     const TScoreExamDef& FExam;

@@ -74,11 +74,15 @@ void TScoreTemplateIndex::AddTargets(std::size_t index, const TStationScores& st
                 continue;
             }
             taken[static_cast<std::size_t>(itemNo)] = true;
-            const auto& responses = items[a]->fResponses;
+            auto& responses = items[a]->fResponses;
             for (std::size_t d = 0; d < responses.size(); ++d) {
                 TMarkTarget* target = TableEntry(*responseTargets, responses[d].Def().ResponseNo);
                 if (target != nullptr && target->Response < 0) {
-                    *target = {static_cast<int>(a), static_cast<int>(d), &Response(responses[d])};
+                    *target = {static_cast<int>(a),
+                               static_cast<int>(d),
+                               &Response(responses[d]),
+                               &responses[d],
+                               items[a]->fFirstResponse + d};
                 }
             }
         }
@@ -86,7 +90,7 @@ void TScoreTemplateIndex::AddTargets(std::size_t index, const TStationScores& st
         for (std::size_t d = 0; d < specials.size(); ++d) {
             TMarkTarget* target = TableEntry(targets.Specials, specials[d]->Def().ResponseNo);
             if (target != nullptr && target->Response < 0) {
-                *target = {-1, static_cast<int>(d), &Response(*specials[d])};
+                *target = {-1, static_cast<int>(d), &Response(*specials[d]), specials[d].get(), d};
             }
         }
     }
@@ -121,7 +125,7 @@ TScoreTemplateIndex::Search(const TStationScores& station, TPersonType person, i
         const auto& specials = station.fSpecialList[p];
         for (std::size_t d = 0; d < specials.size(); ++d) {
             if (specials[d]->Def().ResponseNo == responseNo) {
-                return {-1, static_cast<int>(d), &Response(*specials[d])};
+                return {-1, static_cast<int>(d), &Response(*specials[d]), specials[d].get(), d};
             }
         }
         return target;
@@ -132,11 +136,13 @@ TScoreTemplateIndex::Search(const TStationScores& station, TPersonType person, i
             continue;
         }
         target.Item = static_cast<int>(a);
-        const auto& responses = items[a]->fResponses;
+        auto& responses = items[a]->fResponses;
         for (std::size_t d = 0; d < responses.size(); ++d) {
             if (responses[d].Def().ResponseNo == responseNo) {
                 target.Response = static_cast<int>(d);
                 target.Info = &Response(responses[d]);
+                target.Template = &responses[d];
+                target.Figures = items[a]->fFirstResponse + d;
                 break;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,20 +20,34 @@ struct TScoreResponseDef;
 class TScoreTemplateIndex final
 {
 public:
+    // The answer boxes that a response's marks mark, those that score above 0 and the others.
+    struct TBoxCounts
+    {
+        int Correct = 0;
+        int Incorrect = 0;
+    };
+
     struct TResponseInfo
     {
         const TGrade* GradeLine = nullptr;
         std::vector<bool> PositiveOption;
         bool GradeListsAppended = false;
+        // The boxes that each text of the response marks, by the text's position in the response's texts
+        // (TResponseTemplate::Intern), counted when the text is first read as marks: rows of many candidates bring
+        // the same few marks.
+        std::vector<std::optional<TBoxCounts>> MarkedBoxes;
     };
 
     // Where a mark row leads in a station definition's lists of one person: the item's position (-1 for a
-    // special), the response's position (-1 when the station has no such response) and the response's record.
+    // special), the response's position (-1 when the station has no such response), the response's record, its
+    // definition and the position of its figures among an examiner entry's responses.
     struct TMarkTarget
     {
         int Item = -1;
         int Response = -1;
         TResponseInfo* Info = nullptr;
+        TResponseTemplate* Template = nullptr;
+        std::size_t Figures = 0;
     };
 
     // The targets of one person's marks by item and response number, so that a mark finds its response without

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ScoreTestExam.h"
@@ -152,6 +154,40 @@ TEST(ExaminerCombination, CountsFollowTheCombinedScore)
         EXPECT_EQ(combined.IncorrectCount(), row.incorrect);
         EXPECT_EQ(exam.Candidate(1).fTotalCorrect, row.correct);
         EXPECT_EQ(exam.Candidate(1).fTotalIncorrect, row.incorrect);
+    }
+}
+
+TEST(ExaminerCombination, MeanCountsRoundHalfToEvenOverAnyNumberOfExaminers)
+{
+    // Boxes A and B score above 0: each examiner's correct count is the number of them marked.
+    struct Row
+    {
+        std::vector<const char*> marks;
+        int correct;
+    } rows[] = {{{"", "A"}, 0},
+                {{"A", "AB"}, 2},
+                {{"AB", "AB"}, 2},
+                {{"A", "A", "AB"}, 1},
+                {{"AB", "AB", "A"}, 2},
+                {{"AB", "A", "A", "A"}, 1},
+                {{"AB", "AB", "AB", "A"}, 2},
+                {{"", "", "", "", "AB"}, 0},
+                {{"", "", "AB", "A", "A"}, 1}};
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.marks.size());
+        TScoreTestExam exam;
+        exam.Settings.ExaminerAction = maMean;
+        exam.Station(1);
+        exam.Item(1, ptExaminer, 0);
+        exam.Response(1, ptExaminer, 0, 0, CombinationScores({"2", "1", "0", "-1"}));
+        int examinerNo = 10;
+        for (const char* marks : row.marks) {
+            exam.Mark(1, 1, ptExaminer, examinerNo++, 0, 0, 1, QString::fromLatin1(marks));
+        }
+        exam.Run();
+        EXPECT_EQ(exam.Resp(1, 0, ptExaminer, 0, 0).CorrectCount(), row.correct);
+        EXPECT_EQ(exam.Candidate(1).fTotalCorrect, row.correct);
     }
 }
 
