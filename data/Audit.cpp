@@ -1,7 +1,7 @@
 #include "data/Audit.h"
 
-#include <QFile>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSqlQuery>
 
 #include "platform/sql/SqlDialect.h"
@@ -110,7 +110,7 @@ QStringList TAudit::ViewLines() const
     const TStatement view = GetViewSQL();
     WithDatabaseErrors([&] {
         QSqlQuery query = ExecSql(db, view.Sql, view.Values);
-        while (query.next()) {
+        while (NextSqlRow(query)) {
             lines.append(FormatLine(dialect.ToDateTime(query.value(QStringLiteral("datetime"))),
                                     query.value(QStringLiteral("username")).toString(),
                                     query.value(QStringLiteral("comment")).toString()));
@@ -137,8 +137,10 @@ int TAudit::Archive(int months, const QString& fileName)
 {
     QSqlDatabase db = RequireConnection();
     const ISqlDialect& dialect = SqlDialectOf(db);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The file takes its place only once every row is in it: a read that fails part-way leaves no part of the rows
+    // under the name, and a file of that name as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
         throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     }
     return WithDatabaseErrors([&] {
@@ -147,7 +149,7 @@ int TAudit::Archive(int months, const QString& fileName)
         QSqlQuery query = ExecSql(db,
                                   QStringLiteral("SELECT id, datetime, username, comment FROM audit")
                                       + OlderThan(months) + QStringLiteral(" ORDER BY id"));
-        while (query.next()) {
+        while (NextSqlRow(query)) {
             const QString line =
                 FormatLine(dialect.ToDateTime(query.value(1)), query.value(2).toString(), query.value(3).toString());
             if (file.write(StringToAnsi(line + u'\n')) < 0) {
@@ -156,10 +158,9 @@ int TAudit::Archive(int months, const QString& fileName)
             ids.append(query.value(0));
         }
         query.finish();
-        if (!file.flush()) {
+        if (!file.commit()) {
             throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
         }
-        file.close();
         // Only the rows now safe in the file go, so an entry added meanwhile stays in the table.
         for (qsizetype first = 0; first < ids.size(); first += DeleteBatch) {
             const QVariantList batch = ids.mid(first, DeleteBatch);

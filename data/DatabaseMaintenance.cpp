@@ -37,7 +37,7 @@ QList<int> DeletedExams(QSqlDatabase& db)
         QSqlQuery query =
             ExecSql(db, QStringLiteral("SELECT examno FROM exams WHERE status = ? ORDER BY examno"), {DeletedStatus});
         QList<int> exams;
-        while (query.next()) {
+        while (NextSqlRow(query)) {
             exams.append(query.value(0).toInt());
         }
         return exams;

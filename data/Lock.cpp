@@ -53,7 +53,7 @@ bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QStri
             }
             QSqlQuery query =
                 ExecSql(db, QStringLiteral("SELECT lockedby, lockedon FROM locks WHERE type = ? AND object = ?"), key);
-            if (query.next()) {
+            if (NextSqlRow(query)) {
                 userName = query.value(0).toString();
                 date = dialect.ToDateTime(query.value(1));
                 return false;

@@ -19,7 +19,7 @@ QStringList FindDuplicateStationNumbers(QSqlDatabase db)
                                              "WHERE examno >= 1 GROUP BY examno, qnnumber, language, version "
                                              "HAVING COUNT(*) > 1 ORDER BY examno, qnnumber, language, version"));
     QStringList duplicates;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         duplicates.append(QStringLiteral("Examination %1, station %2 (language %3, version %4): %5 stations")
                               .arg(query.value(0).toInt())
                               .arg(query.value(1).toInt())

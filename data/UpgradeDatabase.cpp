@@ -291,7 +291,7 @@ bool TUpgradeDatabase::HasVersions(const QString& module, QList<int>& steps)
     }
     QSqlQuery query = ExecSql(FConnection, sql, values);
     QSet<int> found;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         found.insert(query.value(0).toInt());
     }
     steps.removeIf([&](int step) { return found.contains(step); });
@@ -308,7 +308,7 @@ bool TUpgradeDatabase::GetModules(int version, QList<QPair<QString, int>>& modul
                               QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 = ? AND %1 <> ?")
                                   .arg(Quoted("module"), Quoted("version"), Quoted("version")),
                               {version, DbModule});
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         modules.append({query.value(0).toString(), query.value(1).toInt()});
     }
     return !modules.isEmpty();

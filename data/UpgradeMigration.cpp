@@ -105,7 +105,7 @@ void TUpgradeDatabase::LoadBanks()
     QSqlQuery query =
         ExecSql(FConnection,
                 QStringLiteral("SELECT %1 FROM %2").arg(Schema::ScriptName("filename"), Schema::ScriptName("banks")));
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         const QString name = query.value(0).toString().trimmed();
         if (!name.isEmpty()) {
             FBanks.append({name, false});
@@ -257,7 +257,7 @@ void TUpgradeDatabase::CopyKeyedTables(IUpgradeProgress* sender, int first, int 
     QList<QPair<QString, bool>> owners;
     {
         QSqlQuery query = ExecSql(FConnection, listSql);
-        while (query.next()) {
+        while (NextSqlRow(query)) {
             const QString number = query.value(0).toString().trimmed();
             if (!number.isEmpty()) {
                 owners.append({number, false});
@@ -326,7 +326,7 @@ void TUpgradeDatabase::CopyKeyedTables(IUpgradeProgress* sender, int first, int 
                             QStringLiteral("SELECT DISTINCT %1 FROM %2")
                                 .arg(dialect.QuoteCatalogueName(bankName), dialect.QuoteCatalogueName(oldTable)));
                 QStringList named;
-                while (banks.next()) {
+                while (NextSqlRow(banks)) {
                     const QString bank = banks.value(0).toString().trimmed();
                     if (!bank.isEmpty()) {
                         named.append(bank);

@@ -146,7 +146,7 @@ std::uint8_t TdmOSCEData::ExamRecords(int examNo, int candRef) const
     }
     QSqlDatabase db = QSqlDatabase::database(fConnection, false);
     QSqlQuery query = ExecSql(db, sql, values);
-    if (!query.next()) {
+    if (!NextSqlRow(query)) {
         return 0;
     }
     std::uint8_t records = 0;

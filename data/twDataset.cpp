@@ -232,7 +232,7 @@ void TtwDataset::FetchRows()
     // The values of a row are gathered in one row of values, reused row after row, where the calculated fields are
     // set, then stored.
     std::vector<QVariant> values(static_cast<std::size_t>(width));
-    while (query.next()) {
+    while (WithDatabaseErrors([&] { return NextSqlRow(query); })) {
         for (int slot = 0; slot < dataCount; ++slot) {
             values[size_t(slot)] = query.value(slot);
         }
@@ -294,8 +294,9 @@ void TtwDataset::FetchLegacyRows()
 void TtwDataset::BuildFields(const QSqlRecord& record)
 {
     FParts->Fields.Build(*this, record, FParts->Identity.HasRowId() ? TRowIdentity::HiddenName() : QString());
-    FParts->Identity.Place(
-        [&](const QString& column) { return FParts->Fields.IndexOf(column); }, FParts->Fields.DataCount(), FParts->Fields.Count());
+    FParts->Identity.Place([&](const QString& column) { return FParts->Fields.IndexOf(column); },
+                           FParts->Fields.DataCount(),
+                           FParts->Fields.Count());
 }
 
 void TtwDataset::CalculateRow(QVariant* row)
@@ -670,7 +671,14 @@ void TtwDataset::Post()
             query.finish();
             throw EDatabaseError(QStringLiteral("The row could not be saved: %1").arg(error));
         }
-        if (!query.next()) {
+        bool located = false;
+        try {
+            located = NextSqlRow(query);
+        } catch (const ESqlError& error) {
+            query.finish();
+            throw EDatabaseError(QStringLiteral("The row could not be saved: %1").arg(error.Message()));
+        }
+        if (!located) {
             query.finish();
             throw EDatabaseError(QStringLiteral(
                 "Row cannot be located for updating. Some values may have been changed since it was last read."));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include "platform/sql/SqlDialect.h"
@@ -287,8 +288,15 @@ void TDatabaseIniFile::Load()
         sql += QStringLiteral(" ORDER BY configsection, configkey");
         QSqlQuery query = ExecSql(db, sql, values);
         Clear();
+        // A read that fails part-way leaves no keys, loaded or compared with: a part of them taken for all would
+        // have a later save delete the others from the table.
+        auto forgetPart = qScopeGuard([this] {
+            Clear();
+            FOriginal = static_cast<const TMemIniFile&>(*this);
+            FLoadedKey.clear();
+        });
         bool any = false;
-        while (query.next()) {
+        while (NextSqlRow(query)) {
             const QString section = EmptyIfNull(query.value(0));
             const QString key = EmptyIfNull(query.value(1));
             const QString value = EmptyIfNull(query.value(2)).remove(QChar(0));
@@ -300,6 +308,7 @@ void TDatabaseIniFile::Load()
         if (any) {
             FLoadedKey = FRootKey;
         }
+        forgetPart.dismiss();
     });
 }
 

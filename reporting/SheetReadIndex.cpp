@@ -43,7 +43,7 @@ void TSheetReadIndex::Load(QSqlDatabase& db, int examNo)
 {
     FSheets.clear();
     QSqlQuery counts = ExecSql(db, CountsSql, {examNo});
-    while (counts.next()) {
+    while (NextSqlRow(counts)) {
         TSheetRows& rows = FSheets[Key(counts.value(0).toInt(), counts.value(1).toInt(), counts.value(2).toInt())];
         rows.Reads.push_back({counts.value(3).toInt(), counts.value(4).toInt(), counts.value(5).toInt()});
     }
@@ -56,7 +56,7 @@ void TSheetReadIndex::Load(QSqlDatabase& db, int examNo)
     QSqlQuery marks = ExecSql(db, RowsSql, {examNo});
     std::uint64_t lastKey = 0;
     TSheetRows* last = nullptr;
-    while (marks.next()) {
+    while (NextSqlRow(marks)) {
         if (!ScannedFlag(marks.value(5)) || !TCandResp::IsErrorInResponse(marks.value(6).toString())) {
             continue;
         }

@@ -529,7 +529,7 @@ bool TOSCESheet::CheckLaterPage(TSheetState& s)
                                              "WHERE examno = ? AND candref = ? AND qnnumber = ? AND sheettype = ?"),
                               {fOSCE->fExamNo, s.C, s.S, s.T});
     QStringList numbers;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         TCandidate examiner;
         if (fExaminerTable != nullptr && examiner.FindCandRef(fExaminerTable, query.value(0).toInt())) {
             examiner.LoadFromFile(fExaminerTable);
@@ -560,7 +560,7 @@ void TOSCESheet::BuildList(TSheetState& s)
                                        "FROM candresps WHERE examno = ? AND candref = ? AND qnnumber = ? "
                                        "AND sheettype = ? ORDER BY id"),
                         {fOSCE->fExamNo, s.C, s.S, s.T});
-            while (query.next()) {
+            while (NextSqlRow(query)) {
                 s.Stored.push_back({query.value(0).toInt(),
                                     query.value(1).toInt(),
                                     query.value(2).toInt(),

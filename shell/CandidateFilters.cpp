@@ -90,7 +90,7 @@ QStringList TCandidateFilters::DistinctValues(TtwFilteredTable& table, const QSt
     QSqlQuery query = ExecSql(
         db, QStringLiteral("SELECT v FROM (%1) d ORDER BY CASE WHEN v IS NULL THEN 0 ELSE 1 END, v").arg(sql), values);
     QStringList result;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         result << query.value(0).toString();
     }
     return result;

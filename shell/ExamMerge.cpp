@@ -21,7 +21,7 @@ namespace
     {
         QList<TKey> keys;
         QSqlQuery query = ExecSql(db, sql, {examNo});
-        while (query.next()) {
+        while (NextSqlRow(query)) {
             keys.append({query.value(0).toInt(),
                          width > 1 ? query.value(1).toInt() : 0,
                          width > 2 ? query.value(2).toInt() : 0,
@@ -137,7 +137,7 @@ namespace
             ExecSql(db,
                     QStringLiteral("SELECT candref, candno, candname FROM %1 WHERE examno = ? ORDER BY id").arg(table),
                     {examNo});
-        while (query.next()) {
+        while (NextSqlRow(query)) {
             people.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()});
         }
         return people;
@@ -160,7 +160,7 @@ namespace
         // Read to the end first: on PostgreSQL a forward-only result is fetched row by row, and any other
         // statement on the connection (preparing one too) drops the rows not yet read.
         QList<QSqlRecord> read;
-        while (rows.next()) {
+        while (NextSqlRow(rows)) {
             read.append(rows.record());
         }
         QSqlQuery insert(db);

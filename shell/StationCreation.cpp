@@ -181,7 +181,7 @@ FindLoadedBankStation(TtwDataset& table, int examNo, const QString& bankName, in
                               QStringLiteral("SELECT qnnumber, version FROM osce WHERE bankname = ? AND banknumber = ? "
                                              "AND examno = ? ORDER BY qnnumber"),
                               {bankName, bankNumber, examNo});
-    if (!query.next()) {
+    if (!NextSqlRow(query)) {
         return std::nullopt;
     }
     return TLoadedBankStation {query.value(0).toInt(), query.value(1).toInt()};

@@ -21,7 +21,7 @@ bool StationLayoutsPlaced(QSqlDatabase& db, const TOSCE& osce, int stationNo)
         values << stationNo;
     }
     QSqlQuery rows = ExecSql(db, sql, values);
-    while (rows.next()) {
+    while (NextSqlRow(rows)) {
         const auto person = TPersonType(rows.value(2).toInt());
         const auto style = TOSCEStnStyle(rows.value(1).toInt());
         if (!osce.IsValidStationStyle(person, style) || rows.value(3).toInt() < 0) {

@@ -23,7 +23,7 @@ QStringList SqlDatabaseNames(const TSqlConnectionParams& params)
     TScopedSqlConnection connection(SqlDialect(params.Kind).Open(server));
     QSqlQuery query =
         ExecSql(connection.Db(), QStringLiteral("SELECT datname FROM pg_database WHERE datallowconn ORDER BY datname"));
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         names.append(query.value(0).toString());
     }
     return names;

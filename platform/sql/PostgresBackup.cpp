@@ -97,7 +97,7 @@ namespace
     {
         QList<int> pids;
         QSqlQuery sessions = ExecSql(db, OtherSessions);
-        while (sessions.next()) {
+        while (NextSqlRow(sessions)) {
             if (!sessions.value(3).toBool()) {
                 throw ESqlError(QStringLiteral("The database cannot be restored while %1 is connected from %2: this "
                                                "log-in may not end that session. Ask the user to close the "

@@ -242,7 +242,7 @@ QStringList TPostgresDialect::UserTables(QSqlDatabase& db) const
                               QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables "
                                              "WHERE schemaname = current_schema() ORDER BY lower(tablename)"));
     QStringList tables;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         tables.append(query.value(0).toString());
     }
     return tables;
@@ -259,7 +259,7 @@ QList<TSqlColumnFact> TPostgresDialect::TableColumns(QSqlDatabase& db, const QSt
                                              "ORDER BY a.attnum"),
                               {table});
     QList<TSqlColumnFact> columns;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         columns.append({query.value(0).toString(), query.value(1).toString().toLower(), query.value(2).toBool()});
     }
     return columns;
@@ -290,7 +290,7 @@ TSqlDatabaseFacts TPostgresDialect::DatabaseFacts(QSqlDatabase& db) const
                               QStringLiteral("SELECT current_database(), current_user, host(inet_client_addr()), "
                                              "current_setting('server_version')"));
     TSqlDatabaseFacts facts;
-    if (query.next()) {
+    if (NextSqlRow(query)) {
         facts.Database = query.value(0).toString();
         facts.User = query.value(1).toString();
         // A connection through the socket has no client address: the client is this computer.
@@ -311,7 +311,7 @@ QList<TSqlSession> TPostgresDialect::ConnectedSessions(QSqlDatabase& db) const
                                              "FROM pg_stat_activity WHERE datname = current_database() "
                                              "AND usename IS NOT NULL ORDER BY pid"));
     QList<TSqlSession> sessions;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         sessions.append(
             {query.value(0).toString(), query.value(1).isNull() ? SystemComputerName() : query.value(1).toString()});
     }

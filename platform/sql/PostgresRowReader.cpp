@@ -166,6 +166,14 @@ namespace
         return own;
     }
 
+    // Why the connection failed, in libpq's words where it has some.
+    QString ConnectionFailure(PGconn* connection)
+    {
+        const QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        return message.isEmpty() ? QStringLiteral("The connection to the database server ended before the last row.")
+                                 : message;
+    }
+
     // Reads the results that remain, so that the connection ends in a known state.
     void Drain(PGconn* connection)
     {
@@ -243,8 +251,10 @@ bool TPostgresRowReader::TakeResult()
 {
     PGresult* result = PQgetResult(FConnection);
     if (result == nullptr) {
+        // The server reports the end of the rows with a result of its own, taken below: none at all means the
+        // connection gave up first, which must not pass for the end.
         FDone = true;
-        return false;
+        throw ESqlError(ConnectionFailure(FConnection), FSql);
     }
     switch (PQresultStatus(result)) {
     case PGRES_SINGLE_TUPLE:
@@ -257,7 +267,10 @@ bool TPostgresRowReader::TakeResult()
         FDone = true;
         return false;
     default: {
-        const QString message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+        QString message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+        if (message.isEmpty()) {
+            message = ConnectionFailure(FConnection);
+        }
         PQclear(result);
         Drain(FConnection);
         FDone = true;

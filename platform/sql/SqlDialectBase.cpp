@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
 
 QString TSqlDialectBase::QuoteIdentifier(const QString& name) const
 {
@@ -73,7 +74,7 @@ QList<TSqlUniqueKeyFact> TSqlDialectBase::CollectUniqueKeys(QSqlQuery& query)
             keys.removeLast();
         }
     };
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         const QString index = query.value(0).toString();
         if (keys.isEmpty() || keys.last().Name != index) {
             finish();

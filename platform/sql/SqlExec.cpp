@@ -57,10 +57,24 @@ void RunPreparedSql(QSqlQuery& query, const QVariantList& values)
     }
 }
 
+bool NextSqlRow(QSqlQuery& query)
+{
+    if (query.next()) {
+        return true;
+    }
+    if (query.lastError().isValid()) {
+        RaiseFailed(query, query.lastQuery());
+    }
+    if (!query.isActive()) {
+        throw ESqlError(QStringLiteral("The statement has no rows to read: it was not run."), query.lastQuery());
+    }
+    return false;
+}
+
 QVariant SqlScalar(QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = ExecSql(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    return NextSqlRow(query) ? query.value(0) : QVariant();
 }
 
 int ExecSqlCount(QSqlDatabase& db, const QString& sql, const QVariantList& values)

@@ -12,6 +12,11 @@
 // The returned query is forward-only and positioned before its first row.
 QSqlQuery ExecSql(QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
+// Moves the query to its next row; false once its rows have ended. Raises ESqlError (with the statement) where the
+// read failed instead: the driver's next() answers false for both, as when the connection is lost midway through a
+// forward read, which a caller must never take for the end of the rows. Every read loop goes through it.
+bool NextSqlRow(QSqlQuery& query);
+
 // The first column of the first row, or an invalid QVariant when no row comes back.
 QVariant SqlScalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 

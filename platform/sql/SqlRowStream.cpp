@@ -189,7 +189,7 @@ bool TSqlRowStream::Next()
     }
     if (FQuery) {
         // Some drivers convert a value again on every call: each is taken once per row.
-        if (!FQuery->next()) {
+        if (!NextSqlRow(*FQuery)) {
             return false;
         }
         for (qsizetype column = 0; column < FRow.size(); ++column) {

@@ -188,7 +188,7 @@ QStringList TSqliteDialect::UserTables(QSqlDatabase& db) const
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE"));
     QStringList tables;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         tables.append(query.value(0).toString());
     }
     return tables;
@@ -199,7 +199,7 @@ QList<TSqlColumnFact> TSqliteDialect::TableColumns(QSqlDatabase& db, const QStri
     QSqlQuery query =
         ExecSql(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table});
     QList<TSqlColumnFact> columns;
-    while (query.next()) {
+    while (NextSqlRow(query)) {
         columns.append({query.value(0).toString(), query.value(1).toString().toLower(), query.value(2).toInt() == 0});
     }
     return columns;

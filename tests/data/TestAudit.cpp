@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -6,6 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "data/ExamAudit.h"
 #include "tests/data/UsersFixture.h"
+#include "tests/support/ReadCut.h"
 
 namespace
 {
@@ -135,6 +138,40 @@ namespace
         TAudit audit(Db());
         EXPECT_THROW(audit.Archive(3, Database().TempPath() + QStringLiteral("/missing/folder/archive.txt")), ETwError);
         EXPECT_EQ(Rows(), 1);
+    }
+
+    // The archive's read of the entries cut short part-way (on PostgreSQL its statement cancelled by the server, on
+    // SQLite a damaged page): the archive raises, the file of that name stays as it was and no entry is deleted.
+    TEST_P(TAuditTest, AnArchiveWhoseReadIsCutShortKeepsTheFileAndEveryEntry)
+    {
+        const bool postgres = Kind() == TSqlDialectKind::skPostgreSQL;
+        // More entries than the connection's buffers hold, so that the server is still sending when it is cut.
+        const int entries = postgres ? 100000 : 20000;
+        Exec(QStringLiteral("INSERT INTO audit (datetime, username, comment) WITH RECURSIVE s(n) AS (SELECT 1 UNION "
+                            "ALL SELECT n + 1 FROM s WHERE n < ?) SELECT ?, 'old', ? FROM s"),
+             {entries,
+              Dialect().DateTimeValue(QDateTime::currentDateTime().addMonths(-6)),
+              QStringLiteral("an entry of some length ").repeated(3)});
+        const QString name = Database().TempPath() + QStringLiteral("/archive.txt");
+        QFile earlier(name);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier archive\n");
+        earlier.close();
+        std::optional<TestSupport::TLongReadCutter> cutter;
+        if (postgres) {
+            cutter.emplace(Database().Params(), TestSupport::scCancel);
+        } else {
+            Db().close();
+            TestSupport::DamageMiddleLeafPage(Database().Params().DataSource, QStringLiteral("audit"));
+            ASSERT_TRUE(Db().open());
+        }
+        TAudit audit(Db());
+        EXPECT_THROW(audit.Archive(3, name), EDatabaseError);
+        if (cutter) {
+            EXPECT_TRUE(cutter->Finish()) << "the read was not long enough to be cut";
+            EXPECT_EQ(Rows(), entries);
+        }
+        EXPECT_EQ(FileLines(name), QStringList {QStringLiteral("an earlier archive")});
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(TAuditTest);

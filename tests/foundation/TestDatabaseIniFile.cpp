@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/Exceptions.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/ReadCut.h"
 
 namespace
 {
@@ -376,6 +378,45 @@ namespace
 
         TDatabaseIniFile broken(Db(), QStringLiteral("nosuchtable"));
         EXPECT_THROW(broken.SetRoot(QStringLiteral("app")), EDatabaseError);
+    }
+
+    // A reload cut short part-way (on PostgreSQL its session ended from another session, on SQLite a damaged page)
+    // raises and keeps no part of the keys: a later save, the connection made again, deletes none of the keys it did
+    // not read.
+    TEST_P(TDatabaseIniFileTest, AReloadCutShortKeepsNoPartAndASaveDeletesNothing)
+    {
+        const bool postgres = Kind() == TSqlDialectKind::skPostgreSQL;
+        // More keys than the connection's buffers hold, so that the server is still sending when it is cut.
+        const int keys = postgres ? 100000 : 20000;
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO userconfig (configroot, configsection, configkey, configvalue) WITH "
+                               "RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+                               "SELECT 'app', 'Config', 'Key' || n, ? FROM s"),
+                {keys, QStringLiteral("a value of some length ").repeated(3)});
+        TDatabaseIniFile ini(Db());
+        ini.SetRoot(QStringLiteral("app"));
+        ASSERT_EQ(ini.ReadSection(Section).size(), keys);
+        Writes();
+        std::optional<TestSupport::TLongReadCutter> cutter;
+        if (postgres) {
+            cutter.emplace(Database().Params(), TestSupport::scTerminate);
+        } else {
+            Db().close();
+            TestSupport::DamageMiddleLeafPage(Database().Params().DataSource, QStringLiteral("userconfig"));
+            ASSERT_TRUE(Db().open());
+        }
+        EXPECT_THROW(ini.Refresh(), EDatabaseError);
+        if (cutter) {
+            EXPECT_TRUE(cutter->Finish()) << "the read was not long enough to be cut";
+            Db().close();
+            ASSERT_TRUE(Db().open());
+        }
+        EXPECT_TRUE(ini.ReadSections().isEmpty());
+        ini.UpdateFile();
+        EXPECT_EQ(Writes(), 0);
+        if (postgres) {
+            EXPECT_EQ(RowCount(), keys);
+        }
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(TDatabaseIniFileTest);

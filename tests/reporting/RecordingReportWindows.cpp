@@ -7,8 +7,9 @@ namespace
     class TCountedProgress final : public IReportProgress
     {
     public:
-        explicit TCountedProgress(int& open)
+        TCountedProgress(int& open, const std::function<void(int)>& value)
             : FOpen(open)
+            , FValue(value)
         {
             ++FOpen;
         }
@@ -22,10 +23,16 @@ namespace
 
         void SetMaxValue(int) override {}
 
-        void SetValue(int) override {}
+        void SetValue(int value) override
+        {
+            if (FValue) {
+                FValue(value);
+            }
+        }
 
     private:
         int& FOpen;
+        const std::function<void(int)>& FValue;
     };
 } // namespace
 
@@ -40,7 +47,7 @@ bool TRecordingReportWindows::SelectScoringStyle(TOSCE&, TScoreSelectionOptions,
 std::unique_ptr<IReportProgress> TRecordingReportWindows::ShowProgress(const QString& text)
 {
     Progress << text;
-    return std::make_unique<TCountedProgress>(OpenProgress);
+    return std::make_unique<TCountedProgress>(OpenProgress, ProgressValue);
 }
 
 void TRecordingReportWindows::ViewLines(const QString&, const QStringList&) {}

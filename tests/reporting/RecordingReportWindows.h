@@ -72,6 +72,8 @@ public:
     TScoreAxis Axis = saRaw;
     QStringList Progress;
     int OpenProgress = 0;
+    // Called with every value a progress window is set to.
+    std::function<void(int)> ProgressValue;
 };
 
 // The main window for tests: its status texts, enabled states and candidate-column layouts, recorded.

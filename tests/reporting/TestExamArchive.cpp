@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,10 @@
 #include "reporting/ExchangeFile.h"
 #include "tests/model/ModelDatabaseFixture.h"
 #include "tests/reporting/RecordingReportWindows.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/support/EventWait.h"
 
 using namespace Qt::StringLiterals;
 using TestSupport::TTestDatabase;
@@ -87,6 +89,11 @@ namespace
         TSqlDialectKind Kind() const
         {
             return FDatabase.Kind();
+        }
+
+        const TSqlConnectionParams& Params() const
+        {
+            return FDatabase.Params();
         }
 
         QString TempPath() const
@@ -546,6 +553,54 @@ namespace
         TArchiveSettings target = FTarget->Settings();
         target.NoPassword = true;
         EXPECT_EQ(ImportExamArchive(target, renamed), ExamNo) << "np archives open under any name";
+    }
+
+    // The export's read of the marks cut short part-way: on PostgreSQL by the server (its session ended from another
+    // session), on SQLite by a damaged page. The export raises, leaves no archive and marks nothing exported; the
+    // connection can be made again, and the export then writes the whole archive. (A cancel does not cut this read:
+    // the rows of a statement with values come from a store the server fills first, which it sends whole.)
+    TEST_P(TExamArchiveTest, AnExportWhoseReadIsCutShortLeavesNoArchive)
+    {
+        const bool postgres = GetParam().From == TSqlDialectKind::skPostgreSQL;
+        // More marks than the connection's buffers hold, so that the server is still sending when the read is cut.
+        FSource->Exec(u"INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                      "responseno, score, responses, scanned) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                      "SELECT n + 1 FROM s WHERE n < ?) SELECT ?, 1000 + n / 10, 1, 1, 11, n % 10 + 1, 1, 1, 'A', 1 "
+                      "FROM s"_s,
+                      {postgres ? 100000 : 20000, ExamNo});
+        const QString statusSql = u"SELECT status FROM exams WHERE examno = ?"_s;
+        const int status = FSource->Scalar(statusSql, {ExamNo}).toInt();
+        if (!postgres) {
+            FSource->Db().close();
+            TestSupport::DamageMiddleLeafPage(FSource->Params().DataSource, u"candresps"_s);
+            ASSERT_TRUE(FSource->Db().open());
+        }
+        {
+            std::optional<TestSupport::TLongReadCutter> cutter;
+            if (postgres) {
+                cutter.emplace(FSource->Params(), TestSupport::scTerminate);
+            }
+            bool raised = false;
+            try {
+                ExportExamArchive(FSource->Settings(), FArchive, ExamNo);
+            } catch (const ETwError& error) {
+                raised = true;
+                EXPECT_FALSE(error.Message().isEmpty());
+            }
+            if (cutter) {
+                EXPECT_TRUE(cutter->Finish()) << "no read was long enough to be cut";
+            }
+            EXPECT_TRUE(raised);
+            EXPECT_FALSE(QFile::exists(FArchive));
+        }
+        if (!postgres) {
+            return;
+        }
+        FSource->Db().close();
+        ASSERT_TRUE(FSource->Db().open());
+        EXPECT_EQ(FSource->Scalar(statusSql, {ExamNo}).toInt(), status) << "marked exported";
+        ASSERT_TRUE(ExportExamArchive(FSource->Settings(), FArchive, ExamNo));
+        EXPECT_TRUE(Entries(FArchive).contains(u"candresps.csv"_s));
     }
 
     INSTANTIATE_TEST_SUITE_P(Routes,

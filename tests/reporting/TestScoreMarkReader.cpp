@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
 #include <QtNumeric>
 
 #include "platform/base/TwError.h"
@@ -15,6 +16,7 @@
 #include "RecordingReportWindows.h"
 #include "tests/support/DialectTest.h"
 #include "tests/support/PaceClock.h"
+#include "tests/support/ReadCut.h"
 
 namespace
 {
@@ -225,6 +227,77 @@ TEST_P(ScoreMarkReader, AnErrorOfTheCalculationReachesTheCaller)
     EXPECT_EQ(taken, 1500);
     // The connection serves the next read.
     EXPECT_EQ(Read(1, nullptr).size(), 5000);
+}
+
+// The score run cut short part-way, on the program's connection (a transaction open) and on the reader's own: by the
+// server (its statement cancelled, its session ended from another session) or by a damaged page of a SQLite file.
+// The run raises rather than hand on the marks read so far as all of them, and the program's connection can be made
+// again and reads every mark.
+TEST_P(ScoreMarkReader, ARunCutShortRaisesAndTheConnectionCanBeMadeAgain)
+{
+    const bool postgres = Kind() == TSqlDialectKind::skPostgreSQL;
+    const int total = postgres ? 100000 : 20000;
+    // The rows are read in the index's order, in which they were written: a damaged page is met part-way.
+    ExecSql(Db(),
+            QStringLiteral("CREATE INDEX candresps_order ON candresps (examno, candref, qnnumber, sheettype, "
+                           "examinerno, itemnumber, responseno)"));
+    AddRows(Db(), total);
+
+    struct TCase
+    {
+        bool InTransaction;
+        TestSupport::TSessionCut Cut;
+    };
+
+    QList<TCase> cases;
+    if (postgres) {
+        // The driver sends a statement with values as a prepared one, whose rows the server sends from a store it
+        // fills first: a cancel does not stop that, and the rows come whole. Ending the session stops it.
+        cases.append({true, TestSupport::scTerminate});
+        cases.append({false, TestSupport::scCancel});
+        cases.append({false, TestSupport::scTerminate});
+    } else {
+        Db().close();
+        TestSupport::DamageMiddleLeafPage(Database().Params().DataSource, QStringLiteral("candresps"));
+        ASSERT_TRUE(Db().open());
+        cases.append({true, TestSupport::scCancel});
+        cases.append({false, TestSupport::scCancel});
+    }
+    QSqlDatabase other = Database().OpenConnection();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2")
+                         .arg(c.InTransaction ? QStringLiteral("program's connection") : QStringLiteral("own"),
+                              TestSupport::SessionCutName(c.Cut))
+                         .toStdString());
+        if (c.InTransaction) {
+            ASSERT_TRUE(Db().transaction());
+        }
+        int taken = 0;
+        bool raised = false;
+        try {
+            ReadScoreMarks(1, nullptr, QStringLiteral("Calculating Station Scores"), nullptr, [&](const TScoreMark&) {
+                if (++taken == 1 && postgres) {
+                    EXPECT_GE(TestSupport::CutOtherSessions(other, c.Cut), 1);
+                }
+            });
+        } catch (const ETwError& error) {
+            raised = true;
+            EXPECT_FALSE(error.Message().isEmpty());
+        }
+        EXPECT_TRUE(raised) << taken << " of " << total << " marks passed for all of them";
+        EXPECT_LT(taken, total);
+        if (c.InTransaction) {
+            Db().rollback();
+        }
+        if (!postgres) {
+            continue;
+        }
+        if (c.Cut == TestSupport::scTerminate) {
+            Db().close();
+            ASSERT_TRUE(Db().open()) << Db().lastError().text().toStdString();
+        }
+        EXPECT_EQ(Read(1, nullptr).size(), total);
+    }
 }
 
 // Rows of a save not yet committed are read as well: the score run sees what its own connection sees.

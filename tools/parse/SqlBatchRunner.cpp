@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlScript.h"
 #include "foundation/Exceptions.h"
 #include "foundation/UdlFile.h"
@@ -88,7 +89,7 @@ std::optional<QString> TSqlBatchRunner::Run(const QString& batch, bool results)
             throw ETwError(query.lastError().text());
         }
         if (query.isSelect()) {
-            while (query.next()) {
+            while (NextSqlRow(query)) {
                 lines += RowLine(query) + QStringLiteral("\r\n");
             }
         } else if (query.numRowsAffected() > 0) {

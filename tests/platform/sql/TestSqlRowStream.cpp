@@ -1,13 +1,18 @@
+#include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlRowStream.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/ReadCut.h"
 
 namespace
 {
@@ -191,6 +196,164 @@ namespace
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(TSqlRowStreamTest);
+
+    // A read long enough that the server is still sending when it is cut after its first row: more rows than the
+    // connection's buffers hold.
+    class TReadCutShortTest : public TestSupport::TDialectTest
+    {
+    protected:
+        void SetUpDatabase() override
+        {
+            ExecSql(
+                Db(),
+                QStringLiteral("CREATE TABLE bulk (n INTEGER PRIMARY KEY, note %1)").arg(Dialect().TextColumnType()));
+            ExecSql(Db(),
+                    QStringLiteral("INSERT INTO bulk (n, note) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                   "FROM s WHERE n < ?) SELECT n, ? FROM s"),
+                    {RowCount(), QString(100, u'x')});
+        }
+
+        int RowCount() const
+        {
+            return Kind() == TSqlDialectKind::skPostgreSQL ? 100000 : 20000;
+        }
+
+        // The ways a read loop goes: a query of the driver's through NextSqlRow, a stream on the database's
+        // connection, a stream on a connection of its own.
+        enum TReadPath
+        {
+            rpQuery,
+            rpPreparedQuery,
+            rpStreamOnDatabase,
+            rpStreamOwn
+        };
+
+        struct TReader
+        {
+            std::unique_ptr<QSqlQuery> Query;
+            std::unique_ptr<TSqlRowStream> Stream;
+
+            bool Next()
+            {
+                return Query ? NextSqlRow(*Query) : Stream->Next();
+            }
+        };
+
+        static QString Sql()
+        {
+            return QStringLiteral("SELECT n, note FROM bulk ORDER BY n");
+        }
+
+        static QString PreparedSql()
+        {
+            return QStringLiteral("SELECT n, note FROM bulk WHERE n > ? ORDER BY n");
+        }
+
+        TReader OpenReader(TReadPath path)
+        {
+            TReader reader;
+            if (path == rpQuery) {
+                reader.Query = std::make_unique<QSqlQuery>(ExecSql(Db(), Sql()));
+            } else if (path == rpPreparedQuery) {
+                reader.Query = std::make_unique<QSqlQuery>(ExecSql(Db(), PreparedSql(), {0}));
+            } else {
+                reader.Stream = std::make_unique<TSqlRowStream>(Db(),
+                                                                Sql(),
+                                                                QVariantList(),
+                                                                path == rpStreamOwn ? TSqlRowStream::cuOwnWherePossible
+                                                                                    : TSqlRowStream::cuDatabases);
+                EXPECT_EQ(reader.Stream->HasOwnConnection(), path == rpStreamOwn);
+            }
+            return reader;
+        }
+
+        // Reads every row, calling cut after the first; the rows read before the read raised, or all of them.
+        int ReadCutAfterFirstRow(TReadPath path, const std::function<void()>& cut, std::optional<ESqlError>& raised)
+        {
+            int count = 0;
+            try {
+                TReader reader = OpenReader(path);
+                while (reader.Next()) {
+                    if (++count == 1) {
+                        cut();
+                    }
+                }
+            } catch (const ESqlError& error) {
+                raised = error;
+            }
+            return count;
+        }
+
+        static constexpr TReadPath Paths[] = {rpQuery, rpPreparedQuery, rpStreamOnDatabase, rpStreamOwn};
+    };
+
+    // The server ends a read part-way (its statement cancelled, its session ended from another session): every read
+    // path raises the server's error with the statement rather than end as if the rows had run out, and the
+    // connection can be made again.
+    TEST_P(TReadCutShortTest, AReadTheServerEndsPartWayRaises)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "A SQLite file has no server session to end";
+        }
+        QSqlDatabase other = Database().OpenConnection();
+        for (const TReadPath path : Paths) {
+            for (const auto cut : {TestSupport::scCancel, TestSupport::scTerminate}) {
+                SCOPED_TRACE(
+                    QStringLiteral("path %1, %2").arg(path).arg(TestSupport::SessionCutName(cut)).toStdString());
+                std::optional<ESqlError> raised;
+                const int count = ReadCutAfterFirstRow(
+                    path, [&] { EXPECT_GE(TestSupport::CutOtherSessions(other, cut), 1); }, raised);
+                // A prepared statement's rows are sent from a store the server fills first, which a cancel does
+                // not stop: that read comes whole.
+                if (path == rpPreparedQuery && cut == TestSupport::scCancel && !raised) {
+                    EXPECT_EQ(count, RowCount());
+                    continue;
+                }
+                EXPECT_LT(count, RowCount());
+                ASSERT_TRUE(raised.has_value()) << count << " rows passed for all of them";
+                EXPECT_FALSE(raised->Message().isEmpty());
+                EXPECT_EQ(raised->Statement(), path == rpPreparedQuery ? PreparedSql() : Sql())
+                    << raised->Message().toStdString();
+                // The program's connection is made again where the session ended, and reads every row.
+                if (cut == TestSupport::scTerminate) {
+                    EXPECT_THROW(SqlScalar(Db(), QStringLiteral("SELECT 1")), ESqlError);
+                    Db().close();
+                    ASSERT_TRUE(Db().open()) << Db().lastError().text().toStdString();
+                }
+                int all = 0;
+                TReader reader = OpenReader(path);
+                while (reader.Next()) {
+                    ++all;
+                }
+                EXPECT_EQ(all, RowCount());
+            }
+        }
+    }
+
+    // A damaged page of a SQLite file, met part-way through a read, raises on every read path.
+    TEST_P(TReadCutShortTest, ADamagedPageMetPartWayRaises)
+    {
+        if (Kind() != TSqlDialectKind::skSQLite) {
+            GTEST_SKIP() << "The server keeps its own files";
+        }
+        const QString fileName = Database().Params().DataSource;
+        Db().close();
+        TestSupport::DamageMiddleLeafPage(fileName, QStringLiteral("bulk"));
+        ASSERT_TRUE(Db().open());
+        for (const TReadPath path : Paths) {
+            SCOPED_TRACE(path);
+            std::optional<ESqlError> raised;
+            const int count = ReadCutAfterFirstRow(
+                path, [] {}, raised);
+            EXPECT_GT(count, 1);
+            EXPECT_LT(count, RowCount());
+            ASSERT_TRUE(raised.has_value()) << count << " rows passed for all of them";
+            EXPECT_FALSE(raised->Message().isEmpty());
+            EXPECT_EQ(raised->Statement(), path == rpPreparedQuery ? PreparedSql() : Sql());
+        }
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TReadCutShortTest);
 
     // A database in memory has no file for a second connection: its own connection reads it.
     TEST(TSqlRowStream, ADatabaseInMemoryIsReadOnItsOwnConnection)

@@ -1,0 +1,142 @@
+#include "tests/support/ReadCut.h"
+
+#include <chrono>
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
+
+namespace TestSupport
+{
+    QString SessionCutName(TSessionCut cut)
+    {
+        return cut == scCancel ? QStringLiteral("cancelled") : QStringLiteral("terminated");
+    }
+
+    int CutOtherSessions(QSqlDatabase& from, TSessionCut cut)
+    {
+        // The sessions are found first and cut one by one: in one statement the server may call the cutting
+        // function before its other conditions, on every session, its own too.
+        QList<int> pids;
+        QSqlQuery sessions = ExecSql(from,
+                                     QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
+                                                    "current_database() AND pid <> pg_backend_pid()"));
+        while (NextSqlRow(sessions)) {
+            pids << sessions.value(0).toInt();
+        }
+        const QString sql = cut == scCancel ? QStringLiteral("SELECT pg_cancel_backend(?)")
+                                            : QStringLiteral("SELECT pg_terminate_backend(?)");
+        int count = 0;
+        for (const int pid : std::as_const(pids)) {
+            count += SqlScalar(from, sql, {pid}).toBool() ? 1 : 0;
+        }
+        return count;
+    }
+
+    TLongReadCutter::TLongReadCutter(const TSqlConnectionParams& params, TSessionCut cut)
+        : FThread([this, params, cut] { Watch(params, cut); })
+    {}
+
+    TLongReadCutter::~TLongReadCutter()
+    {
+        FStop = true;
+        if (FThread.joinable()) {
+            FThread.join();
+        }
+    }
+
+    bool TLongReadCutter::Finish()
+    {
+        FStop = true;
+        if (FThread.joinable()) {
+            FThread.join();
+        }
+        if (!FError.isEmpty()) {
+            throw ESqlError(FError);
+        }
+        return FCut;
+    }
+
+    void TLongReadCutter::Watch(const TSqlConnectionParams& params, TSessionCut cut)
+    {
+        static std::atomic<int> counter {0};
+        const QString name = QStringLiteral("vt_long_read_cutter_%1").arg(++counter);
+        try {
+            QSqlDatabase db = SqlDialect(params.Kind).Open(params, name);
+            const QString function = cut == scCancel ? QStringLiteral("SELECT pg_cancel_backend(?)")
+                                                     : QStringLiteral("SELECT pg_terminate_backend(?)");
+            while (!FStop && !FCut) {
+                const QVariant pid = SqlScalar(db,
+                                               QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
+                                                              "current_database() AND pid <> pg_backend_pid() AND "
+                                                              "state = 'active' AND wait_event = 'ClientWrite'"));
+                if (pid.isValid()) {
+                    FCut = SqlScalar(db, function, {pid}).toBool();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        } catch (const ESqlError& error) {
+            FError = error.Message();
+        }
+        CloseSqlConnection(name);
+    }
+
+    int DamageMiddleLeafPage(const QString& fileName, const QString& table)
+    {
+        const QString connection = QStringLiteral("vt_damage_page");
+        int page = 0;
+        int pageSize = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(fileName);
+            if (!db.open()) {
+                throw ESqlError(db.lastError().text(), QString(), db.lastError());
+            }
+            try {
+                pageSize = SqlScalar(db, QStringLiteral("PRAGMA page_size")).toInt();
+                // The b-tree's path orders its pages as a read in the table's order meets them.
+                QSqlQuery leaves = ExecSql(
+                    db,
+                    QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path"),
+                    {table});
+                QList<int> pages;
+                while (NextSqlRow(leaves)) {
+                    pages << leaves.value(0).toInt();
+                }
+                if (pages.size() < 3) {
+                    throw ESqlError(
+                        QStringLiteral("The table %1 has too few pages to damage one in the middle").arg(table));
+                }
+                page = pages.at(pages.size() / 2);
+            } catch (...) {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(connection);
+                throw;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(page - 1) * pageSize)
+            || file.write(QByteArray(pageSize, char(0xFF))) != pageSize) {
+            throw ESqlError(QStringLiteral("Cannot damage %1: %2").arg(fileName, file.errorString()));
+        }
+        // The file's change counter moves on, so that a connection still open drops the pages it holds.
+        constexpr qint64 ChangeCounterAt = 24;
+        QByteArray counter(4, 0);
+        if (!file.seek(ChangeCounterAt) || file.read(counter.data(), 4) != 4) {
+            throw ESqlError(QStringLiteral("Cannot damage %1: %2").arg(fileName, file.errorString()));
+        }
+        qToBigEndian(qFromBigEndian<quint32>(counter.constData()) + 1, counter.data());
+        if (!file.seek(ChangeCounterAt) || file.write(counter) != 4) {
+            throw ESqlError(QStringLiteral("Cannot damage %1: %2").arg(fileName, file.errorString()));
+        }
+        return page;
+    }
+} // namespace TestSupport
