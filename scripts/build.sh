@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds everything into ./build with all cores, through ccache: the program, the tests and the
-# benchmarks. VT_BUILD_TARGETS names other targets instead (the test script builds the benchmarks after the tests).
+# benchmarks. VT_BUILD_TARGETS names other targets instead (the run script builds only "program", the program and
+# what it loads at run time; the test script builds the benchmarks after the tests).
 # VT_JOBS caps the parallel jobs (all cores by default), for builds that share the machine.
 # VT_WERROR=ON in the environment turns warnings into errors (the test script and CI do; a user's build does not,
 # so that a newer compiler's new warning cannot stop it).

@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStringList>
 
 TRichTextPrinter::TRichTextPrinter(TTwRichText& richText)
     : FRichText(richText)
@@ -87,6 +88,17 @@ double TRichTextPrinter::FitFactor(QPainter& painter, const QRect& rect, const T
 bool TRichTextPrinter::PrintedWhole() const
 {
     return FRichText.PrintedWhole();
+}
+
+QString TRichTextPrinter::PrintedText() const
+{
+    QStringList lines;
+    for (const TTwRichText::TPrintedLine& line : FRichText.PrintedLines()) {
+        if (line.Drawn) {
+            lines.append(line.Text.trimmed());
+        }
+    }
+    return lines.join(u' ');
 }
 
 QByteArray TRichTextPrinter::SaveContent() const

@@ -25,6 +25,7 @@ public:
     bool PrintRTFText(QPainter& painter, bool checkOnly, QRect& newPageRect, const TTwRichText& source) override;
     double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) override;
     bool PrintedWhole() const override;
+    QString PrintedText() const override;
     QByteArray SaveContent() const override;
     void RestoreContent(const QByteArray& content) override;
 

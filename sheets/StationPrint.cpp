@@ -300,32 +300,48 @@ QStringList TStationPrint::TextsThatDoNotFit()
     return DescribeUnfitTexts();
 }
 
+QString TStationPrint::DescribePlace(bool heading, int item, int response) const
+{
+    const TExamSettings& terms = Terms();
+    const QString person = Person == ptExaminer     ? terms.ExaminerLabel
+                           : Person == ptRolePlayer ? terms.RolePlayerLabel
+                                                    : terms.CandLabel;
+    QString place = terms.StationLabel + u' ' + QString::number(Station->Header().fNumber) + QStringLiteral(" - ")
+                    + Station->Header().fTitle + QStringLiteral(", ") + person + QStringLiteral("s' Sheet, ");
+    if (item >= 0) {
+        place += terms.QuestionLabel + u' ' + QString::number(item + 1) + QStringLiteral(", ");
+        place += heading ? QStringLiteral("tick-box heading") : terms.ItemLabel + u' ' + QString::number(response + 1);
+    } else {
+        const TCustomItemList<TOSCEResponse>& specials = Station->fSpecials[Person];
+        const bool grade = response >= 0 && response < specials.Count() && specials[response].fKind == rtGrade;
+        place += grade ? QStringLiteral("Global rating")
+                       : QStringLiteral("Special ") + terms.ItemLabel + u' ' + QString::number(response + 1);
+    }
+    return place;
+}
+
 QStringList TStationPrint::DescribeUnfitTexts() const
 {
     if (!Station) {
         return {};
     }
-    const TExamSettings& terms = Terms();
-    const QString person = Person == ptExaminer     ? terms.ExaminerLabel
-                           : Person == ptRolePlayer ? terms.RolePlayerLabel
-                                                    : terms.CandLabel;
-    const QString sheet = terms.StationLabel + u' ' + QString::number(Station->Header().fNumber) + QStringLiteral(" - ")
-                          + Station->Header().fTitle + QStringLiteral(", ") + person + QStringLiteral("s' Sheet, ");
-    const TCustomItemList<TOSCEResponse>& specials = Station->fSpecials[Person];
     QStringList texts;
     for (const TUnfitText& unfit : FEngine->UnfitTexts()) {
-        QString where;
-        if (unfit.Item >= 0) {
-            where = terms.QuestionLabel + u' ' + QString::number(unfit.Item + 1) + QStringLiteral(", ");
-            where += unfit.Kind == TUnfitText::ukHeading ? QStringLiteral("tick-box heading")
-                                                         : terms.ItemLabel + u' ' + QString::number(unfit.Response + 1);
-        } else {
-            const bool grade =
-                unfit.Response >= 0 && unfit.Response < specials.Count() && specials[unfit.Response].fKind == rtGrade;
-            where = grade ? QStringLiteral("Global rating")
-                          : QStringLiteral("Special ") + terms.ItemLabel + u' ' + QString::number(unfit.Response + 1);
-        }
-        texts.append(sheet + where + QStringLiteral(": \"") + unfit.Text + u'"');
+        texts.append(DescribePlace(unfit.Kind == TUnfitText::ukHeading, unfit.Item, unfit.Response)
+                     + QStringLiteral(": \"") + unfit.Text + u'"');
+    }
+    return texts;
+}
+
+QStringList TStationPrint::DescribeAlikeTexts() const
+{
+    if (!Station) {
+        return {};
+    }
+    QStringList texts;
+    for (const TAlikeTexts& alike : FEngine->AlikeTexts()) {
+        texts.append(DescribePlace(alike.Kind == TUnfitText::ukHeading, alike.Item, alike.Response)
+                     + QStringLiteral(": ") + DescribeLabelsAlike(alike.Alike));
     }
     return texts;
 }

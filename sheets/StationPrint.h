@@ -157,9 +157,16 @@ public:
     QStringList TextsThatDoNotFit();
     // The texts the layout last found not to fit, named as above.
     QStringList DescribeUnfitTexts() const;
+    // The labels of one response, or headings of one row, that the layout last found to print alike, named as
+    // above with what they print: ..., Response 1: "A..." and "B..." both print "Perfor- med".
+    QStringList DescribeAlikeTexts() const;
 
 private:
     class TSpecialsLoan;
+
+    // Where on the current station's sheet a label or heading stands, counted as the layout counts them:
+    // "Station 3 - Title, Examiners' Sheet, Question 2, Response 1".
+    QString DescribePlace(bool heading, int item, int response) const;
 
     // The tracks and mark size of the sheet definition's overprint record, by which the identification row is placed.
     void CopyTrackGeometry();

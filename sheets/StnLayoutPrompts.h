@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtNumeric>
 
+#include "model/LabelFit.h"
 #include "model/ModelDefs.h"
 #include "model/ModelSets.h"
 
@@ -52,8 +53,9 @@ struct TStnResponseScores
     QString StationLabel;
     QString ItemLabel;
     bool EnhancedScoring = false;
-    // The labels of the edited response that cannot print whole in its boxes on the sheet.
-    std::function<QStringList(TCustomOSCEResponse& response)> LabelsThatDoNotFit;
+    // The labels of the edited response that cannot print whole in its boxes on the sheet, and those that print
+    // alike there.
+    std::function<TLabelFit(TCustomOSCEResponse& response)> CheckLabels;
 };
 
 // What the layout window asks the person editing: a rich text, a number, a warning, and the Borders and the two

@@ -62,11 +62,11 @@ bool TStnLayoutEditing::EditResponseScores(const QString& caption, TCustomOSCERe
         }
     }
     // Measured where the response stands: the copy the dialog edits does not carry its place on the sheet.
-    request.LabelsThatDoNotFit =
+    request.CheckLabels =
         [this, noTickBox, first = response.fFirstArea, last = response.fLastArea](TCustomOSCEResponse& edited) {
             edited.fFirstArea = first;
             edited.fLastArea = last;
-            return Engine().LabelsThatDoNotFit(edited, noTickBox);
+            return Engine().CheckLabels(edited, noTickBox);
         };
     if (!FPrompts.EditResponseScores(request)) {
         return false;

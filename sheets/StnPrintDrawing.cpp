@@ -268,11 +268,37 @@ void TfrmOSCEStnPrint::PrintLabel(const QString& text,
     FText->SetNoNewPage(true);
     QRect sameRect;
     FText->PrintRTFText(*FCanvas, checkOnly, sameRect, Source());
+    if (checkOnly) {
+        return;
+    }
     // Printed as far as it goes; the user is told before printing.
-    if (!checkOnly && !FText->PrintedWhole()) {
+    if (!FText->PrintedWhole()) {
         TUnfitText unfit = FLabelOwner;
         unfit.Text = text;
         FUnfitTexts.append(unfit);
+    }
+    FPrintedLabels.append({text, FText->PrintedText()});
+}
+
+// Labels that differ but print the same (both cut after the same letters, say) leave the examiner two boxes that
+// cannot be told apart: they are grouped by what they print, in the order they stand; a label written twice is one.
+void TfrmOSCEStnPrint::NoteLabelsAlike()
+{
+    QList<TLabelsAlike> groups;
+    for (const auto& [text, printed] : std::as_const(FPrintedLabels)) {
+        const auto group = std::find_if(
+            groups.begin(), groups.end(), [&printed](const TLabelsAlike& alike) { return alike.Printed == printed; });
+        if (group == groups.end()) {
+            groups.append({{text}, printed});
+        } else if (!group->Labels.contains(text)) {
+            group->Labels.append(text);
+        }
+    }
+    FPrintedLabels.clear();
+    for (TLabelsAlike& group : groups) {
+        if (group.Labels.size() > 1) {
+            FAlikeTexts.append({FLabelOwner.Kind, FLabelOwner.Item, FLabelOwner.Response, std::move(group)});
+        }
     }
 }
 
@@ -310,6 +336,7 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
     }
     const int e = (strip.Bottom - strip.Top) / areas;
     const int columnWidth = ColumnWidth();
+    FPrintedLabels.clear();
     // The labels of a pre-defined response are the form's own: printed where the form has no texts.
     const bool labels = response->fPrintText || response->fPrintScore || response->fPreDefined;
     const bool checkOnly = PrePrinted();
@@ -342,6 +369,7 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
             }
             DrawBoxOutline(box, pen);
         }
+        NoteLabelsAlike();
         return;
     }
 
@@ -404,6 +432,7 @@ void TfrmOSCEStnPrint::DrawResponseBoxes(TCustomOSCEResponse* response, const QR
         }
         cursor = {strip.Left, cursor.Top + e, strip.Left + columnWidth, cursor.Bottom + e};
     }
+    NoteLabelsAlike();
 }
 
 void TfrmOSCEStnPrint::DrawBoxOutline(const QRect& box, int pen)
@@ -432,9 +461,11 @@ void TfrmOSCEStnPrint::DrawTickBoxHeadings(const QRect& rect, int inset)
     };
     // The headings of a row are set in one size, as the labels of a response are.
     const double factor = !headings.isEmpty() && !PrePrinted() ? LabelsFactor(headings, cell(1), Qt::AlignHCenter) : 1;
+    FPrintedLabels.clear();
     for (int k = 1; k <= headings.size(); ++k) {
         PrintLabel(headings.at(k - 1), cell(k), Qt::AlignHCenter, PrePrinted(), factor);
     }
+    NoteLabelsAlike();
 }
 
 void TfrmOSCEStnPrint::DrawRegionFrame(const QRect& rect,

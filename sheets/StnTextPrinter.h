@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QString>
 
 #include "foundation/TwRichText.h"
 
@@ -42,6 +43,9 @@ public:
     virtual double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) = 0;
     // Whether the last drawing print showed the whole text inside its rectangle.
     virtual bool PrintedWhole() const = 0;
+    // What the last drawing print showed: the lines it drew, each trimmed, joined by blanks (a word broken with a
+    // hyphen reads "Perfor- med"), so that two texts can be told to print alike.
+    virtual QString PrintedText() const = 0;
 
     // The text itself, kept aside while a page header borrows the rich text.
     virtual QByteArray SaveContent() const = 0;

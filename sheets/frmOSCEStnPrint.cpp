@@ -157,7 +157,12 @@ const QList<TUnfitText>& TfrmOSCEStnPrint::UnfitTexts() const
     return FUnfitTexts;
 }
 
-QStringList TfrmOSCEStnPrint::LabelsThatDoNotFit(TCustomOSCEResponse& response, bool noTickBox)
+const QList<TAlikeTexts>& TfrmOSCEStnPrint::AlikeTexts() const
+{
+    return FAlikeTexts;
+}
+
+TLabelFit TfrmOSCEStnPrint::CheckLabels(TCustomOSCEResponse& response, bool noTickBox)
 {
     if (!FClientDef || !FSheetDef || !FStationDetail || PrePrinted()) {
         return {};
@@ -178,19 +183,25 @@ QStringList TfrmOSCEStnPrint::LabelsThatDoNotFit(TCustomOSCEResponse& response, 
     QPainter painter(&page);
     QPainter* const canvas = FCanvas;
     const QList<TUnfitText> unfit = FUnfitTexts;
+    const QList<TAlikeTexts> alike = FAlikeTexts;
     const auto restore = qScopeGuard([&] {
         FCanvas = canvas;
         FUnfitTexts = unfit;
+        FAlikeTexts = alike;
     });
     FCanvas = &painter;
     FUnfitTexts.clear();
+    FAlikeTexts.clear();
     FLabelOwner = {};
     DrawResponseBoxes(&response, Device(WithBottom(first->fRespRect, last->fRespRect.Bottom)), noTickBox);
-    QStringList labels;
+    TLabelFit fit;
     for (const TUnfitText& text : std::as_const(FUnfitTexts)) {
-        labels.append(text.Text);
+        fit.DoNotFit.append(text.Text);
     }
-    return labels;
+    for (const TAlikeTexts& texts : std::as_const(FAlikeTexts)) {
+        fit.PrintAlike.append(texts.Alike);
+    }
+    return fit;
 }
 
 IStnTextPrinter& TfrmOSCEStnPrint::TextPrinter() const
@@ -314,6 +325,7 @@ void TfrmOSCEStnPrint::PrintToCanvas()
     });
     fPageNo = 1;
     FUnfitTexts.clear();
+    FAlikeTexts.clear();
     FFA = nullptr;
     FLA = nullptr;
     FSaveFA = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QBrush>
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include "model/CustomItemList.h"
+#include "model/LabelFit.h"
 #include "model/ModelDefs.h"
 #include "model/ModelSets.h"
 #include "model/SheetRect.h"
@@ -51,6 +53,16 @@ struct TUnfitText
     // The response (from 0) in its item, or among the station's specials and grades; -1 for a heading.
     int Response = -1;
     QString Text;
+};
+
+// Labels of one response, or headings of one row of tick boxes, that differ but print alike where they stand.
+struct TAlikeTexts
+{
+    // Whose labels or headings they are, counted as for a text that does not fit.
+    TUnfitText::TKind Kind = TUnfitText::ukLabel;
+    int Item = -1;
+    int Response = -1;
+    TLabelsAlike Alike;
 };
 
 // The station sheet layout: flows one station's texts, seen by one person, through the question areas of a
@@ -143,11 +155,14 @@ public:
     // The number of the page being drawn, from 1.
     int PageNo() const;
     // The labels of the response (a copy being edited of one the last PrintToCanvas placed) that cannot print whole
-    // in its boxes there, measured without drawing on the canvas; none on a pre-printed form.
-    QStringList LabelsThatDoNotFit(TCustomOSCEResponse& response, bool noTickBox);
+    // in its boxes there, and those that print alike, measured without drawing on the canvas; none on a pre-printed
+    // form.
+    TLabelFit CheckLabels(TCustomOSCEResponse& response, bool noTickBox);
     // The texts the last PrintToCanvas could not print whole, in the order it met them (none on a pre-printed form,
     // which carries the texts itself).
     const QList<TUnfitText>& UnfitTexts() const;
+    // The labels and headings the last PrintToCanvas printed alike, in the order it met them.
+    const QList<TAlikeTexts>& AlikeTexts() const;
     IStnTextPrinter& TextPrinter() const;
     // What the layout window is editing.
     TStnEditState& EditState();
@@ -202,6 +217,8 @@ private:
     void LoadLabel(const QString& text, const QRect& cell, Qt::Alignment alignment, double factor);
     // The factor at which each of the texts fits a cell of that size, so that texts read alike when set in one size.
     double LabelsFactor(const QStringList& texts, const QRect& cell, Qt::Alignment alignment);
+    // After the labels of a response or the headings of a row: notes those that printed alike.
+    void NoteLabelsAlike();
     // The response's first count labels.
     QStringList OptionLabels(const TCustomOSCEResponse& response, int count) const;
     QString OptionLabel(const TCustomOSCEResponse& response, int option) const;
@@ -245,6 +262,9 @@ private:
     // Whose labels or headings are being printed, and the texts found not to fit whole.
     TUnfitText FLabelOwner;
     QList<TUnfitText> FUnfitTexts;
+    // The labels of the response or row being printed with what each printed, and the labels found to print alike.
+    QList<std::pair<QString, QString>> FPrintedLabels;
+    QList<TAlikeTexts> FAlikeTexts;
 
     // The flow's state.
     int fPageNo = 1;

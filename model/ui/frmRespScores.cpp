@@ -15,6 +15,7 @@
 #include "foundation/ui/fraButtons.h"
 #include "model/CustomOSCEItem.h"
 #include "model/CustomOSCEResponse.h"
+#include "model/LabelFit.h"
 #include "model/OSCEStationDetail.h"
 #include "model/ui/PrintBoxes.h"
 #include "model/ui/ScoreChecks.h"
@@ -48,31 +49,46 @@ namespace
         return SameTexts(response.fTextList, texts) && SameTexts(response.fScoreList, scores);
     }
 
-    // Labels too long for their boxes on the sheet: kept only when the user says so.
-    bool KeepLabelsThatDoNotFit(QWidget* parent, const QStringList& labels)
+    // Labels that print alike, or too long for their boxes on the sheet: kept only when the user says so. Labels
+    // that print alike come first: an examiner cannot tell their boxes apart.
+    bool KeepLabelsAsTheyPrint(QWidget* parent, const TLabelFit& fit)
     {
-        if (labels.isEmpty()) {
+        if (fit.DoNotFit.isEmpty() && fit.PrintAlike.isEmpty()) {
             return true;
         }
-        QStringList quoted;
-        for (const QString& label : labels) {
-            quoted.append(u'"' + label + u'"');
+        QStringList parts;
+        if (!fit.PrintAlike.isEmpty()) {
+            QStringList alike;
+            for (const TLabelsAlike& labels : fit.PrintAlike) {
+                alike.append(DescribeLabelsAlike(labels));
+            }
+            parts.append(QStringLiteral("These labels print alike on the sheet, so that an examiner cannot tell their "
+                                        "boxes apart:\n\n")
+                         + alike.join(u'\n'));
+        }
+        if (!fit.DoNotFit.isEmpty()) {
+            QStringList quoted;
+            for (const QString& label : fit.DoNotFit) {
+                quoted.append(u'"' + label + u'"');
+            }
+            parts.append((fit.DoNotFit.size() == 1 ? QStringLiteral("This label does not fit whole in its box")
+                                                   : QStringLiteral("These labels do not fit whole in their boxes"))
+                         + QStringLiteral(" on the sheet, even in the smallest legible size and broken with hyphens, "
+                                          "and would print only as far as the box goes:\n\n")
+                         + quoted.join(u'\n'));
         }
         const auto captions = [](QMessageBox& box) {
             box.button(QMessageBox::Yes)->setText(QStringLiteral("Keep Anyway"));
             box.button(QMessageBox::No)->setText(QStringLiteral("Go Back"));
         };
-        const QString text =
-            (labels.size() == 1 ? QStringLiteral("This label does not fit whole in its box")
-                                : QStringLiteral("These labels do not fit whole in their boxes"))
-            + QStringLiteral(
-                " on the sheet, even in the smallest legible size and broken with hyphens, and would print "
-                "only as far as the box goes:\n\n")
-            + quoted.join(u'\n') + QStringLiteral("\n\nKeep them anyway, or go back and shorten them?");
+        const QString question = fit.PrintAlike.isEmpty()
+                                     ? QStringLiteral("Keep them anyway, or go back and shorten them?")
+                                     : QStringLiteral("Keep them anyway, or go back and word them apart?");
         return TMessageBox::Show(parent,
                                  QMessageBox::Warning,
-                                 QStringLiteral("Labels That Do Not Fit"),
-                                 text,
+                                 fit.PrintAlike.isEmpty() ? QStringLiteral("Labels That Do Not Fit")
+                                                          : QStringLiteral("Labels That Print Alike"),
+                                 parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + question,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No,
                                  captions)
@@ -414,7 +430,7 @@ void TfrmRespScores::accept()
         return;
     }
     Store();
-    if (fLabelCheck && !KeepLabelsThatDoNotFit(this, fLabelCheck(*fResponse))) {
+    if (fLabelCheck && !KeepLabelsAsTheyPrint(this, fLabelCheck(*fResponse))) {
         return;
     }
     TfrmBaseDialog::accept();

@@ -3,9 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include <QStringList>
-
 #include "foundation/ui/frmBaseDialog.h"
+#include "model/LabelFit.h"
 #include "model/ModelDefs.h"
 
 class TCustomOSCEItem;
@@ -56,9 +55,9 @@ public:
     void SetItemLabel(const QString& value);
     QString StationLabel() const;
     void SetStationLabel(const QString& value);
-    // Answers the labels of the response as edited that cannot print whole on the station's sheet; asked on OK,
-    // which then offers to keep them anyway or go back.
-    using TLabelCheck = std::function<QStringList(TCustomOSCEResponse& response)>;
+    // Answers the labels of the response as edited that cannot print whole on the station's sheet and those that
+    // print alike there; asked on OK, which then offers to keep them anyway or go back.
+    using TLabelCheck = std::function<TLabelFit(TCustomOSCEResponse& response)>;
     void SetLabelCheck(TLabelCheck check);
 
 public slots:

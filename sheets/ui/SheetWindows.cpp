@@ -41,7 +41,8 @@ namespace
     void PrintPreviewed(TStationPrint& printer, QWidget* parent)
     {
         try {
-            if (!ConfirmUnfitTexts(parent, printer.TextsThatDoNotFit())) {
+            const QStringList unfit = printer.TextsThatDoNotFit();
+            if (!ConfirmUnfitTexts(parent, printer.DescribeAlikeTexts(), unfit)) {
                 return;
             }
         } catch (const ETwError& error) {

@@ -112,6 +112,6 @@ bool TStnLayoutDialogs::EditResponseScores(const TStnResponseScores& request)
     dialog.SetStationLabel(request.StationLabel);
     dialog.SetItemLabel(request.ItemLabel);
     dialog.SetEnhancedScoring(request.EnhancedScoring);
-    dialog.SetLabelCheck(request.LabelsThatDoNotFit);
+    dialog.SetLabelCheck(request.CheckLabels);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -17,22 +17,33 @@ namespace
     }
 } // namespace
 
-bool ConfirmUnfitTexts(QWidget* parent, const QStringList& texts)
+bool ConfirmUnfitTexts(QWidget* parent, const QStringList& alike, const QStringList& texts)
 {
-    if (texts.isEmpty()) {
+    if (alike.isEmpty() && texts.isEmpty()) {
         return true;
+    }
+    QStringList parts;
+    if (!alike.isEmpty()) {
+        parts.append((alike.size() == 1 ? QStringLiteral("These labels print alike")
+                                        : QStringLiteral("These %1 sets of labels print alike").arg(alike.size()))
+                     + QStringLiteral(" on the sheet, so that an examiner cannot tell their boxes apart:\n\n")
+                     + alike.join(u'\n'));
+    }
+    if (!texts.isEmpty()) {
+        parts.append(List(texts));
     }
     const auto captions = [](QMessageBox& box) {
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Print Anyway"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Go Back"));
     };
-    return TMessageBox::Show(parent,
-                             QMessageBox::Warning,
-                             QStringLiteral("Texts That Do Not Fit"),
-                             List(texts) + QStringLiteral("\n\nPrint anyway, or go back and edit them?"),
-                             QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No,
-                             captions)
+    return TMessageBox::Show(
+               parent,
+               QMessageBox::Warning,
+               alike.isEmpty() ? QStringLiteral("Texts That Do Not Fit") : QStringLiteral("Labels That Print Alike"),
+               parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nPrint anyway, or go back and edit them?"),
+               QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No,
+               captions)
            == QMessageBox::Yes;
 }
 

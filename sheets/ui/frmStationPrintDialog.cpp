@@ -278,7 +278,7 @@ void TfrmStationPrintDialog::btnAlignClick()
     }
 }
 
-QStringList TfrmStationPrintDialog::TextsThatDoNotFit()
+bool TfrmStationPrintDialog::ConfirmSheetTexts()
 {
     const TPrintExamChoices choices = Choices();
     TOSCEStation* const current = FStation.Station;
@@ -301,6 +301,7 @@ QStringList TfrmStationPrintDialog::TextsThatDoNotFit()
         stations.append(current);
     }
     const TOSCE* osce = FStation.OSCE();
+    QStringList alike;
     QStringList texts;
     for (TOSCEStation* station : std::as_const(stations)) {
         // Only the sheets the run prints.
@@ -310,8 +311,9 @@ QStringList TfrmStationPrintDialog::TextsThatDoNotFit()
         }
         FStation.Station = station;
         texts += FStation.TextsThatDoNotFit();
+        alike += FStation.DescribeAlikeTexts();
     }
-    return texts;
+    return ConfirmUnfitTexts(this, alike, texts);
 }
 
 void TfrmStationPrintDialog::accept()
@@ -331,8 +333,9 @@ void TfrmStationPrintDialog::accept()
         TMessageBox::Error(this, *problem);
         return;
     }
-    // A text cut at its box's edge is not left for the user to find on the printed sheets.
-    if (!ConfirmUnfitTexts(this, TextsThatDoNotFit())) {
+    // A text cut at its box's edge, or two boxes whose labels print alike, are not left for the user to find on the
+    // printed sheets.
+    if (!ConfirmSheetTexts()) {
         return;
     }
     const std::optional<QString> chosen = FChooser(FPrinter, this);

@@ -68,8 +68,9 @@ private:
     // The candidates a merged run prints: through the candidate list with its filters, else all of them.
     int MergedCount() const;
     void ShowRecordCount(int count, bool filtered);
-    // The texts of the sheets the choices print that cannot be printed whole.
-    QStringList TextsThatDoNotFit();
+    // The labels of the sheets the choices print that print alike and the texts that cannot be printed whole, told
+    // before printing: true when there are none or the user prints anyway.
+    bool ConfirmSheetTexts();
 
     std::unique_ptr<Ui::frmStationPrintDialog> FUi;
     TStationPrint& FStation;

@@ -143,6 +143,11 @@ bool TFakeTextPrinter::PrintedWhole() const
     return true;
 }
 
+QString TFakeTextPrinter::PrintedText() const
+{
+    return FPrinted;
+}
+
 double TFakeTextPrinter::FitFactor(QPainter&, const QRect&, const TTwRichText&)
 {
     return 1;
@@ -176,6 +181,7 @@ bool TFakeTextPrinter::PrintRTFText(QPainter& painter, bool checkOnly, QRect& ne
     if (checkOnly) {
         FPage.setBottom(FPage.top() + LastPageLines(lines, Capacity(FPage)) * LineHeight);
     } else {
+        FPrinted = source.Text().simplified();
         const QRect before = FPage;
         bool takeNewRect = false;
         if (FNewPageRequired && !FNoNewPage) {

@@ -33,6 +33,8 @@ public:
     double FitFactor(QPainter& painter, const QRect& rect, const TTwRichText& source) override;
     // Every text is drawn whole: the fake pages a text that does not fit instead of cutting it.
     bool PrintedWhole() const override;
+    // The whole of the last text drawn.
+    QString PrintedText() const override;
     QByteArray SaveContent() const override;
     void RestoreContent(const QByteArray& content) override;
 
@@ -51,4 +53,5 @@ private:
     bool FStripSpaces = false;
     TTwRichText::TNewPageProc FNewPageProc;
     QByteArray FContent;
+    QString FPrinted;
 };

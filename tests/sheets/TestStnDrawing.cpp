@@ -490,4 +490,52 @@ namespace
         EXPECT_FALSE(Ink(Edges(600, 320, 800, 360))) << "below the row";
         EXPECT_TRUE(Ink(Edges(600, 50, 650, 90))) << "the special's label";
     }
+
+    // Two labels of one response that differ but print the same once fitted into the tick boxes of an examiner's
+    // sheet are named together, by their item and response, with what both print (the lines drawn, joined); labels
+    // that print otherwise are not, nor are labels written alike, nor labels alike in two different responses.
+    TEST_F(TStnFittingTest, LabelsOfOneResponseThatPrintAlikeAreListed)
+    {
+        const QString prompted = QStringLiteral("Performed with prompting from the examiner");
+        const QString competent = QStringLiteral("Performed competently without prompting");
+        Fixture.Detail.fTickBoxEx = true;
+        Fixture.Detail.fTickBoxHeadingsEx = {QStringLiteral("Partly"), QStringLiteral("Done")};
+        Engine->Settings().Person = ptExaminer;
+        const auto addResponse = [this](const QString& item, const QStringList& labels) {
+            TCustomOSCEResponse& response = Fixture.AddResponse(Fixture.AddItem(item), QStringLiteral("Response"), 0);
+            response.fTextList = labels;
+            response.fScoreList = {QStringLiteral("0"), QStringLiteral("1")};
+        };
+        addResponse(QStringLiteral("Differ"), {QStringLiteral("No"), QStringLiteral("Yes")});
+        addResponse(QStringLiteral("Alike"), {prompted, competent});
+        addResponse(QStringLiteral("Same"), {QStringLiteral("Yes"), QStringLiteral("Yes")});
+        addResponse(QStringLiteral("Across"), {prompted, QStringLiteral("No")});
+        Print();
+
+        ASSERT_EQ(Engine->AlikeTexts().size(), 1);
+        const TAlikeTexts& alike = Engine->AlikeTexts().at(0);
+        EXPECT_EQ(alike.Kind, TUnfitText::ukLabel);
+        EXPECT_EQ(alike.Item, 1);
+        EXPECT_EQ(alike.Response, 0);
+        EXPECT_EQ(alike.Alike.Labels, QStringList({prompted, competent}));
+        EXPECT_TRUE(alike.Alike.Printed.startsWith(QStringLiteral("Pe"))) << alike.Alike.Printed.toStdString();
+        EXPECT_LT(alike.Alike.Printed.size(), competent.size()) << "cut where the box ends";
+        // Both are cut, so both are listed as not fitting too.
+        EXPECT_GE(Engine->UnfitTexts().size(), 2);
+
+        // The response Scores dialog's check, of a copy being edited measured where the response stands.
+        const TCustomOSCEResponse& placed = Fixture.Items[1].Responses()[0];
+        TCustomOSCEResponse edited;
+        edited.Assign(&placed);
+        edited.fFirstArea = placed.fFirstArea;
+        edited.fLastArea = placed.fLastArea;
+        edited.fTextList = {prompted, competent};
+        const TLabelFit fit = Engine->CheckLabels(edited, false);
+        ASSERT_EQ(fit.PrintAlike.size(), 1);
+        EXPECT_EQ(fit.PrintAlike.at(0).Labels, QStringList({prompted, competent}));
+        EXPECT_EQ(fit.PrintAlike.at(0).Printed, alike.Alike.Printed);
+        edited.fTextList = {prompted, QStringLiteral("Done")};
+        EXPECT_TRUE(Engine->CheckLabels(edited, false).PrintAlike.isEmpty());
+        EXPECT_EQ(Engine->AlikeTexts().size(), 1) << "the layout's own list is kept";
+    }
 } // namespace

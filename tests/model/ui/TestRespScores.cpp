@@ -12,6 +12,7 @@
 #include "foundation/ui/fraButtons.h"
 #include "model/CustomOSCEItem.h"
 #include "model/CustomOSCEResponse.h"
+#include "model/LabelFit.h"
 #include "model/OSCEStationDetail.h"
 #include "model/ui/frmRespScores.h"
 #include "tests/model/ui/DialogControls.h"
@@ -80,6 +81,7 @@ private slots:
     void boxSizeLabelFallsBack();
     void pastedScoreKeepsTheDialogOpen();
     void labelsThatCannotFitAreToldOnOk();
+    void labelsThatPrintAlikeAreToldOnOk();
 };
 
 void TTestRespScores::init()
@@ -302,7 +304,7 @@ void TTestRespScores::labelsThatCannotFitAreToldOnOk()
     QStringList asked;
     dialog.SetLabelCheck([&asked](TCustomOSCEResponse& response) {
         asked = response.fTextList;
-        return response.fTextList.filter(QStringLiteral("without"));
+        return TLabelFit {response.fTextList.filter(QStringLiteral("without")), {}};
     });
     station.Open(dialog);
     auto* grid = FindChild<QTableWidget>(&dialog, "sgdScores");
@@ -323,12 +325,53 @@ void TTestRespScores::labelsThatCannotFitAreToldOnOk()
 
     // Labels that fit close the dialog without a word.
     TfrmRespScores fitting;
-    fitting.SetLabelCheck([](TCustomOSCEResponse&) { return QStringList(); });
+    fitting.SetLabelCheck([](TCustomOSCEResponse&) { return TLabelFit(); });
     station.Open(fitting);
     TMessageBox::ResetCounters();
     QTest::mouseClick(fitting.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
     QCOMPARE(TMessageBox::ShownCount(), 0);
     QCOMPARE(fitting.result(), int(QDialog::Accepted));
+}
+
+// Two labels that print alike on the station's sheet (as its layout answers for the response as edited): OK names
+// them together with what both print, before the labels that do not fit, with "Go Back" the default, which leaves
+// the dialog open; "Keep Anyway" keeps them.
+void TTestRespScores::labelsThatPrintAlikeAreToldOnOk()
+{
+    const QString prompted = QStringLiteral("Performed with prompting from the examiner");
+    const QString competent = QStringLiteral("Performed competently without prompting");
+    TStation station;
+    TfrmRespScores dialog;
+    dialog.SetLabelCheck([&](TCustomOSCEResponse& response) {
+        TLabelFit fit;
+        if (response.fTextList.contains(prompted) && response.fTextList.contains(competent)) {
+            fit.DoNotFit = {prompted, competent};
+            fit.PrintAlike = {{{prompted, competent}, QStringLiteral("Perfor- med")}};
+        }
+        return fit;
+    });
+    station.Open(dialog);
+    auto* grid = FindChild<QTableWidget>(&dialog, "sgdScores");
+    grid->item(0, 0)->setText(prompted);
+    grid->item(1, 0)->setText(competent);
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastDefaultButton(), QMessageBox::No);
+    const QString text = TMessageBox::LastText();
+    const QString pair =
+        u'"' + prompted + QStringLiteral("\" and \"") + competent + QStringLiteral("\" both print \"Perfor- med\"");
+    QVERIFY2(text.startsWith(QStringLiteral("These labels print alike")), qPrintable(text));
+    QVERIFY2(text.contains(pair), qPrintable(text));
+    QVERIFY2(text.indexOf(pair) < text.indexOf(QStringLiteral("do not fit whole")), qPrintable(text));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.result() != QDialog::Accepted);
+
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    QTest::mouseClick(dialog.findChild<TfraButtons*>()->btnOK, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(station.Response.fTextList, QStringList({prompted, competent}));
 }
 
 VT_QTEST_MAIN(TTestRespScores)

@@ -1002,7 +1002,7 @@ void TTestLayoutEditing::aLabelTooLongForItsBoxIsToldOnce()
     h.Prompts.ResponseScores = [&tooLong, &told](const TStnResponseScores& request) {
         request.Response->fPrintText = true;
         request.Response->fTextList = {QStringLiteral("A"), tooLong};
-        told = request.LabelsThatDoNotFit(*request.Response);
+        told = request.CheckLabels(*request.Response).DoNotFit;
         return true;
     };
     h.Click(h.StripOf(h.Response(1, 1).fFirstArea));

@@ -108,6 +108,7 @@ private slots:
     void aFormWithoutTracksPerInchIsRefused();
     void textsThatDoNotFitAreListedBeforePrinting_data();
     void textsThatDoNotFitAreListedBeforePrinting();
+    void labelsThatPrintAlikeAreNamedFirst();
 
 private:
     TfrmStationPrintDialog* Open(TPersonType defaultPerson = ptAll);
@@ -392,6 +393,45 @@ void TTestStationPrintDialog::textsThatDoNotFitAreListedBeforePrinting()
     QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
     QCOMPARE(TMessageBox::ShownCount(), 0);
     QCOMPARE(FChooserCalls.size(), printAnyway ? 2 : 1);
+}
+
+// Two labels of one response that differ but print the same in their tick boxes on the examiners' sheet: the list
+// before printing names them first, together, with what both print, and then the texts that do not fit; "Go Back"
+// is the default and leaves the dialog open.
+void TTestStationPrintDialog::labelsThatPrintAlikeAreNamedFirst()
+{
+    F->AddItems(ptExaminer, 2);
+    F->Station->StationDetail().fTickBoxEx = true;
+    F->Station->StationDetail().fTickBoxHeadingsEx = {QStringLiteral("Partly"), QStringLiteral("Done")};
+    const QString prompted = QStringLiteral("Performed with prompting from the examiner");
+    const QString competent = QStringLiteral("Performed competently without prompting");
+    QStringList& labels = F->Station->fItems[ptExaminer][1].Responses()[0].fTextList;
+    labels[0] = prompted;
+    labels[1] = competent;
+    Open();
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastDefaultButton(), QMessageBox::No);
+    const QString text = TMessageBox::LastText();
+    const QString pair = u"Station 3 - Blood pressure, Examiners' Sheet, Question 2, Response 1: \""_s + prompted
+                         + u"\" and \""_s + competent + u"\" both print \""_s;
+    QVERIFY2(text.startsWith(QStringLiteral("These labels print alike")), qPrintable(text));
+    QVERIFY2(text.contains(pair), qPrintable(text));
+    QVERIFY2(text.indexOf(pair) < text.indexOf(QStringLiteral("do not fit whole")), qPrintable(text));
+    QVERIFY(FChooserCalls.isEmpty());
+    QVERIFY(FDialog->isVisible());
+
+    // Worded apart where the boxes print them, they are not named; the long one is still listed as not fitting.
+    labels[1] = QStringLiteral("Done");
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    Open();
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QVERIFY2(!TMessageBox::LastText().contains(QStringLiteral("print alike")), qPrintable(TMessageBox::LastText()));
+    QVERIFY(TMessageBox::LastText().contains(u'"' + prompted + u'"'));
 }
 
 VT_QTEST_MAIN(TTestStationPrintDialog)
