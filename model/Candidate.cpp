@@ -6,10 +6,12 @@
 
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlRowStream.h"
 #include "platform/sql/SqlTransaction.h"
 #include "data/SqlUtilities.h"
 #include "data/twDataset.h"
 #include "data/twExamTable.h"
+#include "model/PersonNumber.h"
 
 namespace
 {
@@ -204,50 +206,54 @@ int TCandidate::NextCandRef(int examNo) const
     return largest + 1;
 }
 
-bool TCandidate::FindCandNo(TtwDataset* table, const QString& number)
-{
-    Bind(table);
-    return fBinding.Table != nullptr && fBinding.Table->Locate(QStringLiteral("candno"), number);
-}
-
 bool TCandidate::FindCandRef(TtwDataset* table, int ref)
 {
     Bind(table);
     return fBinding.Table != nullptr && fBinding.Table->Locate(QStringLiteral("candref"), ref);
 }
 
-int TCandidate::CountCandNo(TtwDataset* table, const QString& number, int except)
+QList<int> TCandidate::CandRefsOfNumber(TtwDataset* table, const QString& number, int except)
 {
     Bind(table);
+    QList<int> refs;
     if (fBinding.Table == nullptr) {
-        return 0;
+        return refs;
     }
     TtwDataset& dataset = *fBinding.Table;
+    const QString key = PersonNumberKey(number);
+    const auto take = [&](int ref, const QString& candNo) {
+        if ((except == 0 || ref != except) && PersonNumberKey(candNo) == key) {
+            refs.append(ref);
+        }
+    };
     if (SharedTable(fBinding)) {
+        // The database cannot fold case beyond ASCII (SQLite) nor trim as the rule does, so the rows are compared
+        // here; a number of digits narrows them to those containing it first.
         const auto* examTable = dynamic_cast<const TtwExamTable*>(&dataset);
         QSqlDatabase db = dataset.Database();
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE examno = ? AND candno = ?")
+        QString sql = QStringLiteral("SELECT candref, candno FROM %1 WHERE examno = ?")
                           .arg(dataset.Dialect().QuoteIdentifier(fBinding.TableName.toLower()));
-        QVariantList values {examTable != nullptr ? examTable->ExamNo() : fExamNo, number};
-        if (except != 0) {
-            sql += QStringLiteral(" AND (candref IS NULL OR candref <> ?)");
-            values.append(except);
+        QVariantList values {examTable != nullptr ? examTable->ExamNo() : fExamNo};
+        if (PersonNumberMatchesVerbatim(number)) {
+            sql += QStringLiteral(" AND candno LIKE ?");
+            values.append(u'%' + PersonNumberText(number) + u'%');
         }
-        return SqlScalar(db, sql, values).toInt();
+        TSqlRowStream rows(db, sql, values);
+        while (rows.Next()) {
+            take(rows.Value(0).toInt(), rows.Value(1).toString());
+        }
+        return refs;
     }
     TtwField* numbers = dataset.FindField(QStringLiteral("candno"));
-    TtwField* refs = dataset.FindField(QStringLiteral("candref"));
+    TtwField* refColumn = dataset.FindField(QStringLiteral("candref"));
     if (numbers == nullptr || !dataset.Active()) {
-        return 0;
+        return refs;
     }
-    int count = 0;
     for (int row = 0; row < dataset.RecordCount(); ++row) {
-        const bool excepted = except != 0 && refs != nullptr && dataset.ValueAt(row, refs->Index()).toInt() == except;
-        if (!excepted && dataset.ValueAt(row, numbers->Index()).toString().compare(number, Qt::CaseInsensitive) == 0) {
-            ++count;
-        }
+        take(refColumn != nullptr ? dataset.ValueAt(row, refColumn->Index()).toInt() : 0,
+             dataset.ValueAt(row, numbers->Index()).toString());
     }
-    return count;
+    return refs;
 }
 
 void TCandidate::CreateNew(TtwDataset* dataset, int examNo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "model/DatasetBinding.h"
@@ -38,14 +39,13 @@ public:
     // one): the largest stored in the table plus 1, whatever the dataset's order or filter; for a dataset without
     // a table or a legacy Paradox table, the largest of its rows plus 1. 1 when there is none; 0 without a dataset.
     int GetNextCandRef(TtwDataset* table);
-    // Locates the row whose number equals the text exactly (case-sensitive), or whose reference is the number.
-    bool FindCandNo(TtwDataset* table, const QString& number);
     bool FindCandRef(TtwDataset* table, int ref);
-    // How many rows of the examination (that of an examination table when the dataset is one) hold the number,
-    // compared without regard to case as the database compares it, leaving out the row with the reference `except`
-    // (0: none). A sheet carries only the number, so a number on file twice cannot say whose marks they are. The
-    // database's tables are asked themselves, whatever the dataset's filter; another dataset's rows are counted.
-    int CountCandNo(TtwDataset* table, const QString& number, int except = 0);
+    // The references of the rows of the examination (that of an examination table when the dataset is one) whose
+    // number is one with the given number (SamePersonNumber), in no particular order, leaving out the row with the
+    // reference `except` (0: none); a row without a reference gives 0. A sheet carries only the number, so a number
+    // on file twice cannot say whose marks they are. The database's tables are asked themselves, whatever the
+    // dataset's filter; another dataset's rows are searched.
+    QList<int> CandRefsOfNumber(TtwDataset* table, const QString& number, int except = 0);
     // Appends a row for the examination with the next reference, keeping the "(not used)" marks of the current row
     // (the pattern), loads the candidate from it and leaves it in insert state for the caller to complete and post.
     void CreateNew(TtwDataset* dataset, int examNo);

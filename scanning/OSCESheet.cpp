@@ -24,6 +24,7 @@
 #include "model/ModelPrompt.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "model/PersonNumber.h"
 #include "model/RichTextTools.h"
 #include "model/SheetDef.h"
 #include "model/SheetIdRow.h"
@@ -390,25 +391,28 @@ bool TOSCESheet::Identify(TSheetState& s)
         } else {
             number = QString::fromLatin1(fOSCEBuffer.CandNo.Marks);
         }
-        number = number.trimmed();
+        number = PersonNumberText(number);
         if (s.Valid) {
             bool isInteger = false;
             number.toInt(&isInteger);
-            // A filter may keep a candidate on file out of the table: adding the number again would make two
-            // candidates of one number, so the database is asked.
-            const auto hiddenOnFile = [&] {
-                s.Cand->fExamNo = fOSCE->fExamNo;
-                return s.Cand->CountCandNo(fCandTable, number) > 0;
-            };
-            if (s.Cand->FindCandNo(fCandTable, number)) {
+            // The database is asked, by the rule the editors and the import keep: a filter may keep a candidate on
+            // file out of the table, and adding the number again would make two candidates of one number.
+            s.Cand->fExamNo = fOSCE->fExamNo;
+            const QList<int> onFile = s.Cand->CandRefsOfNumber(fCandTable, number);
+            const auto inTable = std::find_if(
+                onFile.cbegin(), onFile.cend(), [&](int ref) { return s.Cand->FindCandRef(fCandTable, ref); });
+            const bool found = inTable != onFile.cend();
+            if (found) {
                 s.Cand->LoadFromFile(fCandTable);
                 s.C = s.Cand->fCandRef;
+            }
+            if (onFile.size() > 1) {
                 // An older database may hold the number twice: the marks could belong to either.
-                if (s.Cand->CountCandNo(fCandTable, number) > 1) {
-                    s.Invalid(terms.CandLabel + QStringLiteral(" number ") + number
-                              + QStringLiteral(" on file more than once. "));
-                }
-            } else if (hiddenOnFile()) {
+                s.Invalid(terms.CandLabel + QStringLiteral(" number ") + number
+                          + QStringLiteral(" on file more than once. "));
+            } else if (found) {
+                // The one candidate of the number.
+            } else if (!onFile.isEmpty()) {
                 s.Invalid(terms.CandLabel + QStringLiteral(" number ") + number
                           + QStringLiteral(" is on file but hidden by a filter. "));
                 s.Cand->fCandNo.clear();
@@ -446,18 +450,20 @@ bool TOSCESheet::CheckExaminer(TSheetState& s)
     }
     const QString person = PersonLabel(s.T);
     TCandidate examiner(fOSCE->fClientDef ? &fOSCE->fClientDef->ExtraFields() : nullptr);
-    if (fExaminerTable == nullptr || !examiner.FindCandNo(fExaminerTable, s.E)) {
+    examiner.fExamNo = fOSCE->fExamNo;
+    const QList<int> onFile = fExaminerTable != nullptr ? examiner.CandRefsOfNumber(fExaminerTable, s.E) : QList<int>();
+    // An older database may hold the number twice: the sheet could belong to either.
+    if (onFile.size() > 1) {
+        s.Invalid(QStringLiteral(" ") + person + QStringLiteral(" number ") + s.E
+                  + QStringLiteral(" on file more than once. "));
+        return false;
+    }
+    if (onFile.isEmpty() || !examiner.FindCandRef(fExaminerTable, onFile.front())) {
         s.Invalid(QStringLiteral(" ") + person + QStringLiteral(" number ") + s.E
                   + QStringLiteral(" not found on file. "));
         return false;
     }
     examiner.LoadFromFile(fExaminerTable);
-    // An older database may hold the number twice: the sheet could belong to either.
-    if (examiner.CountCandNo(fExaminerTable, s.E) > 1) {
-        s.Invalid(QStringLiteral(" ") + person + QStringLiteral(" number ") + s.E
-                  + QStringLiteral(" on file more than once. "));
-        return false;
-    }
     s.R = examiner.fCandRef;
     const TCandidate& cand = *s.Cand;
 

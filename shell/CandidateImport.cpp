@@ -10,6 +10,7 @@
 #include "foundation/DateText.h"
 #include "model/Candidate.h"
 #include "model/ExamSettings.h"
+#include "model/PersonNumber.h"
 #include "model/TextChecks.h"
 
 namespace
@@ -181,13 +182,13 @@ bool TCandidateImport::ReadRows(int examNo,
     FPeople.Clear();
     FErrors.clear();
     ComputePadLengths();
-    // The numbers read so far, ignoring case: a search of the list for every row would grow with its square.
+    // The numbers read so far, by the number rule: a search of the list for every row would grow with its square.
     QSet<QString> numbers;
     int row = FColumns.HeaderRow ? 1 : 0;
     for (; !FSheet.CellText(row, FColumns.CandNo).isEmpty(); ++row) {
         auto person = std::make_unique<TCandidate>(&FExtraFields);
         person->fExamNo = examNo;
-        person->fCandNo = Padded(Text(row, FColumns.CandNo), FColumns.CandNo, FColumns.PadNumber);
+        person->fCandNo = PersonNumberText(Padded(Text(row, FColumns.CandNo), FColumns.CandNo, FColumns.PadNumber));
         const QString& number = person->fCandNo;
         person->fCandName = FColumns.CandName >= 0 ? Text(row, FColumns.CandName) : CandidateNotUsed;
         const auto optional = [this, row](int column, bool pad) {
@@ -213,8 +214,8 @@ bool TCandidateImport::ReadRows(int examNo,
         if (onFile && onFile(number) && !takeFileRow) {
             AddError(number, FLabel + QStringLiteral(" already on file"));
         }
-        if (!numbers.contains(number.toCaseFolded())) {
-            numbers.insert(number.toCaseFolded());
+        if (const QString key = PersonNumberKey(number); !numbers.contains(key)) {
+            numbers.insert(key);
             FPeople.AddObject(number, std::move(person));
         } else {
             AddError(number, QStringLiteral("Duplicate ") + FLabel + QStringLiteral(" Number"));

@@ -11,14 +11,7 @@
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
 #include "model/CandidateList.h"
-
-namespace
-{
-    QString NumberKey(const QString& number)
-    {
-        return number.toCaseFolded();
-    }
-} // namespace
+#include "model/PersonNumber.h"
 
 TCandidateImportSave::TCandidateImportSave(const QString& connection, const QString& table, int examNo)
     : FRows(std::make_unique<TtwExamTable>(dtADO, examNo))
@@ -42,7 +35,7 @@ void TCandidateImportSave::ReadRows()
     const int printed = FRows->FieldByName(QStringLiteral("printed")).Index();
     for (int row = 0; row < FRows->RecordCount(); ++row) {
         // The first of repeated numbers is the one a search finds.
-        FNumbers.insert(NumberKey(FRows->ValueAt(row, number).toString()),
+        FNumbers.insert(PersonNumberKey(FRows->ValueAt(row, number).toString()),
                         TFileRow {row + 1, FRows->ValueAt(row, printed).toBool()});
         FLargestRef = std::max(FLargestRef, FRows->ValueAt(row, ref).toInt());
     }
@@ -55,7 +48,7 @@ bool TCandidateImportSave::HasRows() const
 
 bool TCandidateImportSave::OnFile(const QString& number) const
 {
-    return FNumbers.contains(NumberKey(number));
+    return FNumbers.contains(PersonNumberKey(number));
 }
 
 int TCandidateImportSave::CountPrinted() const
@@ -103,14 +96,15 @@ std::optional<int> TCandidateImportSave::Save(TCandidateList& people,
         if (progress && !progress(i, person.fCandNo)) {
             return std::nullopt;
         }
-        if (const auto found = FNumbers.constFind(NumberKey(person.fCandNo)); found != FNumbers.cend()) {
+        if (const auto found = FNumbers.constFind(PersonNumberKey(person.fCandNo)); found != FNumbers.cend()) {
             if (!takeFileRow) {
                 throw ETwError(options.Label + u' ' + person.fCandNo + QStringLiteral(" - ") + options.Label
                                + QStringLiteral(" already on file"));
             }
             FRows->SetRecNo(found->RecNo);
-            // The number keeps its spelling on file: sheets already printed may carry it.
-            person.fCandNo = FRows->FieldByName(QStringLiteral("candno")).AsString();
+            // The number keeps its spelling on file, sheets already printed may carry it; only blanks around it,
+            // which an older version stored, go.
+            person.fCandNo = PersonNumberText(FRows->FieldByName(QStringLiteral("candno")).AsString());
             person.fCandRef = FRows->FieldByName(QStringLiteral("candref")).AsInteger();
             person.fPrinted = found->Printed;
             FRows->Edit();

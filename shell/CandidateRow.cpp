@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "model/Candidate.h"
 #include "model/ExtraFields.h"
+#include "model/PersonNumber.h"
 #include "model/TextChecks.h"
 
 namespace
@@ -65,7 +66,7 @@ QString TCandidateRow::Text(TField field) const
 void TCandidateRow::SetText(TField field, const QString& text)
 {
     BeginEdit();
-    Field(field).SetAsString(text);
+    Field(field).SetAsString(field == cfNumber ? PersonNumberText(text) : text);
 }
 
 QString TCandidateRow::Reference() const
@@ -133,7 +134,10 @@ QList<TCandidateRow::TField> TCandidateRow::MissingFields() const
         if (!Used(field)) {
             continue;
         }
-        if (field == cfStartStation ? StartStation() == 0 : Text(field).isEmpty()) {
+        const bool empty = field == cfStartStation ? StartStation() == 0
+                           : field == cfNumber     ? PersonNumberText(Text(field)).isEmpty()
+                                                   : Text(field).isEmpty();
+        if (empty) {
             missing << field;
         }
     }
@@ -163,6 +167,10 @@ void TCandidateRow::Post(TCandidate& candidate, const QStringList& extraValues)
     }
     if (fields.Count() > 0) {
         fields.SaveToFile(*FDataset);
+    }
+    // A row an older version stored with blanks around its number is stored without them.
+    if (const QString number = Text(cfNumber); number != PersonNumberText(number)) {
+        SetText(cfNumber, number);
     }
     candidate.LoadFromFile(FDataset);
     candidate.SaveToFile(FDataset);

@@ -46,6 +46,7 @@ public:
     bool Inserting() const;
 
     QString Text(TField field) const;
+    // The number is written without blanks around it.
     void SetText(TField field, const QString& text);
     QString Reference() const;
     bool Printed() const;
@@ -67,9 +68,9 @@ public:
     // An empty value is no value and passes.
     static std::optional<QString> InvalidExtraValue(const TExtraFields& fields, const QStringList& values);
 
-    // Takes the extra fields' values into the candidate and the row, then writes the row through the candidate
-    // and posts it: a new row of the shared tables gets its reference under the table's number lock. Raises what
-    // the database raises; the row then stays in its edit state.
+    // Takes the extra fields' values into the candidate and the row, then writes the row (its number without blanks
+    // around it) through the candidate and posts it: a new row of the shared tables gets its reference under the
+    // table's number lock. Raises what the database raises; the row then stays in its edit state.
     void Post(TCandidate& candidate, const QStringList& extraValues);
     // Drops the row's changes; a row that was appended goes.
     void Cancel();

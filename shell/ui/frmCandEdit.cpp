@@ -17,6 +17,7 @@
 #include "model/Candidate.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
+#include "model/PersonNumber.h"
 #include "ui_frmCandEdit.h"
 
 namespace
@@ -300,9 +301,9 @@ void TfrmCandEdit::OKClicked()
         return;
     }
     // A sheet carries only the number: a second row with it would leave the marks of two people under one.
-    const QString number = FRow.Text(TCandidateRow::cfNumber);
+    const QString number = PersonNumberText(FRow.Text(TCandidateRow::cfNumber));
     const int own = FRow.Inserting() ? 0 : FRow.Reference().toInt();
-    if (FCandidate->CountCandNo(FRow.Dataset(), number, own) > 0) {
+    if (!FCandidate->CandRefsOfNumber(FRow.Dataset(), number, own).isEmpty()) {
         const TExamSettings& terms = CurrentExamTerms();
         const QString label = FExaminers ? terms.ExaminerLabel : terms.CandLabel;
         FUi->edNo->setFocus();

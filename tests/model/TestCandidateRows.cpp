@@ -145,7 +145,7 @@ TEST_P(CandidateRows, MarkAsPrintedNeedsATableName)
     EXPECT_TRUE(candidate.fPrinted);
 }
 
-TEST_P(CandidateRows, RowRoundTripsWithItsExtraFieldsAndLooksUpNumbersExactly)
+TEST_P(CandidateRows, RowRoundTripsWithItsExtraFieldsAndLooksUpNumbersByTheNumberRule)
 {
     auto table = ExamTable(QStringLiteral("cands"));
     TCandidate candidate(&FFields);
@@ -167,8 +167,10 @@ TEST_P(CandidateRows, RowRoundTripsWithItsExtraFieldsAndLooksUpNumbersExactly)
               QStringLiteral("Gender=F\r\nYear=3\r\n"));
 
     TCandidate read(&FFields);
-    EXPECT_FALSE(read.FindCandNo(table.get(), QStringLiteral("a1"))) << "case-sensitive";
-    ASSERT_TRUE(read.FindCandNo(table.get(), QStringLiteral("A1")));
+    EXPECT_EQ(read.CandRefsOfNumber(table.get(), QStringLiteral(" a1")), QList<int> {8});
+    EXPECT_TRUE(read.CandRefsOfNumber(table.get(), QStringLiteral("A1"), 8).isEmpty()) << "the row itself left out";
+    EXPECT_TRUE(read.CandRefsOfNumber(table.get(), QStringLiteral("A01")).isEmpty());
+    ASSERT_TRUE(read.FindCandRef(table.get(), 8));
     ASSERT_TRUE(read.LoadFromFile(table.get()));
     EXPECT_EQ(read.WriteToString(), candidate.WriteToString());
     EXPECT_EQ(read.fCandRef, 8);

@@ -12,6 +12,7 @@
 #include "model/ScriptedPrompt.h"
 #include "scanning/OSCESheet.h"
 #include "scanning/RespList.h"
+#include "tests/model/PersonNumberCases.h"
 #include "tests/scanning/AcceptanceExam.h"
 #include "tests/support/DialectTest.h"
 
@@ -202,6 +203,72 @@ namespace
                                "VALUES (5, 4, '01', 'Ann again', 0, 0)"));
         FExaminers.Refresh();
         Exam->Session().ExamSettings().MultipleExaminerAsked = true;
+        EXPECT_FALSE(Accept(MarkedBy("01")));
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("Examiner number 01 on file more than once. ")))
+            << FSheet->ScanLog().last().toStdString();
+    }
+
+    // A sheet is filed under the one row whose number is its number after trimming and case folding, whatever
+    // blanks an older version stored around it; a second such row refuses the sheet with its log line naming the
+    // number. Each case's given number is on file, the sheet's boxes hold the case's other number.
+    TEST_P(OSCESheetAcceptance, NumbersAreFoundByTheNumberRule)
+    {
+        for (const TPersonNumberCase& c : PersonNumberCases) {
+            SCOPED_TRACE(c.Name);
+            const QString read = c.OnFile.toString().trimmed();
+            ExecSql(Db(), QStringLiteral("DELETE FROM candresps"));
+            ExecSql(Db(), QStringLiteral("DELETE FROM cands WHERE candref > 1"));
+            ExecSql(Db(), QStringLiteral("UPDATE cands SET candno = ? WHERE candref = 1"), {c.Given.toString()});
+            Exam->Cands.Close();
+            NewSheet();
+            FSheet->SetPage(1);
+            const QByteArray marks = read.leftJustified(4, u' ').toLatin1();
+            const QByteArray sheet = Document(IdRow(0, 0, 0, 0), marks.constData(), "01", " S", " B AB  P    ");
+            EXPECT_EQ(Accept(sheet), c.Same) << FSheet->ScanLog().last().toStdString();
+            EXPECT_EQ(Rows(QStringLiteral("candref = 1")), c.Same ? 4 : 0);
+            if (!c.Same) {
+                EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("Candidate number ") + read
+                                                              + QStringLiteral(" not found on file. ")))
+                    << FSheet->ScanLog().last().toStdString();
+            }
+
+            // The sheet's own number on file too, as an older version stored it.
+            ExecSql(Db(), QStringLiteral("DELETE FROM candresps"));
+            ExecSql(Db(),
+                    QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, printed) "
+                                   "VALUES (5, 2, ?, 'Twin', 0)"),
+                    {c.OnFile.toString()});
+            Exam->Cands.Close();
+            NewSheet();
+            FSheet->SetPage(1);
+            if (c.Same) {
+                EXPECT_FALSE(Accept(sheet));
+                EXPECT_EQ(Rows(), 0);
+                EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("Candidate number ") + read
+                                                              + QStringLiteral(" on file more than once. ")))
+                    << FSheet->ScanLog().last().toStdString();
+            } else {
+                EXPECT_TRUE(Accept(sheet)) << FSheet->ScanLog().last().toStdString();
+                EXPECT_EQ(Rows(QStringLiteral("candref = 2")), 4);
+            }
+        }
+    }
+
+    TEST_P(OSCESheetAcceptance, ExaminerNumbersAreFoundByTheNumberRule)
+    {
+        UseExaminers();
+        Exam->Session().ExamSettings().MultipleExaminerAsked = true;
+        ExecSql(Db(), QStringLiteral("UPDATE examiners SET candno = ' 01' WHERE candref = 1"));
+        FExaminers.Refresh();
+        ASSERT_TRUE(Accept(MarkedBy("01"))) << FSheet->ScanLog().last().toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("examinerno = 1")), 4);
+
+        ExecSql(Db(), QStringLiteral("DELETE FROM candresps"));
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO examiners (examno, candref, candno, candname, startstn, printed) "
+                               "VALUES (5, 4, '01 ', 'Ann again', 0, 0)"));
+        FExaminers.Refresh();
         EXPECT_FALSE(Accept(MarkedBy("01")));
         EXPECT_EQ(Rows(), 0);
         EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("Examiner number 01 on file more than once. ")))

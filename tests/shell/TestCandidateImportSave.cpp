@@ -20,6 +20,7 @@
 #include "shell/CandidateImport.h"
 #include "shell/CandidateImportSave.h"
 #include "tests/model/ModelDatabaseFixture.h"
+#include "tests/model/PersonNumberCases.h"
 
 namespace
 {
@@ -221,6 +222,32 @@ TEST_P(CandidateImportSave, ANumberAddedByAnotherUserSinceTheCheckStopsAnAppend)
         EXPECT_STREQ(error.what(), "Candidate A6 - Candidate already on file");
     }
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM cands WHERE examno = 5"_qs).toInt(), 3);
+}
+
+// A number of the list is on file when the number rule finds it there, blanks an older version stored around the
+// row's number included: appending refuses it with the import's wording, merging takes that row and stores its
+// number without the blanks. Another number is added as it reads, without blanks.
+TEST_P(CandidateImportSave, NumbersOnFileAreFoundByTheNumberRule)
+{
+    for (const TPersonNumberCase& c : PersonNumberCases) {
+        SCOPED_TRACE(c.Name);
+        Exec(u"DELETE FROM cands WHERE examno = 5 AND candref > 7"_qs);
+        AddRow(5, 9, c.OnFile.toString(), u"Zoe"_qs, false);
+        const QString given = c.Given.toString();
+        const QByteArray csv = "No,Name,Centre\n" + StringToAnsi(given) + ",Yan,South\n";
+        const QStringList onFile {u"Candidate "_qs + given.trimmed() + u" - Candidate already on file"_qs};
+        EXPECT_EQ(Read(csv, false), c.Same ? onFile : QStringList());
+        if (!c.Same) {
+            Save();
+            EXPECT_EQ(Scalar(u"SELECT candno FROM cands WHERE candname = 'Yan'"_qs).toString(), given.trimmed());
+            continue;
+        }
+        EXPECT_TRUE(Read(csv, true).isEmpty());
+        Save();
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM cands WHERE examno = 5"_qs).toInt(), 3);
+        EXPECT_EQ(Scalar(u"SELECT candname FROM cands WHERE candref = 9"_qs).toString(), u"Yan"_qs);
+        EXPECT_EQ(Scalar(u"SELECT candno FROM cands WHERE candref = 9"_qs).toString(), c.OnFile.toString().trimmed());
+    }
 }
 
 TEST_P(CandidateImportSave, AnImportAndAnotherUsersAdditionsNeverShareAReference)

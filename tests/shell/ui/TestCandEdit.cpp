@@ -1,8 +1,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -12,6 +14,7 @@
 #include "model/Candidate.h"
 #include "model/OSCE.h"
 #include "shell/ui/frmCandEdit.h"
+#include "tests/model/PersonNumberCases.h"
 #include "tests/shell/ui/CandidateWindowFixture.h"
 #include "tests/support/QtTestMain.h"
 
@@ -32,6 +35,9 @@ private slots:
     void cancelAfterAddLeavesNoRow();
     void aNumberOnFileIsRefused_data();
     void aNumberOnFileIsRefused();
+    void numbersAreOneByTheNumberRule_data();
+    void numbersAreOneByTheNumberRule();
+    void aNumberStoredWithBlanksIsStoredWithoutThem();
 
 private:
     // The rows every test starts from: candidate A1 and examiner E1 (reference 1 each), three stations.
@@ -355,6 +361,98 @@ void TTestCandEdit::aNumberOnFileIsRefused()
     QCOMPARE(FDialog->result(), int(QDialog::Accepted));
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE examno = 5").arg(tableName)).toInt(), 3);
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE candno = 'B2'").arg(tableName)).toInt(), 1);
+}
+
+void TTestCandEdit::numbersAreOneByTheNumberRule_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addColumn<bool>("examiners");
+    for (const auto& [dialect, kind] :
+         {std::pair {"SQLite", TSqlDialectKind::skSQLite}, std::pair {"PostgreSQL", TSqlDialectKind::skPostgreSQL}}) {
+        QTest::addRow("%s: candidates", dialect) << kind << false;
+        QTest::addRow("%s: examiners", dialect) << kind << true;
+    }
+}
+
+// A new person's number is refused when the number rule finds it on file in the examination (blanks around either
+// number and case do not tell numbers apart, zeros do), with the import's wording; otherwise it is stored without
+// the blanks around it. Each case of the table in turn, on one database.
+void TTestCandEdit::numbersAreOneByTheNumberRule()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QFETCH(bool, examiners);
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        if (!TestSupport::PostgresServer()) {
+            QSKIP("No PostgreSQL test server");
+        }
+        FFixture.reset();
+        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
+        Fill();
+    }
+    const QString tableName = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
+    const QString label = examiners ? QStringLiteral("Examiner") : QStringLiteral("Candidate");
+    TtwExamTable& table = examiners ? FFixture->CandData().dsExaminer() : FFixture->CandData().dsCand();
+    const auto rows = [&] {
+        return FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE examno = 5").arg(tableName)).toInt();
+    };
+    for (const TPersonNumberCase& c : PersonNumberCases) {
+        const auto name = qScopeGuard([&c] {
+            if (QTest::currentTestFailed()) {
+                qWarning("In the case \"%s\"", c.Name);
+            }
+        });
+        FDialog.reset();
+        FFixture->Exec(QStringLiteral("DELETE FROM %1 WHERE candref > 1").arg(tableName));
+        FFixture->Exec(
+            QStringLiteral("INSERT INTO %1 (examno, candref, candno, candname, printed) VALUES (5, 2, ?, 'Zoe', 0)")
+                .arg(tableName),
+            {c.OnFile.toString()});
+        table.Close();
+        table.Open();
+        FCandidate = std::make_unique<TCandidate>(examiners ? nullptr : FFields.get());
+        FCandidate->CreateNew(&table, TCandidateWindowFixture::ExamNo);
+        Open(examiners);
+        for (const char* box : {"cbName", "cbCentre", "cbExamDay", "cbSession", "cbCircuit", "cbStartStation"}) {
+            if (Find<QCheckBox>(box)->isChecked()) {
+                Find<QCheckBox>(box)->click();
+            }
+        }
+        // Committed as an input method commits it: key clicks cannot type an accented letter.
+        const QString given = c.Given.toString();
+        QInputMethodEvent typed;
+        typed.setCommitString(given);
+        QApplication::sendEvent(Find<QLineEdit>("edNo"), &typed);
+        QCOMPARE(Find<QLineEdit>("edNo")->text(), given);
+        if (c.Same) {
+            TMessageBox::SetNextAnswers({QMessageBox::Ok});
+            ClickOK();
+            QCOMPARE(TMessageBox::LastText(),
+                     label + u' ' + given.trimmed() + QStringLiteral(" - ") + label
+                         + QStringLiteral(" already on file"));
+            QVERIFY(FDialog->isVisible());
+            FDialog->reject();
+            QCOMPARE(rows(), 2);
+            continue;
+        }
+        ClickOK();
+        QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+        QCOMPARE(rows(), 3);
+        QCOMPARE(
+            FFixture->Scalar(QStringLiteral("SELECT candno FROM %1 WHERE examno = 5 AND candref = 3").arg(tableName))
+                .toString(),
+            given.trimmed());
+    }
+}
+
+// A row an older version stored with blanks around its number is stored without them once edited.
+void TTestCandEdit::aNumberStoredWithBlanksIsStoredWithoutThem()
+{
+    FFixture->Exec(QStringLiteral("UPDATE cands SET candno = ' A1 ' WHERE candref = 1"));
+    Open(false);
+    QCOMPARE(Find<QLineEdit>("edNo")->text(), QStringLiteral(" A1 "));
+    ClickOK();
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(Stored(QStringLiteral("candno")), QStringLiteral("A1"));
 }
 
 VT_QTEST_MAIN(TTestCandEdit)
