@@ -5,9 +5,11 @@
 
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqlRowStream.h"
 #include "platform/sql/SqlScript.h"
 #include "platform/sql/SqlTransaction.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/LocaleNames.h"
 
 namespace
 {
@@ -74,6 +76,49 @@ namespace
                   QStringLiteral("adams"));
         EXPECT_THROW(ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {QStringLiteral("SMITH")}),
                      ESqlError);
+    }
+
+    // Names in the order of the user's language, as the program's own collator puts them: on the database's
+    // connection, on a row stream's own, and on a connection copied from another rather than opened by the dialect.
+    TEST_P(TSqlDialectTest, NamesSortInTheOrderOfTheUsersLanguage)
+    {
+        const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
+        CreatePeople();
+        const QStringList names = TestSupport::AccentedNames();
+        for (const QString& name : names) {
+            ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {name});
+        }
+        const QStringList expected = TestSupport::CollatorSorted(names, TestSupport::EnglishLocale());
+        const auto sorted = [&](QSqlDatabase& db) {
+            QSqlQuery query = ExecSql(db,
+                                      QStringLiteral("SELECT name FROM people ORDER BY %1, id")
+                                          .arg(Dialect().NameOrder(db, QStringLiteral("name"))));
+            QStringList read;
+            while (query.next()) {
+                read << query.value(0).toString();
+            }
+            return read;
+        };
+        EXPECT_EQ(sorted(Db()), expected);
+
+        TSqlRowStream rows(Db(),
+                           QStringLiteral("SELECT name FROM people ORDER BY %1 DESC, id")
+                               .arg(Dialect().NameOrder(Db(), QStringLiteral("name"))),
+                           {},
+                           TSqlRowStream::cuOwnWherePossible);
+        EXPECT_TRUE(rows.HasOwnConnection());
+        QStringList streamed;
+        while (rows.Next()) {
+            streamed.prepend(rows.Value(0).toString());
+        }
+        EXPECT_EQ(streamed, expected);
+
+        {
+            QSqlDatabase copy = QSqlDatabase::cloneDatabase(Db(), QStringLiteral("people copy"));
+            ASSERT_TRUE(copy.open());
+            EXPECT_EQ(sorted(copy), expected);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("people copy"));
     }
 
     TEST_P(TSqlDialectTest, IdentityColumnsNumberNewRowsAndBlobsKeepBytes)
