@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include "platform/sql/SqlError.h"
@@ -119,6 +120,47 @@ namespace
             EXPECT_EQ(sorted(copy), expected);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("people copy"));
+    }
+
+    // A PostgreSQL database whose own collation is a language's keeps it: its administrator chose it for everyone
+    // who shares the database, whatever the language of one user.
+    TEST_P(TSqlDialectTest, APostgresDatabaseOfALanguageSortsNamesByItsOwnCollation)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "a SQLite database has no collation of its own";
+        }
+        const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
+        TSqlConnectionParams params = Database().Params();
+        params.InitialCatalog += QStringLiteral("_sv");
+        try {
+            ExecSql(Db(),
+                    QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'sv-SE' "
+                                   "LOCALE 'C.UTF-8'")
+                        .arg(Dialect().QuoteCatalogueName(params.InitialCatalog)));
+        } catch (const ESqlError& error) {
+            GTEST_SKIP() << "the server makes no database of an ICU collation: " << error.what();
+        }
+        const auto drop = qScopeGuard([&] { Dialect().DropDatabase(params); });
+        const QString connection = QStringLiteral("swedish names");
+        {
+            QSqlDatabase swedish = OpenSqlConnection(params, connection);
+            Dialect().PrepareDatabase(swedish);
+            ExecSql(swedish, QStringLiteral("CREATE TABLE people (name citext)"));
+            for (const QString& name : TestSupport::AccentedNames()) {
+                ExecSql(swedish, QStringLiteral("INSERT INTO people (name) VALUES (?)"), {name});
+            }
+            const QString order = Dialect().NameOrder(swedish, QStringLiteral("name"));
+            EXPECT_FALSE(order.contains(QStringLiteral("COLLATE"))) << order.toStdString();
+            QSqlQuery query = ExecSql(swedish, QStringLiteral("SELECT name FROM people ORDER BY ") + order);
+            QStringList read;
+            while (query.next()) {
+                read << query.value(0).toString();
+            }
+            EXPECT_EQ(
+                read,
+                TestSupport::CollatorSorted(TestSupport::AccentedNames(), QLocale(QLocale::Swedish, QLocale::Sweden)));
+        }
+        CloseSqlConnection(connection);
     }
 
     TEST_P(TSqlDialectTest, IdentityColumnsNumberNewRowsAndBlobsKeepBytes)
