@@ -531,7 +531,23 @@ void TTestCandChild::sortByNameFollowsTheUsersLanguage()
     Show(examiners);
     Command(actCandsSortByNumber)->trigger();
     Command(actCandsSortByName)->trigger();
-    QCOMPARE(ColumnTexts(QStringLiteral("candname")), TestSupport::CollatorSorted(names, TestSupport::EnglishLocale()));
+    const QStringList sorted = TestSupport::CollatorSorted(names, TestSupport::EnglishLocale());
+    QCOMPARE(ColumnTexts(QStringLiteral("candname")), sorted);
+    // The name column's filter list too, where names differing only in case are one value.
+    FChild->OpenFilterList(ColumnOf(QStringLiteral("candname")));
+    auto* list = Find<QListWidget>("lbxFilter");
+    QStringList listed;
+    for (int row = 2; row < list->count(); ++row) {
+        listed << list->item(row)->text().toLower();
+    }
+    QStringList distinct;
+    for (const QString& name : sorted) {
+        if (!distinct.contains(name.toLower())) {
+            distinct << name.toLower();
+        }
+    }
+    QCOMPARE(listed, distinct);
+    FChild->ChooseFilterItem(0);
     // The numbers keep the order they had, letter by letter without regard to case.
     Command(actCandsSortByNumber)->trigger();
     QCOMPARE(Numbers(),
