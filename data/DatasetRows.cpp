@@ -5,10 +5,11 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
+#include <QCollator>
 #include <QString>
 #include <QStringView>
-
-#include <sys/mman.h>
 
 #include "data/DatasetValueCompare.h"
 
@@ -378,7 +379,7 @@ void TDatasetRows::Remove(int row)
     FRows.erase(FRows.begin() + row);
 }
 
-int TDatasetRows::Compare(const TRowRef& a, const TRowRef& b, int column) const
+int TDatasetRows::Compare(const TRowRef& a, const TRowRef& b, int column, const QCollator& collator) const
 {
     const std::uint8_t aTag = Tags(a.Cells)[column];
     const std::uint8_t bTag = Tags(b.Cells)[column];
@@ -395,9 +396,9 @@ int TDatasetRows::Compare(const TRowRef& a, const TRowRef& b, int column) const
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (aTag == QMetaType::QString && bTag == QMetaType::QString) {
-        return TextOf(aCell).compare(TextOf(bCell), Qt::CaseInsensitive);
+        return collator.compare(TextOf(aCell), TextOf(bCell));
     }
-    return CompareDatasetValues(Make(a.Cells, column), Make(b.Cells, column));
+    return CompareDatasetValues(Make(a.Cells, column), Make(b.Cells, column), collator);
 }
 
 bool TDatasetRows::Matches(int row, int column, const QVariant& key, Qt::CaseSensitivity cs, bool partial) const

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+class QCollator;
+
 // The rows a dataset holds in memory, typed: each value takes one 8-byte cell and a one-byte tag that says what the
 // cell holds. Numbers, Booleans, dates and times sit in their cell; texts and bytes sit apart in a pool the cell
 // points into; a NULL keeps its type in the cell; any other value (a date-time) is kept whole in a list apart that
@@ -59,7 +61,7 @@ public:
     template <typename TLess> void StableSort(TLess less);
     // Two rows' values in a column compared as CompareDatasetValues compares them, without making them where both
     // are numbers or texts.
-    int Compare(const TRowRef& a, const TRowRef& b, int column) const;
+    int Compare(const TRowRef& a, const TRowRef& b, int column, const QCollator& collator) const;
     // Whether a row's value in a column matches a key as DatasetValueMatches has it, without making a text.
     bool Matches(int row, int column, const QVariant& key, Qt::CaseSensitivity cs, bool partial) const;
 

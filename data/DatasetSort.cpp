@@ -1,7 +1,9 @@
 #include "data/DatasetSort.h"
 
+#include <QCollator>
 #include <QStringList>
 
+#include "platform/base/NameOrder.h"
 #include "data/DatasetFields.h"
 #include "data/DatasetRows.h"
 
@@ -73,9 +75,11 @@ void TDatasetSort::Apply(TDatasetRows& rows, const TDatasetFields& fields) const
     for (const TSortSpec& spec : FSpecs) {
         keys.append({fields.ByName(spec.Name).Index(), spec.Descending});
     }
+    // Names and other texts in the order of the user's language, as the reports put them.
+    const QCollator collator = NameCollator();
     rows.StableSort([&](const TDatasetRows::TRowRef& a, const TDatasetRows::TRowRef& b) {
         for (const TSortKey& key : std::as_const(keys)) {
-            const int order = rows.Compare(a, b, key.Field);
+            const int order = rows.Compare(a, b, key.Field, collator);
             if (order != 0) {
                 return key.Descending ? order > 0 : order < 0;
             }

@@ -17,7 +17,8 @@ public:
     void SetText(const QString& sort);
     bool IsEmpty() const;
 
-    // Orders the rows, equal ones keeping the order they had; raises for a field the dataset lacks.
+    // Orders the rows, texts as names are ordered (CompareDatasetValues), equal ones keeping the order they had;
+    // raises for a field the dataset lacks.
     void Apply(TDatasetRows& rows, const TDatasetFields& fields) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "data/DatasetValueCompare.h"
 
+#include <QCollator>
 #include <QDateTime>
 
 namespace
@@ -23,7 +24,7 @@ namespace
     }
 } // namespace
 
-int CompareDatasetValues(const QVariant& a, const QVariant& b)
+int CompareDatasetValues(const QVariant& a, const QVariant& b, const QCollator& collator)
 {
     const bool aNull = a.isNull();
     const bool bNull = b.isNull();
@@ -40,7 +41,7 @@ int CompareDatasetValues(const QVariant& a, const QVariant& b)
         const QDateTime y = b.toDateTime();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    return collator.compare(a.toString(), b.toString());
 }
 
 bool DatasetValueMatches(const QVariant& value, const QVariant& key, Qt::CaseSensitivity cs, bool partial)

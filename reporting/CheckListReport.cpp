@@ -171,8 +171,9 @@ void TCheckListReport::LoadCandidates(const std::vector<TCondition>& conditions)
     if (fAllSessions) {
         query.SQL() << QStringLiteral("AND session <> ''");
     }
+    QSqlDatabase db = QSqlDatabase::database(MainConnectionName(), false);
     const QString order = fSortOrder == cstNumber ? QStringLiteral("candno")
-                          : fSortOrder == cstName ? QStringLiteral("candname")
+                          : fSortOrder == cstName ? SqlDialectOf(db).NameOrder(db, QStringLiteral("candname"))
                                                   : QStringLiteral("candref");
     query.SQL() << (fAllSessions ? QStringLiteral("ORDER BY centre, examday, circuit, session, ")
                                  : QStringLiteral("ORDER BY centre, examday, session, circuit, startstn desc, "))

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include "platform/sql/SqlDialect.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/Plurals.h"
 #include "data/twQuery.h"
@@ -171,9 +172,10 @@ QStringList TExportOptions::OfferedColumns(const TExportMode& mode,
     if (records.Contains(mode.Examiners ? erExaminers : erCands) && !mode.ExaminerScores()) {
         TtwQuery query;
         query.SetDatabaseName(connection);
-        query.SQL() << (mode.Examiners
-                            ? QStringLiteral("SELECT * FROM examiners WHERE examno = ? ORDER BY candname, id")
-                            : QStringLiteral("SELECT * FROM cands WHERE examno = ? ORDER BY candname, id"));
+        QSqlDatabase db = query.Database();
+        query.SQL() << QStringLiteral("SELECT * FROM %1 WHERE examno = ? ORDER BY %2, id")
+                           .arg(mode.Examiners ? QStringLiteral("examiners") : QStringLiteral("cands"),
+                                query.Dialect().NameOrder(db, QStringLiteral("candname")));
         query.Params() << osce.fExamNo;
         query.Open();
         if (!query.IsEmpty()) {

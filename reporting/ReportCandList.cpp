@@ -36,7 +36,7 @@ int TReportCandList::Compare(const TReportCand* i, const TReportCand* j) const
     case cstNumber:
         return i->fCand->fCandNo.compare(j->fCand->fCandNo, Qt::CaseSensitive);
     case cstName:
-        return i->fCand->fCandName.compare(j->fCand->fCandName, Qt::CaseSensitive);
+        return FNameCollator.compare(i->fCand->fCandName, j->fCand->fCandName);
     case cstRank:
         return CompareRank(i->fTotalRaw, j->fTotalRaw);
     case cstNone:

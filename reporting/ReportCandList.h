@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/NameOrder.h"
 #include "model/TopicList.h"
 #include "reporting/ReportCand.h"
 #include "reporting/ScoreDefs.h"
@@ -24,7 +25,10 @@ public:
     TTopicList fTopics;
     std::vector<std::unique_ptr<TTopicList>> fStationTopics;
 
-    // cstNone: reference ascending; cstNumber, cstName: the text ascending, code unit by code unit;
-    // cstRank: the raw total to five decimals (halves to even), higher first.
+    // cstNone: reference ascending; cstNumber: the text ascending, code unit by code unit; cstName: in the order of
+    // the user's language (NameCollator); cstRank: the raw total to five decimals (halves to even), higher first.
     int Compare(const TReportCand* i, const TReportCand* j) const override;
+
+private:
+    QCollator FNameCollator = NameCollator();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sql/SqlDialect.h"
 #include "foundation/MemIniFile.h"
 #include "data/twQuery.h"
 #include "model/Candidate.h"
@@ -66,7 +67,9 @@ TSortOrderOptions::OfferedDetails(const TOSCE& osce, const TExamSettings& settin
     QStringList captions {NumberCaption(settings)};
     TtwQuery query;
     query.SetDatabaseName(connection);
-    query.SQL() << QStringLiteral("SELECT * FROM cands WHERE examno = ? ORDER BY candname, id");
+    QSqlDatabase db = query.Database();
+    query.SQL() << QStringLiteral("SELECT * FROM cands WHERE examno = ? ORDER BY %1, id")
+                       .arg(query.Dialect().NameOrder(db, QStringLiteral("candname")));
     query.Params() << osce.fExamNo;
     query.Open();
     if (query.IsEmpty()) {

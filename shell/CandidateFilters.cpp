@@ -69,8 +69,14 @@ QStringList TCandidateFilters::DistinctValues(TtwFilteredTable& table, const QSt
     const ISqlDialect& dialect = table.Dialect();
     const QString tableName = table.TableName();
     QStringList columns;
+    bool text = false;
     for (const TSqlColumnFact& column : dialect.TableColumns(db, tableName)) {
         columns << column.Name;
+        // The types of text as SQLite reads them (VARCHAR, TEXT, CLOB), and PostgreSQL's citext.
+        text =
+            text
+            || (column.Name.compare(field, Qt::CaseInsensitive) == 0
+                && (column.Type.contains(u"char") || column.Type.contains(u"text") || column.Type.contains(u"clob")));
     }
     const auto known = std::find_if(columns.cbegin(), columns.cend(), [&](const QString& column) {
         return column.compare(field, Qt::CaseInsensitive) == 0;
@@ -86,9 +92,12 @@ QStringList TCandidateFilters::DistinctValues(TtwFilteredTable& table, const QSt
         sql += QStringLiteral(" WHERE ") + condition.Sql();
         values = condition.Values();
     }
-    // NULL first on both dialects, then the values as the column compares them.
-    QSqlQuery query = ExecSql(
-        db, QStringLiteral("SELECT v FROM (%1) d ORDER BY CASE WHEN v IS NULL THEN 0 ELSE 1 END, v").arg(sql), values);
+    // NULL first on both dialects, then texts (names, places) in the order of the user's language and numbers as
+    // numbers.
+    QSqlQuery query = ExecSql(db,
+                              QStringLiteral("SELECT v FROM (%1) d ORDER BY CASE WHEN v IS NULL THEN 0 ELSE 1 END, %2")
+                                  .arg(sql, text ? dialect.NameOrder(db, QStringLiteral("v")) : QStringLiteral("v")),
+                              values);
     QStringList result;
     while (NextSqlRow(query)) {
         result << query.value(0).toString();

@@ -16,13 +16,13 @@
 
 namespace
 {
-    QString SortColumn(TCandSortType order)
+    QString SortTerm(const ISqlDialect& dialect, QSqlDatabase& db, TCandSortType order)
     {
         switch (order) {
         case cstNumber:
             return QStringLiteral("candno");
         case cstName:
-            return QStringLiteral("candname");
+            return dialect.NameOrder(db, QStringLiteral("candname"));
         default:
             return QStringLiteral("candref");
         }
@@ -403,7 +403,7 @@ std::pair<QStringList, QVariantList> TStationPrintPlan::CandidateOrderSql(TtwFil
     // Within a circuit the higher start stations come first: the order in which candidates reach a station.
     sql << (order == coAllSessions ? QStringLiteral("ORDER BY centre, examday, circuit, session, ")
                                    : QStringLiteral("ORDER BY centre, examday, session, circuit, startstn desc, "))
-               + SortColumn(sortOrder);
+               + SortTerm(dialect, db, sortOrder);
     return {sql, values};
 }
 

@@ -115,6 +115,13 @@ public:
     // target month lacks becomes its last day (31 January + 1 month = 28 or 29 February). dateTimeExpr must be a
     // column or an expression without parameters, because it may appear more than once in the result.
     virtual QString AddMonths(const QString& dateTimeExpr, int months) const = 0;
+    // The ORDER BY term that puts a text column (the program's own name) in the order people read names in, case
+    // telling apart only names otherwise the same. SQLite: the collation of the user's language that every connection
+    // of the program has (platform/sql/SqliteCollation.h). PostgreSQL: the database's own collation, which its
+    // administrator chose for everyone who uses it; where that is the order of code points (a "C" database), which
+    // puts accented names after "Z", the server's collation of the user's language (ICU, else the system's), and the
+    // code points only where the server has neither. Asks the connection's catalogue on PostgreSQL.
+    virtual QString NameOrder(QSqlDatabase& db, const QString& column) const = 0;
     // The value to bind for a date-time so that it compares and sorts with CurrentDateTime() and AddMonths().
     virtual QVariant DateTimeValue(const QDateTime& value) const = 0;
     // A date-time value read back from a column (NULL gives an invalid QDateTime).

@@ -4,31 +4,21 @@
 
 #include <sqlite3.h>
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "platform/sql/PostgresRowReader.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqliteCollation.h"
 #include "platform/sql/SqliteDialect.h"
 
 namespace
 {
-    // The driver's own connection when it is a SQLite one.
-    sqlite3* DriverSqliteHandle(const QSqlDatabase& db)
-    {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-            return nullptr;
-        }
-        return *static_cast<sqlite3* const*>(handle.constData());
-    }
-
     // A read-only connection to the file of the driver's connection, or none where it would not read the same rows:
     // a database in memory or a temporary one has no file another connection could open, and a transaction open on
     // the driver's connection holds changes that are not in the file yet. Its waits for a writer's lock are as long
-    // as the driver's.
+    // as the driver's, and it orders names as the driver's does.
     sqlite3* OpenBeside(sqlite3* native)
     {
         const char* fileName = sqlite3_db_filename(native, "main");
@@ -43,6 +33,12 @@ namespace
             return nullptr;
         }
         sqlite3_busy_timeout(own, TSqliteDialect::BusyTimeoutMs);
+        try {
+            RegisterSqliteNameCollation(own);
+        } catch (const ESqlError&) {
+            sqlite3_close(own);
+            return nullptr;
+        }
         return own;
     }
 
@@ -113,7 +109,7 @@ namespace
 TSqlRowStream::TSqlRowStream(QSqlDatabase& db, const QString& sql, const QVariantList& values, TConnectionUse use)
     : FSql(sql)
 {
-    sqlite3* native = DriverSqliteHandle(db);
+    sqlite3* native = SqliteDriverHandle(db);
     // The row's values are read straight from SQLite where its connection has no mutex of its own (the Qt driver
     // opens its connections so), which spares every value read the statement's checks; a serialized connection's
     // values may only be read through the statement, and a query reads them as well.

@@ -10,6 +10,7 @@
 #include "platform/sql/ScopedSqlConnection.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqliteCollation.h"
 #include "platform/sql/SqliteDialect.h"
 
 namespace
@@ -67,11 +68,7 @@ namespace
 
     sqlite3* NativeHandle(const QSqlDatabase& db)
     {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-            throw ESqlError(QStringLiteral("The SQLite driver does not give access to its database handle."));
-        }
-        sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3* native = SqliteDriverHandle(db);
         if (native == nullptr) {
             throw ESqlError(QStringLiteral("The SQLite connection %1 is not open.").arg(db.databaseName()));
         }

@@ -9,6 +9,7 @@
 #include "platform/base/SystemNames.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
+#include "platform/sql/SqliteCollation.h"
 
 namespace
 {
@@ -23,6 +24,15 @@ namespace
         // Opened for writing: the rights of the effective user count, which QFileInfo::isWritable does not ask.
         QFile probe(file);
         return probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    }
+
+    // Closes and removes a connection that could not be prepared.
+    void DiscardSqliteConnection(QSqlDatabase& db)
+    {
+        const QString name = db.connectionName();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
     }
 } // namespace
 
@@ -72,11 +82,9 @@ QSqlDatabase TSqliteDialect::Open(const TSqlConnectionParams& params, const QStr
     });
     try {
         ExecSql(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        RegisterSqliteNameCollation(SqliteDriverHandle(db));
     } catch (const ESqlError&) {
-        const QString name = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        DiscardSqliteConnection(db);
         throw;
     }
     return db;
@@ -141,6 +149,15 @@ QString TSqliteDialect::AddMonths(const QString& dateTimeExpr, int months) const
         QStringLiteral("date(%1, 'start of month', %2, '-1 day')").arg(d, monthModifier(months + 1));
     return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', min(%1, %2) || ' ' || strftime('%H:%M:%f', %3))")
         .arg(sameDay, lastDay, d);
+}
+
+QString TSqliteDialect::NameOrder(QSqlDatabase& db, const QString& column) const
+{
+    // A connection the program did not open through the dialect (a copy of another's) gets the collation here.
+    if (sqlite3* native = SqliteDriverHandle(db); native != nullptr) {
+        RegisterSqliteNameCollation(native);
+    }
+    return column + QStringLiteral(" COLLATE ") + SqliteNameCollation();
 }
 
 QString TSqliteDialect::IdentityColumnType() const

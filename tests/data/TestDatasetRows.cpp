@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
 #include <QDateTime>
 #include <QPointF>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <QTimeZone>
 #include <QVariant>
 
+#include "platform/base/NameOrder.h"
 #include "data/DatasetRows.h"
 #include "data/DatasetValueCompare.h"
 
@@ -57,6 +59,7 @@ namespace
 // Enough rows of each width to fill the small first blocks and several of the large ones.
 TEST(DatasetRows, ManyRowsKeepTheirValuesThroughInsertsRemovesAndSorts)
 {
+    const QCollator names = NameCollator();
     for (const int width : {1, 5, 40}) {
         SCOPED_TRACE(width);
         TDatasetRows rows;
@@ -89,7 +92,7 @@ TEST(DatasetRows, ManyRowsKeepTheirValuesThroughInsertsRemovesAndSorts)
 
         const auto key = [](int number) { return number / 2; };
         rows.StableSort([&](const TDatasetRows::TRowRef& a, const TDatasetRows::TRowRef& b) {
-            return rows.Compare(a, b, 0) > 0;
+            return rows.Compare(a, b, 0, names) > 0;
         });
         std::stable_sort(model.begin(), model.end(), [&](const TModelRow& a, const TModelRow& b) {
             return key(a.Number) > key(b.Number);
@@ -220,6 +223,7 @@ TEST(DatasetRows, EveryKindOfValueComesBackAsStored)
 // values themselves, for every pair of kinds.
 TEST(DatasetRows, ComparesAndMatchesAsTheValuesDo)
 {
+    const QCollator names = NameCollator();
     const std::vector<QVariant> values = KindsOfValues();
     for (const QVariant& a : values) {
         for (const QVariant& b : values) {
@@ -231,9 +235,9 @@ TEST(DatasetRows, ComparesAndMatchesAsTheValuesDo)
             rows.Append(2, [&](int) { return b; });
             // A stable sort of two rows swaps them only when the second is less than the first.
             rows.StableSort([&](const TDatasetRows::TRowRef& x, const TDatasetRows::TRowRef& y) {
-                return rows.Compare(x, y, 0) < 0;
+                return rows.Compare(x, y, 0, names) < 0;
             });
-            EXPECT_EQ(rows.Serial(0) == 2, CompareDatasetValues(b, a) < 0);
+            EXPECT_EQ(rows.Serial(0) == 2, CompareDatasetValues(b, a, names) < 0);
             for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
                 for (const bool partial : {false, true}) {
                     const int row = rows.Serial(0) == 1 ? 0 : 1;

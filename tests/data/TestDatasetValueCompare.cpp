@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCollator>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
+#include "platform/base/NameOrder.h"
 #include "data/DatasetValueCompare.h"
+#include "tests/support/LocaleNames.h"
 
 namespace
 {
@@ -24,9 +27,10 @@ namespace
     TEST_P(TDatasetValueOrder, OrdersBothWaysAndEqualsItself)
     {
         const TOrderCase& c = GetParam();
-        EXPECT_LT(CompareDatasetValues(c.Smaller, c.Larger), 0);
-        EXPECT_GT(CompareDatasetValues(c.Larger, c.Smaller), 0);
-        EXPECT_EQ(CompareDatasetValues(c.Smaller, c.Smaller), 0);
+        const QCollator names = NameCollator(TestSupport::EnglishLocale());
+        EXPECT_LT(CompareDatasetValues(c.Smaller, c.Larger, names), 0);
+        EXPECT_GT(CompareDatasetValues(c.Larger, c.Smaller, names), 0);
+        EXPECT_EQ(CompareDatasetValues(c.Smaller, c.Smaller, names), 0);
     }
 
     INSTANTIATE_TEST_SUITE_P(
@@ -40,14 +44,29 @@ namespace
             TOrderCase {"LargeIntegers", QVariant(qint64(1) << 40), QVariant((qint64(1) << 40) + 1)},
             TOrderCase {"Booleans", QVariant(false), QVariant(true)},
             TOrderCase {"TextsIgnoringCase", QVariant(QStringLiteral("apple")), QVariant(QStringLiteral("Banana"))},
+            TOrderCase {"AccentsWithTheirLetters",
+                        QVariant(QStringLiteral("\u010capek")),
+                        QVariant(QStringLiteral("Eve"))},
+            TOrderCase {"CaseOnlyBetweenOtherwiseEqualTexts",
+                        QVariant(QStringLiteral("baker")),
+                        QVariant(QStringLiteral("Baker"))},
             TOrderCase {"DateTimesByTime",
                         QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 0))),
                         QVariant(QDateTime(QDate(2025, 1, 2), QTime(1, 0)))}),
         [](const testing::TestParamInfo<TOrderCase>& info) { return info.param.Name; });
 
-    TEST(TDatasetValueOrder, TextsDifferingOnlyInCaseAreEqual)
+    // Texts differing only in case are told apart, so that a sort of them is the same everywhere, but they lie
+    // together: no other text sorts between them.
+    TEST(TDatasetValueOrder, TextsDifferingOnlyInCaseLieTogether)
     {
-        EXPECT_EQ(CompareDatasetValues(QStringLiteral("Baker"), QStringLiteral("BAKER")), 0);
+        const QCollator names = NameCollator(TestSupport::EnglishLocale());
+        const QVariant lower(QStringLiteral("baker"));
+        const QVariant upper(QStringLiteral("BAKER"));
+        EXPECT_NE(CompareDatasetValues(lower, upper, names), 0);
+        for (const QVariant& text : {lower, upper}) {
+            EXPECT_GT(CompareDatasetValues(text, QVariant(QStringLiteral("Bake")), names), 0);
+            EXPECT_LT(CompareDatasetValues(text, QVariant(QStringLiteral("bakes")), names), 0);
+        }
     }
 
     struct TMatchCase

@@ -6,6 +6,7 @@
 
 #include "model/OSCE.h"
 #include "reporting/ReportCandList.h"
+#include "tests/support/LocaleNames.h"
 
 namespace
 {
@@ -20,6 +21,9 @@ namespace
     class CandidateOrder : public testing::Test
     {
     protected:
+        // Before the list, which takes the order of names from the default locale.
+        TestSupport::TDefaultLocale FLocale {TestSupport::EnglishLocale()};
+
         void Fill(const std::vector<CandRow>& rows)
         {
             for (const CandRow& row : rows) {
@@ -64,11 +68,36 @@ TEST_F(CandidateOrder, NoneIsTheReferenceOrder)
     EXPECT_EQ(SortedRefs(cstNone), (std::vector<int> {1, 2, 3, 4, 5}));
 }
 
-TEST_F(CandidateOrder, NumberAndNameCompareCodeUnitByCodeUnit)
+TEST_F(CandidateOrder, NumberComparesCodeUnitByCodeUnit)
 {
     Fill(Five);
     EXPECT_EQ(SortedRefs(cstNumber), (std::vector<int> {2, 3, 4, 1, 5}));
-    EXPECT_EQ(SortedRefs(cstName), (std::vector<int> {3, 2, 1, 4, 5}));
+}
+
+// Names in the order of the user's language: "Åberg" with the A's, "smith" beside "Smith".
+TEST_F(CandidateOrder, NameInTheOrderOfTheUsersLanguage)
+{
+    Fill(Five);
+    EXPECT_EQ(SortedRefs(cstName), (std::vector<int> {5, 3, 4, 2, 1}));
+
+    std::vector<CandRow> accented;
+    const QStringList names = TestSupport::AccentedNames();
+    std::vector<QByteArray> utf8;
+    for (const QString& name : names) {
+        utf8.push_back(name.toUtf8());
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        accented.push_back({100 + i, "X", utf8[std::size_t(i)].constData(), 0});
+    }
+    FList.Clear();
+    Fill(accented);
+    FList.fSortType = cstName;
+    FList.Sort();
+    QStringList sorted;
+    for (const TReportCand* cand : FList.Items()) {
+        sorted << cand->fCand->fCandName;
+    }
+    EXPECT_EQ(sorted, TestSupport::CollatorSorted(names, TestSupport::EnglishLocale()));
 }
 
 TEST_F(CandidateOrder, RankPutsTheHighestRawTotalFirst)

@@ -11,6 +11,7 @@
 #include "reporting/PrintSetup.h"
 #include "tests/reporting/StationScoresExam.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/LocaleNames.h"
 
 // The examiners' check lists over the stations of the station scores examination (1 and 2 interactive, 3 a
 // double role-play station, 4 a rest station): a circuit of five candidates at centre "St John's" starting at
@@ -61,13 +62,13 @@ namespace
         }
 
         // Runs the check list; the pages of the preview as lines of texts joined by "|".
-        QList<QStringList> Run(bool examiners = false, bool allSessions = false)
+        QList<QStringList> Run(bool examiners = false, bool allSessions = false, TCandSortType order = cstNone)
         {
             FWindows.Previewed.clear();
             TCheckListReport report(&FOSCE, nullptr, *FGlobals);
             report.SetExaminers(examiners);
             report.SetAllSessions(allSessions);
-            report.SetSortOrder(cstNone);
+            report.SetSortOrder(order);
             report.Execute();
             QList<QStringList> pages;
             for (const TReportDocument& document : FWindows.Previewed) {
@@ -210,6 +211,33 @@ TEST_P(CheckListReport, AWrittenExaminationListsAllSessionsTogetherAndAllExamine
     FCand->dsExaminer().Open();
     pages = Run(true, true);
     EXPECT_EQ(pages.size(), 8);
+}
+
+// Accented surnames came after "Zhou" in a list ordered by name: now they come where the user's language puts them.
+TEST_P(CheckListReport, ByNameInTheOrderOfTheUsersLanguage)
+{
+    const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
+    ExecSql(Db(), QStringLiteral("DELETE FROM cands WHERE examno = 5"));
+    const QStringList names = TestSupport::AccentedNames();
+    for (int i = 0; i < names.size(); ++i) {
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
+                               "circuit, startstn) VALUES (5, ?, ?, ?, 'Aula', 'Mon', 'S1', 'C1', 1)"),
+                {i + 1, QStringLiteral("M%1").arg(i + 1), names[i]});
+    }
+    FGlobals->UpdateExamRecords();
+    FOSCE.fStyle = osWritten;
+    FWindows.StationChoice = 1;
+    const QList<QStringList> pages = Run(false, true, cstName);
+    ASSERT_EQ(pages.size(), 1);
+    QStringList listed;
+    for (const QString& line : pages[0]) {
+        if (line.startsWith(QStringLiteral("S1|M"))) {
+            listed << line.section(u'|', 2, 2);
+        }
+    }
+    EXPECT_EQ(listed, TestSupport::CollatorSorted(names, TestSupport::EnglishLocale()))
+        << pages[0].join(u'\n').toStdString();
 }
 
 TEST_P(CheckListReport, TheCandidateListsFilterNarrowsTheListAndIsLeftAsItWas)

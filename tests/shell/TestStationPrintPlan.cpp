@@ -381,7 +381,9 @@ TEST_P(StationPrintPlan, TheCandidateOrderKeepsAFilterHoldingAQuoteAsABoundValue
         TStationPrintPlan::CandidateOrderSql(*FCands, 7, TStationPrintPlan::coAllStations, cstName);
     EXPECT_FALSE(sql.join(u' ').contains(QStringLiteral("Neil")));
     EXPECT_TRUE(values.contains(QStringLiteral("O'Neil")));
-    EXPECT_TRUE(sql.constLast().endsWith(QStringLiteral("startstn desc, candname")));
+    EXPECT_TRUE(sql.constLast().endsWith(QStringLiteral("startstn desc, ")
+                                         + Dialect().NameOrder(Db(), QStringLiteral("candname"))))
+        << sql.constLast().toStdString();
 
     TStationPrintChoice choice = Choice(false, true, ptExaminer);
     EXPECT_EQ(Print(choice, 1), QStringLiteral("1:A3 | 1:A2 | 1:A1 | 1:A4"));

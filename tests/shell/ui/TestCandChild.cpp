@@ -34,6 +34,7 @@
 #include "tests/shell/ui/CandidateWindowFixture.h"
 #include "tests/shell/ui/GridPopup.h"
 #include "tests/shell/ui/IdleReports.h"
+#include "tests/support/LocaleNames.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
@@ -137,6 +138,8 @@ private slots:
     void deleteRefusesPrintedRowsAndDeletesTheOthers();
     void sortCommandsOrderTheRows_data();
     void sortCommandsOrderTheRows();
+    void sortByNameFollowsTheUsersLanguage_data();
+    void sortByNameFollowsTheUsersLanguage();
     void examinersHaveNoScoresAndServicesSayWhyTheyAreMissing();
     void listOutputsFollowWhatTheReportsCanRun();
     void scoresOpenTheResponsesWindowOfTheCurrentRow();
@@ -149,6 +152,7 @@ private:
     TAction* Command(TActionId id) const;
     int ColumnOf(const QString& field) const;
     QStringList Numbers() const;
+    QStringList ColumnTexts(const QString& field) const;
 
     template <class T> T* Find(const char* name) const
     {
@@ -236,13 +240,18 @@ int TTestCandChild::ColumnOf(const QString& field) const
 
 QStringList TTestCandChild::Numbers() const
 {
+    return ColumnTexts(QStringLiteral("candno"));
+}
+
+QStringList TTestCandChild::ColumnTexts(const QString& field) const
+{
     auto* grid = Find<TTwDBGrid>("dbgCands");
-    const int column = ColumnOf(QStringLiteral("candno"));
-    QStringList numbers;
+    const int column = ColumnOf(field);
+    QStringList texts;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        numbers << grid->model()->index(row, column).data().toString();
+        texts << grid->model()->index(row, column).data().toString();
     }
-    return numbers;
+    return texts;
 }
 
 void TTestCandChild::showsColumnsStatusMenuAndToolBar()
@@ -480,6 +489,69 @@ void TTestCandChild::sortCommandsOrderTheRows()
     QCOMPARE(int(FChild->SortOrder()), order);
     QCOMPARE(Numbers(), numbers);
     QVERIFY(Command(TActionId(command))->isChecked());
+}
+
+void TTestCandChild::sortByNameFollowsTheUsersLanguage_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addColumn<bool>("examiners");
+    for (const auto& [dialect, kind] :
+         {std::pair {"SQLite", TSqlDialectKind::skSQLite}, std::pair {"PostgreSQL", TSqlDialectKind::skPostgreSQL}}) {
+        QTest::addRow("%s: candidates", dialect) << kind << false;
+        QTest::addRow("%s: examiners", dialect) << kind << true;
+    }
+}
+
+// Accented surnames sorted after "Zhou", and "adams" after every capital: the list sorted by name now has them where
+// the user's language puts them, and the numbers still sort as numbers.
+void TTestCandChild::sortByNameFollowsTheUsersLanguage()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QFETCH(bool, examiners);
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        if (!TestSupport::PostgresServer()) {
+            QSKIP("No PostgreSQL test server");
+        }
+        FFixture.reset();
+        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
+    }
+    const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
+    const QString table = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
+    FFixture->Exec(QStringLiteral("DELETE FROM %1").arg(table));
+    const QStringList names = TestSupport::AccentedNames();
+    // Numbers as people write them: letters in either case, digits, hyphens, leading zeros.
+    const QStringList numbers = {u"A10"_qs, u"a9"_qs, u"B-2"_qs, u"b1"_qs, u"A1"_qs, u"C03"_qs, u"c3X"_qs, u"A-100"_qs};
+    QCOMPARE(numbers.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        FFixture->Exec(
+            QStringLiteral("INSERT INTO %1 (examno, candref, candno, candname, printed) VALUES (?, ?, ?, ?, 0)")
+                .arg(table),
+            {TCandidateWindowFixture::ExamNo, i + 1, numbers[i], names[i]});
+    }
+    Show(examiners);
+    Command(actCandsSortByNumber)->trigger();
+    Command(actCandsSortByName)->trigger();
+    const QStringList sorted = TestSupport::CollatorSorted(names, TestSupport::EnglishLocale());
+    QCOMPARE(ColumnTexts(QStringLiteral("candname")), sorted);
+    // The name column's filter list too, where names differing only in case are one value.
+    FChild->OpenFilterList(ColumnOf(QStringLiteral("candname")));
+    auto* list = Find<QListWidget>("lbxFilter");
+    QStringList listed;
+    for (int row = 2; row < list->count(); ++row) {
+        listed << list->item(row)->text().toLower();
+    }
+    QStringList distinct;
+    for (const QString& name : sorted) {
+        if (!distinct.contains(name.toLower())) {
+            distinct << name.toLower();
+        }
+    }
+    QCOMPARE(listed, distinct);
+    FChild->ChooseFilterItem(0);
+    // The numbers keep the order they had, letter by letter without regard to case.
+    Command(actCandsSortByNumber)->trigger();
+    QCOMPARE(Numbers(),
+             (QStringList {u"A-100"_qs, u"A1"_qs, u"A10"_qs, u"a9"_qs, u"B-2"_qs, u"b1"_qs, u"C03"_qs, u"c3X"_qs}));
 }
 
 void TTestCandChild::examinersHaveNoScoresAndServicesSayWhyTheyAreMissing()
