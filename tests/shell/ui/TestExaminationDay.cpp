@@ -1004,7 +1004,11 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
             lastCounts = counts;
             sinceProgress.restart();
         } else if (sinceProgress.hasExpired(ScanStallMs)) {
-            boxes << QStringLiteral("the scan stood still at %1").arg(counts);
+            const auto shown = [form](const char* name) {
+                return form->findChild<QWidget*>(QLatin1String(name))->property("text").toString();
+            };
+            boxes << QStringLiteral("the scan stood still at %1 (\"%2\", \"%3\", \"%4\")")
+                         .arg(counts, shown("pnlScannerStatus"), shown("pnlUserAction"), shown("txLastSheetStatus"));
             form->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         }
     });
@@ -1013,9 +1017,9 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
     stall.stop();
     FActions.stop();
     QVERIFY2(fedAgain, qPrintable(boxes.join(QStringLiteral(" | "))));
-    QVERIFY(reviewed);
+    QVERIFY2(reviewed, qPrintable(boxes.join(QStringLiteral(" | "))));
     QCOMPARE(reviewStatus, QStringLiteral(">"));
-    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QStringLiteral(" | "))));
     QCOMPARE(rejected, QStringLiteral("0"));
     QCOMPARE(questions.size(), 1);
     QVERIFY2(questions.first().contains(QStringLiteral("already scanned, but for a different Examiner")),
