@@ -68,6 +68,7 @@
 #include "scanning/ComParams.h"
 #include "scanning/OMRParams.h"
 #include "scanning/ScanErrorOptions.h"
+#include "scanning/Scanner.h"
 #include "scanning/ui/frmScanForm.h"
 #include "scanning/ui/frmScanSummary.h"
 #include "sheets/ui/frmPrintPreview.h"
@@ -109,6 +110,9 @@ namespace
     // How long the scanning window's counts may stand still before the run is taken for stuck (a sheet takes
     // seconds at rest, many times that on a loaded machine).
     constexpr qint64 ScanStallMs = 180000;
+    // How long a scanning window whose run has ended may stand open with its counts before the run is taken for
+    // ended early.
+    constexpr qint64 ScanEndedMs = 5000;
 
     // The stations of the day: number, title, items, and whether it is a test station that counts towards nothing.
     struct TStationPlan
@@ -292,6 +296,13 @@ namespace
         return window != nullptr && window->inherits("TfrmViewResp") ? window : nullptr;
     }
 
+    // Tells which step of the day begins, so that scripts/examination-day.sh can name the one a failed run stopped
+    // in, whether it failed a check, crashed or was stopped.
+    void AnnounceStep(const char* step)
+    {
+        qInfo().noquote() << "The examination day's step:" << step;
+    }
+
     QSqlDatabase MainDatabase()
     {
         return QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
@@ -466,6 +477,7 @@ void TTestExaminationDay::theExaminationDay()
     };
     // The start-up tells of the standard definitions it installed into the new database.
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    AnnounceStep("start");
     FClock.start();
     QCOMPARE(RunVantrel(options), 0);
     QVERIFY(ran);
@@ -482,38 +494,47 @@ void TTestExaminationDay::Road(TfrmOSCEMain& window)
     lap("start");
     QVERIFY2(TMessageBox::LastText().endsWith(QStringLiteral("osce-station\nosce")),
              qPrintable(TMessageBox::LastText()));
+    AnnounceStep("define");
     DefineExamination(window);
     if (!lap("define")) {
         return;
     }
+    AnnounceStep("import");
     ImportCandidates(window);
     ImportExaminers(window);
     if (!lap("import")) {
         return;
     }
+    AnnounceStep("print");
     PrintSheets(window);
     if (!lap("print")) {
         return;
     }
+    AnnounceStep("scan");
     ScanSheets(window);
     if (!lap("scan")) {
         return;
     }
+    AnnounceStep("pass marks");
     SetPassMarks(window);
     if (!lap("pass marks")) {
         return;
     }
+    AnnounceStep("station scores");
     PrintStationScores(window);
     if (!lap("station scores")) {
         return;
     }
+    AnnounceStep("results list");
     PrintResultsListToPdf(window);
     WriteResultsListToWorkbook(window);
     if (!lap("results list")) {
         return;
     }
+    AnnounceStep("score export");
     ExportScores(window);
     lap("score export");
+    AnnounceStep("special summary");
     PrintSpecialSummary(window);
     lap("special summary");
 }
@@ -1005,8 +1026,22 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
         if (form == nullptr || counts != lastCounts) {
             lastCounts = counts;
             sinceProgress.restart();
+            return;
+        }
+        const auto shown = [form](const char* name) {
+            return form->findChild<QWidget*>(QLatin1String(name))->property("text").toString();
+        };
+        const QString state =
+            QStringLiteral("%1 (\"%2\", \"%3\", \"%4\")")
+                .arg(counts, shown("pnlScannerStatus"), shown("pnlUserAction"), shown("txLastSheetStatus"));
+        // A run that ended before its last sheet (the reader given up in a box) leaves its window open with the
+        // counts it reached: that is said at once rather than after the stall's wait.
+        const bool ended = FActions.isActive() && form->Scanner() != nullptr && form->Scanner()->Cancelled();
+        if (ended && sinceProgress.hasExpired(ScanEndedMs)) {
+            boxes << QStringLiteral("the scan ended at ") + state;
+            form->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         } else if (sinceProgress.hasExpired(ScanStallMs)) {
-            boxes << QStringLiteral("the scan stood still at %1").arg(counts);
+            boxes << QStringLiteral("the scan stood still at ") + state;
             form->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         }
     });
@@ -1015,9 +1050,9 @@ void TTestExaminationDay::ScanSheets(TfrmOSCEMain& window)
     stall.stop();
     FActions.stop();
     QVERIFY2(fedAgain, qPrintable(boxes.join(QStringLiteral(" | "))));
-    QVERIFY(reviewed);
+    QVERIFY2(reviewed, qPrintable(boxes.join(QStringLiteral(" | "))));
     QCOMPARE(reviewStatus, QStringLiteral(">"));
-    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QStringLiteral(" | "))));
     QCOMPARE(rejected, QStringLiteral("0"));
     QCOMPARE(questions.size(), 1);
     QVERIFY2(questions.first().contains(QStringLiteral("already scanned, but for a different Examiner")),
