@@ -1,5 +1,9 @@
 #include "tests/shell/ui/CandidateWindowFixture.h"
 
+#include <utility>
+
+#include <QTest>
+
 #include "platform/sql/SqlExec.h"
 #include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
@@ -52,4 +56,15 @@ TdmOSCEData& TCandidateWindowFixture::Data()
 TdmOSCECandData& TCandidateWindowFixture::CandData()
 {
     return *FCandData;
+}
+
+void AddDialectAndPersonRows()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addColumn<bool>("examiners");
+    for (const auto& [dialect, kind] :
+         {std::pair {"SQLite", TSqlDialectKind::skSQLite}, std::pair {"PostgreSQL", TSqlDialectKind::skPostgreSQL}}) {
+        QTest::addRow("%s: candidates", dialect) << kind << false;
+        QTest::addRow("%s: examiners", dialect) << kind << true;
+    }
 }

@@ -36,3 +36,6 @@ private:
     std::unique_ptr<TdmOSCEData> FData;
     std::unique_ptr<TdmOSCECandData> FCandData;
 };
+
+// Rows of a Qt Test data table, columns "kind" and "examiners": candidates and examiners on each dialect.
+void AddDialectAndPersonRows();

@@ -493,13 +493,7 @@ void TTestCandChild::sortCommandsOrderTheRows()
 
 void TTestCandChild::sortByNameFollowsTheUsersLanguage_data()
 {
-    QTest::addColumn<TSqlDialectKind>("kind");
-    QTest::addColumn<bool>("examiners");
-    for (const auto& [dialect, kind] :
-         {std::pair {"SQLite", TSqlDialectKind::skSQLite}, std::pair {"PostgreSQL", TSqlDialectKind::skPostgreSQL}}) {
-        QTest::addRow("%s: candidates", dialect) << kind << false;
-        QTest::addRow("%s: examiners", dialect) << kind << true;
-    }
+    AddDialectAndPersonRows();
 }
 
 // Accented surnames sorted after "Zhou", and "adams" after every capital: the list sorted by name now has them where

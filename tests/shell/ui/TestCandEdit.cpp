@@ -283,13 +283,7 @@ void TTestCandEdit::cancelAfterAddLeavesNoRow()
 
 void TTestCandEdit::aNumberOnFileIsRefused_data()
 {
-    QTest::addColumn<TSqlDialectKind>("kind");
-    QTest::addColumn<bool>("examiners");
-    for (const auto& [dialect, kind] :
-         {std::pair {"SQLite", TSqlDialectKind::skSQLite}, std::pair {"PostgreSQL", TSqlDialectKind::skPostgreSQL}}) {
-        QTest::addRow("%s: candidates", dialect) << kind << false;
-        QTest::addRow("%s: examiners", dialect) << kind << true;
-    }
+    AddDialectAndPersonRows();
 }
 
 // A sheet carries only the number, so a second row with a number on file in the examination would leave the marks
@@ -365,13 +359,7 @@ void TTestCandEdit::aNumberOnFileIsRefused()
 
 void TTestCandEdit::numbersAreOneByTheNumberRule_data()
 {
-    QTest::addColumn<TSqlDialectKind>("kind");
-    QTest::addColumn<bool>("examiners");
-    for (const auto& [dialect, kind] :
-         {std::pair {"SQLite", TSqlDialectKind::skSQLite}, std::pair {"PostgreSQL", TSqlDialectKind::skPostgreSQL}}) {
-        QTest::addRow("%s: candidates", dialect) << kind << false;
-        QTest::addRow("%s: examiners", dialect) << kind << true;
-    }
+    AddDialectAndPersonRows();
 }
 
 // A new person's number is refused when the number rule finds it on file in the examination (blanks around either

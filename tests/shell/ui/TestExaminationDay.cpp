@@ -86,6 +86,7 @@
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ServiceRecorder.h"
+#include "tests/shell/ui/ProgramRun.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
 #include "tests/shell/ui/PrintedSheetReader.h"
 #include "tests/support/QtTestMain.h"
@@ -456,25 +457,9 @@ void TTestExaminationDay::theExaminationDay()
         QVERIFY(UpgradeDatabaseIfNeeded(server->Db(), ufSilent));
         TestSupport::WriteDataLink(FindUdlFile(QString(), false), server->Params());
     }
-    TStartupOptions options;
-    options.ServiceLibrary = TServiceRecorder::FileName();
-    options.LockFolder = FEnvironment->Home() + QStringLiteral("/run");
-    options.CrashReportFile = FEnvironment->Home() + QStringLiteral("/bugreport.txt");
-    options.Session = &FLogOn;
+    TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
     bool ran = false;
-    options.MainWindowCreated = [this, &ran](TfrmOSCEMain& window) {
-        auto* timer = new QTimer(&window);
-        QObject::connect(timer, &QTimer::timeout, &window, [this, &window, timer, &ran] {
-            if (!window.isVisible() || QApplication::activeModalWidget() != nullptr) {
-                return;
-            }
-            timer->stop();
-            ran = true;
-            Road(window);
-            window.close();
-        });
-        timer->start(20);
-    };
+    WalkWhenShown(options, [this](TfrmOSCEMain& window) { Road(window); }, ran);
     // The start-up tells of the standard definitions it installed into the new database.
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     AnnounceStep("start");

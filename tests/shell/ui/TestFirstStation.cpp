@@ -32,6 +32,7 @@
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ServiceRecorder.h"
+#include "tests/shell/ui/ProgramRun.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
@@ -133,25 +134,9 @@ void TTestFirstStation::aPrintedStationNoLongerReadsAsModified_data()
 void TTestFirstStation::aPrintedStationNoLongerReadsAsModified()
 {
     QFETCH(bool, allStations);
-    TStartupOptions options;
-    options.ServiceLibrary = TServiceRecorder::FileName();
-    options.LockFolder = FEnvironment->Home() + QStringLiteral("/run");
-    options.CrashReportFile = FEnvironment->Home() + QStringLiteral("/bugreport.txt");
-    options.Session = &FLogOn;
+    TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
     bool ran = false;
-    options.MainWindowCreated = [this, &ran, allStations](TfrmOSCEMain& window) {
-        auto* timer = new QTimer(&window);
-        QObject::connect(timer, &QTimer::timeout, &window, [this, &window, timer, &ran, allStations] {
-            if (!window.isVisible() || QApplication::activeModalWidget() != nullptr) {
-                return;
-            }
-            timer->stop();
-            ran = true;
-            Road(window, allStations);
-            window.close();
-        });
-        timer->start(20);
-    };
+    WalkWhenShown(options, [this, allStations](TfrmOSCEMain& window) { Road(window, allStations); }, ran);
     // The start-up tells of the standard definitions it installed into the new database.
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     QCOMPARE(RunVantrel(options), 0);

@@ -38,6 +38,7 @@
 #include "shell/ui/frmQuestionNew.h"
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/shell/ServiceRecorder.h"
+#include "tests/shell/ui/ProgramRun.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/QtTestMain.h"
@@ -279,25 +280,9 @@ void TTestGuideScreenNames::everyPictureNamesItsWindow()
 void TTestGuideScreenNames::menusWindowsAndButtonsAreOnTheScreen()
 {
     const QList<TMark> marks = GuideMarks::ReadMarks(QStringLiteral(VT_GUIDE_DIR));
-    TStartupOptions options;
-    options.ServiceLibrary = TServiceRecorder::FileName();
-    options.LockFolder = FEnvironment->Home() + QStringLiteral("/run");
-    options.CrashReportFile = FEnvironment->Home() + QStringLiteral("/bugreport.txt");
-    options.Session = &FLogOn;
+    TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
     bool ran = false;
-    options.MainWindowCreated = [this, &ran, &marks](TfrmOSCEMain& window) {
-        auto* timer = new QTimer(&window);
-        QObject::connect(timer, &QTimer::timeout, &window, [this, &window, timer, &ran, &marks] {
-            if (!window.isVisible() || QApplication::activeModalWidget() != nullptr) {
-                return;
-            }
-            timer->stop();
-            ran = true;
-            Walk(window, marks);
-            window.close();
-        });
-        timer->start(20);
-    };
+    WalkWhenShown(options, [this, &marks](TfrmOSCEMain& window) { Walk(window, marks); }, ran);
     // The start-up tells of the standard definitions it installed into the new database.
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     QCOMPARE(RunVantrel(options), 0);
