@@ -42,6 +42,8 @@ private slots:
 private:
     // The rows every test starts from: candidate A1 and examiner E1 (reference 1 each), three stations.
     void Fill();
+    // The fixture on the dialect, filled as for every test; false when its server is missing.
+    bool UseDialect(TSqlDialectKind kind);
     // The dialog over the current row of the table (candidates or examiners), shown.
     void Open(bool examiners, bool readOnly = false);
 
@@ -71,6 +73,20 @@ void TTestCandEdit::init()
     FFields->AddField(QStringLiteral("Year")).fFieldType = TExtraField::IntegerFieldType;
     FExam = std::make_unique<TOSCE>(nullptr);
     FExam->fExamNo = TCandidateWindowFixture::ExamNo;
+}
+
+bool TTestCandEdit::UseDialect(TSqlDialectKind kind)
+{
+    if (kind == TSqlDialectKind::skSQLite) {
+        return true;
+    }
+    if (!TestSupport::PostgresServer()) {
+        return false;
+    }
+    FFixture.reset();
+    FFixture = std::make_unique<TCandidateWindowFixture>(kind);
+    Fill();
+    return true;
 }
 
 void TTestCandEdit::Fill()
@@ -293,13 +309,8 @@ void TTestCandEdit::aNumberOnFileIsRefused()
 {
     QFETCH(TSqlDialectKind, kind);
     QFETCH(bool, examiners);
-    if (kind == TSqlDialectKind::skPostgreSQL) {
-        if (!TestSupport::PostgresServer()) {
-            QSKIP("No PostgreSQL test server");
-        }
-        FFixture.reset();
-        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
-        Fill();
+    if (!UseDialect(kind)) {
+        QSKIP("No PostgreSQL test server");
     }
     const QString tableName = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
     const QString label = examiners ? QStringLiteral("Examiner") : QStringLiteral("Candidate");
@@ -369,13 +380,8 @@ void TTestCandEdit::numbersAreOneByTheNumberRule()
 {
     QFETCH(TSqlDialectKind, kind);
     QFETCH(bool, examiners);
-    if (kind == TSqlDialectKind::skPostgreSQL) {
-        if (!TestSupport::PostgresServer()) {
-            QSKIP("No PostgreSQL test server");
-        }
-        FFixture.reset();
-        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
-        Fill();
+    if (!UseDialect(kind)) {
+        QSKIP("No PostgreSQL test server");
     }
     const QString tableName = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
     const QString label = examiners ? QStringLiteral("Examiner") : QStringLiteral("Candidate");
