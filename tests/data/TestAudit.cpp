@@ -161,9 +161,7 @@ namespace
         if (postgres) {
             cutter.emplace(Database().Params(), TestSupport::scCancel);
         } else {
-            Db().close();
-            TestSupport::DamageMiddleLeafPage(Database().Params().DataSource, QStringLiteral("audit"));
-            ASSERT_TRUE(Db().open());
+            ASSERT_TRUE(TestSupport::DamageMiddleLeafPage(Db(), QStringLiteral("audit")));
         }
         TAudit audit(Db());
         EXPECT_THROW(audit.Archive(3, name), EDatabaseError);

@@ -401,9 +401,7 @@ namespace
         if (postgres) {
             cutter.emplace(Database().Params(), TestSupport::scTerminate);
         } else {
-            Db().close();
-            TestSupport::DamageMiddleLeafPage(Database().Params().DataSource, QStringLiteral("userconfig"));
-            ASSERT_TRUE(Db().open());
+            ASSERT_TRUE(TestSupport::DamageMiddleLeafPage(Db(), QStringLiteral("userconfig")));
         }
         EXPECT_THROW(ini.Refresh(), EDatabaseError);
         if (cutter) {

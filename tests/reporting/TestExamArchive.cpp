@@ -571,9 +571,7 @@ namespace
         const QString statusSql = u"SELECT status FROM exams WHERE examno = ?"_s;
         const int status = FSource->Scalar(statusSql, {ExamNo}).toInt();
         if (!postgres) {
-            FSource->Db().close();
-            TestSupport::DamageMiddleLeafPage(FSource->Params().DataSource, u"candresps"_s);
-            ASSERT_TRUE(FSource->Db().open());
+            ASSERT_TRUE(TestSupport::DamageMiddleLeafPage(FSource->Db(), u"candresps"_s));
         }
         {
             std::optional<TestSupport::TLongReadCutter> cutter;

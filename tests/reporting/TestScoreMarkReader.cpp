@@ -257,9 +257,7 @@ TEST_P(ScoreMarkReader, ARunCutShortRaisesAndTheConnectionCanBeMadeAgain)
         cases.append({false, TestSupport::scCancel});
         cases.append({false, TestSupport::scTerminate});
     } else {
-        Db().close();
-        TestSupport::DamageMiddleLeafPage(Database().Params().DataSource, QStringLiteral("candresps"));
-        ASSERT_TRUE(Db().open());
+        ASSERT_TRUE(TestSupport::DamageMiddleLeafPage(Db(), QStringLiteral("candresps")));
         cases.append({true, TestSupport::scCancel});
         cases.append({false, TestSupport::scCancel});
     }

@@ -139,4 +139,12 @@ namespace TestSupport
         }
         return page;
     }
+
+    bool DamageMiddleLeafPage(QSqlDatabase& db, const QString& table)
+    {
+        const QString fileName = db.databaseName();
+        db.close();
+        DamageMiddleLeafPage(fileName, table);
+        return db.open();
+    }
 } // namespace TestSupport

@@ -51,4 +51,7 @@ namespace TestSupport
     // Writes garbage over the leaf page in the middle of a table's b-tree in a SQLite file that no connection holds
     // open, so that a read of the table in its order fails part-way with SQLITE_CORRUPT. Returns the page's number.
     int DamageMiddleLeafPage(const QString& fileName, const QString& table);
+
+    // The same on the file of an open SQLite connection, closed around the damage; whether it opened again.
+    bool DamageMiddleLeafPage(QSqlDatabase& db, const QString& table);
 } // namespace TestSupport

@@ -336,10 +336,7 @@ namespace
         if (Kind() != TSqlDialectKind::skSQLite) {
             GTEST_SKIP() << "The server keeps its own files";
         }
-        const QString fileName = Database().Params().DataSource;
-        Db().close();
-        TestSupport::DamageMiddleLeafPage(fileName, QStringLiteral("bulk"));
-        ASSERT_TRUE(Db().open());
+        ASSERT_TRUE(TestSupport::DamageMiddleLeafPage(Db(), QStringLiteral("bulk")));
         for (const TReadPath path : Paths) {
             SCOPED_TRACE(path);
             std::optional<ESqlError> raised;
