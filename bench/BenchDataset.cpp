@@ -211,7 +211,7 @@ namespace
     }
 
     // The walk that keeps nothing: a forward-only query over the same rows in the same order, reading the same two
-    // columns. A dataset cannot go as fast, as it keeps its rows to walk them both ways; the gap is what keeping costs.
+    // columns, the driver making a QVariant of every value of every row as it goes.
     void WalkFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         if (!Available(state, kind)) {
@@ -488,7 +488,7 @@ namespace
     // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
     // the database's own interface (sqlite3, libpq) with a connection of its own opened before, then the walk over
     // what it kept. The floors through QSqlQuery above pay for the driver's QVariant of every value, which the dataset
-    // need not.
+    // spares on SQLite by reading its statement's values straight.
     void PlainKeepRowsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         if (!Available(state, kind)) {
