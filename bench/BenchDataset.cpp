@@ -1,13 +1,19 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <libpq-fe.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -129,6 +135,7 @@ namespace
     }
 
     constexpr const char* KeepRowsFloorName = "WalkIntoMemoryFloor";
+    constexpr const char* PlainKeepRowsFloorName = "PlainKeepRowsFloor";
 
     void OpenAndWalk(benchmark::State& state, TSqlDialectKind kind)
     {
@@ -151,10 +158,17 @@ namespace
             return result;
         });
         state.counters["held_mb"] = heldMegabytes;
-        // Against the floor that keeps every row, run before in this process: the goal's figures.
-        ReportRatios(state,
-                     IterationTimes("OpenAndWalk" + std::to_string(static_cast<int>(kind))),
-                     IterationTimes(KeepRowsFloorName + std::to_string(static_cast<int>(kind))));
+        // Against the floors that keep every row, run before in this process. The goal is held to the plain program
+        // on the database's own interface (first_ratio, mean_ratio); the ratio to the one through QSqlQuery is shown
+        // beside it (qt_first_ratio, qt_mean_ratio).
+        const std::string suffix = std::to_string(static_cast<int>(kind));
+        const TIterationTimes& times = IterationTimes("OpenAndWalk" + suffix);
+        ReportRatios(state, times, IterationTimes(PlainKeepRowsFloorName + suffix));
+        const TIterationTimes& qtFloor = IterationTimes(KeepRowsFloorName + suffix);
+        if (qtFloor.Iterations > 0 && times.Iterations > 0) {
+            state.counters["qt_first_ratio"] = times.First->Milliseconds() / qtFloor.First->Milliseconds();
+            state.counters["qt_mean_ratio"] = times.MeanMs() / qtFloor.MeanMs();
+        }
     }
 
     void PostEdits(benchmark::State& state, TSqlDialectKind kind)
@@ -197,7 +211,7 @@ namespace
     }
 
     // The walk that keeps nothing: a forward-only query over the same rows in the same order, reading the same two
-    // columns. A dataset cannot go as fast, as it keeps its rows to walk them both ways; the gap is what keeping costs.
+    // columns, the driver making a QVariant of every value of every row as it goes.
     void WalkFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         if (!Available(state, kind)) {
@@ -218,9 +232,9 @@ namespace
         });
     }
 
-    // The floor the dataset's walk is held to, the plainest program that does its work: a bare query keeping every
-    // column of every row it reads (one vector of values per row, reserved to the column count, the rows in a
-    // vector), then the walk over what it kept.
+    // A floor that keeps every row through Qt: a bare query keeping every column of every row it reads (one vector of
+    // values per row, reserved to the column count, the rows in a vector), then the walk over what it kept. It pays
+    // for the driver's QVariant of every value; the walk's goal is held to PlainKeepRowsFloor below.
     void WalkIntoMemoryFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         if (!Available(state, kind)) {
@@ -255,6 +269,252 @@ namespace
             return result;
         });
         state.counters["held_mb"] = heldMegabytes;
+    }
+
+    // Every row of a result as a plain program keeps it: each value a small tagged value (nothing for NULL, an
+    // integer, a number, or where its text lies among the texts), row after row in one vector, the texts' bytes
+    // one after another in one string.
+    struct TKeptRows
+    {
+        struct TValue
+        {
+            enum TKind : std::uint8_t
+            {
+                kNull,
+                kInteger,
+                kFloat,
+                kText
+            };
+            TKind Kind = kNull;
+            std::uint32_t TextLength = 0;
+            union
+            {
+                std::int64_t Integer;
+                double Float;
+                std::size_t TextOffset;
+            };
+        };
+
+        std::size_t Width = 0;
+        std::vector<TValue> Values;
+        std::string Texts;
+        std::size_t ScoreColumn = 0;
+        std::size_t ResponsesColumn = 0;
+
+        void AddNull()
+        {
+            Values.push_back({});
+        }
+
+        void AddInteger(std::int64_t integer)
+        {
+            TValue& value = Values.emplace_back();
+            value.Kind = TValue::kInteger;
+            value.Integer = integer;
+        }
+
+        void AddFloat(double number)
+        {
+            TValue& value = Values.emplace_back();
+            value.Kind = TValue::kFloat;
+            value.Float = number;
+        }
+
+        void AddText(const char* text, std::size_t length)
+        {
+            TValue& value = Values.emplace_back();
+            value.Kind = TValue::kText;
+            value.TextOffset = Texts.size();
+            value.TextLength = std::uint32_t(length);
+            Texts.append(text, length);
+        }
+
+        // The walk over what was kept: the same sum and text length as the dataset's walk (the texts are ASCII,
+        // so their bytes are their characters).
+        TWalkResult Walk() const
+        {
+            TWalkResult result;
+            for (std::size_t row = 0; row < Values.size(); row += Width) {
+                if (const TValue& score = Values[row + ScoreColumn]; score.Kind == TValue::kFloat) {
+                    result.Total += score.Float;
+                }
+                if (const TValue& responses = Values[row + ResponsesColumn]; responses.Kind == TValue::kText) {
+                    result.Responses += qsizetype(responses.TextLength);
+                }
+                ++result.Rows;
+            }
+            return result;
+        }
+    };
+
+    [[noreturn]] void PlainFloorFailed(const char* message)
+    {
+        std::fprintf(stderr, "%s\n", message);
+        std::abort();
+    }
+
+    // The rows of the walk on SQLite as a plain program on the sqlite3 interface reads and keeps them, on a connection
+    // of its own to the same file, each value copied by its storage class.
+    TKeptRows KeepRowsSqlite(sqlite3* db)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT * FROM candresps WHERE examno = ? ORDER BY id", -1, &statement, nullptr)
+            != SQLITE_OK) {
+            PlainFloorFailed(sqlite3_errmsg(db));
+        }
+        sqlite3_bind_int(statement, 1, 1);
+        TKeptRows kept;
+        const int width = sqlite3_column_count(statement);
+        kept.Width = std::size_t(width);
+        for (int column = 0; column < width; ++column) {
+            const std::string name = sqlite3_column_name(statement, column);
+            if (name == "score") {
+                kept.ScoreColumn = std::size_t(column);
+            } else if (name == "responses") {
+                kept.ResponsesColumn = std::size_t(column);
+            }
+        }
+        int step = SQLITE_OK;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            for (int column = 0; column < width; ++column) {
+                switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_NULL:
+                    kept.AddNull();
+                    break;
+                case SQLITE_INTEGER:
+                    kept.AddInteger(sqlite3_column_int64(statement, column));
+                    break;
+                case SQLITE_FLOAT:
+                    kept.AddFloat(sqlite3_column_double(statement, column));
+                    break;
+                case SQLITE_TEXT:
+                    kept.AddText(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                 std::size_t(sqlite3_column_bytes(statement, column)));
+                    break;
+                default:
+                    kept.AddText(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                 std::size_t(sqlite3_column_bytes(statement, column)));
+                    break;
+                }
+            }
+        }
+        if (step != SQLITE_DONE) {
+            PlainFloorFailed(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(statement);
+        return kept;
+    }
+
+    // The same on PostgreSQL with libpq, a row at a time (single-row mode, as a plain program reads a long result):
+    // integers and floating-point columns kept as numbers, every other value as its text.
+    TKeptRows KeepRowsPostgres(PGconn* connection)
+    {
+        constexpr Oid Int2Oid = 21;
+        constexpr Oid Int4Oid = 23;
+        constexpr Oid Int8Oid = 20;
+        constexpr Oid Float4Oid = 700;
+        constexpr Oid Float8Oid = 701;
+        const char* examNo = "1";
+        if (PQsendQueryParams(connection,
+                              "SELECT * FROM candresps WHERE examno = $1 ORDER BY id",
+                              1,
+                              nullptr,
+                              &examNo,
+                              nullptr,
+                              nullptr,
+                              0)
+                == 0
+            || PQsetSingleRowMode(connection) == 0) {
+            PlainFloorFailed(PQerrorMessage(connection));
+        }
+        TKeptRows kept;
+        while (PGresult* result = PQgetResult(connection)) {
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_SINGLE_TUPLE) {
+                const int width = PQnfields(result);
+                if (kept.Width == 0) {
+                    kept.Width = std::size_t(width);
+                    kept.ScoreColumn = std::size_t(PQfnumber(result, "score"));
+                    kept.ResponsesColumn = std::size_t(PQfnumber(result, "responses"));
+                }
+                for (int column = 0; column < width; ++column) {
+                    const char* text = PQgetvalue(result, 0, column);
+                    if (PQgetisnull(result, 0, column) != 0) {
+                        kept.AddNull();
+                        continue;
+                    }
+                    switch (PQftype(result, column)) {
+                    case Int2Oid:
+                    case Int4Oid:
+                    case Int8Oid:
+                        kept.AddInteger(std::strtoll(text, nullptr, 10));
+                        break;
+                    case Float4Oid:
+                    case Float8Oid:
+                        kept.AddFloat(std::strtod(text, nullptr));
+                        break;
+                    default:
+                        kept.AddText(text, std::size_t(PQgetlength(result, 0, column)));
+                        break;
+                    }
+                }
+            } else if (status != PGRES_TUPLES_OK) {
+                PlainFloorFailed(PQresultErrorMessage(result));
+            }
+            PQclear(result);
+        }
+        return kept;
+    }
+
+    // A libpq connection of its own to the database of a Qt PostgreSQL connection.
+    PGconn* ConnectPostgresBeside(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        PGconn* qtConnection = *static_cast<PGconn* const*>(handle.constData());
+        const char* keywords[] = {"host", "port", "dbname", "user", "password", nullptr};
+        const char* values[] = {PQhost(qtConnection),
+                                PQport(qtConnection),
+                                PQdb(qtConnection),
+                                PQuser(qtConnection),
+                                PQpass(qtConnection),
+                                nullptr};
+        PGconn* connection = PQconnectdbParams(keywords, values, 0);
+        if (PQstatus(connection) != CONNECTION_OK) {
+            PlainFloorFailed(PQerrorMessage(connection));
+        }
+        return connection;
+    }
+
+    // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
+    // the database's own interface (sqlite3, libpq) with a connection of its own opened before, then the walk over
+    // what it kept. The floors through QSqlQuery above pay for the driver's QVariant of every value, which the dataset
+    // spares on SQLite by reading its statement's values straight.
+    void PlainKeepRowsFloor(benchmark::State& state, TSqlDialectKind kind)
+    {
+        if (!Available(state, kind)) {
+            return;
+        }
+        QSqlDatabase db = Database(kind)->Db();
+        sqlite3* sqlite = nullptr;
+        PGconn* postgres = nullptr;
+        if (kind == TSqlDialectKind::skSQLite) {
+            const QByteArray fileName = db.databaseName().toUtf8();
+            if (sqlite3_open_v2(fileName.constData(), &sqlite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                PlainFloorFailed(sqlite3_errmsg(sqlite));
+            }
+        } else {
+            postgres = ConnectPostgresBeside(db);
+        }
+        double heldMegabytes = 0;
+        TimeWalks(state, kind, PlainKeepRowsFloorName, [&] {
+            const double heapBefore = HeapMegabytes();
+            const TKeptRows kept = sqlite != nullptr ? KeepRowsSqlite(sqlite) : KeepRowsPostgres(postgres);
+            heldMegabytes = HeapMegabytes() - heapBefore;
+            return kept.Walk();
+        });
+        state.counters["held_mb"] = heldMegabytes;
+        sqlite3_close(sqlite);
+        PQfinish(postgres);
     }
 
     // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction. With
@@ -302,9 +562,11 @@ namespace
     // The floors run first, so that the dataset's walk reports its ratio to them.
     BENCHMARK_CAPTURE(WalkFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkIntoMemoryFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PlainKeepRowsFloor, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(OpenAndWalk, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(WalkIntoMemoryFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(PlainKeepRowsFloor, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(OpenAndWalk, PostgreSQL, TSqlDialectKind::skPostgreSQL)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostEdits, SQLite, TSqlDialectKind::skSQLite)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(PostFloor, SQLite, TSqlDialectKind::skSQLite, false)->Unit(benchmark::kMillisecond);

@@ -265,15 +265,11 @@ void TDatasetRows::Store(std::uint64_t* cells, int column, const QVariant& value
             tag = std::uint8_t(type);
             if (isNull) {
                 cell = 0;
-            } else if (length == 0) {
-                cell = AddressOf(&EmptyLength);
             } else {
-                const std::size_t bytes = length * (isString ? sizeof(char16_t) : 1);
-                char* room = Room(FPoolBlocks, sizeof(std::uint32_t) + (bytes + 3) / 4 * 4);
-                const std::uint32_t stored = std::uint32_t(length);
-                std::memcpy(room, &stored, sizeof(stored));
-                std::memcpy(room + sizeof(stored), data, bytes);
-                cell = AddressOf(room);
+                const std::size_t unitBytes = isString ? sizeof(char16_t) : 1;
+                if (char* room = PoolRoom(length, unitBytes, cell)) {
+                    std::memcpy(room, data, length * unitBytes);
+                }
             }
             return;
         }
@@ -286,6 +282,97 @@ void TDatasetRows::Store(std::uint64_t* cells, int column, const QVariant& value
     tag = BoxedTag;
     cell = FBoxed.size();
     FBoxed.push_back(value);
+}
+
+char* TDatasetRows::PoolRoom(std::size_t length, std::size_t unitBytes, std::uint64_t& cell)
+{
+    if (length == 0) {
+        cell = AddressOf(&EmptyLength);
+        return nullptr;
+    }
+    const std::size_t bytes = length * unitBytes;
+    char* room = Room(FPoolBlocks, sizeof(std::uint32_t) + (bytes + 3) / 4 * 4);
+    const std::uint32_t stored = std::uint32_t(length);
+    std::memcpy(room, &stored, sizeof(stored));
+    cell = AddressOf(room);
+    return room + sizeof(stored);
+}
+
+std::uint64_t* TDatasetRows::StartRow()
+{
+    return NewRow();
+}
+
+void TDatasetRows::SetInvalid(std::uint64_t* cells, int column)
+{
+    Tags(cells)[column] = InvalidTag;
+    cells[column] = 0;
+}
+
+void TDatasetRows::SetNull(std::uint64_t* cells, int column, QMetaType::Type type)
+{
+    Tags(cells)[column] = NullTag;
+    cells[column] = std::uint64_t(type);
+}
+
+void TDatasetRows::SetLongLong(std::uint64_t* cells, int column, qint64 value)
+{
+    Tags(cells)[column] = QMetaType::LongLong;
+    std::memcpy(&cells[column], &value, sizeof(value));
+}
+
+void TDatasetRows::SetDouble(std::uint64_t* cells, int column, double value)
+{
+    Tags(cells)[column] = QMetaType::Double;
+    std::memcpy(&cells[column], &value, sizeof(value));
+}
+
+void TDatasetRows::SetText(std::uint64_t* cells, int column, QStringView text)
+{
+    if (std::size_t(text.size()) > std::numeric_limits<std::uint32_t>::max()) {
+        Store(cells, column, text.toString());
+        return;
+    }
+    Tags(cells)[column] = QMetaType::QString;
+    if (text.isNull()) {
+        cells[column] = 0;
+    } else if (char* room = PoolRoom(std::size_t(text.size()), sizeof(char16_t), cells[column])) {
+        std::memcpy(room, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    }
+}
+
+void TDatasetRows::SetAsciiText(std::uint64_t* cells, int column, const char* ascii, std::size_t length)
+{
+    if (length > std::numeric_limits<std::uint32_t>::max()) {
+        Store(cells, column, QString::fromLatin1(ascii, qsizetype(length)));
+        return;
+    }
+    Tags(cells)[column] = QMetaType::QString;
+    if (char* room = PoolRoom(length, sizeof(char16_t), cells[column])) {
+        char16_t* units = reinterpret_cast<char16_t*>(room);
+        for (std::size_t i = 0; i < length; ++i) {
+            units[i] = char16_t(static_cast<unsigned char>(ascii[i]));
+        }
+    }
+}
+
+void TDatasetRows::SetBytes(std::uint64_t* cells, int column, const char* bytes, std::size_t length)
+{
+    if (length > std::numeric_limits<std::uint32_t>::max()) {
+        Store(cells, column, QByteArray(bytes, qsizetype(length)));
+        return;
+    }
+    Tags(cells)[column] = QMetaType::QByteArray;
+    if (bytes == nullptr) {
+        cells[column] = 0;
+    } else if (char* room = PoolRoom(length, 1, cells[column])) {
+        std::memcpy(room, bytes, length);
+    }
+}
+
+void TDatasetRows::EndRow(std::uint64_t* cells, quint64 serial)
+{
+    FRows.push_back({cells, serial});
 }
 
 void TDatasetRows::Release(std::uint64_t* cells, int column)

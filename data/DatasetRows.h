@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <QMetaType>
+#include <QStringView>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -53,6 +55,21 @@ public:
 
     // A new last row whose values valueOf(column) gives, column by column from 0.
     template <typename TValueOf> void Append(quint64 serial, TValueOf valueOf);
+    // A new last row filled value by value, for values read straight from a statement without a QVariant each:
+    // StartRow gives the row's cells, every column of which is then set once by one of the Set functions, and
+    // EndRow adds the row. A row started and never ended takes no place among the rows.
+    std::uint64_t* StartRow();
+    void SetInvalid(std::uint64_t* cells, int column);
+    void SetNull(std::uint64_t* cells, int column, QMetaType::Type type);
+    void SetLongLong(std::uint64_t* cells, int column, qint64 value);
+    void SetDouble(std::uint64_t* cells, int column, double value);
+    // A text given as UTF-16, or as bytes below 0x80 each (ASCII), the same text as a QString.
+    void SetText(std::uint64_t* cells, int column, QStringView text);
+    void SetAsciiText(std::uint64_t* cells, int column, const char* ascii, std::size_t length);
+    // Bytes; no bytes at all (nullptr) are a null QByteArray.
+    void SetBytes(std::uint64_t* cells, int column, const char* bytes, std::size_t length);
+    void EndRow(std::uint64_t* cells, quint64 serial);
+
     // A row with the values given (Width() of them) at a position, the rows from there moving down.
     void Insert(int row, const QVariant* values, quint64 serial);
     void Remove(int row);
@@ -83,6 +100,8 @@ private:
     // of 4 to keep texts aligned.
     static char* Room(std::vector<TBlock>& blocks, std::size_t bytes);
     void Store(std::uint64_t* cells, int column, const QVariant& value);
+    // Room in the pool for a text or bytes of `length` units of `unitBytes`, its length written; the cell's value.
+    char* PoolRoom(std::size_t length, std::size_t unitBytes, std::uint64_t& cell);
     // Lets go of what a cell holds outside the blocks before it is overwritten.
     void Release(std::uint64_t* cells, int column);
     QVariant Make(const std::uint64_t* cells, int column) const;

@@ -11,6 +11,7 @@
 #include "foundation/Exceptions.h"
 #include "data/DatasetParts.h"
 #include "data/DatasetRoutines.h"
+#include "data/DatasetSqliteFetch.h"
 #include "data/FilterExpression.h"
 #include "data/LegacyTableReader.h"
 
@@ -229,6 +230,22 @@ void TtwDataset::FetchRows()
     const int hiddenColumn = FParts->Identity.HasRowId() ? query.record().indexOf(TRowIdentity::HiddenName()) : -1;
     const bool calculate = FOnCalcFields && FParts->Fields.Count() > dataCount;
     FParts->Rows.Reset(width);
+    // Without calculated fields to set, a SQLite query's rows are read straight from its statement, sparing the
+    // driver's QVariant of every value: the slots take the data columns in order, then the hidden identity.
+    if (!calculate) {
+        std::vector<int> columns(static_cast<std::size_t>(width), -1);
+        for (int slot = 0; slot < dataCount; ++slot) {
+            columns[size_t(slot)] = slot;
+        }
+        if (hiddenColumn >= 0) {
+            columns[size_t(width - 1)] = hiddenColumn;
+        }
+        if (WithDatabaseErrors([&] { return FetchSqliteRows(query, FParts->Rows, columns, FNextSerial); })) {
+            FParts->Sort.Apply(FParts->Rows, FParts->Fields);
+            ResetWriteStatements();
+            return;
+        }
+    }
     // The values of a row are gathered in one row of values, reused row after row, where the calculated fields are
     // set, then stored.
     std::vector<QVariant> values(static_cast<std::size_t>(width));

@@ -1,6 +1,10 @@
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "foundation/Exceptions.h"
 #include "data/DatasetRoutines.h"
@@ -56,6 +60,99 @@ namespace
         EXPECT_EQ(table.RecNo(), 1);
         table.Close();
         EXPECT_EQ(table.RecordCount(), 0);
+    }
+
+    // A dataset's values are the driver's, whichever way its rows were read: type, NULL-ness and value alike, texts
+    // null or empty alike, numbers to the bit.
+    void ExpectDriversValue(const QVariant& read, const QVariant& driver)
+    {
+        ASSERT_EQ(read.typeId(), driver.typeId()) << driver.typeName();
+        ASSERT_EQ(read.isNull(), driver.isNull()) << driver.typeName();
+        if (driver.typeId() == QMetaType::QString) {
+            EXPECT_EQ(read.toString().isNull(), driver.toString().isNull());
+        } else if (driver.typeId() == QMetaType::QByteArray) {
+            EXPECT_EQ(read.toByteArray().isNull(), driver.toByteArray().isNull());
+        }
+        if (driver.typeId() == QMetaType::Double) {
+            const double a = read.toDouble();
+            const double b = driver.toDouble();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0) << b;
+        } else {
+            EXPECT_EQ(read, driver);
+        }
+    }
+
+    TEST_P(TDatasetCursor, HoldsTheValuesTheDriverGives)
+    {
+        // Every kind of value a column gives: texts plain, accented, beyond 16 bits, empty and NULL; numbers whole,
+        // fractional, huge and NULL; bytes, no bytes and NULL; on SQLite a column's values of several storage classes.
+        const QList<QVariantList> cands {
+            {1, QStringLiteral("Adams"), 12.5, QByteArray("\x01\x02\xff", 3)},
+            {2, QStringLiteral("Zo\u00eb \u00d8rsted \U0001F600"), QVariant(), QByteArray("")},
+            {3, QStringLiteral(""), 1e300, QVariant()},
+            {4, QVariant(), -0.1, QByteArray(300, 'x')},
+            {5, QString(500, QChar(u'\u00e9')), 3.0, QByteArray("\0", 1)},
+        };
+        for (const QVariantList& cand : cands) {
+            Exec(QStringLiteral("INSERT INTO cands (examno, candref, candname, score, photo) VALUES (1, ?, ?, ?, ?)"),
+                 cand);
+        }
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            Exec(QStringLiteral("INSERT INTO cands (examno, candref, candname, score) VALUES (1, 'text', 7, 'x'), "
+                                "(1, ?, NULL, NULL)"),
+                 {qint64(1) << 40});
+        }
+        AddUser(QStringLiteral("Bo"), 1);
+        AddUser(QStringLiteral("St\u00e5le"), 2);
+
+        struct TCase
+        {
+            QString Table;
+            QString Order; // the order the dataset keeps the rows in, the table's key or the order of inserting
+            bool Calculated;
+        };
+        // The key table, the one read by its hidden row identity, and a calculated field no handler sets.
+        const QList<TCase> cases {{QStringLiteral("cands"), QStringLiteral("id"), false},
+                                  {QStringLiteral("admin"), QStringLiteral("username"), false},
+                                  {QStringLiteral("cands"), QStringLiteral("id"), true}};
+        for (const TCase& tableCase : cases) {
+            SCOPED_TRACE(tableCase.Table.toStdString() + (tableCase.Calculated ? " calculated" : ""));
+            TtwTable table;
+            table.SetTableName(tableCase.Table);
+            if (tableCase.Calculated) {
+                table.AddCalculatedField(QStringLiteral("extra"), QMetaType::Int);
+            }
+            table.Open();
+            QSqlQuery driver(Db());
+            ASSERT_TRUE(driver.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tableCase.Table, tableCase.Order)));
+            int rows = 0;
+            for (table.First(); !table.Eof(); table.Next()) {
+                ASSERT_TRUE(driver.next());
+                for (int field = 0; field < driver.record().count(); ++field) {
+                    SCOPED_TRACE(testing::Message() << "row " << rows << ", field " << field);
+                    ExpectDriversValue(table.Fields(field).Value(), driver.value(field));
+                }
+                if (tableCase.Calculated) {
+                    EXPECT_FALSE(table.FieldByName(QStringLiteral("extra")).Value().isValid());
+                }
+                ++rows;
+            }
+            EXPECT_FALSE(driver.next());
+            EXPECT_EQ(rows, table.RecordCount());
+        }
+
+        // Rows read so are written back as any: an edit of the row with the widest text keeps the others' values.
+        TtwTable table;
+        table.SetTableName(QStringLiteral("admin"));
+        table.Open();
+        ASSERT_TRUE(table.Locate(QStringLiteral("username"), QStringLiteral("St\u00e5le")));
+        table.Edit();
+        table.FieldByName(QStringLiteral("level")).SetAsInteger(5);
+        table.Post();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT level FROM admin WHERE username = ?"), {QStringLiteral("St\u00e5le")})
+                      .toInt(),
+                  5);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT level FROM admin WHERE username = 'Bo'")).toInt(), 1);
     }
 
     TEST_P(TDatasetCursor, WritesATableWithAKeyAndTakesBackWhatTheDatabaseStored)

@@ -77,5 +77,22 @@ namespace
         }
     }
 
+    // On SQLite a table without calculated fields is read straight from the statement: the damaged page raises there
+    // as well, and no part of the rows is kept.
+    TEST_P(TDatasetReadCut, AnOpenReadStraightFromTheStatementRaisesWhenCutShort)
+    {
+        if (Kind() != TSqlDialectKind::skSQLite) {
+            GTEST_SKIP() << "the rows are read straight from the statement on SQLite only";
+        }
+        Db().close();
+        TestSupport::DamageMiddleLeafPage(Database().Params().DataSource, QStringLiteral("cands"));
+        ASSERT_TRUE(Db().open());
+        TtwTable table;
+        table.SetTableName(QStringLiteral("cands"));
+        EXPECT_THROW(table.Open(), EDatabaseError);
+        EXPECT_FALSE(table.Active());
+        EXPECT_EQ(table.RecordCount(), 0);
+    }
+
     VT_INSTANTIATE_DIALECT_TESTS(TDatasetReadCut);
 } // namespace
