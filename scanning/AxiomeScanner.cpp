@@ -218,8 +218,10 @@ void TAxiomeScanner::ReportUnexpected()
         return;
     }
     FReportingUnexpected = true;
+    const TScannerCommand command = fLastCommand;
     PromptError(QStringLiteral("Unexpected data received."));
     FReportingUnexpected = false;
+    DropStrayBytes(command);
 }
 
 void TAxiomeScanner::TimedOutTrigger(int /*handle*/)

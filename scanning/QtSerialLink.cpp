@@ -49,7 +49,7 @@ TQtSerialLink::TQtSerialLink(QObject* parent)
     : ISerialLink(parent)
     , FPort(new QSerialPort(this))
 {
-    connect(FPort, &QSerialPort::readyRead, this, [this] { emit DataAvailable(BytesWaiting()); });
+    connect(FPort, &QSerialPort::readyRead, this, [this] { Announce(); });
     connect(FPort, &QSerialPort::errorOccurred, this, [this] { OnPortError(); });
 }
 
@@ -67,6 +67,7 @@ void TQtSerialLink::Open()
         throw EScannerError(QStringLiteral("The port %1 (%2) could not be opened: %3")
                                 .arg(PortName(FPortNumber), device, FPort->errorString()));
     }
+    ForgetReceived();
     ApplyLineSettings();
 }
 
@@ -75,6 +76,7 @@ void TQtSerialLink::Close()
     if (FPort->isOpen()) {
         FPort->close();
     }
+    ForgetReceived();
 }
 
 bool TQtSerialLink::IsOpen() const
@@ -148,7 +150,12 @@ void TQtSerialLink::PutChar(char byte)
 char TQtSerialLink::GetChar()
 {
     char byte = '\0';
-    if (FPort->isOpen() && !FPort->getChar(&byte)) {
+    if (!FPort->isOpen()) {
+        return byte;
+    }
+    if (FPort->getChar(&byte)) {
+        ++FConsumed;
+    } else {
         byte = '\0';
     }
     return byte;
@@ -162,6 +169,7 @@ int TQtSerialLink::BytesWaiting() const
 void TQtSerialLink::FlushInBuffer()
 {
     if (FPort->isOpen()) {
+        FConsumed += FPort->bytesAvailable();
         FPort->clear(QSerialPort::Input);
     }
 }
@@ -171,6 +179,51 @@ void TQtSerialLink::FlushOutBuffer()
     if (FPort->isOpen()) {
         FPort->clear(QSerialPort::Output);
     }
+}
+
+bool TQtSerialLink::AnnounceArrivals()
+{
+    if (!HasUnannouncedBytes()) {
+        return false;
+    }
+    Announce();
+    return true;
+}
+
+void TQtSerialLink::Announce()
+{
+    if (!FPort->isOpen()) {
+        return;
+    }
+    const qint64 waiting = FPort->bytesAvailable();
+    FAnnounced = FConsumed + waiting;
+    if (waiting == 0) {
+        return;
+    }
+    emit DataAvailable(static_cast<int>(waiting));
+    // The port announces nothing that it read while its notice was being handled, not even afterwards: the bytes
+    // would wait unseen until more came. They are announced once the handler has returned.
+    if (HasUnannouncedBytes() && !FRecheckQueued) {
+        FRecheckQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FRecheckQueued = false;
+                AnnounceArrivals();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool TQtSerialLink::HasUnannouncedBytes() const
+{
+    return FPort->isOpen() && FConsumed + FPort->bytesAvailable() > FAnnounced;
+}
+
+void TQtSerialLink::ForgetReceived()
+{
+    FConsumed = 0;
+    FAnnounced = 0;
 }
 
 void TQtSerialLink::ApplyLineSettings()
@@ -197,5 +250,6 @@ void TQtSerialLink::OnPortError()
     const QString message = QStringLiteral("The port %1 failed: %2").arg(PortName(FPortNumber), FPort->errorString());
     FPort->clearError();
     FPort->close();
+    ForgetReceived();
     emit LinkError(message);
 }

@@ -34,10 +34,15 @@ public:
     int BytesWaiting() const override;
     void FlushInBuffer() override;
     void FlushOutBuffer() override;
+    bool AnnounceArrivals() override;
 
 private:
     void ApplyLineSettings();
     void OnPortError();
+    // Announces every byte waiting; bytes arriving while the notice is handled are announced after it.
+    void Announce();
+    bool HasUnannouncedBytes() const;
+    void ForgetReceived();
 
     QSerialPort* FPort = nullptr;
     int FPortNumber = 1;
@@ -45,4 +50,8 @@ private:
     TParity FParity = pNone;
     int FDataBits = 8;
     int FStopBits = 1;
+    // Bytes taken or dropped since the port opened, and how far into what it received the last notice reached.
+    qint64 FConsumed = 0;
+    qint64 FAnnounced = 0;
+    bool FRecheckQueued = false;
 };

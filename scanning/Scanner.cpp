@@ -97,7 +97,6 @@ void TScanner::ScanTriggerAvail(int count)
                 return;
             }
         } else {
-            // The bytes stay in the link until the next flush.
             ReportUnexpectedData();
             return;
         }
@@ -230,8 +229,19 @@ void TScanner::ReportUnexpectedData()
         return;
     }
     FReportingUnexpected = true;
+    const TScannerCommand command = fLastCommand;
     PromptError(QStringLiteral("Unexpected data received"));
     FReportingUnexpected = false;
+    DropStrayBytes(command);
+}
+
+void TScanner::DropStrayBytes(TScannerCommand reportedDuring)
+{
+    // What came while the box was open is as stray as what it reported: dropped, so that its notice does not open
+    // the box again. A command started meanwhile has flushed the link for its own reply already.
+    if (fLastCommand == reportedDuring) {
+        fComport->FlushInBuffer();
+    }
 }
 
 void TScanner::OnLinkError()
@@ -528,9 +538,13 @@ int TScanner::LastError() const
 
 bool TScanner::PumpMessages()
 {
-    // Nothing pending: yield a moment rather than spin while a reply is on its way.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (dispatcher == nullptr || !dispatcher->processEvents(QEventLoop::AllEvents)) {
+    const bool processed = dispatcher != nullptr && dispatcher->processEvents(QEventLoop::AllEvents);
+    // A wait that runs inside a receive notice (a box shown by a handler, a request queued from one) would never
+    // hear of its reply from the port: the bytes are announced here, where the drivers wait.
+    const bool announced = fComport->AnnounceArrivals();
+    // Nothing pending: yield a moment rather than spin while a reply is on its way.
+    if (!processed && !announced) {
         QThread::msleep(1);
     }
     return false;

@@ -172,6 +172,8 @@ protected:
     // Processes events until the flag is set, the time-out fires or the line fails; the flag. Done does not end the
     // wait: a reply left on the line would be read later as the next sheet.
     bool WaitForReply(const bool& flag);
+    // After the unexpected-data box: drops the bytes waiting unless a command was sent while it was open.
+    void DropStrayBytes(TScannerCommand reportedDuring);
 
     bool fProbingPortBaud = false;
     QStringList fPortBaudList;

@@ -349,8 +349,10 @@ void TScantronScanner::ReportUnexpected()
         return;
     }
     FReportingUnexpected = true;
+    const TScannerCommand command = fLastCommand;
     PromptError(QStringLiteral("Unexpected data received."));
     FReportingUnexpected = false;
+    DropStrayBytes(command);
 }
 
 void TScantronScanner::TimedOutTrigger(int /*handle*/)

@@ -8,6 +8,11 @@ ISerialLink::ISerialLink(QObject* parent)
 
 ISerialLink::~ISerialLink() = default;
 
+bool ISerialLink::AnnounceArrivals()
+{
+    return false;
+}
+
 int ISerialLink::AddTimerTrigger()
 {
     const int handle = FNextHandle++;

@@ -44,6 +44,9 @@ public:
     virtual int BytesWaiting() const = 0;
     virtual void FlushInBuffer() = 0;
     virtual void FlushOutBuffer() = 0;
+    // Announces the bytes that arrived while a notice was being handled, which the port itself never announces
+    // (a box shown by the handler, a wait inside that box); false when every byte waiting was announced.
+    virtual bool AnnounceArrivals();
 
     // A new one-shot trigger, idle; its handle is above 0.
     int AddTimerTrigger();

@@ -1,5 +1,7 @@
 #include "tests/scanning/NCSReader.h"
 
+#include <utility>
+
 #include "scanning/NCSScanner.h"
 
 namespace
@@ -88,6 +90,8 @@ void TNCSReader::OnReconnected()
 {
     const std::lock_guard guard(FStateLock);
     FRequestWaiting = false;
+    // The bytes of a command the old line carried part of never make a command with the new line's.
+    FCommand.clear();
 }
 
 void TNCSReader::SendSheet(const QByteArray& sheet)
@@ -119,14 +123,21 @@ void TNCSReader::OnByte(char byte)
     // The reset byte, a reject prefix and the eject stand alone; "s0" and the framed commands are collected.
     const QByteArray terminator =
         TNCSScanner::ConfigEntry(FConfig, 1).isEmpty() ? QByteArray(1, '\x04') : TNCSScanner::ConfigEntry(FConfig, 1);
-    if (FCommand.isEmpty() && (byte == 14 || byte == 18 || byte == 27 || byte == 'r' || byte == 6 || byte == 17)) {
-        OnCommand(QByteArray(1, byte));
-        return;
+    QByteArray command;
+    {
+        // The command being collected is dropped by a reconnect, on the test's thread.
+        const std::lock_guard guard(FStateLock);
+        if (FCommand.isEmpty() && (byte == 14 || byte == 18 || byte == 27 || byte == 'r' || byte == 6 || byte == 17)) {
+            command = QByteArray(1, byte);
+        } else {
+            FCommand += byte;
+            if (FCommand == "s0" || FCommand.endsWith(terminator)) {
+                command = std::exchange(FCommand, QByteArray());
+            }
+        }
     }
-    FCommand += byte;
-    if (FCommand == "s0" || FCommand.endsWith(terminator)) {
-        OnCommand(FCommand);
-        FCommand.clear();
+    if (!command.isEmpty()) {
+        OnCommand(command);
     }
 }
 

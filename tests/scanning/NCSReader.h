@@ -60,5 +60,6 @@ private:
     QList<QByteArray> FSheets;
     // A sheet request came while the hopper was empty: the reader waits for paper rather than forgetting it.
     bool FRequestWaiting = false;
+    // The command being collected; under FStateLock.
     QByteArray FCommand;
 };

@@ -171,16 +171,35 @@ void TReaderSimulator::WriteMaster(const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(FMaster, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        int master = -1;
+        ssize_t n = -1;
+        int error = 0;
+        {
+            // The master is the one of the moment: a reconnect replaces it on the test's thread.
+            const std::lock_guard guard(FLock);
+            master = FMaster;
+            if (master < 0) {
+                return;
+            }
+            n = write(master, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            error = errno;
+        }
         if (n > 0) {
             done += n;
-        } else if (errno != EAGAIN && errno != EINTR) {
+        } else if (error != EAGAIN && error != EINTR) {
             return;
         } else {
-            pollfd out {FMaster, POLLOUT, 0};
+            pollfd out {master, POLLOUT, 0};
             poll(&out, 1, 10);
         }
     }
+}
+
+int TReaderSimulator::SlaveWaiting() const
+{
+    const std::lock_guard guard(FLock);
+    int waiting = 0;
+    return FSlave >= 0 && ioctl(FSlave, FIONREAD, &waiting) == 0 ? waiting : 0;
 }
 
 void TReaderSimulator::Run()
@@ -205,7 +224,15 @@ void TReaderSimulator::Run()
         }
         if (master >= 0 && (fds[1].revents & POLLIN) != 0) {
             char bytes[256];
-            const ssize_t n = read(master, bytes, sizeof(bytes));
+            ssize_t n = 0;
+            {
+                // A reconnect on the test's thread may have closed this master meanwhile, and its number may belong
+                // to the new pair's slave now: reading that would take the replies meant for the driver.
+                const std::lock_guard guard(FLock);
+                if (master == FMaster && !FCut) {
+                    n = read(master, bytes, sizeof(bytes));
+                }
+            }
             for (ssize_t i = 0; i < n; ++i) {
                 {
                     const std::lock_guard guard(FLock);
@@ -217,8 +244,10 @@ void TReaderSimulator::Run()
         }
         // The reply that is due.
         TOutput output;
+        int cutMaster = -1;
         {
             const std::lock_guard guard(FLock);
+            cutMaster = FMaster;
             if (FOutputs.empty() || FCut || std::chrono::steady_clock::now() < FNextSend) {
                 continue;
             }
@@ -236,12 +265,14 @@ void TReaderSimulator::Run()
         // The cable is pulled once the driver has taken the part that came through, however long a loaded machine
         // keeps it from reading.
         const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(DrainCeilingMs);
-        int waiting = 0;
-        while (!FStop && ioctl(FSlave, FIONREAD, &waiting) == 0 && waiting > 0
-               && std::chrono::steady_clock::now() < ceiling) {
+        while (!FStop && SlaveWaiting() > 0 && std::chrono::steady_clock::now() < ceiling) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         const std::lock_guard guard(FLock);
+        // A reconnect meanwhile has put a new cable in: it stays.
+        if (FMaster != cutMaster) {
+            continue;
+        }
         close(FMaster);
         close(FSlave);
         FMaster = FSlave = -1;

@@ -65,6 +65,8 @@ private:
     void OpenPair();
     void Run();
     void WriteMaster(const QByteArray& bytes);
+    // The bytes sent that the driver has not read yet.
+    int SlaveWaiting() const;
 
     const int FComNumber;
     int FMaster = -1;

@@ -457,6 +457,23 @@ TEST_P(TNCSExchangeTest, ACableCutMidSheetLeavesNothingForTheNextSheet)
     EXPECT_EQ(Driver.GetBuffer().left(2 * TNCSScanner::Tracks), TNCSReader::Row('2').repeated(2));
 }
 
+TEST_P(TNCSExchangeTest, ACommandCutShortByThePulledCableIsGoneWithTheOldLine)
+{
+    TNCSReader::TImage image;
+    image.Front = {TNCSReader::Row('3')};
+    // The cable is pulled after the first byte of a status poll; the reader hears the next poll whole.
+    Link.PutChar('s');
+    ASSERT_TRUE(Reader.WaitForReceived("s"));
+    Reader.Reconnect();
+    Reader.QueueSheet(TNCSReader::Encode(GetParam(), image));
+    Link.Open();
+    Driver.RequestSheetBuffer();
+    Driver.WaitForSheet();
+    EXPECT_EQ(FPrompt.Count(), 0);
+    Driver.GotSheetData(false);
+    EXPECT_EQ(Driver.SheetLength(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(CommandSets,
                          TNCSExchangeTest,
                          ::testing::Values(ncsTarnwick, ncsStandard),

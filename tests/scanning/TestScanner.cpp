@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "model/ModelPrompt.h"
 #include "scanning/QtSerialLink.h"
@@ -90,6 +91,12 @@ namespace
         QByteArray Stored() const
         {
             return fScanBuff.left(fEnd - 1);
+        }
+
+        // A command whose reply the driver does not wait for: the receive handling takes nothing after it.
+        void SendUnansweredCommand()
+        {
+            fLastCommand = scEjectGood;
         }
 
         using TScanner::TryNextPortBaud;
@@ -282,6 +289,89 @@ TEST_F(TScannerTest, BytesNoParserExpectsAreReported)
         driver->PumpMessages();
     }
     EXPECT_EQ(FPrompt.LastText(), QStringLiteral("Unexpected data received"));
+}
+
+namespace
+{
+    // A modal box processes events until it is answered: the port reads what arrives meanwhile.
+    void ProcessEventsAsABoxDoes(int milliseconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+
+    // Waits without events until the reader has sent everything queued.
+    void WaitUntilSent(const TReaderSimulator& reader)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!reader.Idle() && timer.elapsed() < 10000) {
+            QThread::msleep(1);
+        }
+    }
+} // namespace
+
+TEST_F(TScannerTest, BytesArrivingWhileANoticeIsHandledAreAnnouncedAfterIt)
+{
+    TTestReader reader(1);
+    TQtSerialLink link;
+    link.SetPortNumber(1);
+    link.Open();
+    QByteArray taken;
+    int notices = 0;
+    QObject::connect(&link, &ISerialLink::DataAvailable, &link, [&](int count) {
+        ++notices;
+        for (int n = 0; n < count && link.BytesWaiting() > 0; ++n) {
+            taken += link.GetChar();
+        }
+        if (notices == 1) {
+            // The handler shows a box; the rest of the reply arrives while it is open.
+            reader.Send("rest");
+            WaitUntilSent(reader);
+            ProcessEventsAsABoxDoes(300);
+        }
+    });
+    reader.Send("first");
+    QElapsedTimer timer;
+    timer.start();
+    while (taken != QByteArray("firstrest") && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(taken, QByteArray("firstrest"));
+    EXPECT_EQ(notices, 2);
+}
+
+TEST_F(TScannerTest, AReplyArrivingWhileTheHandlerShowsABoxIsTaken)
+{
+    TTestReader reader(1);
+    auto driver = Driver(1);
+    TActingPrompt prompt;
+    TPromptScope scope(prompt);
+    bool statusInBox = false;
+    prompt.OnShow = [&](const TPromptMessage&) {
+        // While the box is open, a wait runs (the queued request of a sheet read empty does) and more stray
+        // bytes come; the poll's reply is read by the port but announced by nobody.
+        driver->GetStatus();
+        statusInBox = driver->GotStatus();
+        driver->SendUnansweredCommand();
+        reader.Send("more noise");
+        WaitUntilSent(reader);
+        ProcessEventsAsABoxDoes(300);
+    };
+    driver->SendUnansweredCommand();
+    reader.Send("noise");
+    QElapsedTimer timer;
+    timer.start();
+    while (prompt.Texts.isEmpty() && timer.elapsed() < 10000) {
+        driver->PumpMessages();
+    }
+    // The noise that came with the box does not show it again.
+    ProcessEventsAsABoxDoes(300);
+    EXPECT_TRUE(statusInBox);
+    EXPECT_EQ(prompt.Texts, QStringList({QStringLiteral("Unexpected data received")}));
 }
 
 TEST_F(TScannerTest, AReplyJustInsideTheTimeOutIsTakenOneBeyondIsSilence)
