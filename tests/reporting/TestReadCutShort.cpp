@@ -116,6 +116,7 @@ TEST_P(ReadCutShort, ACommandWhoseScoreRunIsCutShortShowsAndWritesNothing)
     }
     const QList<TestSupport::TSessionCut> cuts =
         postgres ? QList {TestSupport::scCancel, TestSupport::scTerminate} : QList {TestSupport::scCancel};
+    int cutsRaised = 0;
     for (const TCommand command : {ccReport, ccExport}) {
         for (const TestSupport::TSessionCut cut : cuts) {
             SCOPED_TRACE(QStringLiteral("%1, %2")
@@ -140,10 +141,19 @@ TEST_P(ReadCutShort, ACommandWhoseScoreRunIsCutShortShowsAndWritesNothing)
             }
             FWindows.ProgressValue = nullptr;
             EXPECT_TRUE(cutDone);
-            EXPECT_TRUE(raised);
-            EXPECT_FALSE(shown);
-            EXPECT_TRUE(FWindows.Previewed.isEmpty());
-            EXPECT_FALSE(QFile::exists(ExportFile()));
+            // A server that had sent its last row before the cut reached it ends the read whole, which is then
+            // right to show: what may never pass is a part of the rows. A damaged page always cuts.
+            if (postgres && !raised) {
+                EXPECT_TRUE(shown);
+                EXPECT_EQ(Result(command), whole[command]);
+                QFile::remove(ExportFile());
+            } else {
+                ++cutsRaised;
+                EXPECT_TRUE(raised);
+                EXPECT_FALSE(shown);
+                EXPECT_TRUE(FWindows.Previewed.isEmpty());
+                EXPECT_FALSE(QFile::exists(ExportFile()));
+            }
             if (!postgres) {
                 continue;
             }
@@ -158,6 +168,8 @@ TEST_P(ReadCutShort, ACommandWhoseScoreRunIsCutShortShowsAndWritesNothing)
             QFile::remove(ExportFile());
         }
     }
+    // The rows outnumber what the connection buffers, so most cuts land while the server is still sending.
+    EXPECT_GE(cutsRaised, 2);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(ReadCutShort);
