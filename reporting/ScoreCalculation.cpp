@@ -63,8 +63,8 @@ TScoreCalculation::TScoreCalculation(const TOSCE& osce, const TScoreExamDef& exa
     , FExam(exam)
     , FSettings(settings)
     , FIndex(std::make_unique<TScoreTemplateIndex>())
-    , FScorer(std::make_unique<TCandidateScorer>(FStations, *FIndex, exam, settings))
     , FArena(std::make_unique<TFigureArena>())
+    , FScorer(std::make_unique<TCandidateScorer>(FStations, *FIndex, *FArena, exam, settings))
 {}
 
 TScoreCalculation::~TScoreCalculation() = default;
@@ -241,7 +241,7 @@ void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candi
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         const TStationScores& station = *FStations[s];
         const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
-        auto copy = std::make_unique<TStationScores>(FOSCE, station, *FArena);
+        auto copy = std::unique_ptr<TStationScores>(new (*FArena) TStationScores(FOSCE, station, *FArena));
         copy->fStationNo = station.fStationNo;
         copy->fPassMark = info.PassMark;
         copy->fPassMarkUsesGrade = station.fPassMarkUsesGrade;
@@ -266,8 +266,8 @@ TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonT
         }
     }
     if (found == nullptr) {
-        auto examiner =
-            std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena);
+        auto examiner = std::unique_ptr<TExaminerScores>(
+            new (*FArena) TExaminerScores(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena));
         examiner->fExaminerRef = examinerNo;
         found = examiner.get();
         examiners.push_back(std::move(examiner));

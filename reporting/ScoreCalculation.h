@@ -67,9 +67,9 @@ private:
     const TScoringSettings& FSettings;
     std::vector<std::unique_ptr<TStationScores>> FStations;
     std::unique_ptr<TScoreTemplateIndex> FIndex;
-    std::unique_ptr<TCandidateScorer> FScorer;
-    // The candidates' figures.
+    // The candidates' figures and records.
     std::unique_ptr<TFigureArena> FArena;
+    std::unique_ptr<TCandidateScorer> FScorer;
     float FTotalMax = 0;
     int FTestStationCount = 0;
     float FExamHighestScore = 0;

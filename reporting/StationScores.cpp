@@ -22,9 +22,9 @@ TStationScores::TStationScores(const TOSCE& osce,
     : fStation(std::move(station))
 {
     for (int p = 0; p < PersonTypeCount; ++p) {
-        auto combined = definition != nullptr
-                            ? std::make_unique<TExaminerScores>(*definition, static_cast<TPersonType>(p), *arena)
-                            : std::make_unique<TExaminerScores>();
+        auto combined = definition != nullptr ? std::unique_ptr<TExaminerScores>(
+                            new (*arena) TExaminerScores(*definition, static_cast<TPersonType>(p), *arena))
+                                              : std::make_unique<TExaminerScores>();
         combined->fExaminerRef = -1;
         combined->fPersonType = static_cast<TPersonType>(p);
         fExaminerScores[static_cast<std::size_t>(p)].push_back(std::move(combined));
