@@ -238,6 +238,7 @@ void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candi
     if (FCandidate == nullptr) {
         return;
     }
+    FCandidate->fStationScores.reserve(FCandidate->fStationScores.size() + FStations.size());
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         const TStationScores& station = *FStations[s];
         const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
