@@ -29,7 +29,7 @@ TResponseTemplate::TResponseTemplate(TResponseTemplate&&) noexcept = default;
 TResponseTemplate& TResponseTemplate::operator=(TResponseTemplate&&) noexcept = default;
 TResponseTemplate::~TResponseTemplate() = default;
 
-std::uint16_t TResponseTemplate::Intern(const QString& text)
+std::uint16_t TResponseTemplate::InternText(const QString& text)
 {
     return FTexts.Add(text, std::size_t(std::numeric_limits<std::uint16_t>::max()) + 1, [] {
         throw ETwError(QStringLiteral("The score calculation read more than %1 different marks for one response.")

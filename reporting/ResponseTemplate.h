@@ -40,7 +40,11 @@ public:
 
     // The position of a text read with this response (its letters or its text) in the response's texts, added when
     // new; 0 for the empty text. Rows of many candidates bring the same few texts, which are then held once.
-    std::uint16_t Intern(const QString& text);
+    std::uint16_t Intern(const QString& text)
+    {
+        // Inline for the empty text that most rows bring for one of their two texts.
+        return text.isEmpty() ? 0 : InternText(text);
+    }
 
     // The text at a position that Intern gave.
     const QString& Text(std::uint16_t position) const
@@ -65,6 +69,8 @@ public:
     std::unique_ptr<TStatistics> fResponseStats;
 
 private:
+    std::uint16_t InternText(const QString& text);
+
     // Held apart, so that the record keeps its place when the template moves: the calculation finds a response's
     // record of the calculation by it.
     std::unique_ptr<const TScoreResponseDef> FOwnDef;

@@ -338,20 +338,28 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     read.Text = templ.Intern(mark.Text);
     // The marked boxes are counted from the marks the response holds now, so that a response with several
     // rows counts each marked box once.
-    const TScoreTemplateIndex::TBoxCounts boxes = MarkedBoxes(*target.Info, templ, read.Marks);
-    read.CorrectCount = boxes.Correct;
-    read.IncorrectCount = boxes.Incorrect;
-    response.Read = templ.Read(read);
+    TScoreTemplateIndex::TMarksInfo& marks = MarkedBoxes(*target.Info, templ, read.Marks);
+    read.CorrectCount = marks.Boxes.Correct;
+    read.IncorrectCount = marks.Boxes.Incorrect;
+    if (read.Text != 0) {
+        response.Read = templ.Read(read);
+        return;
+    }
+    // The same marks without a text make the same read: looked up once.
+    if (!marks.ReadWithoutText) {
+        marks.ReadWithoutText = templ.Read(read);
+    }
+    response.Read = *marks.ReadWithoutText;
 }
 
-TScoreTemplateIndex::TBoxCounts TScoreCalculation::MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info,
-                                                               const TResponseTemplate& templ,
-                                                               std::uint16_t marks) const
+TScoreTemplateIndex::TMarksInfo& TScoreCalculation::MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info,
+                                                                const TResponseTemplate& templ,
+                                                                std::uint16_t marks) const
 {
     if (info.MarkedBoxes.size() <= marks) {
         info.MarkedBoxes.resize(std::size_t(marks) + 1);
     }
-    std::optional<TScoreTemplateIndex::TBoxCounts>& counted = info.MarkedBoxes[marks];
+    std::optional<TScoreTemplateIndex::TMarksInfo>& counted = info.MarkedBoxes[marks];
     if (!counted) {
         TScoreTemplateIndex::TBoxCounts counts;
         const std::vector<bool>& positive = info.PositiveOption;
@@ -364,7 +372,7 @@ TScoreTemplateIndex::TBoxCounts TScoreCalculation::MarkedBoxes(TScoreTemplateInd
                 ++(positive[i] ? counts.Correct : counts.Incorrect);
             }
         }
-        counted = counts;
+        counted = TScoreTemplateIndex::TMarksInfo {counts, std::nullopt};
     }
     return *counted;
 }

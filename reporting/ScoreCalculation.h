@@ -59,7 +59,7 @@ private:
     TExaminerScores& FindOrAddExaminer(int stationIndex, TPersonType person, int examinerNo);
     void TakeMark(const TScoreMark& mark, int stationIndex);
     // The boxes that the response's text at that position marks, counted once per text.
-    TScoreTemplateIndex::TBoxCounts
+    TScoreTemplateIndex::TMarksInfo&
     MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info, const TResponseTemplate& templ, std::uint16_t marks) const;
 
     const TOSCE& FOSCE;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,14 @@ public:
         int Incorrect = 0;
     };
 
+    // What the marks at one position of a response's texts lead to: the boxes they mark, and once known the
+    // response's read of those marks with no text (TResponseTemplate::Read), which most rows bring.
+    struct TMarksInfo
+    {
+        TBoxCounts Boxes;
+        std::optional<std::uint32_t> ReadWithoutText;
+    };
+
     struct TResponseInfo
     {
         const TGrade* GradeLine = nullptr;
@@ -35,7 +44,7 @@ public:
         // The boxes that each text of the response marks, by the text's position in the response's texts
         // (TResponseTemplate::Intern), counted when the text is first read as marks: rows of many candidates bring
         // the same few marks.
-        std::vector<std::optional<TBoxCounts>> MarkedBoxes;
+        std::vector<std::optional<TMarksInfo>> MarkedBoxes;
     };
 
     // Where a mark row leads in a station definition's lists of one person: the item's position (-1 for a
