@@ -312,7 +312,10 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     if (itemNo >= 0) {
         FCandidate->fAttended = true;
     }
-    TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
+    // The examiner of the row before, most rows' examiner, is taken without a call.
+    TExaminerScores& examiner = FCache->Examiner != nullptr && FCache->ExaminerNo == mark.ExaminerNo
+                                    ? *FCache->Examiner
+                                    : FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
     TResponseFigures& response = examiner.ResponseFiguresAt(target.Figures);
     examiner.fAttended = true;
     response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
