@@ -118,7 +118,7 @@ namespace
                 FRead.CorrectCount = MeanCount(FRead.CorrectCount, FCount);
                 FRead.IncorrectCount = MeanCount(FRead.IncorrectCount, FCount);
             }
-            FCombined.Read = FTemplate.Read(FRead);
+            FCombined.Read = FTemplate.CombinedRead(FRead);
         }
 
     private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     // The position of a read in the response's reads, added when new; 0 for the empty read. Candidates' responses
     // read alike share one.
     std::uint32_t Read(const TResponseRead& read);
+    // The same for the reads that combining examiners makes for most responses, box counts with neither marks nor
+    // text: looked up once for each pair of small counts, then taken from a table.
+    std::uint32_t CombinedRead(const TResponseRead& read);
 
     // The read at a position that Read gave. Inline: the reports ask for it for every response of every candidate.
     const TResponseRead& ReadAt(std::uint32_t position) const
@@ -77,4 +81,7 @@ private:
     const TScoreResponseDef* FDef = nullptr;
     TInternTable<QString, std::uint16_t> FTexts;
     TInternTable<TResponseRead, std::uint32_t> FReads;
+    // CombinedRead's positions by counts (correct x CountsTableSide + incorrect), each plus 1; 0 until looked up.
+    static constexpr int CountsTableSide = 8;
+    std::unique_ptr<std::array<std::uint32_t, CountsTableSide * CountsTableSide>> FCountsReads;
 };

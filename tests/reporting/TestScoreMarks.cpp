@@ -302,6 +302,37 @@ TEST(ResponseTemplate, InternKeepsTextsAlikeInTheirFirstCharactersApart)
     }
 }
 
+// The combined reads, taken from a table for small box counts, keep the positions that Read gives: first seen through
+// either, found again through either; counts beyond the table, negative counts and reads with marks or text go
+// through Read as they are.
+TEST(ResponseTemplate, CombinedReadKeepsTheReadPositions)
+{
+    TResponseTemplate response;
+    const std::uint16_t text = response.Intern(QStringLiteral("note"));
+    const TResponseRead reads[] = {{0, 0, 0, 0},
+                                   {0, 0, 1, 0},
+                                   {0, 0, 0, 1},
+                                   {0, 0, 7, 7},
+                                   {0, 0, 8, 0},
+                                   {0, 0, 0, 8},
+                                   {0, 0, -1, 2},
+                                   {0, text, 1, 0},
+                                   {1, 0, 1, 0},
+                                   {0, 0, 3, 2}};
+    std::vector<std::uint32_t> positions;
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        // Every other read is first seen through Read, the others through CombinedRead.
+        positions.push_back(i % 2 == 0 ? response.Read(reads[i]) : response.CombinedRead(reads[i]));
+    }
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(positions[i], i);
+        EXPECT_EQ(response.CombinedRead(reads[i]), positions[i]);
+        EXPECT_EQ(response.Read(reads[i]), positions[i]);
+        EXPECT_EQ(response.ReadAt(positions[i]), reads[i]);
+    }
+}
+
 TEST(ResponseTemplate, ReadGivesEachReadOnePositionWithItsTextsAndCountsWhole)
 {
     TResponseTemplate response;
