@@ -118,7 +118,7 @@ namespace
                 FRead.CorrectCount = MeanCount(FRead.CorrectCount, FCount);
                 FRead.IncorrectCount = MeanCount(FRead.IncorrectCount, FCount);
             }
-            FCombined.Read = FTemplate.Read(FRead);
+            FCombined.Read = FTemplate.CombinedRead(FRead);
         }
 
     private:
@@ -163,10 +163,12 @@ namespace
 
 TCandidateScorer::TCandidateScorer(const std::vector<std::unique_ptr<TStationScores>>& stations,
                                    TScoreTemplateIndex& index,
+                                   TFigureArena& arena,
                                    const TScoreExamDef& exam,
                                    const TScoringSettings& settings)
     : FStations(stations)
     , FIndex(index)
+    , FArena(arena)
     , FExam(exam)
     , FSettings(settings)
 {}
@@ -341,7 +343,7 @@ void TCandidateScorer::AddGrade(TStationScores& station,
         station.fGradeScore[At(person)].append(templ.Def().ScoreList);
         info.GradeListsAppended = true;
     }
-    TGrade& line = copy.fGrades.AddGrade();
+    TGrade& line = copy.fGrades.AddGrade(FArena);
     line.fItemNo = itemNo;
     line.fResponseNo = templ.Def().ResponseNo;
     line.fScore = score;

@@ -10,6 +10,7 @@
 #include "reporting/ScoreInput.h"
 
 class TExaminerScores;
+class TFigureArena;
 class TReportCand;
 class TResponseTemplate;
 class TScoreTemplateIndex;
@@ -22,9 +23,11 @@ class TStationScores;
 class TCandidateScorer final
 {
 public:
-    // The station definitions, the index and the settings must outlive the scorer.
+    // The station definitions, the index, the arena (which takes the candidates' grade lines) and the settings must
+    // outlive the scorer.
     TCandidateScorer(const std::vector<std::unique_ptr<TStationScores>>& stations,
                      TScoreTemplateIndex& index,
+                     TFigureArena& arena,
                      const TScoreExamDef& exam,
                      const TScoringSettings& settings);
 
@@ -76,6 +79,7 @@ private:
 
     const std::vector<std::unique_ptr<TStationScores>>& FStations;
     TScoreTemplateIndex& FIndex;
+    TFigureArena& FArena;
     const TScoreExamDef& FExam;
     const TScoringSettings& FSettings;
     // Read once per grade list; a cache, so that scoring stays const where it changes nothing else.

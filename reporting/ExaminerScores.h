@@ -7,18 +7,18 @@
 #include <QString>
 
 #include "model/ModelDefs.h"
+#include "reporting/FigureArena.h"
 #include "reporting/QuestionScores.h"
 #include "reporting/ResponseScores.h"
 #include "reporting/ScoreFigures.h"
 
-class TFigureArena;
 class TStationScores;
 
 // The scores of one person who marked a station for a candidate. Entry 0 of each person's list in a
 // station is the combined result of all that person's examiners. The entry holds the figures of the station
 // definition's items, specials and grade lines of its person flat, one record each; the reports read them through
 // the views it hands out.
-class TExaminerScores final
+class TExaminerScores final : public TArenaPlaced
 {
 public:
     TExaminerScores() = default;

@@ -22,3 +22,22 @@ private:
     std::size_t FSlabBytes = 0;
     std::size_t FUsed = 0;
 };
+
+// A base for the score run's records that a run makes thousands of for its candidates (station copies, examiner
+// entries, grade lines): `new (arena) T(...)` places one in a block of the arena, whose pages are mapped already,
+// instead of in heap memory touched for the first time; plain `new T(...)` takes the heap as before. Either is freed
+// by plain delete, so that the records stay owned by unique_ptr as any other. Each record is preceded by the share of
+// its slab, so that a slab goes once its last record and block are gone, on whichever thread.
+class TArenaPlaced
+{
+public:
+    static void* operator new(std::size_t bytes);
+    static void* operator new(std::size_t bytes, TFigureArena& arena);
+    static void operator delete(void* record) noexcept;
+    // Called only when a constructor throws after new (arena).
+    static void operator delete(void* record, TFigureArena& arena) noexcept;
+
+protected:
+    TArenaPlaced() = default;
+    ~TArenaPlaced() = default;
+};

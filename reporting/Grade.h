@@ -3,11 +3,12 @@
 #include <QString>
 
 #include "model/ModelDefs.h"
+#include "reporting/FigureArena.h"
 #include "reporting/ScorePointList.h"
 
 // One grade line of a station: the grade response it comes from, the grade scored, and the intercept
 // and slope of the borderline regression of station score on grade with its points.
-class TGrade final
+class TGrade final : public TArenaPlaced
 {
 public:
     TGrade() = default;

@@ -14,6 +14,11 @@ TGrade& TGradeList::AddGrade()
     return *Items(Add(std::make_unique<TGrade>()));
 }
 
+TGrade& TGradeList::AddGrade(TFigureArena& arena)
+{
+    return *Items(Add(std::unique_ptr<TGrade>(new (arena) TGrade())));
+}
+
 int TGradeList::IndexOfGrade(int itemNo, int responseNo) const
 {
     for (int i = 0; i < Count(); ++i) {

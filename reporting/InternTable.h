@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -16,17 +17,36 @@ template <typename TValue, typename TPosition> class TInternTable
 public:
     TInternTable()
         : FValues(1)
-    {}
+    {
+        if constexpr (IsText) {
+            FKeys.push_back(0);
+        }
+    }
 
     template <typename TTooMany> TPosition Add(const TValue& value, std::size_t limit, TTooMany tooMany)
     {
-        if (Same(value, FValues.front())) {
+        [[maybe_unused]] std::uint64_t key = 0;
+        if constexpr (IsText) {
+            key = TextKey(value);
+            if (key == 0) {
+                return 0;
+            }
+        } else if (Same(value, FValues.front())) {
             return 0;
         }
         if (FValues.size() <= ScannedValues) {
-            for (std::size_t i = 1; i < FValues.size(); ++i) {
-                if (Same(FValues[i], value)) {
-                    return static_cast<TPosition>(i);
+            if constexpr (IsText) {
+                // A short text is found by its key alone; a long one by its key, then its characters.
+                for (std::size_t i = 1; i < FKeys.size(); ++i) {
+                    if (FKeys[i] == key && (key != LongTextKey || Same(FValues[i], value))) {
+                        return static_cast<TPosition>(i);
+                    }
+                }
+            } else {
+                for (std::size_t i = 1; i < FValues.size(); ++i) {
+                    if (Same(FValues[i], value)) {
+                        return static_cast<TPosition>(i);
+                    }
                 }
             }
         } else if (const auto found = FPositions.constFind(value); found != FPositions.cend()) {
@@ -37,6 +57,11 @@ public:
         }
         const auto position = static_cast<TPosition>(FValues.size());
         FValues.push_back(value);
+        if constexpr (IsText) {
+            if (FKeys.size() <= ScannedValues) {
+                FKeys.push_back(key);
+            }
+        }
         if (FValues.size() > ScannedValues) {
             if (FPositions.isEmpty()) {
                 for (std::size_t i = 1; i < FValues.size(); ++i) {
@@ -56,6 +81,25 @@ public:
 
 private:
     static constexpr std::size_t ScannedValues = 16;
+    static constexpr bool IsText = std::is_same_v<TValue, QString>;
+    // The key of a text longer than a key holds.
+    static constexpr std::uint64_t LongTextKey = ~std::uint64_t(0);
+
+    // A text of up to three characters packed into a word (its length, then its characters), so that the first
+    // values are compared as words held side by side rather than as characters held apart in each text; 0 for the
+    // empty text, LongTextKey for a longer one.
+    static std::uint64_t TextKey(const QString& text)
+    {
+        const auto length = static_cast<std::size_t>(text.size());
+        if (length > 3) {
+            return LongTextKey;
+        }
+        std::uint64_t key = length;
+        for (std::size_t i = 0; i < length; ++i) {
+            key |= std::uint64_t(text[static_cast<qsizetype>(i)].unicode()) << (16 * (i + 1));
+        }
+        return key;
+    }
 
     static bool Same(const TValue& a, const TValue& b)
     {
@@ -68,5 +112,7 @@ private:
     }
 
     std::vector<TValue> FValues;
+    // For texts: the keys of the values scanned, in the same positions.
+    std::vector<std::uint64_t> FKeys;
     QHash<TValue, TPosition> FPositions;
 };

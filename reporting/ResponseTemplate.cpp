@@ -29,12 +29,31 @@ TResponseTemplate::TResponseTemplate(TResponseTemplate&&) noexcept = default;
 TResponseTemplate& TResponseTemplate::operator=(TResponseTemplate&&) noexcept = default;
 TResponseTemplate::~TResponseTemplate() = default;
 
-std::uint16_t TResponseTemplate::Intern(const QString& text)
+std::uint16_t TResponseTemplate::InternText(const QString& text)
 {
     return FTexts.Add(text, std::size_t(std::numeric_limits<std::uint16_t>::max()) + 1, [] {
         throw ETwError(QStringLiteral("The score calculation read more than %1 different marks for one response.")
                            .arg(std::numeric_limits<std::uint16_t>::max()));
     });
+}
+
+std::uint32_t TResponseTemplate::CombinedRead(const TResponseRead& read)
+{
+    const bool counts = read.Marks == 0 && read.Text == 0 && read.CorrectCount >= 0
+                        && read.CorrectCount < CountsTableSide && read.IncorrectCount >= 0
+                        && read.IncorrectCount < CountsTableSide;
+    if (!counts) {
+        return Read(read);
+    }
+    if (!FCountsReads) {
+        FCountsReads = std::make_unique<std::array<std::uint32_t, CountsTableSide * CountsTableSide>>();
+    }
+    std::uint32_t& known =
+        (*FCountsReads)[static_cast<std::size_t>(read.CorrectCount * CountsTableSide + read.IncorrectCount)];
+    if (known == 0) {
+        known = Read(read) + 1;
+    }
+    return known - 1;
 }
 
 std::uint32_t TResponseTemplate::Read(const TResponseRead& read)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,7 +41,11 @@ public:
 
     // The position of a text read with this response (its letters or its text) in the response's texts, added when
     // new; 0 for the empty text. Rows of many candidates bring the same few texts, which are then held once.
-    std::uint16_t Intern(const QString& text);
+    std::uint16_t Intern(const QString& text)
+    {
+        // Inline for the empty text that most rows bring for one of their two texts.
+        return text.isEmpty() ? 0 : InternText(text);
+    }
 
     // The text at a position that Intern gave.
     const QString& Text(std::uint16_t position) const
@@ -51,6 +56,9 @@ public:
     // The position of a read in the response's reads, added when new; 0 for the empty read. Candidates' responses
     // read alike share one.
     std::uint32_t Read(const TResponseRead& read);
+    // The same for the reads that combining examiners makes for most responses, box counts with neither marks nor
+    // text: looked up once for each pair of small counts, then taken from a table.
+    std::uint32_t CombinedRead(const TResponseRead& read);
 
     // The read at a position that Read gave. Inline: the reports ask for it for every response of every candidate.
     const TResponseRead& ReadAt(std::uint32_t position) const
@@ -65,10 +73,15 @@ public:
     std::unique_ptr<TStatistics> fResponseStats;
 
 private:
+    std::uint16_t InternText(const QString& text);
+
     // Held apart, so that the record keeps its place when the template moves: the calculation finds a response's
     // record of the calculation by it.
     std::unique_ptr<const TScoreResponseDef> FOwnDef;
     const TScoreResponseDef* FDef = nullptr;
     TInternTable<QString, std::uint16_t> FTexts;
     TInternTable<TResponseRead, std::uint32_t> FReads;
+    // CombinedRead's positions by counts (correct x CountsTableSide + incorrect), each plus 1; 0 until looked up.
+    static constexpr int CountsTableSide = 8;
+    std::unique_ptr<std::array<std::uint32_t, CountsTableSide * CountsTableSide>> FCountsReads;
 };

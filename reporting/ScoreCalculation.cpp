@@ -63,8 +63,8 @@ TScoreCalculation::TScoreCalculation(const TOSCE& osce, const TScoreExamDef& exa
     , FExam(exam)
     , FSettings(settings)
     , FIndex(std::make_unique<TScoreTemplateIndex>())
-    , FScorer(std::make_unique<TCandidateScorer>(FStations, *FIndex, exam, settings))
     , FArena(std::make_unique<TFigureArena>())
+    , FScorer(std::make_unique<TCandidateScorer>(FStations, *FIndex, *FArena, exam, settings))
 {}
 
 TScoreCalculation::~TScoreCalculation() = default;
@@ -238,10 +238,11 @@ void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candi
     if (FCandidate == nullptr) {
         return;
     }
+    FCandidate->fStationScores.reserve(FCandidate->fStationScores.size() + FStations.size());
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         const TStationScores& station = *FStations[s];
         const TScoreTemplateIndex::TStationInfo& info = FIndex->Stations[s];
-        auto copy = std::make_unique<TStationScores>(FOSCE, station, *FArena);
+        auto copy = std::unique_ptr<TStationScores>(new (*FArena) TStationScores(FOSCE, station, *FArena));
         copy->fStationNo = station.fStationNo;
         copy->fPassMark = info.PassMark;
         copy->fPassMarkUsesGrade = station.fPassMarkUsesGrade;
@@ -266,8 +267,8 @@ TExaminerScores& TScoreCalculation::FindOrAddExaminer(int stationIndex, TPersonT
         }
     }
     if (found == nullptr) {
-        auto examiner =
-            std::make_unique<TExaminerScores>(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena);
+        auto examiner = std::unique_ptr<TExaminerScores>(
+            new (*FArena) TExaminerScores(*FStations[static_cast<std::size_t>(stationIndex)], person, *FArena));
         examiner->fExaminerRef = examinerNo;
         found = examiner.get();
         examiners.push_back(std::move(examiner));
@@ -311,7 +312,10 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     if (itemNo >= 0) {
         FCandidate->fAttended = true;
     }
-    TExaminerScores& examiner = FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
+    // The examiner of the row before, most rows' examiner, is taken without a call.
+    TExaminerScores& examiner = FCache->Examiner != nullptr && FCache->ExaminerNo == mark.ExaminerNo
+                                    ? *FCache->Examiner
+                                    : FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
     TResponseFigures& response = examiner.ResponseFiguresAt(target.Figures);
     examiner.fAttended = true;
     response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
@@ -337,20 +341,28 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
     read.Text = templ.Intern(mark.Text);
     // The marked boxes are counted from the marks the response holds now, so that a response with several
     // rows counts each marked box once.
-    const TScoreTemplateIndex::TBoxCounts boxes = MarkedBoxes(*target.Info, templ, read.Marks);
-    read.CorrectCount = boxes.Correct;
-    read.IncorrectCount = boxes.Incorrect;
-    response.Read = templ.Read(read);
+    TScoreTemplateIndex::TMarksInfo& marks = MarkedBoxes(*target.Info, templ, read.Marks);
+    read.CorrectCount = marks.Boxes.Correct;
+    read.IncorrectCount = marks.Boxes.Incorrect;
+    if (read.Text != 0) {
+        response.Read = templ.Read(read);
+        return;
+    }
+    // The same marks without a text make the same read: looked up once.
+    if (!marks.ReadWithoutText) {
+        marks.ReadWithoutText = templ.Read(read);
+    }
+    response.Read = *marks.ReadWithoutText;
 }
 
-TScoreTemplateIndex::TBoxCounts TScoreCalculation::MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info,
-                                                               const TResponseTemplate& templ,
-                                                               std::uint16_t marks) const
+TScoreTemplateIndex::TMarksInfo& TScoreCalculation::MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info,
+                                                                const TResponseTemplate& templ,
+                                                                std::uint16_t marks) const
 {
     if (info.MarkedBoxes.size() <= marks) {
         info.MarkedBoxes.resize(std::size_t(marks) + 1);
     }
-    std::optional<TScoreTemplateIndex::TBoxCounts>& counted = info.MarkedBoxes[marks];
+    std::optional<TScoreTemplateIndex::TMarksInfo>& counted = info.MarkedBoxes[marks];
     if (!counted) {
         TScoreTemplateIndex::TBoxCounts counts;
         const std::vector<bool>& positive = info.PositiveOption;
@@ -363,7 +375,7 @@ TScoreTemplateIndex::TBoxCounts TScoreCalculation::MarkedBoxes(TScoreTemplateInd
                 ++(positive[i] ? counts.Correct : counts.Incorrect);
             }
         }
-        counted = counts;
+        counted = TScoreTemplateIndex::TMarksInfo {counts, std::nullopt};
     }
     return *counted;
 }

@@ -59,7 +59,7 @@ private:
     TExaminerScores& FindOrAddExaminer(int stationIndex, TPersonType person, int examinerNo);
     void TakeMark(const TScoreMark& mark, int stationIndex);
     // The boxes that the response's text at that position marks, counted once per text.
-    TScoreTemplateIndex::TBoxCounts
+    TScoreTemplateIndex::TMarksInfo&
     MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info, const TResponseTemplate& templ, std::uint16_t marks) const;
 
     const TOSCE& FOSCE;
@@ -67,9 +67,9 @@ private:
     const TScoringSettings& FSettings;
     std::vector<std::unique_ptr<TStationScores>> FStations;
     std::unique_ptr<TScoreTemplateIndex> FIndex;
-    std::unique_ptr<TCandidateScorer> FScorer;
-    // The candidates' figures.
+    // The candidates' figures and records.
     std::unique_ptr<TFigureArena> FArena;
+    std::unique_ptr<TCandidateScorer> FScorer;
     float FTotalMax = 0;
     int FTestStationCount = 0;
     float FExamHighestScore = 0;

@@ -13,11 +13,6 @@ namespace
     // searched for instead of growing a table for it.
     constexpr int TargetTableLimit = 1024;
 
-    bool InTable(int number, std::size_t size)
-    {
-        return number >= 0 && static_cast<std::size_t>(number) < size;
-    }
-
     // The table's entry of that number, grown to hold it; nullptr for a number that the tables leave out.
     template <typename Entry> Entry* TableEntry(std::vector<Entry>& table, int number)
     {
@@ -94,26 +89,6 @@ void TScoreTemplateIndex::AddTargets(std::size_t index, const TStationScores& st
             }
         }
     }
-}
-
-TScoreTemplateIndex::TMarkTarget TScoreTemplateIndex::Find(std::size_t index,
-                                                           const TStationScores& station,
-                                                           TPersonType person,
-                                                           int itemNo,
-                                                           int responseNo)
-{
-    const TPersonTargets& targets = Stations[index].Targets[static_cast<std::size_t>(person)];
-    if (itemNo < 0) {
-        if (InTable(responseNo, targets.Specials.size())) {
-            return targets.Specials[static_cast<std::size_t>(responseNo)];
-        }
-    } else if (InTable(itemNo, targets.Items.size())) {
-        const std::vector<TMarkTarget>& responses = targets.Items[static_cast<std::size_t>(itemNo)];
-        if (InTable(responseNo, responses.size())) {
-            return responses[static_cast<std::size_t>(responseNo)];
-        }
-    }
-    return Search(station, person, itemNo, responseNo);
 }
 
 TScoreTemplateIndex::TMarkTarget

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,14 @@ public:
         int Incorrect = 0;
     };
 
+    // What the marks at one position of a response's texts lead to: the boxes they mark, and once known the
+    // response's read of those marks with no text (TResponseTemplate::Read), which most rows bring.
+    struct TMarksInfo
+    {
+        TBoxCounts Boxes;
+        std::optional<std::uint32_t> ReadWithoutText;
+    };
+
     struct TResponseInfo
     {
         const TGrade* GradeLine = nullptr;
@@ -35,7 +44,7 @@ public:
         // The boxes that each text of the response marks, by the text's position in the response's texts
         // (TResponseTemplate::Intern), counted when the text is first read as marks: rows of many candidates bring
         // the same few marks.
-        std::vector<std::optional<TBoxCounts>> MarkedBoxes;
+        std::vector<std::optional<TMarksInfo>> MarkedBoxes;
     };
 
     // Where a mark row leads in a station definition's lists of one person: the item's position (-1 for a
@@ -83,12 +92,34 @@ public:
     // Prepares the targets of the marks of the station definition at that position, once its items and responses
     // are added.
     void AddTargets(std::size_t index, const TStationScores& station);
+
     // The first item of the person with that number and its first response with that number, or for an item
     // number below 0 the person's first special with that response number.
-    TMarkTarget Find(std::size_t index, const TStationScores& station, TPersonType person, int itemNo, int responseNo);
+    // Inline: the score run asks for every mark row.
+    TMarkTarget Find(std::size_t index, const TStationScores& station, TPersonType person, int itemNo, int responseNo)
+    {
+        const TPersonTargets& targets = Stations[index].Targets[static_cast<std::size_t>(person)];
+        if (itemNo < 0) {
+            if (InTable(responseNo, targets.Specials.size())) {
+                return targets.Specials[static_cast<std::size_t>(responseNo)];
+            }
+        } else if (InTable(itemNo, targets.Items.size())) {
+            const std::vector<TMarkTarget>& responses = targets.Items[static_cast<std::size_t>(itemNo)];
+            if (InTable(responseNo, responses.size())) {
+                return responses[static_cast<std::size_t>(responseNo)];
+            }
+        }
+        return Search(station, person, itemNo, responseNo);
+    }
+
     void Clear();
 
 private:
+    static bool InTable(int number, std::size_t size)
+    {
+        return number >= 0 && static_cast<std::size_t>(number) < size;
+    }
+
     // The same found by walking the station's lists, for numbers beyond the targets' tables.
     TMarkTarget Search(const TStationScores& station, TPersonType person, int itemNo, int responseNo);
 

@@ -1,5 +1,6 @@
 #include "reporting/StationScores.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/OSCE.h"
@@ -22,14 +23,24 @@ TStationScores::TStationScores(const TOSCE& osce,
     : fStation(std::move(station))
 {
     for (int p = 0; p < PersonTypeCount; ++p) {
-        auto combined = definition != nullptr
-                            ? std::make_unique<TExaminerScores>(*definition, static_cast<TPersonType>(p), *arena)
-                            : std::make_unique<TExaminerScores>();
+        if (definition != nullptr) {
+            // Room for as many examiners as the most that the candidates before had, so that the list is not
+            // grown entry by entry for every candidate.
+            fExaminerScores[static_cast<std::size_t>(p)].reserve(
+                1 + static_cast<std::size_t>(std::max(definition->fPersonCount[static_cast<std::size_t>(p)], 0)));
+        }
+        auto combined = definition != nullptr ? std::unique_ptr<TExaminerScores>(
+                            new (*arena) TExaminerScores(*definition, static_cast<TPersonType>(p), *arena))
+                                              : std::make_unique<TExaminerScores>();
         combined->fExaminerRef = -1;
         combined->fPersonType = static_cast<TPersonType>(p);
         fExaminerScores[static_cast<std::size_t>(p)].push_back(std::move(combined));
     }
     fTopics.Assign(osce.fTopics);
+    if (definition != nullptr) {
+        // Likewise the grade lines, as many as the most that a candidate before had.
+        fGrades.SetCapacity(definition->fGradeCount);
+    }
 }
 
 int TStationScores::GetMaxQuestionCount() const

@@ -14,6 +14,7 @@
 #include "model/OSCEStation.h"
 #include "model/TopicList.h"
 #include "reporting/ExaminerScores.h"
+#include "reporting/FigureArena.h"
 #include "reporting/GradeList.h"
 #include "reporting/PersonLists.h"
 #include "reporting/QuestionTemplate.h"
@@ -21,13 +22,12 @@
 #include "reporting/ScoreDefs.h"
 #include "reporting/Statistics.h"
 
-class TFigureArena;
 class TOSCE;
 
 // One station in a report: the report keeps one definition object per station and every candidate one
 // of his own. Per person type it holds the items, the special responses and the examiners (entry 0 of
 // each examiner list being the combined entry).
-class TStationScores final
+class TStationScores final : public TArenaPlaced
 {
 public:
     // Creates the per-person lists with their combined examiner entries, the station definition object

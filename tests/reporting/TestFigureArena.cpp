@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,4 +50,48 @@ TEST(FigureArena, BlocksAreAlignedApartAndOutliveTheArena)
     for (const TFilledBlock& filled : blocks) {
         ASSERT_TRUE(HoldsItsFill(filled)) << filled.Bytes << " bytes filled with " << int(filled.Fill);
     }
+}
+
+namespace
+{
+    // A record of the score run's kind: placed in the arena or on the heap, freed by plain delete.
+    class TPlacedRecord final : public TArenaPlaced
+    {
+    public:
+        explicit TPlacedRecord(int value, bool fail = false)
+            : Value(value)
+        {
+            if (fail) {
+                throw std::runtime_error("record not made");
+            }
+        }
+
+        int Value;
+        std::vector<int> Held = std::vector<int>(100, Value);
+    };
+} // namespace
+
+// Records placed in the arena keep their contents after the arena is gone and are freed one by one, in any order,
+// beside records on the heap; a constructor that throws leaves nothing behind. Run under the address sanitizer,
+// a record freed the wrong way or a slab freed under a live record shows here.
+TEST(FigureArena, PlacedRecordsOutliveTheArenaAndAreFreedByDelete)
+{
+    std::optional<TFigureArena> arena(std::in_place);
+    std::vector<std::unique_ptr<TPlacedRecord>> records;
+    for (int i = 0; i < 3000; ++i) {
+        records.push_back(i % 3 == 0 ? std::make_unique<TPlacedRecord>(i)
+                                     : std::unique_ptr<TPlacedRecord>(new (*arena) TPlacedRecord(i)));
+    }
+    EXPECT_THROW(std::unique_ptr<TPlacedRecord>(new (*arena) TPlacedRecord(-1, true)), std::runtime_error);
+    EXPECT_THROW(std::make_unique<TPlacedRecord>(-1, true), std::runtime_error);
+    arena.reset();
+    for (std::size_t i = 0; i < records.size(); i += 2) {
+        records[i].reset();
+    }
+    for (std::size_t i = 1; i < records.size(); i += 2) {
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(records[i].get()) % alignof(std::max_align_t), 0u);
+        ASSERT_EQ(records[i]->Value, int(i));
+        ASSERT_EQ(records[i]->Held, std::vector<int>(100, int(i)));
+    }
+    records.clear();
 }

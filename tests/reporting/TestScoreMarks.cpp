@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -265,6 +266,70 @@ TEST(ResponseTemplate, InternGivesEachTextOnePositionBeyondTheScannedFew)
         EXPECT_EQ(positions[static_cast<std::size_t>(i)], i + 1);
         EXPECT_EQ(response.Intern(QString::number(i)), positions[static_cast<std::size_t>(i)]);
         EXPECT_EQ(response.Text(positions[static_cast<std::size_t>(i)]), QString::number(i));
+    }
+}
+
+// Texts that a packed comparison could take for one another: a character that is 0, prefixes and extensions of
+// each other, characters beyond one byte, long texts alike in their first characters. Each keeps its own position,
+// and the empty and the null text are both position 0.
+TEST(ResponseTemplate, InternKeepsTextsAlikeInTheirFirstCharactersApart)
+{
+    const QString texts[] = {QStringLiteral("A"),
+                             QString(QChar(u'A')) + QChar(u'\0'),
+                             QString(QChar(u'\0')),
+                             QStringLiteral("AB"),
+                             QStringLiteral("BA"),
+                             QStringLiteral("ABC"),
+                             QStringLiteral("ABCD"),
+                             QStringLiteral("ABCE"),
+                             QStringLiteral("ABCDE"),
+                             QString::fromUtf8("\xc3\xa9"),
+                             QString(QChar(0x0141)),
+                             QString::fromUtf8("\xce\x91\xce\x92"),
+                             QString(QChar(0xffff)) + QChar(0xffff) + QChar(0xffff),
+                             QStringLiteral("a")};
+    TResponseTemplate response;
+    EXPECT_EQ(response.Intern(QString()), 0);
+    EXPECT_EQ(response.Intern(QStringLiteral("")), 0);
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(response.Intern(texts[i]), i + 1);
+    }
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(response.Intern(QString(texts[i].constData(), texts[i].size())), i + 1);
+        EXPECT_EQ(response.Text(static_cast<std::uint16_t>(i + 1)), texts[i]);
+    }
+}
+
+// The combined reads, taken from a table for small box counts, keep the positions that Read gives: first seen through
+// either, found again through either; counts beyond the table, negative counts and reads with marks or text go
+// through Read as they are.
+TEST(ResponseTemplate, CombinedReadKeepsTheReadPositions)
+{
+    TResponseTemplate response;
+    const std::uint16_t text = response.Intern(QStringLiteral("note"));
+    const TResponseRead reads[] = {{0, 0, 0, 0},
+                                   {0, 0, 1, 0},
+                                   {0, 0, 0, 1},
+                                   {0, 0, 7, 7},
+                                   {0, 0, 8, 0},
+                                   {0, 0, 0, 8},
+                                   {0, 0, -1, 2},
+                                   {0, text, 1, 0},
+                                   {1, 0, 1, 0},
+                                   {0, 0, 3, 2}};
+    std::vector<std::uint32_t> positions;
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        // Every other read is first seen through Read, the others through CombinedRead.
+        positions.push_back(i % 2 == 0 ? response.Read(reads[i]) : response.CombinedRead(reads[i]));
+    }
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(positions[i], i);
+        EXPECT_EQ(response.CombinedRead(reads[i]), positions[i]);
+        EXPECT_EQ(response.Read(reads[i]), positions[i]);
+        EXPECT_EQ(response.ReadAt(positions[i]), reads[i]);
     }
 }
 
