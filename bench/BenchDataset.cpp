@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -24,6 +23,7 @@
 #include "data/twTable.h"
 #include "DialectBench.h"
 #include "IterationTimes.h"
+#include "PlainPostgres.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -466,19 +466,10 @@ namespace
         return kept;
     }
 
-    // A libpq connection of its own to the database of a Qt PostgreSQL connection.
-    PGconn* ConnectPostgresBeside(const QSqlDatabase& db)
+    // A libpq connection of its own to the database of a Qt PostgreSQL connection, or the floor fails.
+    PGconn* ConnectPlainPostgres(const QSqlDatabase& db)
     {
-        const QVariant handle = db.driver()->handle();
-        PGconn* qtConnection = *static_cast<PGconn* const*>(handle.constData());
-        const char* keywords[] = {"host", "port", "dbname", "user", "password", nullptr};
-        const char* values[] = {PQhost(qtConnection),
-                                PQport(qtConnection),
-                                PQdb(qtConnection),
-                                PQuser(qtConnection),
-                                PQpass(qtConnection),
-                                nullptr};
-        PGconn* connection = PQconnectdbParams(keywords, values, 0);
+        PGconn* connection = ConnectPostgresBeside(db);
         if (PQstatus(connection) != CONNECTION_OK) {
             PlainFloorFailed(PQerrorMessage(connection));
         }
@@ -503,7 +494,7 @@ namespace
                 PlainFloorFailed(sqlite3_errmsg(sqlite));
             }
         } else {
-            postgres = ConnectPostgresBeside(db);
+            postgres = ConnectPlainPostgres(db);
         }
         double heldMegabytes = 0;
         TimeWalks(state, kind, PlainKeepRowsFloorName, [&] {

@@ -13,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QSqlDriver>
 
 #include "data/DatasetRoutines.h"
 #include "reporting/ScoreMarkReader.h"
@@ -21,6 +20,7 @@
 #include "BenchSupport.h"
 #include "DialectBench.h"
 #include "GeneratedExam.h"
+#include "PlainPostgres.h"
 #include "ProcessMemory.h"
 #include "RunTimes.h"
 #include "ScoreBenchShape.h"
@@ -188,16 +188,7 @@ namespace
     // database, running the reader's query a row at a time (as a forward-only read does) and summing every value.
     void SumMarksPostgres(const QSqlDatabase& qtDb, TMarkSums& sums)
     {
-        const QVariant handle = qtDb.driver()->handle();
-        PGconn* qtConnection = *static_cast<PGconn* const*>(handle.constData());
-        const char* keywords[] = {"host", "port", "dbname", "user", "password", nullptr};
-        const char* values[] = {PQhost(qtConnection),
-                                PQport(qtConnection),
-                                PQdb(qtConnection),
-                                PQuser(qtConnection),
-                                PQpass(qtConnection),
-                                nullptr};
-        PGconn* connection = PQconnectdbParams(keywords, values, 0);
+        PGconn* connection = ConnectPostgresBeside(qtDb);
         if (PQstatus(connection) != CONNECTION_OK) {
             std::fprintf(stderr, "%s\n", PQerrorMessage(connection));
             std::abort();
