@@ -46,6 +46,9 @@ private:
     bool UseDialect(TSqlDialectKind kind);
     // The dialog over the current row of the table (candidates or examiners), shown.
     void Open(bool examiners, bool readOnly = false);
+    // The dialog over a new person of the table, shown with none of its boxes that keep the last person's values
+    // ticked.
+    void OpenNew(TtwExamTable& table, bool examiners);
 
     template <class T> T* Find(const char* name) const
     {
@@ -128,6 +131,18 @@ void TTestCandEdit::Open(bool examiners, bool readOnly)
     FDialog->SetCandidate(FCandidate.get());
     FDialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(FDialog.get()));
+}
+
+void TTestCandEdit::OpenNew(TtwExamTable& table, bool examiners)
+{
+    FCandidate = std::make_unique<TCandidate>(examiners ? nullptr : FFields.get());
+    FCandidate->CreateNew(&table, TCandidateWindowFixture::ExamNo);
+    Open(examiners);
+    for (const char* name : {"cbName", "cbCentre", "cbExamDay", "cbSession", "cbCircuit", "cbStartStation"}) {
+        if (Find<QCheckBox>(name)->isChecked()) {
+            Find<QCheckBox>(name)->click();
+        }
+    }
 }
 
 void TTestCandEdit::ClickOK()
@@ -348,14 +363,7 @@ void TTestCandEdit::aNumberOnFileIsRefused()
     QCOMPARE(Stored(QStringLiteral("candno"), tableName), QStringLiteral("C3"));
 
     // A new row.
-    FCandidate = std::make_unique<TCandidate>(examiners ? nullptr : FFields.get());
-    FCandidate->CreateNew(&table, TCandidateWindowFixture::ExamNo);
-    Open(examiners);
-    for (const char* name : {"cbName", "cbCentre", "cbExamDay", "cbSession", "cbCircuit", "cbStartStation"}) {
-        if (Find<QCheckBox>(name)->isChecked()) {
-            Find<QCheckBox>(name)->click();
-        }
-    }
+    OpenNew(table, examiners);
     type(QStringLiteral("B2"));
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     ClickOK();
@@ -403,14 +411,7 @@ void TTestCandEdit::numbersAreOneByTheNumberRule()
             {c.OnFile.toString()});
         table.Close();
         table.Open();
-        FCandidate = std::make_unique<TCandidate>(examiners ? nullptr : FFields.get());
-        FCandidate->CreateNew(&table, TCandidateWindowFixture::ExamNo);
-        Open(examiners);
-        for (const char* box : {"cbName", "cbCentre", "cbExamDay", "cbSession", "cbCircuit", "cbStartStation"}) {
-            if (Find<QCheckBox>(box)->isChecked()) {
-                Find<QCheckBox>(box)->click();
-            }
-        }
+        OpenNew(table, examiners);
         // Committed as an input method commits it: key clicks cannot type an accented letter.
         const QString given = c.Given.toString();
         QInputMethodEvent typed;
