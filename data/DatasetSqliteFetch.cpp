@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "platform/sql/SqlError.h"
-#include "platform/sql/SqliteCollation.h"
+#include "platform/sql/SqliteHandles.h"
 #include "data/DatasetRows.h"
 
 namespace

@@ -11,6 +11,7 @@
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqliteCollation.h"
+#include "platform/sql/SqliteHandles.h"
 #include "platform/sql/SqliteDialect.h"
 
 namespace

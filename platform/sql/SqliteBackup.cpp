@@ -10,7 +10,7 @@
 #include "platform/sql/ScopedSqlConnection.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
-#include "platform/sql/SqliteCollation.h"
+#include "platform/sql/SqliteHandles.h"
 #include "platform/sql/SqliteDialect.h"
 
 namespace

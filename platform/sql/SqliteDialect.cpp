@@ -10,6 +10,7 @@
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqliteCollation.h"
+#include "platform/sql/SqliteHandles.h"
 
 namespace
 {
