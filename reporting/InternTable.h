@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 
+#include "reporting/ShortTextKey.h"
+
 // Values kept once each, in the order first added, and found again by their position: position 0 holds the empty
 // value. The first few are found by comparing each, which is fastest for the few values most tables hold; beyond
 // them, through a hash. Positions stay below limit; Add calls tooMany() (which throws) when a new value would not.
@@ -27,7 +29,7 @@ public:
     {
         [[maybe_unused]] std::uint64_t key = 0;
         if constexpr (IsText) {
-            key = TextKey(value);
+            key = ShortTextKey(value);
             if (key == 0) {
                 return 0;
             }
@@ -82,24 +84,6 @@ public:
 private:
     static constexpr std::size_t ScannedValues = 16;
     static constexpr bool IsText = std::is_same_v<TValue, QString>;
-    // The key of a text longer than a key holds.
-    static constexpr std::uint64_t LongTextKey = ~std::uint64_t(0);
-
-    // A text of up to three characters packed into a word (its length, then its characters), so that the first
-    // values are compared as words held side by side rather than as characters held apart in each text; 0 for the
-    // empty text, LongTextKey for a longer one.
-    static std::uint64_t TextKey(const QString& text)
-    {
-        const auto length = static_cast<std::size_t>(text.size());
-        if (length > 3) {
-            return LongTextKey;
-        }
-        std::uint64_t key = length;
-        for (std::size_t i = 0; i < length; ++i) {
-            key |= std::uint64_t(text[static_cast<qsizetype>(i)].unicode()) << (16 * (i + 1));
-        }
-        return key;
-    }
 
     static bool Same(const TValue& a, const TValue& b)
     {

@@ -302,9 +302,9 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         FCache->Person = person;
         FCache->ItemNumber = mark.ItemNumber;
         FCache->ResponseNo = mark.ResponseNo;
-        FCache->Target = FIndex->Find(static_cast<std::size_t>(stationIndex), station, person, itemNo, responseNo);
+        FCache->Target = &FIndex->Find(static_cast<std::size_t>(stationIndex), station, person, itemNo, responseNo);
     }
-    const TScoreTemplateIndex::TMarkTarget& target = FCache->Target;
+    TScoreTemplateIndex::TMarkTarget& target = *FCache->Target;
     if (target.Response < 0) {
         return;
     }
@@ -318,7 +318,7 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
                                     : FindOrAddExaminer(stationIndex, person, mark.ExaminerNo);
     TResponseFigures& response = examiner.ResponseFiguresAt(target.Figures);
     examiner.fAttended = true;
-    response.RawScore = mark.Score + response.RawScore + templ.Def().InitialScore;
+    response.RawScore = mark.Score + response.RawScore + target.InitialScore;
     TResponseRead read;
     if (itemNo < 0) {
         read.Text = templ.Intern(mark.Text);
@@ -329,14 +329,20 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
 
     response.IsGrade = FSettings.AllowGradeChange ? templ.fIsGrade : mark.Grade;
     bool essentialHit = false;
-    response.Passed = ResponsePassed(templ.Def().EssPos,
-                                     templ.Def().EssNeg,
+    response.Passed = ResponsePassed(target.EssPos,
+                                     target.EssNeg,
                                      essentialHit,
-                                     templ.Def().Threshold,
+                                     target.Threshold,
                                      response.RawScore,
                                      FSettings.EssentialZero,
                                      FSettings.ConsiderEssNegative,
                                      FSettings.ConsiderEssPositive);
+    // Most rows bring marks that rows of the response brought before, and no text: their read is known.
+    const std::uint64_t marksKey = mark.Text.isEmpty() ? ShortTextKey(mark.Responses) : LongTextKey;
+    if (const std::uint32_t* known = target.KnownRead(marksKey)) {
+        response.Read = *known;
+        return;
+    }
     read.Marks = templ.Intern(mark.Responses);
     read.Text = templ.Intern(mark.Text);
     // The marked boxes are counted from the marks the response holds now, so that a response with several
@@ -353,6 +359,7 @@ void TScoreCalculation::TakeMark(const TScoreMark& mark, int stationIndex)
         marks.ReadWithoutText = templ.Read(read);
     }
     response.Read = *marks.ReadWithoutText;
+    target.RememberRead(marksKey, response.Read);
 }
 
 TScoreTemplateIndex::TMarksInfo& TScoreCalculation::MarkedBoxes(TScoreTemplateIndex::TResponseInfo& info,

@@ -88,7 +88,7 @@ private:
         int Person = -1;
         int ItemNumber = 0;
         int ResponseNo = 0;
-        TScoreTemplateIndex::TMarkTarget Target;
+        TScoreTemplateIndex::TMarkTarget* Target = nullptr;
         int ExaminerNo = 0;
         TExaminerScores* Examiner = nullptr;
     };

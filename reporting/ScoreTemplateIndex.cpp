@@ -27,6 +27,22 @@ namespace
     }
 } // namespace
 
+TScoreTemplateIndex::TMarkTarget TScoreTemplateIndex::Target(int item, std::size_t response, TResponseTemplate& templ,
+                                                             std::size_t figures)
+{
+    TMarkTarget target;
+    target.Item = item;
+    target.Response = static_cast<int>(response);
+    target.Info = &Response(templ);
+    target.Template = &templ;
+    target.Figures = figures;
+    target.InitialScore = templ.Def().InitialScore;
+    target.Threshold = templ.Def().Threshold;
+    target.EssPos = templ.Def().EssPos;
+    target.EssNeg = templ.Def().EssNeg;
+    return target;
+}
+
 TScoreTemplateIndex::TResponseInfo& TScoreTemplateIndex::AddResponse(const TResponseTemplate& response,
                                                                      const TGrade* gradeLine)
 {
@@ -73,11 +89,7 @@ void TScoreTemplateIndex::AddTargets(std::size_t index, const TStationScores& st
             for (std::size_t d = 0; d < responses.size(); ++d) {
                 TMarkTarget* target = TableEntry(*responseTargets, responses[d].Def().ResponseNo);
                 if (target != nullptr && target->Response < 0) {
-                    *target = {static_cast<int>(a),
-                               static_cast<int>(d),
-                               &Response(responses[d]),
-                               &responses[d],
-                               items[a]->fFirstResponse + d};
+                    *target = Target(static_cast<int>(a), d, responses[d], items[a]->fFirstResponse + d);
                 }
             }
         }
@@ -85,7 +97,7 @@ void TScoreTemplateIndex::AddTargets(std::size_t index, const TStationScores& st
         for (std::size_t d = 0; d < specials.size(); ++d) {
             TMarkTarget* target = TableEntry(targets.Specials, specials[d]->Def().ResponseNo);
             if (target != nullptr && target->Response < 0) {
-                *target = {-1, static_cast<int>(d), &Response(*specials[d]), specials[d].get(), d};
+                *target = Target(-1, d, *specials[d], d);
             }
         }
     }
@@ -100,7 +112,7 @@ TScoreTemplateIndex::Search(const TStationScores& station, TPersonType person, i
         const auto& specials = station.fSpecialList[p];
         for (std::size_t d = 0; d < specials.size(); ++d) {
             if (specials[d]->Def().ResponseNo == responseNo) {
-                return {-1, static_cast<int>(d), &Response(*specials[d]), specials[d].get(), d};
+                return Target(-1, d, *specials[d], d);
             }
         }
         return target;
@@ -114,11 +126,7 @@ TScoreTemplateIndex::Search(const TStationScores& station, TPersonType person, i
         auto& responses = items[a]->fResponses;
         for (std::size_t d = 0; d < responses.size(); ++d) {
             if (responses[d].Def().ResponseNo == responseNo) {
-                target.Response = static_cast<int>(d);
-                target.Info = &Response(responses[d]);
-                target.Template = &responses[d];
-                target.Figures = items[a]->fFirstResponse + d;
-                break;
+                return Target(static_cast<int>(a), d, responses[d], items[a]->fFirstResponse + d);
             }
         }
         break;
@@ -130,4 +138,5 @@ void TScoreTemplateIndex::Clear()
 {
     Stations.clear();
     FResponses.clear();
+    FSearched = {};
 }

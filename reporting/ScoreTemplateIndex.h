@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/ModelDefs.h"
+#include "reporting/ShortTextKey.h"
 
 class TGrade;
 class TResponseTemplate;
@@ -49,14 +50,47 @@ public:
 
     // Where a mark row leads in a station definition's lists of one person: the item's position (-1 for a
     // special), the response's position (-1 when the station has no such response), the response's record, its
-    // definition and the position of its figures among an examiner entry's responses.
+    // definition and the position of its figures among an examiner entry's responses. Beside them, what every row
+    // of the response needs of its definition, and the reads of the marks its rows brought without a text, so that
+    // a row of marks read before is taken from this record alone.
     struct TMarkTarget
     {
+        static constexpr std::size_t KnownReadCount = 6;
+
         int Item = -1;
         int Response = -1;
         TResponseInfo* Info = nullptr;
         TResponseTemplate* Template = nullptr;
         std::size_t Figures = 0;
+        float InitialScore = 0;
+        float Threshold = 0;
+        bool EssPos = false;
+        bool EssNeg = false;
+        std::uint8_t KnownCount = 0;
+        // By the marks' ShortTextKey.
+        std::array<std::uint64_t, KnownReadCount> KnownMarks {};
+        std::array<std::uint32_t, KnownReadCount> KnownReads {};
+
+        // The read of those marks without a text (TResponseTemplate::Read) when known; nullptr otherwise.
+        const std::uint32_t* KnownRead(std::uint64_t marksKey) const
+        {
+            for (std::size_t i = 0; i < KnownCount; ++i) {
+                if (KnownMarks[i] == marksKey) {
+                    return &KnownReads[i];
+                }
+            }
+            return nullptr;
+        }
+
+        // Keeps the read while there is room; marks beyond a short text's are not kept.
+        void RememberRead(std::uint64_t marksKey, std::uint32_t read)
+        {
+            if (marksKey != LongTextKey && KnownCount < KnownReadCount) {
+                KnownMarks[KnownCount] = marksKey;
+                KnownReads[KnownCount] = read;
+                ++KnownCount;
+            }
+        }
     };
 
     // The targets of one person's marks by item and response number, so that a mark finds its response without
@@ -94,22 +128,24 @@ public:
     void AddTargets(std::size_t index, const TStationScores& station);
 
     // The first item of the person with that number and its first response with that number, or for an item
-    // number below 0 the person's first special with that response number.
+    // number below 0 the person's first special with that response number. A target beyond the tables is found
+    // by a search and held until the next search.
     // Inline: the score run asks for every mark row.
-    TMarkTarget Find(std::size_t index, const TStationScores& station, TPersonType person, int itemNo, int responseNo)
+    TMarkTarget& Find(std::size_t index, const TStationScores& station, TPersonType person, int itemNo, int responseNo)
     {
-        const TPersonTargets& targets = Stations[index].Targets[static_cast<std::size_t>(person)];
+        TPersonTargets& targets = Stations[index].Targets[static_cast<std::size_t>(person)];
         if (itemNo < 0) {
             if (InTable(responseNo, targets.Specials.size())) {
                 return targets.Specials[static_cast<std::size_t>(responseNo)];
             }
         } else if (InTable(itemNo, targets.Items.size())) {
-            const std::vector<TMarkTarget>& responses = targets.Items[static_cast<std::size_t>(itemNo)];
+            std::vector<TMarkTarget>& responses = targets.Items[static_cast<std::size_t>(itemNo)];
             if (InTable(responseNo, responses.size())) {
                 return responses[static_cast<std::size_t>(responseNo)];
             }
         }
-        return Search(station, person, itemNo, responseNo);
+        FSearched = Search(station, person, itemNo, responseNo);
+        return FSearched;
     }
 
     void Clear();
@@ -120,9 +156,12 @@ private:
         return number >= 0 && static_cast<std::size_t>(number) < size;
     }
 
+    // The target of that response of the item at that position (-1: a special) with those figures.
+    TMarkTarget Target(int item, std::size_t response, TResponseTemplate& templ, std::size_t figures);
     // The same found by walking the station's lists, for numbers beyond the targets' tables.
     TMarkTarget Search(const TStationScores& station, TPersonType person, int itemNo, int responseNo);
 
     // By the definition record that a response shares with its copies; the records keep their place.
     std::unordered_map<const TScoreResponseDef*, TResponseInfo> FResponses;
+    TMarkTarget FSearched;
 };

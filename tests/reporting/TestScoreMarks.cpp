@@ -252,6 +252,34 @@ TEST_F(ScoreMarksTest, TheTextsOfRowsAreHeldOncePerResponse)
     EXPECT_TRUE(Exam.Resp(1, 0, ptExaminer, 0, 1, 1).Text().isEmpty());
 }
 
+TEST_F(ScoreMarksTest, EachRowReadsItsOwnMarksAndTextOverManyCandidates)
+{
+    // More different marks than a response keeps the reads of, long marks, no marks, and the same marks with and
+    // without a text, in turn over the candidates: each row reads as its own, whichever read a row before kept.
+    const QStringList marks = MarkScores({"B", "A", "C", "AB", "AC", "BC", "ABC", "", "ABCA", "B", "CA", "A"});
+    for (int cand = 1; cand <= 3 * marks.size(); ++cand) {
+        const QString& own = marks[(cand - 1) % marks.size()];
+        TScoreMark& row = Exam.Mark(cand, 1, ptExaminer, 3, 0, 0, 1, own);
+        if (cand % 5 == 0) {
+            row.Text = QStringLiteral("note %1").arg(cand);
+        }
+    }
+    Exam.Run();
+
+    for (int cand = 1; cand <= 3 * marks.size(); ++cand) {
+        SCOPED_TRACE(cand);
+        const QString& own = marks[(cand - 1) % marks.size()];
+        const TResponseScores response = Exam.Resp(cand, 0, ptExaminer, 0, 0, 1);
+        EXPECT_EQ(response.Responses(), own);
+        EXPECT_EQ(response.Text(), cand % 5 == 0 ? QStringLiteral("note %1").arg(cand) : QString());
+        // A scores 0; B and C score above it.
+        const bool a = own.contains(QLatin1Char('A'));
+        const int correct = (own.contains(QLatin1Char('B')) ? 1 : 0) + (own.contains(QLatin1Char('C')) ? 1 : 0);
+        EXPECT_EQ(response.CorrectCount(), correct);
+        EXPECT_EQ(response.IncorrectCount(), a ? 1 : 0);
+    }
+}
+
 TEST(ResponseTemplate, InternGivesEachTextOnePositionBeyondTheScannedFew)
 {
     TResponseTemplate response;
