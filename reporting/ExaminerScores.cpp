@@ -82,25 +82,10 @@ TResponseScores TExaminerScores::Special(std::size_t index) const
         *FDefinition->fSpecialList[static_cast<std::size_t>(fPersonType)][index], Responses()[index], fScoring, true);
 }
 
-TItemFigures& TExaminerScores::ItemFigures(std::size_t item)
-{
-    return Items()[item];
-}
-
-TResponseFigures& TExaminerScores::SpecialFigures(std::size_t special)
-{
-    return Responses()[special];
-}
-
 TResponseFigures& TExaminerScores::ResponseFigures(std::size_t item, std::size_t response)
 {
     return Responses()[FDefinition->fQuestionList[static_cast<std::size_t>(fPersonType)][item]->fFirstResponse
                        + response];
-}
-
-TResponseFigures& TExaminerScores::ResponseFiguresAt(std::size_t position)
-{
-    return Responses()[position];
 }
 
 float* TExaminerScores::GradeScore(int itemNo, int responseNo)
@@ -121,19 +106,4 @@ float* TExaminerScores::GradeScore(int itemNo, int responseNo)
 int TExaminerScores::GradeLine(int itemNo, int responseNo) const
 {
     return FDefinition != nullptr ? FDefinition->fGrades.IndexOfGrade(itemNo, responseNo) : -1;
-}
-
-TItemFigures* TExaminerScores::Items() const
-{
-    return std::launder(reinterpret_cast<TItemFigures*>(FFigures.get()));
-}
-
-TResponseFigures* TExaminerScores::Responses() const
-{
-    return std::launder(reinterpret_cast<TResponseFigures*>(FFigures.get() + FResponsesAt));
-}
-
-float* TExaminerScores::GradeScores() const
-{
-    return std::launder(reinterpret_cast<float*>(FFigures.get() + FGradesAt));
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include <QString>
 
@@ -37,13 +38,22 @@ public:
     std::size_t SpecialCount() const;
     TResponseScores Special(std::size_t index) const;
 
-    // The score run's access to the figures.
-    TItemFigures& ItemFigures(std::size_t item);
-    TResponseFigures& SpecialFigures(std::size_t special);
+    // The score run's access to the figures; inline, as the run asks for every response of every entry.
+    TItemFigures& ItemFigures(std::size_t item)
+    {
+        return Items()[item];
+    }
+    TResponseFigures& SpecialFigures(std::size_t special)
+    {
+        return Responses()[special];
+    }
     TResponseFigures& ResponseFigures(std::size_t item, std::size_t response);
     // The figures of a response by their position among the entry's responses: a special's position, or an item's
     // first response's (TQuestionTemplate::fFirstResponse) plus the response's.
-    TResponseFigures& ResponseFiguresAt(std::size_t position);
+    TResponseFigures& ResponseFiguresAt(std::size_t position)
+    {
+        return Responses()[position];
+    }
     // The entry's score of the first grade line of that item and response; nullptr when there is none.
     float* GradeScore(int itemNo, int responseNo);
 
@@ -75,9 +85,18 @@ public:
 private:
     // The position of the first grade line of the definition with that item and response; -1 when there is none.
     int GradeLine(int itemNo, int responseNo) const;
-    TItemFigures* Items() const;
-    TResponseFigures* Responses() const;
-    float* GradeScores() const;
+    TItemFigures* Items() const
+    {
+        return std::launder(reinterpret_cast<TItemFigures*>(FFigures.get()));
+    }
+    TResponseFigures* Responses() const
+    {
+        return std::launder(reinterpret_cast<TResponseFigures*>(FFigures.get() + FResponsesAt));
+    }
+    float* GradeScores() const
+    {
+        return std::launder(reinterpret_cast<float*>(FFigures.get() + FGradesAt));
+    }
 
     // None for an entry made without a definition, which has no items, specials or grade lines.
     const TStationScores* FDefinition = nullptr;

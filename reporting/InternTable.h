@@ -76,6 +76,15 @@ public:
         return position;
     }
 
+    // Room for that many values, made now so that a run's tables lie together in the order they are made.
+    void Reserve(std::size_t values)
+    {
+        FValues.reserve(values);
+        if constexpr (IsText) {
+            FKeys.reserve(std::min(values, ScannedValues + 1));
+        }
+    }
+
     const TValue& At(TPosition position) const
     {
         return FValues[position];

@@ -63,3 +63,15 @@ std::uint32_t TResponseTemplate::Read(const TResponseRead& read)
                            .arg(MaxReads - 1));
     });
 }
+
+void TResponseTemplate::PrepareReads()
+{
+    // A response reads a few marks, a text now and then, and the combined counts of its examiners.
+    constexpr std::size_t UsualReads = 8;
+    constexpr std::size_t UsualTexts = 4;
+    FReads.Reserve(UsualReads);
+    FTexts.Reserve(UsualTexts);
+    if (!FCountsReads) {
+        FCountsReads = std::make_unique<std::array<std::uint32_t, CountsTableSide * CountsTableSide>>();
+    }
+}

@@ -92,6 +92,9 @@ void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includ
         FStations[s]->PlaceResponseFigures();
         FIndex->AddTargets(s, *FStations[s]);
     }
+    for (const auto& station : FStations) {
+        station->PrepareReads();
+    }
 }
 
 void TScoreCalculation::AddStation(TScoreStationDef& definition)

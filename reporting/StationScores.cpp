@@ -113,3 +113,17 @@ std::size_t TStationScores::ResponseFigureCount(TPersonType person) const
     }
     return count;
 }
+
+void TStationScores::PrepareReads()
+{
+    for (std::size_t p = 0; p < fQuestionList.size(); ++p) {
+        for (const auto& special : fSpecialList[p]) {
+            special->PrepareReads();
+        }
+        for (const auto& item : fQuestionList[p]) {
+            for (TResponseTemplate& response : item->fResponses) {
+                response.PrepareReads();
+            }
+        }
+    }
+}

@@ -57,6 +57,9 @@ public:
     // Places the responses of each person's items among an examiner entry's responses, after the person's specials,
     // once the items and responses are added.
     void PlaceResponseFigures();
+    // Makes the room of the reads of the definition's responses, in the order of an entry's figures
+    // (TResponseTemplate::PrepareReads).
+    void PrepareReads();
     // The number of response figures of an examiner entry of that person: its specials and its items' responses.
     std::size_t ResponseFigureCount(TPersonType person) const;
 
