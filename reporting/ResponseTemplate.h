@@ -60,11 +60,11 @@ public:
     // text: looked up once for each pair of small counts, then taken from a table.
     std::uint32_t CombinedRead(const TResponseRead& read);
 
-    // The read at a position that Read gave. Inline: the reports ask for it for every response of every candidate.
     // Makes the room of the response's reads and texts for a run, so that the tables of a station's responses
     // made one after another lie together in memory, as the run reads them.
     void PrepareReads();
 
+    // The read at a position that Read gave. Inline: the reports ask for it for every response of every candidate.
     const TResponseRead& ReadAt(std::uint32_t position) const
     {
         return FReads.At(position);

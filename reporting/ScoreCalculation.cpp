@@ -91,9 +91,7 @@ void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includ
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         FStations[s]->PlaceResponseFigures();
         FIndex->AddTargets(s, *FStations[s]);
-    }
-    for (const auto& station : FStations) {
-        station->PrepareReads();
+        FStations[s]->PrepareReads();
     }
 }
 
