@@ -45,11 +45,8 @@ std::uint32_t TResponseTemplate::CombinedRead(const TResponseRead& read)
     if (!counts) {
         return Read(read);
     }
-    if (!FCountsReads) {
-        FCountsReads = std::make_unique<std::array<std::uint32_t, CountsTableSide * CountsTableSide>>();
-    }
     std::uint32_t& known =
-        (*FCountsReads)[static_cast<std::size_t>(read.CorrectCount * CountsTableSide + read.IncorrectCount)];
+        CountsReads()[static_cast<std::size_t>(read.CorrectCount * CountsTableSide + read.IncorrectCount)];
     if (known == 0) {
         known = Read(read) + 1;
     }
@@ -71,7 +68,14 @@ void TResponseTemplate::PrepareReads()
     constexpr std::size_t UsualTexts = 4;
     FReads.Reserve(UsualReads);
     FTexts.Reserve(UsualTexts);
+    CountsReads();
+}
+
+std::array<std::uint32_t, TResponseTemplate::CountsTableSide * TResponseTemplate::CountsTableSide>&
+TResponseTemplate::CountsReads()
+{
     if (!FCountsReads) {
         FCountsReads = std::make_unique<std::array<std::uint32_t, CountsTableSide * CountsTableSide>>();
     }
+    return *FCountsReads;
 }

@@ -88,4 +88,6 @@ private:
     // CombinedRead's positions by counts (correct x CountsTableSide + incorrect), each plus 1; 0 until looked up.
     static constexpr int CountsTableSide = 8;
     std::unique_ptr<std::array<std::uint32_t, CountsTableSide * CountsTableSide>> FCountsReads;
+    // The table, made on first use.
+    std::array<std::uint32_t, CountsTableSide * CountsTableSide>& CountsReads();
 };
