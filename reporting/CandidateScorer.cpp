@@ -271,42 +271,41 @@ void TCandidateScorer::CalculateCandidate(TReportCand& candidate, float& totalMa
 int TCandidateScorer::CombineExaminers(TStationScores& station,
                                        TStationScores& copy,
                                        TPersonType person,
-                                       TMultipleAction action) const
+                                       TMultipleAction action)
 {
     auto& examiners = copy.fExaminerScores[At(person)];
     TExaminerScores& combined = *examiners.front();
     if (examiners.size() == 1) {
         return 1;
     }
-    int count = 0;
+    // The attended examiners, gathered once rather than looked for again for every response.
+    std::vector<TExaminerScores*>& attended = FAttended;
+    attended.clear();
     for (std::size_t j = 1; j < examiners.size(); ++j) {
         if (examiners[j]->fAttended) {
-            ++count;
+            attended.push_back(examiners[j].get());
         }
     }
-    const auto combine = [&](TResponseFigures& target, TResponseTemplate& templ, auto figuresOf) {
+    const int count = static_cast<int>(attended.size());
+    const auto combine = [&](TResponseFigures& target, TResponseTemplate& templ, std::size_t at) {
         TResponseCombiner combiner(target, templ, action);
-        for (std::size_t j = 1; j < examiners.size(); ++j) {
-            if (examiners[j]->fAttended) {
-                combiner.Add(figuresOf(*examiners[j]));
-            }
+        for (TExaminerScores* examiner : attended) {
+            combiner.Add(examiner->ResponseFiguresAt(at));
         }
         combiner.Finish(target.IsGrade);
     };
+    // The specials lie first among an entry's responses, then each item's responses from its first.
     const auto& specials = station.fSpecialList[At(person)];
     for (std::size_t d = 0; d < combined.SpecialCount(); ++d) {
-        combine(combined.SpecialFigures(d), *specials[d], [d](TExaminerScores& examiner) -> TResponseFigures& {
-            return examiner.SpecialFigures(d);
-        });
+        combine(combined.SpecialFigures(d), *specials[d], d);
     }
     const auto& items = station.fQuestionList[At(person)];
-    for (std::size_t a = 0; a < combined.QuestionCount(); ++a) {
+    const std::size_t itemCount = combined.QuestionCount();
+    for (std::size_t a = 0; a < itemCount; ++a) {
         auto& responses = items[a]->fResponses;
         for (std::size_t d = 0; d < responses.size(); ++d) {
             const std::size_t at = items[a]->fFirstResponse + d;
-            combine(combined.ResponseFiguresAt(at), responses[d], [at](TExaminerScores& examiner) -> TResponseFigures& {
-                return examiner.ResponseFiguresAt(at);
-            });
+            combine(combined.ResponseFiguresAt(at), responses[d], at);
         }
     }
     combined.fScoring.Combined = count;
@@ -396,7 +395,8 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
     const TScoreAxis axis = FSettings.ScoreAxis;
     const bool combined = &examiner == copy.fExaminerScores[At(person)].front().get();
     const auto& templates = station.fQuestionList[At(person)];
-    for (std::size_t a = 0; a < examiner.QuestionCount(); ++a) {
+    const std::size_t itemCount = examiner.QuestionCount();
+    for (std::size_t a = 0; a < itemCount; ++a) {
         TItemFigures& item = examiner.ItemFigures(a);
         const TQuestionTemplate& templ = *templates[a];
         const float passMark = templ.Def().PassMark;
@@ -449,9 +449,12 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
             item.Passed = PassesMark(item.RawScore, passMark);
         }
         // The item's other figures follow from these (TQuestionScores).
-        const TQuestionScores scores = examiner.Question(a);
+        const TQuestionScores scores(templ, item, &examiner.ResponseFiguresAt(templ.fFirstResponse), examiner.fScoring);
         const float capped = scores.CappedScore();
-        item.Grade = static_cast<std::int16_t>(FGradeScales.IndexForScore(templ.Def().GradeScore, scores.Score()));
+        item.Grade =
+            templ.Def().GradeScore.isEmpty()
+                ? std::int16_t(-1)
+                : static_cast<std::int16_t>(FGradeScales.IndexForScore(templ.Def().GradeScore, scores.Score()));
 
         if (FSettings.OnlyPassed && !item.Passed) {
             continue;

@@ -49,8 +49,7 @@ private:
     TMultipleAction PersonAction(TPersonType person) const;
     bool ExcludedTestStation(const TStationScores& station) const;
     // Combines the examiners of a person into the combined entry; the number of examiners combined.
-    int
-    CombineExaminers(TStationScores& station, TStationScores& copy, TPersonType person, TMultipleAction action) const;
+    int CombineExaminers(TStationScores& station, TStationScores& copy, TPersonType person, TMultipleAction action);
     void ScoreExaminer(TStationScores& station,
                        TStationScores& copy,
                        TReportCand& candidate,
@@ -84,4 +83,6 @@ private:
     const TScoringSettings& FSettings;
     // Read once per grade list; a cache, so that scoring stays const where it changes nothing else.
     mutable TGradeScales FGradeScales;
+    // The attended examiners of the person being combined, kept so that combining does not allocate each time.
+    std::vector<TExaminerScores*> FAttended;
 };

@@ -1,6 +1,8 @@
 #include "reporting/ExaminerScores.h"
 
+#include <cstring>
 #include <new>
+#include <optional>
 
 #include "reporting/FigureArena.h"
 #include "reporting/StationScores.h"
@@ -24,29 +26,49 @@ TExaminerScores::TExaminerScores(const TStationScores& definition, TPersonType p
     : fPersonType(person)
     , FDefinition(&definition)
 {
+    const TNewFigures* figures = definition.NewEntryFigures(person);
+    std::optional<TNewFigures> own;
+    if (figures == nullptr) {
+        own = NewFigures(definition, person);
+        figures = &*own;
+    }
+    if (figures->Bytes.empty()) {
+        return;
+    }
+    FResponsesAt = figures->ResponsesAt;
+    FGradesAt = figures->GradesAt;
+    FFigures = arena.Block(figures->Bytes.size());
+    std::memcpy(FFigures.get(), figures->Bytes.data(), figures->Bytes.size());
+}
+
+TExaminerScores::TNewFigures TExaminerScores::NewFigures(const TStationScores& definition, TPersonType person)
+{
     const auto p = static_cast<std::size_t>(person);
     const auto& items = definition.fQuestionList[p];
     const auto& specials = definition.fSpecialList[p];
+    TNewFigures figures;
     if (items.empty() && specials.empty()) {
-        return;
+        return figures;
     }
     const std::size_t responses = definition.ResponseFigureCount(person);
     const auto grades = static_cast<std::size_t>(definition.fGrades.Count());
-    FResponsesAt = static_cast<std::uint32_t>(items.size() * sizeof(TItemFigures));
-    FGradesAt = static_cast<std::uint32_t>(FResponsesAt + responses * sizeof(TResponseFigures));
-    FFigures = arena.Block(FGradesAt + grades * sizeof(float));
-    PlaceFigures<TItemFigures>(FFigures.get(), 0, items.size());
-    PlaceFigures<TResponseFigures>(FFigures.get(), FResponsesAt, responses);
-    PlaceFigures<float>(FFigures.get(), FGradesAt, grades);
-    TResponseFigures* figures = Responses();
+    figures.ResponsesAt = static_cast<std::uint32_t>(items.size() * sizeof(TItemFigures));
+    figures.GradesAt = static_cast<std::uint32_t>(figures.ResponsesAt + responses * sizeof(TResponseFigures));
+    figures.Bytes.resize(figures.GradesAt + grades * sizeof(float));
+    std::byte* block = figures.Bytes.data();
+    PlaceFigures<TItemFigures>(block, 0, items.size());
+    PlaceFigures<TResponseFigures>(block, figures.ResponsesAt, responses);
+    PlaceFigures<float>(block, figures.GradesAt, grades);
+    auto* responseFigures = std::launder(reinterpret_cast<TResponseFigures*>(block + figures.ResponsesAt));
     for (std::size_t d = 0; d < specials.size(); ++d) {
-        figures[d].IsGrade = specials[d]->fIsGrade;
+        responseFigures[d].IsGrade = specials[d]->fIsGrade;
     }
     for (const auto& item : items) {
         for (std::size_t d = 0; d < item->fResponses.size(); ++d) {
-            figures[item->fFirstResponse + d].IsGrade = item->fResponses[d].fIsGrade;
+            responseFigures[item->fFirstResponse + d].IsGrade = item->fResponses[d].fIsGrade;
         }
     }
+    return figures;
 }
 
 TExaminerScores::~TExaminerScores() = default;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <QString>
 
@@ -23,8 +24,19 @@ class TExaminerScores final : public TArenaPlaced
 {
 public:
     TExaminerScores() = default;
+    // The figures of a new entry of a person of a station definition, all 0 but the grade flags of the responses,
+    // laid out as the entry holds them; none for a person without items and specials.
+    struct TNewFigures
+    {
+        std::vector<std::byte> Bytes;
+        std::uint32_t ResponsesAt = 0;
+        std::uint32_t GradesAt = 0;
+    };
+    static TNewFigures NewFigures(const TStationScores& definition, TPersonType person);
+
     // An entry of the person with the figures of the station definition's items, specials and grade lines of that
-    // person, all 0, in a block of the arena. The definition must outlive the entry.
+    // person, all 0, in a block of the arena: a copy of those the definition keeps (TStationScores::NewEntryFigures),
+    // or laid out anew when it keeps none. The definition must outlive the entry.
     TExaminerScores(const TStationScores& definition, TPersonType person, TFigureArena& arena);
     TExaminerScores(const TExaminerScores&) = delete;
     TExaminerScores& operator=(const TExaminerScores&) = delete;

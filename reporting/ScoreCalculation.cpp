@@ -90,6 +90,7 @@ void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includ
     }
     for (std::size_t s = 0; s < FStations.size(); ++s) {
         FStations[s]->PlaceResponseFigures();
+        FStations[s]->PrepareNewEntryFigures();
         FIndex->AddTargets(s, *FStations[s]);
         FStations[s]->PrepareReads();
     }

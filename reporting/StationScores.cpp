@@ -104,6 +104,15 @@ void TStationScores::PlaceResponseFigures()
     }
 }
 
+void TStationScores::PrepareNewEntryFigures()
+{
+    FNewEntryFigures = std::make_unique<std::array<TExaminerScores::TNewFigures, PersonTypeCount>>();
+    for (int p = 0; p < PersonTypeCount; ++p) {
+        (*FNewEntryFigures)[static_cast<std::size_t>(p)] =
+            TExaminerScores::NewFigures(*this, static_cast<TPersonType>(p));
+    }
+}
+
 std::size_t TStationScores::ResponseFigureCount(TPersonType person) const
 {
     const auto p = static_cast<std::size_t>(person);

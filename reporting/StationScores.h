@@ -60,6 +60,14 @@ public:
     // Makes the room of the reads of the definition's responses, in the order of an entry's figures
     // (TResponseTemplate::PrepareReads).
     void PrepareReads();
+    // Lays out the figures of a new examiner entry of each person once the definition is complete, so that every
+    // candidate's entries start as a copy of them instead of walking the definition's responses.
+    void PrepareNewEntryFigures();
+    // Those of the person; nullptr before they are laid out.
+    const TExaminerScores::TNewFigures* NewEntryFigures(TPersonType person) const
+    {
+        return FNewEntryFigures ? &(*FNewEntryFigures)[static_cast<std::size_t>(person)] : nullptr;
+    }
     // The number of response figures of an examiner entry of that person: its specials and its items' responses.
     std::size_t ResponseFigureCount(TPersonType person) const;
 
@@ -112,6 +120,9 @@ public:
     TPersonLists<QStringList> fGradeScore;
 
 private:
+    // In the station definition, once prepared: a pointer, so that the candidates' copies stay small.
+    std::unique_ptr<std::array<TExaminerScores::TNewFigures, PersonTypeCount>> FNewEntryFigures;
+
     TStationScores(const TOSCE& osce,
                    std::shared_ptr<TOSCEStation> station,
                    const TStationScores* definition,
