@@ -74,14 +74,14 @@ namespace
         {
             ++FCount;
             const float value = response.RawScore;
-            const TResponseRead& read = FTemplate.ReadAt(response.Read);
             switch (FAction) {
             case maNone:
                 Take(response);
                 break;
             case maAdd:
-            case maMean:
+            case maMean: {
                 FCombined.RawScore += value;
+                const TResponseRead& read = FTemplate.ReadAt(response.Read);
                 FRead.Text =
                     FRead.Text == 0
                         ? read.Text
@@ -89,6 +89,7 @@ namespace
                 FRead.CorrectCount += read.CorrectCount;
                 FRead.IncorrectCount += read.IncorrectCount;
                 break;
+            }
             case maHighest:
                 // The first examiner's value is taken as it is, so that negative marks are not raised to 0.
                 if (FCount == 1 || FCombined.RawScore < value) {
@@ -105,20 +106,33 @@ namespace
             }
         }
 
+        // Adding or averaging: the score alone, for a response whose combined read is known (FinishScore).
+        void AddScore(const TResponseFigures& response)
+        {
+            ++FCount;
+            FCombined.RawScore += response.RawScore;
+        }
+
         // Averages where the action asks for it: the mean, and a grade that several examiners added.
         void Finish(bool isGrade)
         {
             if (FCount == 0) {
                 return;
             }
-            if (FAction == maMean || (FAction == maAdd && isGrade)) {
-                FCombined.RawScore /= static_cast<float>(FCount);
-            }
+            FinishScore(isGrade);
             if (FAction == maMean) {
                 FRead.CorrectCount = MeanCount(FRead.CorrectCount, FCount);
                 FRead.IncorrectCount = MeanCount(FRead.IncorrectCount, FCount);
             }
             FCombined.Read = FTemplate.CombinedRead(FRead);
+        }
+
+        // The score's part of Finish.
+        void FinishScore(bool isGrade)
+        {
+            if (FAction == maMean || (FAction == maAdd && isGrade)) {
+                FCombined.RawScore /= static_cast<float>(FCount);
+            }
         }
 
     private:
@@ -287,12 +301,34 @@ int TCandidateScorer::CombineExaminers(TStationScores& station,
         }
     }
     const int count = static_cast<int>(attended.size());
+    // Two examiners added or averaged, as most stations have: what their reads make depends on the reads alone, and
+    // the few pairs that they read are combined once for every candidate (TResponseTemplate::PairRead).
+    const bool pairs = count == 2 && (action == maAdd || action == maMean);
     const auto combine = [&](TResponseFigures& target, TResponseTemplate& templ, std::size_t at) {
         TResponseCombiner combiner(target, templ, action);
-        for (TExaminerScores* examiner : attended) {
-            combiner.Add(examiner->ResponseFiguresAt(at));
+        if (!pairs) {
+            for (TExaminerScores* examiner : attended) {
+                combiner.Add(examiner->ResponseFiguresAt(at));
+            }
+            combiner.Finish(target.IsGrade);
+            return;
         }
+        const TResponseFigures& first = attended[0]->ResponseFiguresAt(at);
+        const TResponseFigures& second = attended[1]->ResponseFiguresAt(at);
+        std::uint32_t* known = templ.PairRead(action, first.Read, second.Read);
+        if (known != nullptr && *known != 0) {
+            combiner.AddScore(first);
+            combiner.AddScore(second);
+            combiner.FinishScore(target.IsGrade);
+            target.Read = *known - 1;
+            return;
+        }
+        combiner.Add(first);
+        combiner.Add(second);
         combiner.Finish(target.IsGrade);
+        if (known != nullptr) {
+            *known = target.Read + 1;
+        }
     };
     // The specials lie first among an entry's responses, then each item's responses from its first.
     const auto& specials = station.fSpecialList[At(person)];

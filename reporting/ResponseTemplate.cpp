@@ -53,6 +53,12 @@ std::uint32_t TResponseTemplate::CombinedRead(const TResponseRead& read)
     return known - 1;
 }
 
+void TResponseTemplate::StartPairReads(TMultipleAction action)
+{
+    FPairReads = std::make_unique<std::array<std::uint32_t, PairTableSide * PairTableSide>>();
+    FPairAction = action;
+}
+
 std::uint32_t TResponseTemplate::Read(const TResponseRead& read)
 {
     return FReads.Add(read, MaxReads, [] {

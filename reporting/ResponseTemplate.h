@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "model/ModelDefs.h"
 #include "reporting/InternTable.h"
 #include "reporting/ScoreFigures.h"
 #include "reporting/ScoreRecordDefs.h"
@@ -60,6 +61,20 @@ public:
     // text: looked up once for each pair of small counts, then taken from a table.
     std::uint32_t CombinedRead(const TResponseRead& read);
 
+    // The read that combining two examiners' reads in that way (adding or averaging) gave before, by their
+    // positions: 0 until it is known, then the read's position plus 1. Kept for the pairs of the first few positions,
+    // which the examiners of most candidates read; nullptr for others. Another way of combining starts afresh.
+    std::uint32_t* PairRead(TMultipleAction action, std::uint32_t first, std::uint32_t second)
+    {
+        if (first >= PairTableSide || second >= PairTableSide) {
+            return nullptr;
+        }
+        if (!FPairReads || FPairAction != action) {
+            StartPairReads(action);
+        }
+        return &(*FPairReads)[first * PairTableSide + second];
+    }
+
     // Makes the room of the response's reads and texts for a run, so that the tables of a station's responses
     // made one after another lie together in memory, as the run reads them.
     void PrepareReads();
@@ -90,4 +105,9 @@ private:
     std::unique_ptr<std::array<std::uint32_t, CountsTableSide * CountsTableSide>> FCountsReads;
     // The table, made on first use.
     std::array<std::uint32_t, CountsTableSide * CountsTableSide>& CountsReads();
+    // PairRead's table by the first position x PairTableSide + the second, and the way of combining it holds for.
+    static constexpr std::uint32_t PairTableSide = 8;
+    std::unique_ptr<std::array<std::uint32_t, PairTableSide * PairTableSide>> FPairReads;
+    TMultipleAction FPairAction = maNone;
+    void StartPairReads(TMultipleAction action);
 };

@@ -280,6 +280,57 @@ TEST_F(ScoreMarksTest, EachRowReadsItsOwnMarksAndTextOverManyCandidates)
     }
 }
 
+// Two examiners added or averaged over many candidates: each candidate's combined response reads its own examiners'
+// texts and box counts, whichever pairs of marks the candidates before brought. The marks and texts make more
+// different reads than the pairs kept for combining, so that some pairs are combined anew for every candidate.
+TEST(ScoreMarksCombined, EachCandidateCombinesItsOwnExaminersReads)
+{
+    const QStringList marks = MarkScores({"B", "A", "C", "AB", "AC", "BC", "ABC", "", "ABCA", "CA"});
+    const auto textOf = [](int cand, int examiner) {
+        const bool noted = examiner == 3 ? cand % 5 == 0 : cand % 7 == 3;
+        return noted ? QStringLiteral("note %1/%2").arg(cand).arg(examiner) : QString();
+    };
+    // A scores 0 and is incorrect; B and C score above it.
+    const auto correctOf = [](const QString& own) {
+        return (own.contains(QLatin1Char('B')) ? 1 : 0) + (own.contains(QLatin1Char('C')) ? 1 : 0);
+    };
+    const auto incorrectOf = [](const QString& own) { return own.contains(QLatin1Char('A')) ? 1 : 0; };
+    for (const TMultipleAction action : {maAdd, maMean}) {
+        SCOPED_TRACE(action);
+        TScoreTestExam exam;
+        exam.Station(1);
+        exam.Item(1, ptExaminer, 0);
+        exam.Response(1, ptExaminer, 0, 0, MarkScores({"0", "1", "2"}));
+        exam.Settings.ExaminerAction = action;
+        constexpr int Candidates = 60;
+        // The examiners' marks vary apart, so that each mark of one meets many of the other's.
+        const auto marksOf = [&marks](int cand, int examiner) {
+            return marks[(examiner == 3 ? cand : cand / 3) % marks.size()];
+        };
+        for (int cand = 1; cand <= Candidates; ++cand) {
+            for (const int examiner : {3, 4}) {
+                exam.Mark(cand, 1, ptExaminer, examiner, 0, 0, float(examiner), marksOf(cand, examiner)).Text =
+                    textOf(cand, examiner);
+            }
+        }
+        exam.Run();
+
+        for (int cand = 1; cand <= Candidates; ++cand) {
+            SCOPED_TRACE(cand);
+            const TResponseScores combined = exam.Resp(cand, 0, ptExaminer, 0, 0);
+            const QString first = textOf(cand, 3);
+            EXPECT_EQ(combined.Text(), first.isEmpty() ? textOf(cand, 4) : first + QLatin1Char(',') + textOf(cand, 4));
+            const int correct = correctOf(marksOf(cand, 3)) + correctOf(marksOf(cand, 4));
+            const int incorrect = incorrectOf(marksOf(cand, 3)) + incorrectOf(marksOf(cand, 4));
+            // Averaged counts round half to even.
+            const auto mean = [](int sum) { return sum / 2 + (sum % 2 != 0 && (sum / 2) % 2 != 0 ? 1 : 0); };
+            EXPECT_EQ(combined.CorrectCount(), action == maMean ? mean(correct) : correct);
+            EXPECT_EQ(combined.IncorrectCount(), action == maMean ? mean(incorrect) : incorrect);
+            EXPECT_EQ(combined.RawScore(), action == maMean ? 3.5f : 7.0f);
+        }
+    }
+}
+
 TEST(ResponseTemplate, InternGivesEachTextOnePositionBeyondTheScannedFew)
 {
     TResponseTemplate response;
