@@ -412,10 +412,10 @@ void TCandidateScorer::ScoreSpecials(TStationScores& station,
             examiner.fRawScore += response.RawScore;
         }
         // An essential special is judged on its own score, whatever the other specials add up to.
-        if (templ.Def().EssNeg && response.RawScore > 0) {
+        if (templ.EssNeg() && response.RawScore > 0) {
             examiner.fStationNegative = true;
         }
-        if (templ.Def().EssPos && !(response.RawScore > 0)) {
+        if (templ.EssPos() && !(response.RawScore > 0)) {
             examiner.fStationPositive = true;
         }
     }
@@ -452,10 +452,10 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
                 AddGrade(station, copy, person, responseTempl, templ.Def().ItemNo, value);
             }
             bool essentialHit = false;
-            response.Passed = ResponsePassed(responseTempl.Def().EssPos,
-                                             responseTempl.Def().EssNeg,
+            response.Passed = ResponsePassed(responseTempl.EssPos(),
+                                             responseTempl.EssNeg(),
                                              essentialHit,
-                                             responseTempl.Def().Threshold,
+                                             responseTempl.Threshold(),
                                              value,
                                              FSettings.EssentialZero,
                                              FSettings.ConsiderEssNegative,
@@ -464,10 +464,10 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
                 if (responseTempl.ScoringEnabled()) {
                     item.RawScore += value;
                 }
-                if (responseTempl.Def().EssNeg && essentialHit) {
+                if (responseTempl.EssNeg() && essentialHit) {
                     item.Negative = true;
                 }
-                if (responseTempl.Def().EssPos && essentialHit) {
+                if (responseTempl.EssPos() && essentialHit) {
                     item.Positive = true;
                 }
             } else if (responseTempl.ScoringEnabled()) {

@@ -21,6 +21,7 @@ TResponseTemplate::TResponseTemplate()
 
 TResponseTemplate::TResponseTemplate(TScoreResponseDef definition)
     : fIsGrade(definition.IsGrade)
+    , FRule {definition.Threshold, definition.EssPos, definition.EssNeg, definition.Scoring != orsDisabled}
     , FOwnDef(std::make_unique<const TScoreResponseDef>(std::move(definition)))
     , FDef(FOwnDef.get())
 {}
@@ -55,7 +56,11 @@ std::uint32_t TResponseTemplate::CombinedRead(const TResponseRead& read)
 
 void TResponseTemplate::StartPairReads(TMultipleAction action)
 {
-    FPairReads = std::make_unique<std::array<std::uint32_t, PairTableSide * PairTableSide>>();
+    if (FPairReads) {
+        FPairReads->fill(0);
+    } else {
+        FPairReads = std::make_unique<std::array<std::uint32_t, PairTableSide * PairTableSide>>();
+    }
     FPairAction = action;
 }
 
@@ -67,14 +72,25 @@ std::uint32_t TResponseTemplate::Read(const TResponseRead& read)
     });
 }
 
-void TResponseTemplate::PrepareReads()
+void TResponseTemplate::PrepareReads(TReadRoom part)
 {
     // A response reads a few marks, a text now and then, and the combined counts of its examiners.
     constexpr std::size_t UsualReads = 8;
     constexpr std::size_t UsualTexts = 4;
-    FReads.Reserve(UsualReads);
-    FTexts.Reserve(UsualTexts);
-    CountsReads();
+    switch (part) {
+    case TReadRoom::Reads:
+        FReads.Reserve(UsualReads);
+        break;
+    case TReadRoom::Texts:
+        FTexts.Reserve(UsualTexts);
+        break;
+    case TReadRoom::CombinedTables:
+        CountsReads();
+        if (!FPairReads) {
+            FPairReads = std::make_unique<std::array<std::uint32_t, PairTableSide * PairTableSide>>();
+        }
+        break;
+    }
 }
 
 std::array<std::uint32_t, TResponseTemplate::CountsTableSide * TResponseTemplate::CountsTableSide>&

@@ -37,7 +37,24 @@ public:
     // False only for a response whose scoring is disabled.
     constexpr bool ScoringEnabled() const
     {
-        return FDef->Scoring != orsDisabled;
+        return FRule.ScoringEnabled;
+    }
+
+    // The definition's threshold and essential flags, held in the template, as the score run asks for them for every
+    // response of every candidate.
+    constexpr float Threshold() const
+    {
+        return FRule.Threshold;
+    }
+
+    constexpr bool EssPos() const
+    {
+        return FRule.EssPos;
+    }
+
+    constexpr bool EssNeg() const
+    {
+        return FRule.EssNeg;
     }
 
     // The position of a text read with this response (its letters or its text) in the response's texts, added when
@@ -69,15 +86,23 @@ public:
         if (first >= PairTableSide || second >= PairTableSide) {
             return nullptr;
         }
-        if (!FPairReads || FPairAction != action) {
+        if (FPairAction != action || !FPairReads) {
             StartPairReads(action);
         }
         return &(*FPairReads)[first * PairTableSide + second];
     }
 
-    // Makes the room of the response's reads and texts for a run, so that the tables of a station's responses
-    // made one after another lie together in memory, as the run reads them.
-    void PrepareReads();
+    // The parts of the room of a response's reads for a run: its reads, its texts, and the tables of the reads that
+    // combining examiners makes.
+    enum class TReadRoom
+    {
+        Reads,
+        Texts,
+        CombinedTables
+    };
+    // Makes that part of the room. Made part by part over all the responses, so that the reads of all of them lie
+    // together in memory, as every candidate's scoring reads them.
+    void PrepareReads(TReadRoom part);
 
     // The read at a position that Read gave. Inline: the reports ask for it for every response of every candidate.
     const TResponseRead& ReadAt(std::uint32_t position) const
@@ -87,27 +112,42 @@ public:
 
     // The definition's grade flag.
     bool fIsGrade = false;
+
+private:
+    // What scoring reads of every response of every candidate comes first, with the grade flag, so that a candidate's
+    // scoring finds it in the template's first cache line: the definition's rule, the reads and the combined pairs.
+    struct TRule
+    {
+        float Threshold = 0;
+        bool EssPos = false;
+        bool EssNeg = false;
+        bool ScoringEnabled = true;
+    };
+
+    TRule FRule;
+    // PairRead's table by the first position x PairTableSide + the second, and the way of combining it holds for.
+    static constexpr std::uint32_t PairTableSide = 8;
+    std::unique_ptr<std::array<std::uint32_t, PairTableSide * PairTableSide>> FPairReads;
+    TMultipleAction FPairAction = maNone;
+    TInternTable<TResponseRead, std::uint32_t> FReads;
+
+public:
     // Counted by the special feedback report.
     int fResponseCount = 0;
     std::unique_ptr<TStatistics> fResponseStats;
 
 private:
     std::uint16_t InternText(const QString& text);
+    void StartPairReads(TMultipleAction action);
 
     // Held apart, so that the record keeps its place when the template moves: the calculation finds a response's
     // record of the calculation by it.
     std::unique_ptr<const TScoreResponseDef> FOwnDef;
     const TScoreResponseDef* FDef = nullptr;
     TInternTable<QString, std::uint16_t> FTexts;
-    TInternTable<TResponseRead, std::uint32_t> FReads;
     // CombinedRead's positions by counts (correct x CountsTableSide + incorrect), each plus 1; 0 until looked up.
     static constexpr int CountsTableSide = 8;
     std::unique_ptr<std::array<std::uint32_t, CountsTableSide * CountsTableSide>> FCountsReads;
     // The table, made on first use.
     std::array<std::uint32_t, CountsTableSide * CountsTableSide>& CountsReads();
-    // PairRead's table by the first position x PairTableSide + the second, and the way of combining it holds for.
-    static constexpr std::uint32_t PairTableSide = 8;
-    std::unique_ptr<std::array<std::uint32_t, PairTableSide * PairTableSide>> FPairReads;
-    TMultipleAction FPairAction = maNone;
-    void StartPairReads(TMultipleAction action);
 };
