@@ -435,9 +435,10 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
     for (std::size_t a = 0; a < itemCount; ++a) {
         TItemFigures& item = examiner.ItemFigures(a);
         const TQuestionTemplate& templ = *templates[a];
-        const float passMark = templ.Def().PassMark;
-        const float high = templ.Def().HighestScore * scale;
-        const float max = (templ.Def().MaxScore > 0 ? templ.Def().MaxScore : templ.Def().HighestScore) * scale;
+        const TQuestionTemplate::TRule& rule = templ.Rule();
+        const float passMark = rule.PassMark;
+        const float high = rule.HighestScore * scale;
+        const float max = (rule.MaxScore > 0 ? rule.MaxScore : rule.HighestScore) * scale;
         // The boxes marked in the item's responses, counted on the way.
         int correct = 0;
         int incorrect = 0;
@@ -449,7 +450,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
             incorrect += read.IncorrectCount;
             const float value = response.RawScore;
             if (responseTempl.fIsGrade) {
-                AddGrade(station, copy, person, responseTempl, templ.Def().ItemNo, value);
+                AddGrade(station, copy, person, responseTempl, rule.ItemNo, value);
             }
             bool essentialHit = false;
             response.Passed = ResponsePassed(responseTempl.EssPos(),
@@ -472,7 +473,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
                 }
             } else if (responseTempl.ScoringEnabled()) {
                 examiner.fStationGrade += value;
-                if (float* line = examiner.GradeScore(templ.Def().ItemNo, responseTempl.Def().ResponseNo)) {
+                if (float* line = examiner.GradeScore(rule.ItemNo, responseTempl.Def().ResponseNo)) {
                     *line += value;
                 }
             }
@@ -488,7 +489,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         const TQuestionScores scores(templ, item, &examiner.ResponseFiguresAt(templ.fFirstResponse), examiner.fScoring);
         const float capped = scores.CappedScore();
         item.Grade =
-            templ.Def().GradeScore.isEmpty()
+            !rule.Graded
                 ? std::int16_t(-1)
                 : static_cast<std::int16_t>(FGradeScales.IndexForScore(templ.Def().GradeScore, scores.Score()));
 
@@ -506,7 +507,7 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         if (combined) {
             const bool beyondPercent = axis > saPercent;
             for (TTopicList* topics : {&candidate.fTopics, &copy.fTopics}) {
-                const int index = topics->IndexOfTopic(templ.Def().Topic);
+                const int index = topics->IndexOfTopic(rule.Topic);
                 if (index < 0) {
                     continue;
                 }

@@ -105,7 +105,7 @@ public:
     {
         const float high = High();
         const float low = Low();
-        return FScoring->Scored && ScoreMagnitude(high - low) > 0.01f ? PercentScale(Def().WeightedScore) * Facility()
+        return FScoring->Scored && ScoreMagnitude(high - low) > 0.01f ? PercentScale(FTemplate->Rule().WeightedScore) * Facility()
                                                                       : 0;
     }
 
@@ -130,7 +130,7 @@ public:
         const float max = Max();
         const float low = Low();
         return FScoring->Scored && ScoreMagnitude(max - low) > 0.01f
-                   ? CappedFacility() * PercentScale(Def().WeightedScore)
+                   ? CappedFacility() * PercentScale(FTemplate->Rule().WeightedScore)
                    : 0;
     }
 
@@ -159,17 +159,18 @@ public:
     // The highest, lowest and maximum score of the item on the entry's scale.
     constexpr float High() const
     {
-        return Def().HighestScore * FScoring->Scale;
+        return FTemplate->Rule().HighestScore * FScoring->Scale;
     }
 
     constexpr float Low() const
     {
-        return Def().LowestScore * FScoring->Scale;
+        return FTemplate->Rule().LowestScore * FScoring->Scale;
     }
 
     constexpr float Max() const
     {
-        return (Def().MaxScore > 0 ? Def().MaxScore : Def().HighestScore) * FScoring->Scale;
+        const TQuestionTemplate::TRule& rule = FTemplate->Rule();
+        return (rule.MaxScore > 0 ? rule.MaxScore : rule.HighestScore) * FScoring->Scale;
     }
 
 private:

@@ -5,7 +5,15 @@ TQuestionTemplate::TQuestionTemplate()
 {}
 
 TQuestionTemplate::TQuestionTemplate(TScoreItemDef definition)
-    : FOwnDef(std::make_unique<const TScoreItemDef>(std::move(definition)))
+    : FRule {definition.ItemNo,
+             definition.Topic,
+             definition.PassMark,
+             definition.MaxScore,
+             definition.WeightedScore,
+             definition.HighestScore,
+             definition.LowestScore,
+             !definition.GradeScore.isEmpty()}
+    , FOwnDef(std::make_unique<const TScoreItemDef>(std::move(definition)))
     , FDef(FOwnDef.get())
 {}
 

@@ -25,16 +25,41 @@ public:
         return *FDef;
     }
 
+    // What the score run reads of the definition for every item of every candidate, held in the template's first
+    // cache line beside its responses.
+    struct TRule
+    {
+        int ItemNo = 0;
+        int Topic = 0;
+        float PassMark = 0;
+        float MaxScore = 0;
+        float WeightedScore = 0;
+        float HighestScore = 0;
+        float LowestScore = 0;
+        // The item has a list of grade scores.
+        bool Graded = false;
+    };
+
+    constexpr const TRule& Rule() const
+    {
+        return FRule;
+    }
+
     TResponseTemplate& AddResponse();
     // True when the item has a response that is not a grade: an item without responses, or with grade
     // responses only, is not shown as a question.
     bool ShowQuestion() const;
 
     std::vector<TResponseTemplate> fResponses;
-    std::unique_ptr<TStatistics> fQuestionStats;
     // Where the item's responses start among an examiner entry's responses (after the specials and the earlier
     // items' responses).
     std::size_t fFirstResponse = 0;
+
+private:
+    TRule FRule;
+
+public:
+    std::unique_ptr<TStatistics> fQuestionStats;
 
 private:
     std::unique_ptr<const TScoreItemDef> FOwnDef;

@@ -237,9 +237,14 @@ void TScoreCalculation::StartCandidate(int candRef, const TReportCandList& candi
 {
     Finish();
     FCandRef = candRef;
-    for (TReportCand* candidate : candidates.Items()) {
-        if (candidate->fCand->fCandRef == candRef) {
-            FCandidate = candidate;
+    // Rows come candidate by candidate, mostly in the list's order: the search starts after the candidate before,
+    // so that a run over thousands of candidates does not walk the list from its start for each one.
+    const std::vector<TReportCand*>& items = candidates.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::size_t at = (FNextCandidate + i) % items.size();
+        if (items[at]->fCand->fCandRef == candRef) {
+            FCandidate = items[at];
+            FNextCandidate = at + 1;
             break;
         }
     }

@@ -79,6 +79,8 @@ private:
     // its rows are skipped without another search.
     std::optional<int> FCandRef;
     TReportCand* FCandidate = nullptr;
+    // Where the search for the next candidate in the list starts.
+    std::size_t FNextCandidate = 0;
 
     // The look-ups of the previous row, kept while its keys do not change.
     struct TRowCache

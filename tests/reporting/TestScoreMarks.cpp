@@ -56,6 +56,24 @@ TEST_F(ScoreMarksTest, ACandidateWithoutMarksKeepsNoCopiesAndNoResult)
     EXPECT_EQ(Exam.Candidate(8).fExamResult, QStringLiteral("Fail"));
 }
 
+TEST_F(ScoreMarksTest, RowsFindTheirCandidatesInAnyListOrder)
+{
+    // The list holds the candidates in another order than their rows come in.
+    for (const int cand : {9, 5, 3, 7}) {
+        Exam.Candidate(cand);
+    }
+    for (const int cand : {3, 5, 7, 9}) {
+        Exam.Mark(cand, 1, ptExaminer, 3, 0, 0, float(cand));
+    }
+    Exam.Run();
+
+    for (const int cand : {3, 5, 7, 9}) {
+        SCOPED_TRACE(cand);
+        EXPECT_TRUE(Exam.Candidate(cand).fAttended);
+        EXPECT_EQ(Exam.Candidate(cand).fTotalRaw, float(cand));
+    }
+}
+
 TEST_F(ScoreMarksTest, RowsWithUnknownKeysAreSkipped)
 {
     Exam.Mark(1, 1, ptExaminer, 3, 0, 0, 2);
