@@ -105,8 +105,8 @@ public:
     {
         const float high = High();
         const float low = Low();
-        return FScoring->Scored && ScoreMagnitude(high - low) > 0.01f ? PercentScale(FTemplate->Rule().WeightedScore) * Facility()
-                                                                      : 0;
+        const float weight = FTemplate->Rule().WeightedScore;
+        return FScoring->Scored && ScoreMagnitude(high - low) > 0.01f ? PercentScale(weight) * Facility() : 0;
     }
 
     constexpr float CappedScore() const
