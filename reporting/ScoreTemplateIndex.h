@@ -53,23 +53,25 @@ public:
     // definition and the position of its figures among an examiner entry's responses. Beside them, what every row
     // of the response needs of its definition, and the reads of the marks its rows brought without a text, so that
     // a row of marks read before is taken from this record alone.
-    struct TMarkTarget
+    // Two cache lines, each target on its own: what a row of known marks reads beside the marks lies in the first,
+    // the marks in the second, so that such a row touches no other line.
+    struct alignas(64) TMarkTarget
     {
         static constexpr std::size_t KnownReadCount = 6;
 
-        int Item = -1;
         int Response = -1;
-        TResponseInfo* Info = nullptr;
-        TResponseTemplate* Template = nullptr;
-        std::size_t Figures = 0;
-        float InitialScore = 0;
-        float Threshold = 0;
         bool EssPos = false;
         bool EssNeg = false;
         std::uint8_t KnownCount = 0;
+        float InitialScore = 0;
+        float Threshold = 0;
+        std::size_t Figures = 0;
+        TResponseTemplate* Template = nullptr;
+        std::array<std::uint32_t, KnownReadCount> KnownReads {};
         // By the marks' ShortTextKey.
         std::array<std::uint64_t, KnownReadCount> KnownMarks {};
-        std::array<std::uint32_t, KnownReadCount> KnownReads {};
+        int Item = -1;
+        TResponseInfo* Info = nullptr;
 
         // The read of those marks without a text (TResponseTemplate::Read) when known; nullptr otherwise.
         const std::uint32_t* KnownRead(std::uint64_t marksKey) const
