@@ -445,9 +445,9 @@ void TCandidateScorer::ScoreItems(TStationScores& station,
         for (std::size_t d = 0; d < templ.fResponses.size(); ++d) {
             TResponseFigures& response = examiner.ResponseFiguresAt(templ.fFirstResponse + d);
             const TResponseTemplate& responseTempl = templ.fResponses[d];
-            const TResponseRead& read = responseTempl.ReadAt(response.Read);
-            correct += read.CorrectCount;
-            incorrect += read.IncorrectCount;
+            const auto [readCorrect, readIncorrect] = responseTempl.ReadCounts(response.Read);
+            correct += readCorrect;
+            incorrect += readIncorrect;
             const float value = response.RawScore;
             if (responseTempl.fIsGrade) {
                 AddGrade(station, copy, person, responseTempl, rule.ItemNo, value);

@@ -66,10 +66,17 @@ void TResponseTemplate::StartPairReads(TMultipleAction action)
 
 std::uint32_t TResponseTemplate::Read(const TResponseRead& read)
 {
-    return FReads.Add(read, MaxReads, [] {
+    const std::uint32_t position = FReads.Add(read, MaxReads, [] {
         throw ETwError(QStringLiteral("The score calculation read more than %1 different marks for one response.")
                            .arg(MaxReads - 1));
     });
+    const auto fits = [](int count) { return count >= 0 && count <= std::numeric_limits<std::uint8_t>::max(); };
+    if (position < KeptCounts && fits(read.CorrectCount) && fits(read.IncorrectCount)) {
+        FCounts[2 * position] = static_cast<std::uint8_t>(read.CorrectCount);
+        FCounts[2 * position + 1] = static_cast<std::uint8_t>(read.IncorrectCount);
+        FCountsKept = static_cast<std::uint8_t>(FCountsKept | (1u << position));
+    }
+    return position;
 }
 
 void TResponseTemplate::PrepareReads(TReadRoom part)

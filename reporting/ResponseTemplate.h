@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -110,6 +111,17 @@ public:
         return FReads.At(position);
     }
 
+    // The correct and incorrect boxes of the read at a position that Read gave: for the first few positions, which
+    // most candidates read, from the template's first cache line; for others from the read.
+    std::pair<int, int> ReadCounts(std::uint32_t position) const
+    {
+        if (position < KeptCounts && (FCountsKept & (1u << position)) != 0) {
+            return {FCounts[2 * position], FCounts[2 * position + 1]};
+        }
+        const TResponseRead& read = ReadAt(position);
+        return {read.CorrectCount, read.IncorrectCount};
+    }
+
     // The definition's grade flag.
     bool fIsGrade = false;
 
@@ -125,10 +137,15 @@ private:
     };
 
     TRule FRule;
+    TMultipleAction FPairAction = maNone;
+    // ReadCounts' counts of the reads of the first positions, correct then incorrect, where they fit; a bit of
+    // FCountsKept for each held. The empty read at 0 counts none.
+    static constexpr std::uint32_t KeptCounts = 8;
+    std::uint8_t FCountsKept = 1;
+    std::array<std::uint8_t, 2 * KeptCounts> FCounts {};
     // PairRead's table by the first position x PairTableSide + the second, and the way of combining it holds for.
     static constexpr std::uint32_t PairTableSide = 8;
     std::unique_ptr<std::array<std::uint32_t, PairTableSide * PairTableSide>> FPairReads;
-    TMultipleAction FPairAction = maNone;
     TInternTable<TResponseRead, std::uint32_t> FReads;
 
 public:

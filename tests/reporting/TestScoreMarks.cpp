@@ -349,6 +349,30 @@ TEST(ScoreMarksCombined, EachCandidateCombinesItsOwnExaminersReads)
     }
 }
 
+// The box counts of a read, held in the template for the first positions where they fit, are those of the read at
+// every position: small, large and negative counts, before and beyond the positions held.
+TEST(ResponseTemplate, ReadCountsAreThoseOfTheReadAtEveryPosition)
+{
+    TResponseTemplate response;
+    const int counts[][2] = {{1, 0}, {0, 2}, {255, 256}, {-1, 3}, {4, 4}, {300, 0}, {2, 1}, {0, 0}, {7, 1}, {1, 9}};
+    std::vector<std::uint32_t> positions {0};
+    for (const auto& [correct, incorrect] : counts) {
+        positions.push_back(response.Read(TResponseRead {0, 0, correct, incorrect}));
+    }
+    // Read again: each keeps its position.
+    for (std::size_t i = 0; i < std::size(counts); ++i) {
+        EXPECT_EQ(response.Read(TResponseRead {0, 0, counts[i][0], counts[i][1]}), positions[i + 1]);
+    }
+    for (const std::uint32_t position : positions) {
+        SCOPED_TRACE(position);
+        const TResponseRead& read = response.ReadAt(position);
+        EXPECT_EQ(response.ReadCounts(position), std::make_pair(read.CorrectCount, read.IncorrectCount));
+    }
+    EXPECT_EQ(response.ReadCounts(positions[3]), std::make_pair(255, 256));
+    EXPECT_EQ(response.ReadCounts(positions[4]), std::make_pair(-1, 3));
+    EXPECT_EQ(response.ReadCounts(positions[10]), std::make_pair(1, 9));
+}
+
 TEST(ResponseTemplate, InternGivesEachTextOnePositionBeyondTheScannedFew)
 {
     TResponseTemplate response;
