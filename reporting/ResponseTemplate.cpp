@@ -56,11 +56,7 @@ std::uint32_t TResponseTemplate::CombinedRead(const TResponseRead& read)
 
 void TResponseTemplate::StartPairReads(TMultipleAction action)
 {
-    if (FPairReads) {
-        FPairReads->fill(0);
-    } else {
-        FPairReads = std::make_unique<std::array<std::uint32_t, PairTableSide * PairTableSide>>();
-    }
+    FPairReads = std::make_unique<std::array<std::uint32_t, PairTableSide * PairTableSide>>();
     FPairAction = action;
 }
 
@@ -79,25 +75,14 @@ std::uint32_t TResponseTemplate::Read(const TResponseRead& read)
     return position;
 }
 
-void TResponseTemplate::PrepareReads(TReadRoom part)
+void TResponseTemplate::PrepareReads()
 {
     // A response reads a few marks, a text now and then, and the combined counts of its examiners.
     constexpr std::size_t UsualReads = 8;
     constexpr std::size_t UsualTexts = 4;
-    switch (part) {
-    case TReadRoom::Reads:
-        FReads.Reserve(UsualReads);
-        break;
-    case TReadRoom::Texts:
-        FTexts.Reserve(UsualTexts);
-        break;
-    case TReadRoom::CombinedTables:
-        CountsReads();
-        if (!FPairReads) {
-            FPairReads = std::make_unique<std::array<std::uint32_t, PairTableSide * PairTableSide>>();
-        }
-        break;
-    }
+    FReads.Reserve(UsualReads);
+    FTexts.Reserve(UsualTexts);
+    CountsReads();
 }
 
 std::array<std::uint32_t, TResponseTemplate::CountsTableSide * TResponseTemplate::CountsTableSide>&

@@ -93,17 +93,9 @@ public:
         return &(*FPairReads)[first * PairTableSide + second];
     }
 
-    // The parts of the room of a response's reads for a run: its reads, its texts, and the tables of the reads that
-    // combining examiners makes.
-    enum class TReadRoom
-    {
-        Reads,
-        Texts,
-        CombinedTables
-    };
-    // Makes that part of the room. Made part by part over all the responses, so that the reads of all of them lie
-    // together in memory, as every candidate's scoring reads them.
-    void PrepareReads(TReadRoom part);
+    // Makes the room of the response's reads and texts for a run, so that the tables of a station's responses
+    // made one after another lie together in memory, as the run reads them.
+    void PrepareReads();
 
     // The read at a position that Read gave. Inline: the reports ask for it for every response of every candidate.
     const TResponseRead& ReadAt(std::uint32_t position) const

@@ -92,13 +92,7 @@ void TScoreCalculation::BuildStations(TScoreDefinitions definitions, bool includ
         FStations[s]->PlaceResponseFigures();
         FStations[s]->PrepareNewEntryFigures();
         FIndex->AddTargets(s, *FStations[s]);
-    }
-    for (const auto part : {TResponseTemplate::TReadRoom::Reads,
-                            TResponseTemplate::TReadRoom::Texts,
-                            TResponseTemplate::TReadRoom::CombinedTables}) {
-        for (const auto& station : FStations) {
-            station->PrepareReads(part);
-        }
+        FStations[s]->PrepareReads();
     }
 }
 

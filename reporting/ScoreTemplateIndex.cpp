@@ -37,9 +37,9 @@ TScoreTemplateIndex::TMarkTarget TScoreTemplateIndex::Target(int item, std::size
     target.Template = &templ;
     target.Figures = figures;
     target.InitialScore = templ.Def().InitialScore;
-    target.Threshold = templ.Def().Threshold;
-    target.EssPos = templ.Def().EssPos;
-    target.EssNeg = templ.Def().EssNeg;
+    target.Threshold = templ.Threshold();
+    target.EssPos = templ.EssPos();
+    target.EssNeg = templ.EssNeg();
     return target;
 }
 

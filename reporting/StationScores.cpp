@@ -123,15 +123,15 @@ std::size_t TStationScores::ResponseFigureCount(TPersonType person) const
     return count;
 }
 
-void TStationScores::PrepareReads(TResponseTemplate::TReadRoom part)
+void TStationScores::PrepareReads()
 {
     for (std::size_t p = 0; p < fQuestionList.size(); ++p) {
         for (const auto& special : fSpecialList[p]) {
-            special->PrepareReads(part);
+            special->PrepareReads();
         }
         for (const auto& item : fQuestionList[p]) {
             for (TResponseTemplate& response : item->fResponses) {
-                response.PrepareReads(part);
+                response.PrepareReads();
             }
         }
     }

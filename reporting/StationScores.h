@@ -57,9 +57,9 @@ public:
     // Places the responses of each person's items among an examiner entry's responses, after the person's specials,
     // once the items and responses are added.
     void PlaceResponseFigures();
-    // Makes that part of the room of the reads of the definition's responses, in the order of an entry's figures
+    // Makes the room of the reads of the definition's responses, in the order of an entry's figures
     // (TResponseTemplate::PrepareReads).
-    void PrepareReads(TResponseTemplate::TReadRoom part);
+    void PrepareReads();
     // Lays out the figures of a new examiner entry of each person once the definition is complete, so that every
     // candidate's entries start as a copy of them instead of walking the definition's responses.
     void PrepareNewEntryFigures();
