@@ -101,6 +101,23 @@ bool OpenUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
+bool OpenUrlOrTell(QWidget* parent, const QUrl& url, const QString& noProgram)
+{
+    if (OpenUrl(url)) {
+        return true;
+    }
+    TMessageBox::Show(parent,
+                      QMessageBox::Warning,
+                      QString(),
+                      noProgram,
+                      QMessageBox::Ok,
+                      QMessageBox::NoButton,
+                      [](QMessageBox& box) {
+                          box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                      });
+    return false;
+}
+
 bool ExecuteOpenDialog(QFileDialog* dialog)
 {
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {

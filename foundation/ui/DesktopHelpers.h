@@ -27,6 +27,9 @@ int ShellExecuteAndWait(const QString& verb,
 // Opens a web address, or a local file, with the desktop's handler: the browser for pages.
 // Tests record the call with QDesktopServices::setUrlHandler. False when no handler took it.
 bool OpenUrl(const QUrl& url);
+// Opens the address as OpenUrl does; when no program takes it, shows noProgram (which names the file or address) in
+// a box whose text can be selected and copied, so that the user can open it another way. False then.
+bool OpenUrlOrTell(QWidget* parent, const QUrl& url, const QString& noProgram);
 
 // True only when the dialog was confirmed and the chosen file exists; warns "File does not exist: %s" otherwise.
 bool ExecuteOpenDialog(QFileDialog* dialog);

@@ -16,7 +16,6 @@
 
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/DesktopHelpers.h"
-#include "foundation/ui/MessageBox.h"
 
 namespace
 {
@@ -127,14 +126,11 @@ TfrmHelp::TfrmHelp(QWidget* parent)
     connect(brwHelp, &QTextBrowser::anchorClicked, this, &TfrmHelp::FollowLink);
     connect(actFind, &QAction::triggered, this, &TfrmHelp::ShowFindBar);
     connect(actOpenInBrowser, &QAction::triggered, this, [this] {
-        if (!OpenUrl(brwHelp->source())) {
-            TMessageBox::Warning(this, tr("No web browser was found to open %1.").arg(brwHelp->source().toString()));
-        }
+        OpenUrlOrTell(
+            this, brwHelp->source(), tr("No web browser was found to open %1.").arg(brwHelp->source().toString()));
     });
     connect(actUserGuide, &QAction::triggered, this, [this] {
-        if (!OpenUrl(QUrl::fromLocalFile(FUserGuide))) {
-            TMessageBox::Warning(this, tr("No program was found to open %1.").arg(FUserGuide));
-        }
+        OpenUrlOrTell(this, QUrl::fromLocalFile(FUserGuide), tr("No program was found to open %1.").arg(FUserGuide));
     });
     connect(edtFind, &QLineEdit::returnPressed, this, [this] { FindFromBar(false); });
     connect(edtFind, &QLineEdit::textEdited, lbFindResult, &QLabel::clear);
@@ -215,8 +211,8 @@ void TfrmHelp::FollowLink(const QUrl& link)
     const QUrl target = brwHelp->source().resolved(link);
     if (IsGuidePage(target)) {
         ShowPage(target);
-    } else if (!OpenUrl(target)) {
-        TMessageBox::Warning(this, tr("No program was found to open %1.").arg(target.toString()));
+    } else {
+        OpenUrlOrTell(this, target, tr("No program was found to open %1.").arg(target.toString()));
     }
 }
 

@@ -129,12 +129,14 @@ void TMainWindowCommands::ShowHelp()
 
 void TMainWindowCommands::ShowUserGuide()
 {
-    OpenUrl(QUrl::fromLocalFile(Globals().UserGuide()));
+    const QString guide = Globals().UserGuide();
+    OpenUrlOrTell(&FWindow, QUrl::fromLocalFile(guide), QStringLiteral("No program was found to open %1.").arg(guide));
 }
 
 void TMainWindowCommands::ShowWebsite()
 {
-    OpenUrl(QUrl(GetProductUrl()));
+    const QString site = GetProductUrl();
+    OpenUrlOrTell(&FWindow, QUrl(site), QStringLiteral("No web browser was found to open %1.").arg(site));
 }
 
 void TMainWindowCommands::ShowSupport()

@@ -120,7 +120,9 @@ void TfrmCandEdit::SetNewCandidate(bool value)
 
 QString TfrmCandEdit::GetHashSuffix(QWidget*) const
 {
-    return FNewCandidate ? QStringLiteral("NEW") : QStringLiteral("EDIT");
+    // Examiners have a help context of their own, as in the export's dialog; the candidates' stays as it was.
+    const QString mode = FNewCandidate ? QStringLiteral("NEW") : QStringLiteral("EDIT");
+    return FExaminers ? mode + QStringLiteral("Examiners") : mode;
 }
 
 QWidget* TfrmCandEdit::Control(TCandidateRow::TField field) const

@@ -166,6 +166,10 @@ TOSCEStyle TfrmExamEdit::SelectedStyle() const
 
 QString TfrmExamEdit::GetHashSuffix(QWidget*) const
 {
+    // The template's pages are those of an examination, but the guide tells of the template in a paragraph of its own.
+    if (fExamTemplate) {
+        return QStringLiteral("Template");
+    }
     return pgcMain->currentWidget() != nullptr ? pgcMain->currentWidget()->objectName() : QString();
 }
 

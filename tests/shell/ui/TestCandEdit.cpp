@@ -275,7 +275,7 @@ void TTestCandEdit::captionsAndPanels()
     QCOMPARE(Find<QCheckBox>("cbStartStation")->text(), stationBox);
     QCOMPARE(Find<QWidget>("pnlRef")->isVisible(), reference);
     QCOMPARE(Find<QGroupBox>("gbExtraFields")->isVisible(), extraFields);
-    QCOMPARE(FDialog->GetHashSuffix(nullptr), QStringLiteral("EDIT"));
+    QCOMPARE(FDialog->GetHashSuffix(nullptr), examiners ? QStringLiteral("EDITExaminers") : QStringLiteral("EDIT"));
     if (examiners) {
         QVERIFY2(!Find<QCheckBox>("cbStartStation")->isChecked(), "-1 is the mark");
     }

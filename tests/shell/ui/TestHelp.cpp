@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -19,6 +20,11 @@
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmBase.h"
 #include "foundation/ui/frmHelp.h"
+#include "foundation/ui/frmViewFile.h"
+#include "foundation/ui/frmYesNoToAll.h"
+#include "shell/OptionPages.h"
+#include "shell/ui/frmCandEdit.h"
+#include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmFieldMap.h"
 #include "tests/support/QtTestMain.h"
 
@@ -86,6 +92,52 @@ namespace
             }
         }
         return false;
+    }
+
+    // The windows whose F1 the table below tries, each in the mode it is opened in.
+    enum THelpWindow
+    {
+        hwNewCandidate,
+        hwNewExaminer,
+        hwEditExaminer,
+        hwExamProperties,
+        hwExamScoring,
+        hwTemplateScoring,
+        hwAuditLog,
+        hwSheetScannedBefore,
+    };
+
+    std::unique_ptr<TfrmBase> MakeHelpWindow(THelpWindow kind)
+    {
+        switch (kind) {
+        case hwNewCandidate:
+        case hwNewExaminer:
+        case hwEditExaminer: {
+            auto editor = std::make_unique<TfrmCandEdit>();
+            editor->SetExaminers(kind != hwNewCandidate);
+            editor->SetNewCandidate(kind != hwEditExaminer);
+            return editor;
+        }
+        case hwExamProperties:
+        case hwExamScoring:
+        case hwTemplateScoring: {
+            auto editor = std::make_unique<TfrmExamEdit>();
+            editor->SetExamTemplate(kind == hwTemplateScoring);
+            if (kind != hwExamProperties) {
+                editor->findChild<QTabWidget*>(QStringLiteral("pgcMain"))
+                    ->setCurrentWidget(editor->findChild<QWidget*>(QStringLiteral("tbsScores")));
+            }
+            return editor;
+        }
+        case hwAuditLog: {
+            auto viewer = std::make_unique<TfrmViewFile>();
+            viewer->SetHelpCategory(QStringLiteral("AUDIT"));
+            return viewer;
+        }
+        case hwSheetScannedBefore:
+            return std::make_unique<TfrmYesNoToAll>();
+        }
+        return nullptr;
     }
 
     // Answers the next modal dialog with the text in its line edit, once it shows.
@@ -160,6 +212,89 @@ private slots:
         QTRY_VERIFY(AnchorInView(QStringLiteral("field-map")));
         QCOMPARE(HelpWindowCount(), 1);
         QVERIFY(FBrowser.Opened.isEmpty());
+    }
+
+    // Help opens the section of the page that tells of the window in the mode it is in: the examiners' editor the
+    // Examiners section, the template's properties the template's paragraph, the scoring page its row.
+    void F1OpensTheClosestSection_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("anchor");
+        QTest::addRow("New Candidate") << int(hwNewCandidate) << "candidates.html"
+                                       << "add";
+        QTest::addRow("New Examiner") << int(hwNewExaminer) << "candidates.html"
+                                      << "examiners";
+        QTest::addRow("Edit Examiner") << int(hwEditExaminer) << "candidates.html"
+                                       << "examiners";
+        QTest::addRow("exam properties") << int(hwExamProperties) << "examinations.html"
+                                         << "details";
+        QTest::addRow("exam scoring") << int(hwExamScoring) << "examinations.html"
+                                      << "scoring";
+        QTest::addRow("template properties") << int(hwTemplateScoring) << "examinations.html"
+                                             << "template";
+        QTest::addRow("audit log") << int(hwAuditLog) << "options.html"
+                                   << "tools";
+        QTest::addRow("sheet scanned before") << int(hwSheetScannedBefore) << "scanning.html"
+                                              << "scan";
+    }
+
+    void F1OpensTheClosestSection()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, page);
+        QFETCH(QString, anchor);
+        const std::unique_ptr<TfrmBase> form = MakeHelpWindow(THelpWindow(window));
+        // What F1 and the Help button ask; the person's editor takes no keys until it shows a row.
+        QVERIFY(form->ShowHelpForForm());
+        QCOMPARE(HelpShown(), GuidePageUrl(page, anchor));
+        QTRY_VERIFY(AnchorInView(anchor));
+    }
+
+    // Windows that need an open session, by the help key they give: each Options page at its own group's table
+    // (the reader's pages where connecting the reader is told), the print window at its steps, the Export dialog's
+    // lists where the guide tells of them.
+    void AHelpKeyOpensTheClosestSection_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("anchor");
+        const auto options = [](TOptionPage page) { return QStringLiteral("TfrmOptions_") + OptionPageName(page); };
+        QTest::addRow("Options, Folders") << options(opgFolders) << "options.html"
+                                          << "application";
+        QTest::addRow("Options, Fonts") << options(opgFonts) << "options.html"
+                                        << "exam";
+        QTest::addRow("Options, Names") << options(opgNames) << "options.html"
+                                        << "names";
+        QTest::addRow("Options, Scanner") << options(opgScanner) << "scanning.html"
+                                          << "reader";
+        QTest::addRow("Options, Communications") << options(opgPort) << "scanning.html"
+                                                 << "reader";
+        QTest::addRow("reader settings") << "TfrmOMRConfig"
+                                         << "scanning.html"
+                                         << "reader";
+        QTest::addRow("Print Exam") << "TfrmStationPrintDialog"
+                                    << "printing.html"
+                                    << "print";
+        QTest::addRow("Results List options") << "TfrmExport_TResultsListReport"
+                                              << "reports.html"
+                                              << "run";
+        QTest::addRow("Candidate List options") << "TfrmExport_CandidateList"
+                                                << "candidates.html"
+                                                << "lists";
+        QTest::addRow("Export Scores") << "TfrmExport_TStationScoresExport"
+                                       << "exports.html"
+                                       << "export";
+    }
+
+    void AHelpKeyOpensTheClosestSection()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, page);
+        QFETCH(QString, anchor);
+        THelpSystem::ShowContext(HashString(key), key);
+        QCOMPARE(HelpShown(), GuidePageUrl(page, anchor));
+        QTRY_VERIFY(AnchorInView(anchor));
     }
 
     // A window or purpose the guide has no topic for opens the contents; so do Help without a context and the

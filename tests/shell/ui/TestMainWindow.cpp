@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
@@ -15,6 +17,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
+#include "foundation/StandardFolders.h"
 #include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmBaseChild.h"
@@ -502,6 +505,60 @@ private slots:
         QCOMPARE(TfrmHelp::Instance(), window.data());
         QCOMPARE(window->Source(), QUrl::fromLocalFile(contents));
         QVERIFY(browser.Opened.isEmpty());
+    }
+
+    // Where no program opens a PDF or a web address, Help > Vantrel User Guide and Help > Web Site say so, as the help
+    // window's own buttons do, and name the file and the address in text that can be selected and copied.
+    void TheHelpMenuSaysWhenNoProgramOpensTheGuideOrTheSite()
+    {
+        // The PDF is offered when it stands beside the program.
+        const QString guide =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vantrel User Guide.pdf"));
+        {
+            QFile file(guide);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n");
+        }
+        // The desktop answers false when its handler cannot be called: one without the slot stands for a desktop
+        // without a program for the address.
+        QObject nobody;
+        const QStringList schemes {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
+        for (const QString& scheme : schemes) {
+            QDesktopServices::setUrlHandler(scheme, &nobody, "NoProgram");
+        }
+        const auto restore = qScopeGuard([&schemes, &guide] {
+            for (const QString& scheme : schemes) {
+                QDesktopServices::unsetUrlHandler(scheme);
+            }
+            QFile::remove(guide);
+        });
+        TFixture fixture;
+        fixture.ShowAndWait();
+        TAction* userGuide = fixture.Window.Actions().Action(actHelpUserGuide);
+        QVERIFY(userGuide->isEnabled());
+        // The box as shown: its text can be selected.
+        QString shown;
+        Qt::TextInteractionFlags interaction;
+        QTimer::singleShot(0, &fixture.Window, [&shown, &interaction] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            shown = box->text();
+            interaction = box->textInteractionFlags();
+            box->button(QMessageBox::Ok)->click();
+        });
+        userGuide->trigger();
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QCOMPARE(shown, QStringLiteral("No program was found to open %1.").arg(guide));
+        QVERIFY(interaction.testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(interaction.testFlag(Qt::TextSelectableByKeyboard));
+
+        TAction* site = fixture.Window.Actions().Action(actHelpWebsite);
+        QVERIFY(site->isEnabled());
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        site->trigger();
+        QCOMPARE(TMessageBox::ShownCount(), 2);
+        QVERIFY(!GetProductUrl().isEmpty());
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("No web browser was found to open %1.").arg(GetProductUrl()));
     }
 
     void HelpNeedsItsFileAndTheBlankSideBarItemDoesNothing()
