@@ -148,6 +148,7 @@ QList<GuideMarks::TMark> GuideMarks::ReadMarks(const QString& guideFolder)
             "<span\\s+class=\"(menu|title|button|field|msg)\"((?:\\s+[a-z-]+=\"[^\"]*\")*)\\s*>(.*?)</span>"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression window(QStringLiteral("data-window=\"([^\"]*)\""));
+    static const QRegularExpression who(QStringLiteral("data-who=\"([^\"]*)\""));
     const QMap<QString, TMarkKind> kinds {{QStringLiteral("menu"), mkMenu},
                                           {QStringLiteral("title"), mkTitle},
                                           {QStringLiteral("button"), mkButton},
@@ -166,10 +167,25 @@ QList<GuideMarks::TMark> GuideMarks::ReadMarks(const QString& guideFolder)
             if (named.hasMatch()) {
                 mark.Window = ReaderText(named.captured(1));
             }
+            const QRegularExpressionMatch users = who.match(match.captured(2));
+            if (users.hasMatch()) {
+                for (const QString& kind : users.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    mark.Who << kind.trimmed();
+                }
+            }
             marks.append(mark);
         }
     }
     return marks;
+}
+
+const QStringList& GuideMarks::WhoKinds()
+{
+    static const QStringList kinds {QStringLiteral("administrator"),
+                                    QStringLiteral("edit users"),
+                                    QStringLiteral("backup"),
+                                    QStringLiteral("everyone")};
+    return kinds;
 }
 
 QString GuideMarks::CleanCaption(const QString& caption)

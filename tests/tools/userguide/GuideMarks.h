@@ -26,7 +26,14 @@ namespace GuideMarks
         // The window a button, field or pop-up menu item belongs to (its data-window attribute); empty for a menu
         // path of the main window, a title or a message.
         QString Window;
+        // Who may use the command or button, as the page says (its data-who attribute, comma-separated): the
+        // kinds of user of WhoKinds().
+        QStringList Who;
     };
+
+    // The kinds of user a page may name in data-who: "administrator" (the administrator's level), "edit users" and
+    // "backup" (a user with that privilege), "everyone" (a viewer, the least user).
+    const QStringList& WhoKinds();
 
     // Every mark of the pages of the folder, page by page in name order.
     QList<TMark> ReadMarks(const QString& guideFolder);

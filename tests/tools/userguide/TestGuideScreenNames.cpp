@@ -11,10 +11,11 @@
 #include <QTimer>
 
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/frmHelp.h"
 #include "foundation/ui/fraButtons.h"
+#include "foundation/ui/frmHelp.h"
 #include "data/ui/frmDataLink.h"
 #include "data/ui/frmLoggedInUsers.h"
+#include "data/ui/frmPassword.h"
 #include "data/ui/frmSelectBackup.h"
 #include "reporting/PrintSetup.h"
 #include "reporting/ui/frmMissingPapers.h"
@@ -30,6 +31,7 @@
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/Startup.h"
+#include "shell/ui/frmCustomFilter.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmFieldMap.h"
@@ -38,12 +40,13 @@
 #include "shell/ui/frmQuestionNew.h"
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/shell/ServiceRecorder.h"
-#include "tests/shell/ui/ProgramRun.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
+#include "tests/shell/ui/ProgramRun.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 #include "tests/tools/userguide/GuideMarks.h"
+#include "tests/tools/userguide/WhoMayUse.h"
 #include "tests/tools/userguide/WindowShots.h"
 
 using GuideMarks::CleanCaption;
@@ -120,6 +123,8 @@ namespace
         routes[QStringLiteral("Scanning")].Make = Made<TfrmScanForm>();
         routes[QStringLiteral("Responses")].Make = Made<TfrmViewResp>();
         routes[QStringLiteral("Logged In Users")].Make = Made<TfrmLoggedInUsers>();
+        routes[QStringLiteral("Change Password")].Make = Made<TfrmPassword>();
+        routes[QStringLiteral("Custom Filter")].Make = Made<TfrmCustomFilter>();
         routes[QStringLiteral("Vantrel Help")].Make = Made<TfrmHelp>();
         routes[QStringLiteral("Restore Database")].Make = Made<TfrmSelectBackup>();
         routes[QStringLiteral("Database Connection")].Make = [dataLinkFile] {
@@ -155,9 +160,14 @@ private slots:
     void messagesAreTheProgramsOwn();
     void everyPictureNamesItsWindow();
     void menusWindowsAndButtonsAreOnTheScreen();
+    void aWordOnWhoMayUseIsHeldBothWays_data();
+    void aWordOnWhoMayUseIsHeldBothWays();
+    void whoMayUseACommandIsAsTheGuideSays();
 
 private:
     void Walk(TfrmOSCEMain& window, const QList<TMark>& marks);
+    // Which of the claims' commands and buttons the user logged on can use.
+    QList<bool> UsableClaims(TfrmOSCEMain& window, const QList<TMark>& claims);
     void MakeExamination(TfrmOSCEMain& window);
 
     std::unique_ptr<TScanEnvironment> FEnvironment;
@@ -282,7 +292,8 @@ void TTestGuideScreenNames::menusWindowsAndButtonsAreOnTheScreen()
     const QList<TMark> marks = GuideMarks::ReadMarks(QStringLiteral(VT_GUIDE_DIR));
     TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
     bool ran = false;
-    WalkWhenShown(options, [this, &marks](TfrmOSCEMain& window) { Walk(window, marks); }, ran);
+    WalkWhenShown(
+        options, [this, &marks](TfrmOSCEMain& window) { Walk(window, marks); }, ran);
     // The start-up tells of the standard definitions it installed into the new database.
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     QCOMPARE(RunVantrel(options), 0);
@@ -291,6 +302,167 @@ void TTestGuideScreenNames::menusWindowsAndButtonsAreOnTheScreen()
         qWarning().noquote() << "not on the screen:" << failure;
     }
     QVERIFY2(FFailures.isEmpty(), "the guide names what the screen does not show (listed above)");
+}
+
+void TTestGuideScreenNames::aWordOnWhoMayUseIsHeldBothWays_data()
+{
+    QTest::addColumn<QStringList>("who");
+    QTest::addColumn<QStringList>("usableTo");
+    QTest::addColumn<bool>("holds");
+    const QString admin = QStringLiteral("administrator");
+    const QString editUsers = QStringLiteral("edit users");
+    const QString backup = QStringLiteral("backup");
+    QTest::addRow("a privilege its holder has and others lack")
+        << QStringList {editUsers} << QStringList {editUsers} << true;
+    QTest::addRow("the administrator only, but a supervisor has it too")
+        << QStringList {admin} << QStringList {admin, QStringLiteral("supervisor")} << false;
+    QTest::addRow("the administrator and a privilege")
+        << QStringList {admin, backup} << QStringList {admin, backup} << true;
+    QTest::addRow("a privilege named that does not give it")
+        << QStringList {admin, backup} << QStringList {admin} << false;
+    QTest::addRow("a privilege left out")
+        << QStringList {admin} << QStringList {admin, QStringLiteral("supervisor"), backup} << false;
+    QTest::addRow("everyone") << QStringList {QStringLiteral("everyone")} << QStringList {QStringLiteral("everyone")}
+                              << true;
+    QTest::addRow("everyone, but a viewer lacks it")
+        << QStringList {QStringLiteral("everyone")} << QStringList {admin} << false;
+    QTest::addRow("no kind of user") << QStringList {QStringLiteral("office staff")} << QStringList {} << false;
+}
+
+// The check of who may use a command, on the kinds of user that could use it.
+void TTestGuideScreenNames::aWordOnWhoMayUseIsHeldBothWays()
+{
+    QFETCH(QStringList, who);
+    QFETCH(QStringList, usableTo);
+    QFETCH(bool, holds);
+    QMap<QString, bool> usable;
+    for (const QString& kind : GuideMarks::WhoKinds()) {
+        usable[WhoMayUse::Kind(kind).Name] = usableTo.contains(kind);
+    }
+    if (const std::optional<WhoMayUse::TUserKind> denied = WhoMayUse::Denied(who)) {
+        usable[denied->Name] = usableTo.contains(QStringLiteral("supervisor"));
+    }
+    const QStringList failures = WhoMayUse::Failures(who, usable);
+    QVERIFY2(failures.isEmpty() == holds, qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+// Where a page says who may use a command or a button (data-who), users of each kind log on in turn: each kind the
+// page names can use it, and a user below the administrator who has every privilege but those named cannot.
+void TTestGuideScreenNames::whoMayUseACommandIsAsTheGuideSays()
+{
+    QList<TMark> claims;
+    for (const TMark& mark : GuideMarks::ReadMarks(QStringLiteral(VT_GUIDE_DIR))) {
+        if (!mark.Who.isEmpty()) {
+            claims << mark;
+        }
+    }
+    QVERIFY(claims.size() > 5);
+    QList<WhoMayUse::TUserKind> kinds;
+    QSet<QString> tried;
+    const auto addKind = [&](const WhoMayUse::TUserKind& kind) {
+        if (!tried.contains(kind.Name)) {
+            tried << kind.Name;
+            kinds << kind;
+        }
+    };
+    for (const TMark& claim : std::as_const(claims)) {
+        for (const QString& who : claim.Who) {
+            if (GuideMarks::WhoKinds().contains(who)) {
+                addKind(WhoMayUse::Kind(who));
+            }
+        }
+        if (const std::optional<WhoMayUse::TUserKind> denied = WhoMayUse::Denied(claim.Who)) {
+            addKind(*denied);
+        }
+    }
+    // For each claim, which kinds of user could use its command.
+    QList<QMap<QString, bool>> usable(claims.size());
+    bool first = true;
+    for (const WhoMayUse::TUserKind& kind : std::as_const(kinds)) {
+        WhoMayUse::TKindLogOn logOn(kind);
+        TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), logOn);
+        bool ran = false;
+        WalkWhenShown(
+            options,
+            [&](TfrmOSCEMain& window) {
+                const QList<bool> found = UsableClaims(window, claims);
+                for (qsizetype i = 0; i < claims.size(); ++i) {
+                    usable[i][kind.Name] = found.value(i);
+                }
+            },
+            ran);
+        // The first start tells of the standard definitions it installed into the new database.
+        TMessageBox::SetNextAnswers(first ? QList<QMessageBox::StandardButton> {QMessageBox::Ok}
+                                          : QList<QMessageBox::StandardButton> {});
+        first = false;
+        QCOMPARE(RunVantrel(options), 0);
+        QVERIFY2(ran, qPrintable(kind.Name + QStringLiteral(": ") + TMessageBox::LastText()));
+    }
+    QStringList failures;
+    for (qsizetype i = 0; i < claims.size(); ++i) {
+        for (const QString& failure : WhoMayUse::Failures(claims[i].Who, usable[i])) {
+            failures << Describe(claims[i]) + QStringLiteral(": ") + failure;
+        }
+    }
+    for (const QString& failure : std::as_const(failures)) {
+        qWarning().noquote() << "who may use it:" << failure;
+    }
+    QVERIFY2(FFailures.isEmpty(), qPrintable(FFailures.join(QStringLiteral("; "))));
+    QVERIFY2(failures.isEmpty(), "the guide says wrongly who may use a command (listed above)");
+}
+
+QList<bool> TTestGuideScreenNames::UsableClaims(TfrmOSCEMain& window, const QList<TMark>& claims)
+{
+    TActionRegistry& actions = window.Actions();
+    const auto showView = [&](TActionId view) {
+        TMessageBox::SetNextAnswers({});
+        actions.Action(view)->trigger();
+        QApplication::processEvents();
+        actions.Update();
+    };
+    // The main menus' paths this user can use, in any view offered.
+    TWindowShot menus;
+    auto* bar = window.findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+    for (auto it = Views().cbegin(); it != Views().cend(); ++it) {
+        if (!actions.Action(it.value())->isVisible() || !actions.Action(it.value())->isEnabled()) {
+            continue;
+        }
+        showView(it.value());
+        for (QAction* top : bar->actions()) {
+            if (top->isVisible() && top->isEnabled() && top->menu() != nullptr) {
+                AddMenuItems(*top->menu(), CleanCaption(top->text()), menus);
+            }
+        }
+    }
+    QTemporaryDir folder;
+    const QMap<QString, TWindowRoute> routes = WindowRoutes(folder.filePath(QStringLiteral("Vantrel.udl")));
+    QMap<QString, std::optional<TWindowShot>> windows;
+    QList<bool> usable;
+    for (const TMark& claim : claims) {
+        if (claim.Window.isEmpty()) {
+            usable << menus.Usable.contains(claim.Text);
+            continue;
+        }
+        if (!windows.contains(claim.Window)) {
+            const TWindowRoute route = routes.value(claim.Window);
+            TAction* command = route.Command == actCount ? nullptr : actions.Action(route.Command);
+            std::optional<TWindowShot> shot;
+            if (command == nullptr) {
+                FFailures << QStringLiteral("no command known to the test opens \"") + claim.Window
+                                 + QStringLiteral("\"");
+            } else {
+                showView(route.View);
+                if (command->isVisible() && command->isEnabled()) {
+                    QStringList notes;
+                    shot = CaptureWindow([command] { command->trigger(); }, notes);
+                }
+            }
+            windows.insert(claim.Window, shot);
+        }
+        const std::optional<TWindowShot>& shot = windows.value(claim.Window);
+        usable << (shot && shot->Usable.contains(claim.Text));
+    }
+    return usable;
 }
 
 void TTestGuideScreenNames::MakeExamination(TfrmOSCEMain& window)

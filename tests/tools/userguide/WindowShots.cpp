@@ -62,6 +62,9 @@ void WindowShots::AddMenuItems(const QMenu& menu, const QString& path, TWindowSh
         const QString caption = CleanCaption(action->text());
         const QString itemPath = path.isEmpty() ? caption : path + QStringLiteral(" > ") + caption;
         shot.MenuItems << caption << itemPath;
+        if (action->isEnabled()) {
+            shot.Usable << caption << itemPath;
+        }
         if (action->menu() != nullptr) {
             AddMenuItems(*action->menu(), itemPath, shot);
         }
@@ -81,6 +84,9 @@ TWindowShot WindowShots::Shoot(QWidget& window)
     };
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         add(button->text());
+        if (button->isEnabledTo(&window) && !button->isHidden()) {
+            shot.Usable << CleanCaption(PlainText(button->text()));
+        }
     }
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         add(label->text());

@@ -20,6 +20,8 @@ namespace WindowShots
         QString Title;
         QSet<QString> Texts;
         QSet<QString> MenuItems;
+        // The buttons (check boxes too) and menu items among them that can be used: shown and not greyed.
+        QSet<QString> Usable;
     };
 
     // Adds the menu's visible items, each alone and by its path from the path given.
