@@ -149,6 +149,7 @@ QList<GuideMarks::TMark> GuideMarks::ReadMarks(const QString& guideFolder)
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression window(QStringLiteral("data-window=\"([^\"]*)\""));
     static const QRegularExpression who(QStringLiteral("data-who=\"([^\"]*)\""));
+    static const QRegularExpression files(QStringLiteral("data-files=\"([^\"]*)\""));
     const QMap<QString, TMarkKind> kinds {{QStringLiteral("menu"), mkMenu},
                                           {QStringLiteral("title"), mkTitle},
                                           {QStringLiteral("button"), mkButton},
@@ -172,6 +173,10 @@ QList<GuideMarks::TMark> GuideMarks::ReadMarks(const QString& guideFolder)
                 for (const QString& kind : users.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                     mark.Who << kind.trimmed();
                 }
+            }
+            const QRegularExpressionMatch endings = files.match(match.captured(2));
+            if (endings.hasMatch()) {
+                mark.Files = endings.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             }
             marks.append(mark);
         }

@@ -29,6 +29,9 @@ namespace GuideMarks
         // Who may use the command or button, as the page says (its data-who attribute, comma-separated): the
         // kinds of user of WhoKinds().
         QStringList Who;
+        // The endings of the files the file dialog offers that the command or button opens, as the page says (its
+        // data-files attribute, blank-separated: "csv", "xlsx xls csv"); all files ("*") go unsaid.
+        QStringList Files;
     };
 
     // The kinds of user a page may name in data-who: "administrator" (the administrator's level), "edit users" and

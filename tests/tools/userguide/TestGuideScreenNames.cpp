@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -10,13 +11,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "foundation/ui/frmHelp.h"
+#include "data/dmOSCEADOData.h"
 #include "data/ui/frmDataLink.h"
 #include "data/ui/frmLoggedInUsers.h"
 #include "data/ui/frmPassword.h"
 #include "data/ui/frmSelectBackup.h"
+#include "model/Globals.h"
 #include "reporting/PrintSetup.h"
 #include "reporting/ui/frmMissingPapers.h"
 #include "reporting/ui/frmPrintSetup.h"
@@ -97,6 +101,7 @@ namespace
         routes[QStringLiteral("Exam Template Options")] = {actViewExams, actToolsExamTemplateOptions, {}};
         routes[QStringLiteral("Options")] = {actViewExams, actToolsOptions, {}};
         routes[QStringLiteral("Database Maintenance")] = {actViewExams, actToolsMaintain, {}};
+        routes[QStringLiteral("Audit Maintenance")] = {actViewExams, actToolsAuditMaintain, {}};
         routes[QStringLiteral("Available Sheet and Exam Types")] = {actViewExams, actToolsSheets, {}};
         routes[QStringLiteral("Station 1 - History taking")] = {actViewStations, actStationEdit, {}};
         routes[QStringLiteral("Station 1 - History taking - Examiners' Sheet")] = {
@@ -104,6 +109,7 @@ namespace
         routes[QStringLiteral("Station 1 - History taking - Candidates' Sheet")] = {
             actViewStations, actStationOpen, {}};
         routes[QStringLiteral("Print Spring OSCE")] = {actViewStations, actStationPrint, {}};
+        routes[QStringLiteral("Export Candidate Scores")] = {actViewStations, actExportScores, {}};
         routes[QStringLiteral("Candidate Feedback Report Options")] = {actViewStations, actFeedbackSetup, {}};
         routes[QStringLiteral("New Candidate")] = {actViewCands, actCandsAdd, {}};
         routes[QStringLiteral("New Examiner")] = {actViewExaminers, actCandsAdd, {}};
@@ -163,12 +169,16 @@ private slots:
     void aWordOnWhoMayUseIsHeldBothWays_data();
     void aWordOnWhoMayUseIsHeldBothWays();
     void whoMayUseACommandIsAsTheGuideSays();
+    void theFilesACommandOffersAreAsTheGuideSays();
 
 private:
     void Walk(TfrmOSCEMain& window, const QList<TMark>& marks);
     // Which of the claims' commands and buttons the user logged on can use.
     QList<bool> UsableClaims(TfrmOSCEMain& window, const QList<TMark>& claims);
     void MakeExamination(TfrmOSCEMain& window);
+    // A candidate of the examination with one mark read, so that the exports and reports are offered.
+    static void AddMarkRead();
+    void CheckFiles(TfrmOSCEMain& window, const QList<TMark>& claims);
 
     std::unique_ptr<TScanEnvironment> FEnvironment;
     TAdministratorLogOn FLogOn;
@@ -411,6 +421,135 @@ void TTestGuideScreenNames::whoMayUseACommandIsAsTheGuideSays()
     QVERIFY2(failures.isEmpty(), "the guide says wrongly who may use a command (listed above)");
 }
 
+// Where a page says what files a command or a button's file dialog offers (data-files), the dialog it opens offers
+// files of those endings and no others (but all files).
+void TTestGuideScreenNames::theFilesACommandOffersAreAsTheGuideSays()
+{
+    QList<TMark> claims;
+    for (const TMark& mark : GuideMarks::ReadMarks(QStringLiteral(VT_GUIDE_DIR))) {
+        if (!mark.Files.isEmpty()) {
+            claims << mark;
+        }
+    }
+    QVERIFY(claims.size() > 3);
+    TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
+    bool ran = false;
+    WalkWhenShown(
+        options, [this, &claims](TfrmOSCEMain& window) { CheckFiles(window, claims); }, ran);
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    QCOMPARE(RunVantrel(options), 0);
+    QVERIFY(ran);
+    for (const QString& failure : std::as_const(FFailures)) {
+        qWarning().noquote() << "files offered:" << failure;
+    }
+    QVERIFY2(FFailures.isEmpty(), "the guide says wrongly what files a command offers (listed above)");
+}
+
+void TTestGuideScreenNames::AddMarkRead()
+{
+    QSqlDatabase db = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
+    ExecSql(
+        db,
+        QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (1, 1, '1001', 'A. Candidate')"));
+    ExecSql(db,
+            QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                           "responseno, score, responses, scanned) VALUES (1, 1, 1, 1, 0, 1, 1, 1, 'A', 1)"));
+    Globals().UpdateExamRecords();
+}
+
+void TTestGuideScreenNames::CheckFiles(TfrmOSCEMain& window, const QList<TMark>& claims)
+{
+    MakeExamination(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    AddMarkRead();
+    TActionRegistry& actions = window.Actions();
+    const auto showView = [&](TActionId view) {
+        TMessageBox::SetNextAnswers({});
+        actions.Action(view)->trigger();
+        QApplication::processEvents();
+        actions.Update();
+    };
+    // The items of the main menus by path, with the view that offers them.
+    QMap<QString, std::pair<TActionId, QAction*>> items;
+    auto* bar = window.findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+    for (auto it = Views().cbegin(); it != Views().cend(); ++it) {
+        if (!actions.Action(it.value())->isVisible() || !actions.Action(it.value())->isEnabled()) {
+            continue;
+        }
+        showView(it.value());
+        std::function<void(const QMenu&, const QString&)> add = [&](const QMenu& menu, const QString& path) {
+            for (QAction* action : menu.actions()) {
+                const QString itemPath = path + QStringLiteral(" > ") + CleanCaption(action->text());
+                if (action->menu() != nullptr) {
+                    add(*action->menu(), itemPath);
+                } else if (action->isVisible() && action->isEnabled() && !items.contains(itemPath)) {
+                    items.insert(itemPath, {it.value(), action});
+                }
+            }
+        };
+        for (QAction* top : bar->actions()) {
+            if (top->isVisible() && top->menu() != nullptr) {
+                add(*top->menu(), CleanCaption(top->text()));
+            }
+        }
+    }
+    QTemporaryDir folder;
+    const QMap<QString, TWindowRoute> routes = WindowRoutes(folder.filePath(QStringLiteral("Vantrel.udl")));
+    for (const TMark& claim : claims) {
+        QStringList notes;
+        std::optional<TWindowShot> dialog;
+        const auto shootDialog = [&](const std::function<void()>& open) {
+            WindowShots::OnWindow(
+                open, [&dialog](QWidget& shown) { dialog = Shoot(shown); }, notes);
+        };
+        const auto pressButton = [&](QWidget& shown) {
+            for (QAbstractButton* button : shown.findChildren<QAbstractButton*>()) {
+                if (CleanCaption(button->text()) == claim.Text) {
+                    shootDialog([button] { button->click(); });
+                    return;
+                }
+            }
+            notes << QStringLiteral("no such button");
+        };
+        if (claim.Window.isEmpty()) {
+            if (!items.contains(claim.Text)) {
+                FFailures << QStringLiteral("no usable command for ") + Describe(claim);
+                continue;
+            }
+            showView(items.value(claim.Text).first);
+            // An import into an examination with people on file first asks how to add the list: Merge.
+            TMessageBox::SetNextAnswers({QMessageBox::Yes});
+            QAction* action = items.value(claim.Text).second;
+            shootDialog([action] { action->trigger(); });
+        } else if (const TWindowRoute route = routes.value(claim.Window); route.Make) {
+            const std::unique_ptr<QWidget> made = route.Make();
+            pressButton(*made);
+        } else if (route.Command != actCount) {
+            showView(route.View);
+            TAction* command = actions.Action(route.Command);
+            WindowShots::OnWindow([command] { command->trigger(); }, pressButton, notes);
+        } else {
+            FFailures << QStringLiteral("no way known to the test to open the window of ") + Describe(claim);
+            continue;
+        }
+        if (!dialog || dialog->FileEndings.isEmpty()) {
+            FFailures << QStringLiteral("no file dialog for ") + Describe(claim) + QLatin1Char(' ') + notes.join(u' ');
+            continue;
+        }
+        QStringList offered = dialog->FileEndings;
+        offered.removeAll(QStringLiteral("*"));
+        QStringList said = claim.Files;
+        std::sort(offered.begin(), offered.end());
+        std::sort(said.begin(), said.end());
+        if (offered != said) {
+            FFailures << Describe(claim) + QStringLiteral(": the dialog offers ") + offered.join(QStringLiteral(", "))
+                             + QStringLiteral(", the guide says ") + said.join(QStringLiteral(", "));
+        }
+    }
+}
+
 QList<bool> TTestGuideScreenNames::UsableClaims(TfrmOSCEMain& window, const QList<TMark>& claims)
 {
     TActionRegistry& actions = window.Actions();
@@ -491,6 +630,7 @@ void TTestGuideScreenNames::Walk(TfrmOSCEMain& window, const QList<TMark>& marks
     if (QTest::currentTestFailed()) {
         return;
     }
+    AddMarkRead();
     TActionRegistry& actions = window.Actions();
     const auto showView = [&](TActionId view) {
         TMessageBox::SetNextAnswers({});

@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -126,19 +128,41 @@ TWindowShot WindowShots::Shoot(QWidget& window)
     for (const QMenu* menu : window.findChildren<QMenu*>()) {
         AddMenuItems(*menu, QString(), shot);
     }
+    if (const auto* files = qobject_cast<const QFileDialog*>(&window)) {
+        static const QRegularExpression pattern(QStringLiteral("\\*(?:\\.(\\w+))?"));
+        for (const QString& filter : files->nameFilters()) {
+            const QString patterns = filter.mid(filter.lastIndexOf(QLatin1Char('(')) + 1);
+            for (const QRegularExpressionMatch& match : pattern.globalMatch(patterns)) {
+                const QString ending = match.hasCaptured(1) ? match.captured(1).toLower() : QStringLiteral("*");
+                if (!shot.FileEndings.contains(ending)) {
+                    shot.FileEndings << ending;
+                }
+            }
+        }
+    }
     return shot;
 }
 
 std::optional<TWindowShot> WindowShots::CaptureWindow(const std::function<void()>& open, QStringList& notes)
 {
-    const QList<QWidget*> before = VisibleTopLevels();
     std::optional<TWindowShot> shot;
+    OnWindow(
+        open, [&shot](QWidget& window) { shot = Shoot(window); }, notes);
+    return shot;
+}
+
+bool WindowShots::OnWindow(const std::function<void()>& open,
+                           const std::function<void(QWidget&)>& inside,
+                           QStringList& notes)
+{
+    const QList<QWidget*> before = VisibleTopLevels();
+    bool seen = false;
     QList<QPointer<QWidget>> handled;
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* window : VisibleTopLevels()) {
-            if (before.contains(window) || handled.contains(window) || shot) {
+            if (before.contains(window) || handled.contains(window) || seen) {
                 continue;
             }
             handled << window;
@@ -146,7 +170,10 @@ std::optional<TWindowShot> WindowShots::CaptureWindow(const std::function<void()
                 notes << QStringLiteral("message box: ") + box->text();
                 CloseWindow(*window);
             } else {
-                shot = Shoot(*window);
+                seen = true;
+                // What inside opens in turn is not this window's.
+                watch.stop();
+                inside(*window);
                 CloseWindow(*window);
             }
             return;
@@ -157,7 +184,7 @@ std::optional<TWindowShot> WindowShots::CaptureWindow(const std::function<void()
     QElapsedTimer waited;
     waited.start();
     // A window the command opens without a loop of its own shows after it returns.
-    while (!shot && waited.elapsed() < TestSupport::EventWaitMs) {
+    while (!seen && waited.elapsed() < TestSupport::EventWaitMs) {
         QTest::qWait(20);
     }
     watch.stop();
@@ -167,5 +194,5 @@ std::optional<TWindowShot> WindowShots::CaptureWindow(const std::function<void()
         }
     }
     QApplication::processEvents();
-    return shot;
+    return seen;
 }
