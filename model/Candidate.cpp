@@ -60,6 +60,16 @@ namespace
     }
 } // namespace
 
+QString PrintedPersonText(const QString& value)
+{
+    return value == CandidateNotUsed ? QString() : value;
+}
+
+QString PrintedStartStation(int startStation)
+{
+    return startStation == -1 ? QString() : QString::number(startStation);
+}
+
 TCandidate::TCandidate(const TExtraFields* extraFields)
 {
     if (extraFields != nullptr) {

@@ -11,6 +11,11 @@ class TtwDataset;
 // What a text column of a candidate or examiner holds where the examination does not use it.
 inline const QString CandidateNotUsed = QStringLiteral("(not used)");
 
+// A person's field as sheets and printed reports show it: "(not used)" is a mark, never a name or a place, and shows
+// empty; an unused start station (-1) too. Files that a later import or a peer reads keep the mark.
+QString PrintedPersonText(const QString& value);
+QString PrintedStartStation(int startStation);
+
 // One candidate of an examination (a row of cands) or, with the same columns, one examiner (a row of
 // examiners), with the values of the client definition's extra fields. A text column the examination does not
 // use holds "(not used)", an unused start station -1. Every operation that takes a dataset binds it first.

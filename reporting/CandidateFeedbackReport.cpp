@@ -9,6 +9,7 @@
 #include "platform/reportcanvas/MemoBuffer.h"
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "foundation/TwRichText.h"
+#include "model/Candidate.h"
 #include "model/ClientDef.h"
 #include "model/CustomOSCEItem.h"
 #include "model/CustomOSCEResponse.h"
@@ -227,8 +228,8 @@ bool TCandidateFeedbackReport::IsReported(const TStationScores& station) const
 QString TCandidateFeedbackReport::CandidateTitle(const TReportCand& candidate) const
 {
     QString title = fSession.ExamSettings().CandLabel + QStringLiteral(" No: ") + candidate.fCand->fCandNo;
-    if (fShowName) {
-        title += QStringLiteral(" - ") + candidate.fCand->fCandName;
+    if (const QString name = PrintedPersonText(candidate.fCand->fCandName); fShowName && !name.isEmpty()) {
+        title += QStringLiteral(" - ") + name;
     }
     return title;
 }

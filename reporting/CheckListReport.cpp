@@ -299,9 +299,9 @@ void TCheckListReport::PrintCheckList(TReportCanvas& canvas,
             PrintHeading(canvas, station, *candidate);
         }
         ++order;
-        canvas.PrintTab(fAllSessions ? candidate->fSession : QString::number(order));
+        canvas.PrintTab(fAllSessions ? PrintedPersonText(candidate->fSession) : QString::number(order));
         canvas.PrintTab(candidate->fCandNo);
-        canvas.PrintTab(candidate->fCandName);
+        canvas.PrintTab(PrintedPersonText(candidate->fCandName));
         canvas.PrintTab();
         canvas.PrintTab();
         // After the cells, so that the row's shading does not cover it.

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 
-#include <QHash>
-
-#include "platform/sql/SqlDialect.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/Plurals.h"
-#include "data/twQuery.h"
-#include "model/Candidate.h"
 #include "model/ClientDef.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
 #include "model/OSCE.h"
+#include "model/UsedPersonColumns.h"
 
 namespace
 {
@@ -22,10 +17,8 @@ namespace
     struct TColumnFacts
     {
         bool Responses = false;
-        // The first row of the candidates or examiners; none without records.
-        std::optional<QHash<QString, QString>> FirstRow;
-        int StartStation = -1;
-        TExtraFields Extras;
+        // The columns any candidate or examiner uses.
+        TUsedPersonColumns Used;
     };
 
     QStringList
@@ -37,9 +30,9 @@ namespace
         }
         const QString person = mode.Examiners ? labels.ExaminerLabel : labels.CandLabel;
         captions << person + QStringLiteral(" Number");
-        const bool records = facts == nullptr || facts->FirstRow.has_value();
+        const bool records = facts == nullptr || facts->Used.HasRows;
         const auto used = [facts](const QString& column) {
-            return facts == nullptr || facts->FirstRow->value(column) != CandidateNotUsed;
+            return facts == nullptr || facts->Used.Columns.contains(column);
         };
         if (records) {
             const QList<QPair<QString, QString>> fixed = {
@@ -54,7 +47,7 @@ namespace
                     captions << column.second;
                 }
             }
-            if (facts == nullptr || facts->StartStation >= 0) {
+            if (used(QStringLiteral("startstn"))) {
                 captions << (mode.Examiners ? labels.StationLabel : QStringLiteral("Start ") + labels.StationLabel);
             }
             if (osce.fClientDef) {
@@ -62,8 +55,7 @@ namespace
                 for (int index = 0; index < fields.Count(); ++index) {
                     const TExtraField& field = *fields.Items(index);
                     const bool marked = mode.Exporting ? field.fExport : field.fReport;
-                    const TExtraField* value = facts != nullptr ? facts->Extras.FieldByName(field.fName) : nullptr;
-                    if (facts == nullptr || (marked && (value == nullptr || value->fValue != CandidateNotUsed))) {
+                    if (facts == nullptr || (marked && facts->Used.ExtraFields.contains(field.fName))) {
                         captions << field.fDescription;
                     }
                 }
@@ -170,30 +162,10 @@ QStringList TExportOptions::OfferedColumns(const TExportMode& mode,
     TColumnFacts facts;
     facts.Responses = records.Contains(erResps);
     if (records.Contains(mode.Examiners ? erExaminers : erCands) && !mode.ExaminerScores()) {
-        TtwQuery query;
-        query.SetDatabaseName(connection);
-        QSqlDatabase db = query.Database();
-        query.SQL() << QStringLiteral("SELECT * FROM %1 WHERE examno = ? ORDER BY %2, id")
-                           .arg(mode.Examiners ? QStringLiteral("examiners") : QStringLiteral("cands"),
-                                query.Dialect().NameOrder(db, QStringLiteral("candname")));
-        query.Params() << osce.fExamNo;
-        query.Open();
-        if (!query.IsEmpty()) {
-            QHash<QString, QString> row;
-            for (const QString& column : {QStringLiteral("candname"),
-                                          QStringLiteral("centre"),
-                                          QStringLiteral("examday"),
-                                          QStringLiteral("session"),
-                                          QStringLiteral("circuit")}) {
-                row.insert(column, query.FieldByName(column).AsString());
-            }
-            facts.FirstRow = row;
-            facts.StartStation = query.FieldByName(QStringLiteral("startstn")).AsInteger();
-            if (osce.fClientDef) {
-                facts.Extras.Assign(osce.fClientDef->ExtraFields());
-                facts.Extras.LoadFromText(query.FieldByName(QStringLiteral("extrafields")).AsString());
-            }
-        }
+        facts.Used = TUsedPersonColumns::Read(connection,
+                                              mode.Examiners ? QStringLiteral("examiners") : QStringLiteral("cands"),
+                                              osce.fExamNo,
+                                              osce.fClientDef ? &osce.fClientDef->ExtraFields() : nullptr);
     }
     return Captions(mode, osce, labels, &facts);
 }

@@ -49,9 +49,8 @@ struct TExportOptions
 {
     // Every caption the mode can offer for the examination, whatever its rows; in the dialog's order.
     static QStringList AllColumns(const TExportMode& mode, const TOSCE& osce, const TExamSettings& labels);
-    // The captions offered now: those that the examination's records, responses and the first row of its candidates
-    // or examiners allow (read through a query of its own on the connection, so the list windows' tables keep their
-    // filter and row).
+    // The captions offered now: those that the examination's records, responses and the columns its candidates or
+    // examiners use allow (a column any row uses; TUsedPersonColumns).
     static QStringList OfferedColumns(const TExportMode& mode,
                                       const TOSCE& osce,
                                       const TExamSettings& labels,

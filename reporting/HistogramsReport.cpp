@@ -19,6 +19,14 @@
 
 namespace
 {
+    // "Examiner 12 - Eve Rowe"; an examiner whose name is not used is named by number alone.
+    QString ExaminerTitle(const TExamSettings& labels, const TCandidate& examiner)
+    {
+        const QString name = PrintedPersonText(examiner.fCandName);
+        return labels.ExaminerLabel + QLatin1Char(' ') + examiner.fCandNo
+               + (name.isEmpty() ? QString() : QStringLiteral(" - ") + name);
+    }
+
     constexpr int ChartsPerPage = 6;
 
     bool IsPercentAxis(TScoreAxis axis)
@@ -297,8 +305,7 @@ void THistogramsReport::Print(TReportCanvas& canvas)
             }
             fExaminerNo = examiner.fCandRef;
             BuildBins();
-            const QString examinerTitle =
-                labels.ExaminerLabel + QLatin1Char(' ') + examiner.fCandNo + QStringLiteral(" - ") + examiner.fCandName;
+            const QString examinerTitle = ExaminerTitle(labels, examiner);
             QString chartTitle;
             fReportTitle = examinerTitle;
             if (!allStations) {
@@ -324,8 +331,7 @@ void THistogramsReport::Print(TReportCanvas& canvas)
     BuildBins();
     if (fExaminerNo > 0) {
         if (fExaminer) {
-            fReportTitle = labels.ExaminerLabel + QLatin1Char(' ') + fExaminer->fCandNo + QStringLiteral(" - ")
-                           + fExaminer->fCandName;
+            fReportTitle = ExaminerTitle(labels, *fExaminer);
         }
         PrintPageTitle(canvas);
         StartChartPage(canvas);

@@ -1,5 +1,7 @@
 #include "reporting/MissingPapersReport.h"
 
+#include <algorithm>
+
 #include <QScopeGuard>
 #include <QSqlDatabase>
 
@@ -31,17 +33,17 @@ namespace
 
     QString CandName(const TReportCand& candidate)
     {
-        return candidate.fCand->fCandName;
+        return PrintedPersonText(candidate.fCand->fCandName);
     }
 
     QString Circuit(const TReportCand& candidate)
     {
-        return candidate.fCand->fCircuit;
+        return PrintedPersonText(candidate.fCand->fCircuit);
     }
 
     QString Session(const TReportCand& candidate)
     {
-        return candidate.fCand->fSession;
+        return PrintedPersonText(candidate.fCand->fSession);
     }
 
     TCandSortType OrderOf(TCandSortType order)
@@ -123,13 +125,19 @@ void TMissingPapersReport::MeasureColumns(TReportCanvas& canvas)
     const double numberWidth =
         std::max(first != nullptr ? measured(first->fCand->fCandNo) : 0.0, measured(labels.CandLabel));
     fColumns.append({labels.CandLabel, QStringLiteral("No."), numberWidth, CandNo});
-    if (first != nullptr && first->fCand->fCandName != CandidateNotUsed) {
+    // A column any candidate uses: one person's unused field hides it from nobody else.
+    const auto used = [this](QString TCandidate::*field) {
+        return std::any_of(fCandList->Items().cbegin(), fCandList->Items().cend(), [field](const TReportCand* c) {
+            return (*c->fCand).*field != CandidateNotUsed;
+        });
+    };
+    if (used(&TCandidate::fCandName)) {
         fColumns.append({QString(), labels.CandLabel + QStringLiteral(" Name"), MissingNameWidth, CandName});
     }
-    if (first != nullptr && first->fCand->fCircuit != CandidateNotUsed) {
+    if (used(&TCandidate::fCircuit)) {
         fColumns.append({QString(), labels.CircuitLabel, measured(labels.CircuitLabel), Circuit});
     }
-    if (first != nullptr && first->fCand->fSession != CandidateNotUsed) {
+    if (used(&TCandidate::fSession)) {
         fColumns.append({QString(), labels.SessionLabel, measured(labels.SessionLabel), Session});
     }
     fLabelWidth = measured(labels.StationLabel);

@@ -9,6 +9,7 @@
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
+#include "model/Candidate.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/ModelSets.h"
@@ -273,8 +274,8 @@ void TPercentileFeedbackReport::PrintCandidateHeading(TReportCanvas& canvas, con
     canvas.NewLine();
     canvas.NewLine();
     QString heading = FeedbackOptions().Candidate + QLatin1Char(' ') + candidate.fCand->fCandNo;
-    if (fShowName) {
-        heading += QStringLiteral(" - ") + candidate.fCand->fCandName;
+    if (const QString name = PrintedPersonText(candidate.fCand->fCandName); fShowName && !name.isEmpty()) {
+        heading += QStringLiteral(" - ") + name;
     }
     canvas.PrintLeft(heading, KeyLeft);
     canvas.NewLine();

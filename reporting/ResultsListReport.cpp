@@ -7,6 +7,7 @@
 
 #include "platform/reportcanvas/ReportCanvas.h"
 #include "foundation/DatabaseIniFile.h"
+#include "model/Candidate.h"
 #include "model/ClientDef.h"
 #include "model/ExtraField.h"
 #include "model/Globals.h"
@@ -29,7 +30,7 @@ namespace
     QString ResultExtraValue(const TReportCand& candidate, const QString& field)
     {
         const TExtraField* extra = candidate.fCand->fExtraFields.FieldByName(field);
-        return extra != nullptr ? extra->fValue : QString();
+        return extra != nullptr ? PrintedPersonText(extra->fValue) : QString();
     }
 
     // The examination figure with its percentage: "Exam Mean:   4.50  (45.00%)".
@@ -139,34 +140,40 @@ void TResultsListReport::MeasureColumns(TReportCanvas& canvas)
                          {}});
     }
     if (fFields.Contains(eoCandName)) {
-        fColumns.append(
-            {QStringLiteral("Name"), 3.0, [](const TReportCand& c, const QString&) { return c.fCand->fCandName; }, {}});
+        fColumns.append({QStringLiteral("Name"),
+                         3.0,
+                         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fCandName); },
+                         {}});
     }
     if (fFields.Contains(eoCentre)) {
-        fColumns.append(
-            {QStringLiteral("Centre"), 1.5, [](const TReportCand& c, const QString&) { return c.fCand->fCentre; }, {}});
+        fColumns.append({QStringLiteral("Centre"),
+                         1.5,
+                         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fCentre); },
+                         {}});
     }
     if (fFields.Contains(eoDate)) {
-        fColumns.append(
-            {QStringLiteral("Date"), 1.0, [](const TReportCand& c, const QString&) { return c.fCand->fDate; }, {}});
+        fColumns.append({QStringLiteral("Date"),
+                         1.0,
+                         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fDate); },
+                         {}});
     }
     if (fFields.Contains(eoSession)) {
         fColumns.append({labels.SessionLabel,
                          canvas.TextWidth(labels.SessionLabel) + 0.1,
-                         [](const TReportCand& c, const QString&) { return c.fCand->fSession; },
+                         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fSession); },
                          {}});
     }
     if (fFields.Contains(eoCircuit)) {
         fColumns.append({labels.CircuitLabel,
                          canvas.TextWidth(labels.CircuitLabel) + 0.1,
-                         [](const TReportCand& c, const QString&) { return c.fCand->fCircuit; },
+                         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fCircuit); },
                          {}});
     }
     if (fFields.Contains(eoStartStn)) {
         const QString heading = fExaminers ? labels.StationLabel : QStringLiteral("Start ") + labels.StationLabel;
         fColumns.append({heading,
                          canvas.TextWidth(heading + QLatin1Char('X')) + 0.1,
-                         [](const TReportCand& c, const QString&) { return QString::number(c.fCand->fStartStn); },
+                         [](const TReportCand& c, const QString&) { return PrintedStartStation(c.fCand->fStartStn); },
                          {}});
     }
     for (const TExtraField* field : fExtraFields) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/sql/SqlDialect.h"
 #include "foundation/MemIniFile.h"
-#include "data/twQuery.h"
-#include "model/Candidate.h"
 #include "model/ClientDef.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
 #include "model/OSCE.h"
+#include "model/UsedPersonColumns.h"
 
 namespace
 {
@@ -65,30 +63,23 @@ QStringList
 TSortOrderOptions::OfferedDetails(const TOSCE& osce, const TExamSettings& settings, const QString& connection)
 {
     QStringList captions {NumberCaption(settings)};
-    TtwQuery query;
-    query.SetDatabaseName(connection);
-    QSqlDatabase db = query.Database();
-    query.SQL() << QStringLiteral("SELECT * FROM cands WHERE examno = ? ORDER BY %1, id")
-                       .arg(query.Dialect().NameOrder(db, QStringLiteral("candname")));
-    query.Params() << osce.fExamNo;
-    query.Open();
-    if (query.IsEmpty()) {
+    const TExtraFields* extraFields = osce.fClientDef ? &osce.fClientDef->ExtraFields() : nullptr;
+    const TUsedPersonColumns used =
+        TUsedPersonColumns::Read(connection, QStringLiteral("cands"), osce.fExamNo, extraFields);
+    if (!used.HasRows) {
         return captions;
     }
     for (const auto& column : FixedColumns(settings)) {
-        if (query.FieldByName(column.first).AsString() != CandidateNotUsed) {
+        if (used.Columns.contains(column.first)) {
             captions << column.second;
         }
     }
-    if (query.FieldByName(QStringLiteral("startstn")).AsInteger() >= 0) {
+    if (used.Columns.contains(QStringLiteral("startstn"))) {
         captions << StartCaption(settings);
     }
-    if (osce.fClientDef) {
-        TExtraFields fields;
-        fields.Assign(osce.fClientDef->ExtraFields());
-        fields.LoadFromText(query.FieldByName(QStringLiteral("extrafields")).AsString());
-        for (const auto& field : fields) {
-            if (field->fValue != CandidateNotUsed) {
+    if (extraFields != nullptr) {
+        for (const auto& field : *extraFields) {
+            if (used.ExtraFields.contains(field->fName)) {
                 captions << DetailCaption(*field);
             }
         }

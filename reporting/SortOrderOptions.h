@@ -26,9 +26,8 @@ struct TSortOrderOptions
     // Every caption a detail of the examination can have: the number, name, centre, date, session, circuit and
     // start station, and the description of each extra field of the client definition.
     static QStringList AllDetails(const TOSCE& osce, const TExamSettings& settings);
-    // The details offered: the number, then each column in use in the examination's first candidate row (its value
-    // is not "(not used)"; the start station when it is 0 or more), in the name order of the candidate window. Read
-    // through a query of its own, so the candidate window's table keeps its filter and row.
+    // The details offered: the number, then each column that any candidate of the examination uses
+    // (TUsedPersonColumns).
     static QStringList OfferedDetails(const TOSCE& osce, const TExamSettings& settings, const QString& connection);
 
     // Reads the choices for the details offered; a stored order or style out of range reads as the default.

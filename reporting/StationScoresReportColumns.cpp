@@ -1,4 +1,5 @@
 #include "platform/reportcanvas/ReportCanvas.h"
+#include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraField.h"
 #include "model/Globals.h"
@@ -20,7 +21,7 @@ namespace
     QString ExtraValue(const TReportCand& candidate, const QString& field)
     {
         const TExtraField* extra = candidate.fCand->fExtraFields.FieldByName(field);
-        return extra != nullptr ? extra->fValue : QString();
+        return extra != nullptr ? PrintedPersonText(extra->fValue) : QString();
     }
 } // namespace
 
@@ -82,7 +83,7 @@ void TStationScoresReport::MeasureColumns(TReportCanvas& canvas)
     };
     const TReportCand* first = fCandList->Count() > 0 ? (*fCandList)[0] : nullptr;
     const auto firstValue = [first](QString TCandidate::*member) {
-        return first != nullptr ? (*first->fCand).*member : QString();
+        return first != nullptr ? PrintedPersonText((*first->fCand).*member) : QString();
     };
     fColumns.clear();
     if (fColumnOptions.Contains(eoCandNo)) {
@@ -96,14 +97,14 @@ void TStationScoresReport::MeasureColumns(TReportCanvas& canvas)
         double widest = 0;
         for (const TReportCand* candidate : fCandList->Items()) {
             if (candidate->fAttended) {
-                widest = std::max(widest, canvas.TextWidth(candidate->fCand->fCandName));
+                widest = std::max(widest, canvas.TextWidth(PrintedPersonText(candidate->fCand->fCandName)));
             }
         }
         const QString heading = labels.CandLabel + QStringLiteral(" Name");
         fColumns.append({QString(),
                          heading,
                          std::max(widest, canvas.TextWidth(heading)) + MeasureMargin,
-                         [](const TReportCand& c, const QString&) { return c.fCand->fCandName; },
+                         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fCandName); },
                          {}});
     }
 
@@ -117,19 +118,19 @@ void TStationScoresReport::MeasureColumns(TReportCanvas& canvas)
         {eoCentre,
          QStringLiteral("Centre"),
          &TCandidate::fCentre,
-         [](const TReportCand& c, const QString&) { return c.fCand->fCentre; }},
+         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fCentre); }},
         {eoDate,
          QStringLiteral("Date"),
          &TCandidate::fDate,
-         [](const TReportCand& c, const QString&) { return c.fCand->fDate; }},
+         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fDate); }},
         {eoCircuit,
          labels.CircuitLabel,
          &TCandidate::fCircuit,
-         [](const TReportCand& c, const QString&) { return c.fCand->fCircuit; }},
+         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fCircuit); }},
         {eoSession,
          labels.SessionLabel,
          &TCandidate::fSession,
-         [](const TReportCand& c, const QString&) { return c.fCand->fSession; }},
+         [](const TReportCand& c, const QString&) { return PrintedPersonText(c.fCand->fSession); }},
     };
 
     for (const auto& column : fixed) {

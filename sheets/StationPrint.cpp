@@ -650,15 +650,15 @@ QList<std::pair<QString, QString>> TStationPrint::SubstitutionCodes()
     codes.append({QStringLiteral("&Marks"), MarksText()});
     if (Candidate) {
         codes.append({QStringLiteral("&CandNo"), Candidate->fCandNo});
-        codes.append({QStringLiteral("&CandName"), Candidate->fCandName});
-        codes.append({QStringLiteral("&Centre"), Candidate->fCentre});
-        codes.append({QStringLiteral("&Circuit"), Candidate->fCircuit});
-        codes.append({QStringLiteral("&Session"), Candidate->fSession});
-        codes.append({QStringLiteral("&Date"), Candidate->fDate});
-        codes.append({QStringLiteral("&StartStation"), QString::number(Candidate->fStartStn)});
+        codes.append({QStringLiteral("&CandName"), PrintedPersonText(Candidate->fCandName)});
+        codes.append({QStringLiteral("&Centre"), PrintedPersonText(Candidate->fCentre)});
+        codes.append({QStringLiteral("&Circuit"), PrintedPersonText(Candidate->fCircuit)});
+        codes.append({QStringLiteral("&Session"), PrintedPersonText(Candidate->fSession)});
+        codes.append({QStringLiteral("&Date"), PrintedPersonText(Candidate->fDate)});
+        codes.append({QStringLiteral("&StartStation"), PrintedStartStation(Candidate->fStartStn)});
         const TExtraFields& fields = Candidate->fExtraFields;
         for (int i = 0; i < fields.Count(); ++i) {
-            codes.append({u'&' + fields.Items(i)->fName, fields.Items(i)->fValue});
+            codes.append({u'&' + fields.Items(i)->fName, PrintedPersonText(fields.Items(i)->fValue)});
         }
     }
     return codes;
@@ -710,19 +710,20 @@ QStringList TStationPrint::CodeLines()
     group(terms.CandLabel + QStringLiteral(" codes:"));
     const TCandidate* c = Candidate;
     lines << QStringLiteral("&CandNo\tNumber") + candidateValue(c ? c->fCandNo : QString());
-    lines << QStringLiteral("&CandName\tName") + candidateValue(c ? c->fCandName : QString());
-    lines << QStringLiteral("&Centre\tCentre") + candidateValue(c ? c->fCentre : QString());
-    lines << QStringLiteral("&Circuit\tCircuit") + candidateValue(c ? c->fCircuit : QString());
-    lines << QStringLiteral("&Session\tSession") + candidateValue(c ? c->fSession : QString());
-    lines << QStringLiteral("&Date\tDate") + candidateValue(c ? c->fDate : QString());
+    lines << QStringLiteral("&CandName\tName") + candidateValue(c ? PrintedPersonText(c->fCandName) : QString());
+    lines << QStringLiteral("&Centre\tCentre") + candidateValue(c ? PrintedPersonText(c->fCentre) : QString());
+    lines << QStringLiteral("&Circuit\tCircuit") + candidateValue(c ? PrintedPersonText(c->fCircuit) : QString());
+    lines << QStringLiteral("&Session\tSession") + candidateValue(c ? PrintedPersonText(c->fSession) : QString());
+    lines << QStringLiteral("&Date\tDate") + candidateValue(c ? PrintedPersonText(c->fDate) : QString());
     lines << QStringLiteral("&StartStation\tStart ") + terms.StationLabel
-                 + candidateValue(c ? QString::number(c->fStartStn) : QString());
+                 + candidateValue(c ? PrintedStartStation(c->fStartStn) : QString());
     const TExtraFields* fields = SheetDef ? &SheetDef->ExtraFields() : nullptr;
     if (fields && fields->Count() > 0) {
         group(terms.CandLabel + QStringLiteral(" extra fields:"));
         for (int i = 0; i < fields->Count(); ++i) {
-            const QString value =
-                c && i < c->fExtraFields.Count() ? QStringLiteral(" \t") + c->fExtraFields.Items(i)->fValue : QString();
+            const QString value = c && i < c->fExtraFields.Count()
+                                      ? QStringLiteral(" \t") + PrintedPersonText(c->fExtraFields.Items(i)->fValue)
+                                      : QString();
             lines << u'&' + fields->Items(i)->fName + tab + QStringLiteral("Extra ") + terms.CandLabel
                          + QStringLiteral(" field") + value;
         }

@@ -214,9 +214,9 @@ void TStationPrint::PrintPackHeader()
         {Rect(60, 530, 420, 630), QStringLiteral("Time allowed:"), font, Qt::AlignLeft},
         {Rect(420, 530, 780, 630), times, font, Qt::AlignLeft},
         {Rect(60, 630, 420, 730), QStringLiteral("Starting Station Number:"), font, Qt::AlignLeft},
-        {Rect(420, 630, 780, 730), QString::number(Candidate->fStartStn), font, Qt::AlignLeft},
+        {Rect(420, 630, 780, 730), PrintedStartStation(Candidate->fStartStn), font, Qt::AlignLeft},
         {Rect(60, 730, 420, 830), terms.CandLabel + QStringLiteral(" Name:"), font, Qt::AlignLeft},
-        {Rect(420, 730, 780, 830), Candidate->fCandName, font, Qt::AlignLeft},
+        {Rect(420, 730, 780, 830), PrintedPersonText(Candidate->fCandName), font, Qt::AlignLeft},
         {Rect(60, 830, 420, 930), terms.CandLabel + QStringLiteral(" Number:"), font, Qt::AlignLeft},
         {Rect(420, 830, 780, 930), Candidate->fCandNo, font, Qt::AlignLeft},
         {Rect(60, 980, 780, 1030),
@@ -383,11 +383,12 @@ void TStationPrint::PrintExaminerCheckSheet(const QList<TCandidate*>& candidates
                                    .arg(ClientDef->fDescription));
             }
         }
-        PrintCheckListRow(
-            {allSessions ? candidate->fSession : QString::number(order), candidate->fCandNo, candidate->fCandName},
-            font,
-            *area,
-            true);
+        PrintCheckListRow({allSessions ? PrintedPersonText(candidate->fSession) : QString::number(order),
+                           candidate->fCandNo,
+                           PrintedPersonText(candidate->fCandName)},
+                          font,
+                          *area,
+                          true);
         area = ClientDef->NextArea(*area);
     }
 }

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/sql/SqlExec.h"
@@ -126,6 +128,61 @@ TEST_P(ExportOptions, EachModeOffersItsColumns)
                             QStringLiteral("Centre"),
                             QStringLiteral("Circuit"),
                             QStringLiteral("Desk Number")}));
+}
+
+// A column is offered when any candidate uses it: a person whose every field is not used, whose name sorts first,
+// hides nothing from the others, wherever the row lies; alone (the others in another examination), it offers no
+// column but the number.
+TEST_P(ExportOptions, AColumnIsOfferedWhenAnyRowUsesIt)
+{
+    const auto insert = [this](
+                            int examNo, const QString& name, const QString& session, int start, const QString& desk) {
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
+                               "circuit, startstn, extrafields) VALUES (?, 1, 'N1', ?, '(not used)', '(not used)', ?, "
+                               "'(not used)', ?, ?)"),
+                {examNo, name, session, start, QStringLiteral("Room=1\r\nDesk=") + desk + QStringLiteral("\r\n")});
+    };
+    const QString notUsed = QStringLiteral("(not used)");
+    const auto insertUsed = [&](int examNo) {
+        insert(examNo, QStringLiteral("Zed"), QStringLiteral("AM"), 2, QStringLiteral("4"));
+    };
+    const auto insertUnused = [&] { insert(ExportExamNo, notUsed, notUsed, -1, notUsed); };
+    const QStringList inUse = CandidateDetails + QStringList {QStringLiteral("Desk Number")};
+
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Rows;
+        QStringList Expected;
+    } cases[] = {
+        {"unused row first",
+         [&] {
+             insertUnused();
+             insertUsed(ExportExamNo);
+         },
+         inUse},
+        {"unused row last",
+         [&] {
+             insertUsed(ExportExamNo);
+             insertUnused();
+         },
+         inUse},
+        {"unused row alone",
+         [&] {
+             insertUsed(ExportExamNo + 1);
+             insertUnused();
+         },
+         {QStringLiteral("Candidate Number")}},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExecSql(Db(), QStringLiteral("DELETE FROM cands"));
+        c.Rows();
+        EXPECT_EQ(Offered(CandidateList), c.Expected);
+        EXPECT_EQ(Offered(ResultsList), c.Expected + Totals);
+    }
 }
 
 TEST_P(ExportOptions, WithoutResponsesOnlyDetailsAndWithoutRecordsOnlyTheNumber)

@@ -179,6 +179,26 @@ TEST_P(ResultsListReport, PlainListsOfCandidatesAndExaminersTakeTheirOwnSections
               (QStringList {QStringLiteral("Number|Name|Station"), QStringLiteral("E11|Eve|2")}));
 }
 
+// A person whose name is not used keeps the others' names in the list and shows an empty name of its own: "(not
+// used)" is a mark, never a name. It sorts among the names as the lists sort it.
+TEST_P(ResultsListReport, APersonWhoseNameIsNotUsedPrintsNoName)
+{
+    ExecSql(Db(), QStringLiteral("UPDATE cands SET candname = '(not used)', centre = '(not used)' WHERE candref = 1"));
+    const QString candidates = TResultsListReport::Section(false, false);
+    Choose(candidates,
+           {QStringLiteral("Candidate Number"),
+            QStringLiteral("Candidate Name"),
+            QStringLiteral("Centre"),
+            QStringLiteral("Absentees")});
+    const QStringList lines = AllLines(Run(false, false, cstName));
+    EXPECT_EQ(From(lines, QStringLiteral("Number")).mid(0, 4),
+              (QStringList {QStringLiteral("Number|Name|Centre"),
+                            QStringLiteral("N0"),
+                            QStringLiteral("N1|Ann"),
+                            QStringLiteral("N2|Bob")}));
+    EXPECT_TRUE(lines.filter(QStringLiteral("(not used)")).isEmpty()) << lines.join(u'\n').toStdString();
+}
+
 TEST_P(ResultsListReport, TheNumberColumnIsAsWideAsTheWidestNumber)
 {
     const QString candidates = TResultsListReport::Section(false, false);

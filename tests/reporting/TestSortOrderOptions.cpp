@@ -9,7 +9,7 @@
 #include "reporting/SortOrderOptions.h"
 #include "tests/model/ModelSessionFixture.h"
 
-// The station scores report's options: the candidate details offered by the examination's first candidate row, and
+// The station scores report's options: the candidate details offered by the columns its candidates use, and
 // the choices kept in "Candidate Report Options" beside the keys other dialogs keep there.
 namespace
 {
@@ -48,28 +48,28 @@ namespace
     };
 } // namespace
 
-TEST_P(SortOrderOptions, TheFirstCandidateRowOffersTheColumnsInUse)
+TEST_P(SortOrderOptions, AColumnAnyCandidateUsesIsOffered)
 {
     EXPECT_EQ(Offered(), QStringList {QStringLiteral("Candidate Number")}) << "no candidate: the number alone";
 
-    Candidate(6, QStringLiteral("Aaron"), QStringLiteral("(not used)"), 0, QString());
-    // By name the second row comes first; the other row of that name belongs to another examination.
-    Candidate(SortExamNo, QStringLiteral("Zed"), QStringLiteral("North"), 2, QStringLiteral("Room=1\r\nDesk=4\r\n"));
-    Candidate(
-        SortExamNo, QStringLiteral("Bob"), QStringLiteral("(not used)"), -1, QStringLiteral("Room=(not used)\r\n"));
-    EXPECT_EQ(Offered(),
-              (QStringList {QStringLiteral("Candidate Number"),
-                            QStringLiteral("Candidate Name"),
-                            QStringLiteral("Session"),
-                            QStringLiteral("Desk Number")}));
+    // The row of another examination counts for nothing.
+    Candidate(6, QStringLiteral("Aaron"), QStringLiteral("North"), 0, QStringLiteral("Room=1\r\n"));
+    Candidate(SortExamNo,
+              QStringLiteral("(not used)"),
+              QStringLiteral("(not used)"),
+              -1,
+              QStringLiteral("Room=(not used)\r\nDesk=(not used)\r\n"));
+    EXPECT_EQ(Offered(), (QStringList {QStringLiteral("Candidate Number"), QStringLiteral("Session")}));
 
-    ExecSql(Db(), QStringLiteral("UPDATE cands SET startstn = 0, centre = 'South' WHERE candname = 'Bob'"));
+    // A second row that uses the fields offers them, though the first by name does not.
+    Candidate(SortExamNo, QStringLiteral("Zed"), QStringLiteral("North"), 2, QStringLiteral("Room=1\r\nDesk=4\r\n"));
     EXPECT_EQ(Offered(),
               (QStringList {QStringLiteral("Candidate Number"),
                             QStringLiteral("Candidate Name"),
                             QStringLiteral("Centre"),
                             QStringLiteral("Session"),
                             QStringLiteral("Start Station"),
+                            QStringLiteral("Exam Room"),
                             QStringLiteral("Desk Number")}));
     EXPECT_EQ(TSortOrderOptions::AllDetails(FOSCE, FGlobals->ExamSettings()).size(), 9);
 }

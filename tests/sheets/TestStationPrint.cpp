@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/TwRichText.h"
+#include "model/Candidate.h"
 #include "model/ExtraFields.h"
 #include "model/SheetIdRow.h"
 #include "sheets/PdfPrintJob.h"
@@ -211,6 +212,29 @@ namespace
             TCodeCase {"PageNoOnlyInFooters", "&PageNo", true, "&PageNo"},
             TCodeCase {"MarksInUpperCase", "&Marks", false, "{marks}"}),
         [](const ::testing::TestParamInfo<TCodeCase>& info) { return std::string(info.param.Name); });
+
+    // "(not used)" is a mark, not a name or a place: a sheet leaves a field the person does not use empty, in its text
+    // and in the list of codes.
+    TEST(StationPrintCodes, APersonsUnusedFieldsPrintEmpty)
+    {
+        TStationPrintFixture f;
+        f.Client().ExtraFields().AddField(QStringLiteral("Course"));
+        TCandidate& candidate = f.MakeCandidate(QStringLiteral("0022"), QStringLiteral("(not used)"), 22);
+        candidate.fCentre = QStringLiteral("(not used)");
+        candidate.fStartStn = -1;
+        candidate.fExtraFields.FieldByName(QStringLiteral("Course"))->fValue = QStringLiteral("(not used)");
+        f.Printer->Candidate = &candidate;
+        TTwRichText text;
+        text.LoadRtf(QByteArrayLiteral("Candidate: &CandNo &CandName|&Centre|&StartStation|&Course|&Session"));
+        f.Printer->ReplaceSubstitutionCodes(text);
+        EXPECT_EQ(text.Text().trimmed(), QStringLiteral("Candidate: 0022 ||||AM"));
+
+        const QStringList lines = f.Printer->CodeLines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("&CandName\tName \t"))) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("&StartStation\tStart Station \t")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("&Course\tExtra Candidate field \t")));
+        EXPECT_TRUE(lines.filter(QStringLiteral("(not used)")).isEmpty());
+    }
 
     TEST(StationPrintCodes, CodeListShowsCandidateValuesOnlyWithACandidate)
     {
