@@ -399,9 +399,16 @@ bool TOSCESheet::Identify(TSheetState& s)
             // file out of the table, and adding the number again would make two candidates of one number.
             s.Cand->fExamNo = fOSCE->fExamNo;
             const QList<int> onFile = s.Cand->CandRefsOfNumber(fCandTable, number);
-            const auto inTable = std::find_if(
-                onFile.cbegin(), onFile.cend(), [&](int ref) { return s.Cand->FindCandRef(fCandTable, ref); });
-            const bool found = inTable != onFile.cend();
+            const auto inTable = [&] {
+                return std::any_of(
+                    onFile.cbegin(), onFile.cend(), [&](int ref) { return s.Cand->FindCandRef(fCandTable, ref); });
+            };
+            bool found = inTable();
+            if (!found && !onFile.isEmpty()) {
+                // Added since the table was read (another user, another window): read it again once.
+                fCandTable->Refresh();
+                found = inTable();
+            }
             if (found) {
                 s.Cand->LoadFromFile(fCandTable);
                 s.C = s.Cand->fCandRef;

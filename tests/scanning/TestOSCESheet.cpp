@@ -177,6 +177,21 @@ namespace
             << FSheet->ScanLog().last().toStdString();
     }
 
+    // Another user may add a candidate while this one's list is open: the sheet is stored against that candidate,
+    // who is on file, rather than refused.
+    TEST_P(OSCESheetAcceptance, ACandidateAddedSinceTheListWasReadIsFound)
+    {
+        FSheet->SetPage(1);
+        ASSERT_TRUE(Exam->Cands.Active());
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, printed) "
+                               "VALUES (5, 2, '0042', 'Late', 0)"));
+        ASSERT_TRUE(Accept(Document(IdRow(0, 0, 0, 0), "0042", "01", " S", " B AB  P    ")))
+            << FSheet->ScanLog().join(u'\n').toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("candref = 2")), 4);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE candno = '0042'")).toInt(), 1);
+    }
+
     // An older database may hold one number twice: the sheet is refused with its log line naming the number, and
     // nothing is filed under either row.
     TEST_P(OSCESheetAcceptance, ANumberOnFileTwiceRefusesTheSheet)
