@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -156,6 +157,15 @@ void TDatasetRows::Clear()
     FRows.clear();
     FBoxed.clear();
     FreeBlocks();
+}
+
+void TDatasetRows::Swap(TDatasetRows& other) noexcept
+{
+    std::swap(FWidth, other.FWidth);
+    FRowBlocks.swap(other.FRowBlocks);
+    FPoolBlocks.swap(other.FPoolBlocks);
+    FBoxed.swap(other.FBoxed);
+    FRows.swap(other.FRows);
 }
 
 void TDatasetRows::FreeBlocks()

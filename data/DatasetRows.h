@@ -40,6 +40,9 @@ public:
     // Drops every row; the rows added afterwards have this many values.
     void Reset(int width);
     void Clear();
+    // Trades rows with another set, in a few steps: rows read into a set of their own take the place of those shown
+    // only once the read is whole.
+    void Swap(TDatasetRows& other) noexcept;
 
     int Count() const;
     bool Empty() const;

@@ -175,9 +175,20 @@ void TtwDataset::Refresh()
     CheckBrowseMode();
     const TBookmark here = GetBookmark();
     const int oldRow = FCurrent;
-    ClearRows();
+    const QStringList fields = FParts->Fields.Names();
     FParts->WriteStatements.Clear();
-    FetchRows();
+    try {
+        FetchRows();
+    } catch (...) {
+        // The rows held stay, whole, as long as the fields still describe them; a statement that came back with
+        // other columns before it failed leaves nothing to show them by.
+        if (FParts->Fields.Names() == fields && RowWidth() == FParts->Rows.Width()) {
+            ResetWriteStatements();
+        } else {
+            CloseCursor();
+        }
+        throw;
+    }
     int row = FindRow(here);
     if (row < 0) {
         row = std::min(oldRow, FParts->Rows.Count() - 1);
@@ -229,9 +240,13 @@ void TtwDataset::FetchRows()
     // The hidden identity is selected last, so the data fields are the statement's first columns in order.
     const int hiddenColumn = FParts->Identity.HasRowId() ? query.record().indexOf(TRowIdentity::HiddenName()) : -1;
     const bool calculate = FOnCalcFields && FParts->Fields.Count() > dataCount;
-    FParts->Rows.Reset(width);
+    // The rows are read into a set of their own, which takes the place of the rows held only when the read ends
+    // whole: a read that fails part-way (a session ended, a damaged page) leaves the rows as they were.
+    TDatasetRows rows;
+    rows.Reset(width);
     // Without calculated fields to set, a SQLite query's rows are read straight from its statement, sparing the
     // driver's QVariant of every value: the slots take the data columns in order, then the hidden identity.
+    bool read = false;
     if (!calculate) {
         std::vector<int> columns(static_cast<std::size_t>(width), -1);
         for (int slot = 0; slot < dataCount; ++slot) {
@@ -240,28 +255,27 @@ void TtwDataset::FetchRows()
         if (hiddenColumn >= 0) {
             columns[size_t(width - 1)] = hiddenColumn;
         }
-        if (WithDatabaseErrors([&] { return FetchSqliteRows(query, FParts->Rows, columns, FNextSerial); })) {
-            FParts->Sort.Apply(FParts->Rows, FParts->Fields);
-            ResetWriteStatements();
-            return;
+        read = WithDatabaseErrors([&] { return FetchSqliteRows(query, rows, columns, FNextSerial); });
+    }
+    if (!read) {
+        // The values of a row are gathered in one row of values, reused row after row, where the calculated fields
+        // are set, then stored.
+        std::vector<QVariant> values(static_cast<std::size_t>(width));
+        while (WithDatabaseErrors([&] { return NextSqlRow(query); })) {
+            for (int slot = 0; slot < dataCount; ++slot) {
+                values[size_t(slot)] = query.value(slot);
+            }
+            if (hiddenColumn >= 0) {
+                values[size_t(width - 1)] = query.value(hiddenColumn);
+            }
+            if (calculate) {
+                CalculateRow(values.data());
+            }
+            rows.Append(FNextSerial++, [&](int slot) -> const QVariant& { return values[size_t(slot)]; });
         }
     }
-    // The values of a row are gathered in one row of values, reused row after row, where the calculated fields are
-    // set, then stored.
-    std::vector<QVariant> values(static_cast<std::size_t>(width));
-    while (WithDatabaseErrors([&] { return NextSqlRow(query); })) {
-        for (int slot = 0; slot < dataCount; ++slot) {
-            values[size_t(slot)] = query.value(slot);
-        }
-        if (hiddenColumn >= 0) {
-            values[size_t(width - 1)] = query.value(hiddenColumn);
-        }
-        if (calculate) {
-            CalculateRow(values.data());
-        }
-        FParts->Rows.Append(FNextSerial++, [&](int slot) -> const QVariant& { return values[size_t(slot)]; });
-    }
-    FParts->Sort.Apply(FParts->Rows, FParts->Fields);
+    FParts->Sort.Apply(rows, FParts->Fields);
+    FParts->Rows.Swap(rows);
     ResetWriteStatements();
 }
 
@@ -294,7 +308,9 @@ void TtwDataset::FetchLegacyRows()
     BuildFields(table.Record());
     const int dataCount = FParts->Fields.DataCount();
     const bool calculate = FOnCalcFields && FParts->Fields.Count() > dataCount;
-    FParts->Rows.Reset(RowWidth());
+    // As for SQL rows: a read that fails part-way leaves the rows as they were.
+    TDatasetRows rows;
+    rows.Reset(RowWidth());
     std::vector<QVariant> values(static_cast<std::size_t>(RowWidth()));
     while (table.Next()) {
         for (int slot = 0; slot < dataCount; ++slot) {
@@ -303,9 +319,10 @@ void TtwDataset::FetchLegacyRows()
         if (calculate) {
             CalculateRow(values.data());
         }
-        FParts->Rows.Append(FNextSerial++, [&](int slot) -> const QVariant& { return values[size_t(slot)]; });
+        rows.Append(FNextSerial++, [&](int slot) -> const QVariant& { return values[size_t(slot)]; });
     }
-    FParts->Sort.Apply(FParts->Rows, FParts->Fields);
+    FParts->Sort.Apply(rows, FParts->Fields);
+    FParts->Rows.Swap(rows);
 }
 
 void TtwDataset::BuildFields(const QSqlRecord& record)
@@ -879,9 +896,9 @@ QString TtwDataset::IndexFieldNames() const
 
 void TtwDataset::SetIndexFieldNames(const QString& fields)
 {
-    const bool hadOrder = !FParts->Sort.IsEmpty();
+    const TDatasetSort before = FParts->Sort;
     FParts->Sort.SetIndexFieldNames(fields);
-    SortChanged(hadOrder);
+    SortChanged(before);
 }
 
 QString TtwDataset::Sort() const
@@ -891,26 +908,30 @@ QString TtwDataset::Sort() const
 
 void TtwDataset::SetSort(const QString& sort)
 {
-    const bool hadOrder = !FParts->Sort.IsEmpty();
+    const TDatasetSort before = FParts->Sort;
     FParts->Sort.SetText(sort);
-    SortChanged(hadOrder);
+    SortChanged(before);
 }
 
-void TtwDataset::SortChanged(bool hadOrder)
+void TtwDataset::SortChanged(const TDatasetSort& before)
 {
     if (!Active()) {
         return;
     }
+    // An order that cannot be made leaves the one the rows are in.
+    auto keep = qScopeGuard([&] { FParts->Sort = before; });
     if (FParts->Sort.IsEmpty()) {
         // No order asked: the rows come again in their natural order, as on a dataset opened without one.
-        if (hadOrder) {
+        if (!before.IsEmpty()) {
             Refresh();
         }
+        keep.dismiss();
         return;
     }
     CheckBrowseMode();
     const TBookmark here = GetBookmark();
     FParts->Sort.Apply(FParts->Rows, FParts->Fields);
+    keep.dismiss();
     FCurrent = std::max(FindRow(here), FParts->Rows.Empty() ? -1 : 0);
     if (Notifying()) {
         emit DataReset();

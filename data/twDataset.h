@@ -20,6 +20,7 @@
 
 class ISqlDialect;
 struct TDatasetFilter;
+class TDatasetSort;
 struct TDatasetParts;
 
 // Which data engine is behind a dataset. The program's database type is passed here member by member:
@@ -96,7 +97,8 @@ public:
     void Close();
     bool Active() const;
     void SetActive(bool active);
-    // Fetches the rows again, keeping the current row when it still exists. Posts a pending edit first.
+    // Fetches the rows again, keeping the current row when it still exists. Posts a pending edit first. A read that
+    // fails keeps the rows held, whole, and raises; it closes the dataset only where the statement's columns changed.
     void Refresh();
 
     void First();
@@ -239,7 +241,7 @@ private:
     int RowWidth() const;
     void ResetWriteStatements();
     void CalculateRow(QVariant* row);
-    void SortChanged(bool hadOrder);
+    void SortChanged(const TDatasetSort& before);
     void ChangeFilter(const TDatasetFilter& filter);
     void CheckBrowseMode();
     void CheckActive() const;

@@ -43,6 +43,11 @@ void TCandidateWindowFixture::Exec(const QString& sql, const QVariantList& value
     ExecSql(FDatabase.Db(), sql, values);
 }
 
+const TSqlConnectionParams& TCandidateWindowFixture::Params() const
+{
+    return FDatabase.Params();
+}
+
 QVariant TCandidateWindowFixture::Scalar(const QString& sql, const QVariantList& values)
 {
     return SqlScalar(FDatabase.Db(), sql, values);

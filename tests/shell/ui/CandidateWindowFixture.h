@@ -23,6 +23,8 @@ public:
     TCandidateWindowFixture& operator=(const TCandidateWindowFixture&) = delete;
 
     QSqlDatabase& Db();
+    // Where the database is, for a second session of a test's own.
+    const TSqlConnectionParams& Params() const;
     void Exec(const QString& sql, const QVariantList& values = {});
     QVariant Scalar(const QString& sql, const QVariantList& values = {});
     TdmOSCEData& Data();

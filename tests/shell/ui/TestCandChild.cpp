@@ -1,4 +1,7 @@
+#include <optional>
+
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "foundation/ui/MessageBox.h"
@@ -36,7 +40,9 @@
 #include "tests/shell/ui/IdleReports.h"
 #include "tests/support/LocaleNames.h"
 #include "tests/support/QtTestMain.h"
+#include "tests/support/ReadCut.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/WorkbookReader.h"
 
 using TestSupport::WhenShown;
 
@@ -146,6 +152,8 @@ private slots:
     void afterTheTableIsReadAgainTheGridMarksTheRowTheCommandsActOn();
     void floatingPickerFiltersOnlyAndLeavesTheFilter();
     void pickerThroughTheMainWindowPortHandsBackFilterAndOrder();
+    void aListReadAgainCutShortShowsAndExportsNoPartOfIt_data();
+    void aListReadAgainCutShortShowsAndExportsNoPartOfIt();
 
 private:
     void Show(bool examiners = false, bool floating = false);
@@ -707,6 +715,79 @@ void TTestCandChild::pickerThroughTheMainWindowPortHandsBackFilterAndOrder()
     FMain->CurrentExamObject()->fStyle = osWritten;
     QCOMPARE(MainWindowPort().ApplyMergingFilters(), 2);
     QCOMPARE(FFixture->CandData().dsCand().Filter(), QStringLiteral("(session <> '') and (circuit <> '')"));
+}
+
+void TTestCandChild::aListReadAgainCutShortShowsAndExportsNoPartOfIt_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
+    QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+}
+
+// The list read again in its natural order while, on PostgreSQL, its session is ended from another session, or, on
+// SQLite, a damaged page of the table is met: the window says what failed, and the list and the workbook
+// exported from it then hold every candidate or none, never the part read before the cut.
+void TTestCandChild::aListReadAgainCutShortShowsAndExportsNoPartOfIt()
+{
+    QFETCH(TSqlDialectKind, kind);
+    const bool postgres = kind == TSqlDialectKind::skPostgreSQL;
+    if (postgres) {
+        if (!TestSupport::PostgresServer()) {
+            QSKIP("No PostgreSQL test server");
+        }
+        FFixture.reset();
+        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
+    }
+    // More rows than the connection's buffers hold, so that the server is still sending when the read is cut.
+    constexpr int Rows = 30000;
+    FFixture->Exec(QStringLiteral("DELETE FROM cands"));
+    FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
+                                  "circuit, startstn, printed) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                  "FROM s WHERE n < ?) SELECT 5, n, 'N' || CAST(n AS VARCHAR(10)), ?, 'North', "
+                                  "'(not used)', '(not used)', '(not used)', -1, 0 FROM s"),
+                   {Rows, QString(60, u'x')});
+    TReportingWindows windows;
+    SetReportingPort(&windows);
+    const auto unregister = qScopeGuard([] { SetReportingPort(nullptr); });
+    Show();
+    Command(actCandsSortByName)->trigger();
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    QCOMPARE(grid->model()->rowCount(), Rows);
+
+    std::optional<TestSupport::TLongReadCutter> cutter;
+    if (postgres) {
+        cutter.emplace(FFixture->Params(), TestSupport::scTerminate);
+    } else {
+        QVERIFY(TestSupport::DamageMiddleLeafPage(FFixture->Db(), QStringLiteral("cands")));
+    }
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    Command(actCandsSortByOrder)->trigger();
+    if (cutter) {
+        QVERIFY2(cutter->Finish(), "the read was cut");
+    }
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QVERIFY(!TMessageBox::LastText().isEmpty());
+    // Every candidate, or none with the list closed: an open list without its rows would say there are none.
+    const int shown = grid->model()->rowCount();
+    QCOMPARE(shown, FChild->DataSet()->Active() ? Rows : 0);
+    QCOMPARE(FChild->DataSet()->RecordCount(), shown);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Candidates.xlsx"));
+    WhenShown<QFileDialog>([file](QFileDialog& dialog) {
+        dialog.selectNameFilter(dialog.nameFilters().constFirst());
+        dialog.setDirectory(QFileInfo(file).absolutePath());
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(file).fileName());
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+    });
+    FChild->ExportListToExcel();
+    // The sheet's name, the titles, then a line per candidate.
+    if (shown == 0) {
+        QVERIFY(!QFile::exists(file) || TestSupport::ReadWorkbook(file).size() <= 2);
+    } else {
+        QCOMPARE(TestSupport::ReadWorkbook(file).size(), 2 + Rows);
+    }
 }
 
 VT_QTEST_MAIN(TTestCandChild)
