@@ -233,6 +233,12 @@ void TfrmMaintainDatabase::RunStep(const QString& text, const std::function<void
     finish();
 }
 
+void TfrmMaintainDatabase::ShowStepDone()
+{
+    FUi->pbProgress->setValue(FPos + 1);
+    QApplication::processEvents();
+}
+
 void TfrmMaintainDatabase::DoActions()
 {
     if (FUi->cbReindex->isChecked()) {
@@ -348,6 +354,7 @@ void TfrmMaintainDatabase::Backup()
         backups.SetClock(FClock);
         const QString file = backups.Backup(db, name, Follow(wait, text));
         wait.hide();
+        ShowStepDone();
         if (file.isEmpty()) {
             FKeepOpen = true;
             ShowAction(QStringLiteral("Backup cancelled"));
@@ -362,6 +369,7 @@ void TfrmMaintainDatabase::Backup()
                                              : BackedUpText(file));
     } catch (const std::exception& e) {
         wait.hide();
+        ShowStepDone();
         FKeepOpen = true;
         TMessageBox::Error(this,
                            QStringLiteral("The database could not be backed up to a file located on the server: ")
@@ -427,10 +435,12 @@ void TfrmMaintainDatabase::Restore()
     try {
         backups.Restore(params, source, Follow(wait, text));
         wait.hide();
+        ShowStepDone();
         FDatabaseRestored = true;
         TMessageBox::Information(this, QStringLiteral("Database restored from file\n") + name);
     } catch (const std::exception& e) {
         wait.hide();
+        ShowStepDone();
         FKeepOpen = true;
         TMessageBox::Error(this, failed + MessageOf(e));
     }

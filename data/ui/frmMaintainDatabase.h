@@ -83,6 +83,9 @@ protected:
     // Runs one action: shown and audited before, "Finished " + text after (also on failure), the progress bar
     // advanced by one.
     void RunStep(const QString& text, const std::function<void()>& action);
+    // Shows the running step's work done, the bar at the step's end, before the step tells its result: a restore
+    // still logs on again after it.
+    void ShowStepDone();
     QDateTime Now() const;
 
 private slots:

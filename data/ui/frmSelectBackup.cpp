@@ -1,8 +1,13 @@
 #include "data/ui/frmSelectBackup.h"
 
+#include <algorithm>
+
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 
 #include "foundation/DateText.h"
@@ -12,8 +17,12 @@
 
 namespace
 {
-    // The column that holds the backup file with its folder.
-    constexpr int FileColumn = 9;
+    // What tells one backup from another comes first, where the list shows it whole: the backup's name (its file's
+    // name; the file with its folder is the row's tooltip) and when it was made.
+    constexpr int FileColumn = 0;
+    constexpr int StartedColumn = 1;
+    // The file with its folder, in the name's cell.
+    constexpr int PathRole = Qt::UserRole;
 
     QString DateText(const QDateTime& value)
     {
@@ -27,16 +36,16 @@ TfrmSelectBackup::TfrmSelectBackup(QWidget* parent)
     , FModel(new QStandardItemModel(this))
 {
     FUi->setupUi(this);
-    FModel->setHorizontalHeaderLabels({QStringLiteral("Server"),
-                                       QStringLiteral("Database"),
+    FModel->setHorizontalHeaderLabels({QStringLiteral("File Name"),
                                        QStringLiteral("Backup Started"),
+                                       QStringLiteral("Server"),
+                                       QStringLiteral("Database"),
                                        QStringLiteral("Backup Ended"),
                                        QStringLiteral("Backup Expiration"),
                                        QStringLiteral("Backup Type"),
                                        QStringLiteral("Backup Size"),
                                        QStringLiteral("Logical Name"),
                                        QStringLiteral("Backupset Name"),
-                                       QStringLiteral("File Name"),
                                        QStringLiteral("Description")});
     FUi->dbgBackups->setModel(FModel);
     connect(FUi->cbCurrentOnly, &QCheckBox::toggled, this, &TfrmSelectBackup::FillList);
@@ -79,9 +88,9 @@ QString TfrmSelectBackup::BackupFile() const
 {
     const QModelIndex current = FUi->dbgBackups->currentIndex();
     if (current.isValid()) {
-        const QString file = FModel->item(current.row(), FileColumn)->text();
-        if (QFileInfo(file).fileName() == BackupName()) {
-            return file;
+        const QStandardItem* item = FModel->item(current.row(), FileColumn);
+        if (item->text() == BackupName()) {
+            return item->data(PathRole).toString();
         }
     }
     return BackupName();
@@ -106,29 +115,47 @@ void TfrmSelectBackup::FillList()
     const QString database = FUi->cbCurrentOnly->isChecked() ? FCurrentDatabase : QString();
     for (const TBackupInfo& backup : FBackups->List(database)) {
         QList<QStandardItem*> row;
-        for (const QString& text : {backup.Server,
-                                    backup.Database,
+        for (const QString& text : {QFileInfo(backup.FileName).fileName(),
                                     DateText(backup.Started),
+                                    backup.Server,
+                                    backup.Database,
                                     DateText(backup.Finished),
                                     DateText(backup.Expiration),
                                     backup.Type,
                                     QString::number(backup.Size),
                                     backup.LogicalName,
                                     backup.Name,
-                                    backup.FileName,
                                     backup.Description}) {
-            row.append(new QStandardItem(text));
+            auto* item = new QStandardItem(text);
+            item->setToolTip(QDir::toNativeSeparators(backup.FileName));
+            row.append(item);
         }
+        row[FileColumn]->setData(backup.FileName, PathRole);
         FModel->appendRow(row);
     }
     FUi->dbgBackups->resizeColumnsToContents();
+    ShowNameAndDate();
+}
+
+void TfrmSelectBackup::ShowNameAndDate()
+{
+    // Widens the window, as far as its screen allows, until the name and date columns are in view.
+    QTableView& grid = *FUi->dbgBackups;
+    const int needed = grid.columnViewportPosition(StartedColumn) + grid.columnWidth(StartedColumn)
+                       + grid.horizontalScrollBar()->value() - grid.viewport()->width();
+    if (needed <= 0) {
+        return;
+    }
+    const QScreen* shown = screen();
+    const int room = shown != nullptr ? shown->availableGeometry().width() - frameGeometry().width() : needed;
+    resize(width() + std::min(needed, std::max(room, 0)), height());
 }
 
 void TfrmSelectBackup::RowChanged()
 {
     const QModelIndex current = FUi->dbgBackups->currentIndex();
     if (current.isValid()) {
-        FUi->edtBackupName->setText(QFileInfo(FModel->item(current.row(), FileColumn)->text()).fileName());
+        FUi->edtBackupName->setText(FModel->item(current.row(), FileColumn)->text());
     }
 }
 

@@ -13,7 +13,8 @@ class QStandardItemModel;
 class TDatabaseBackups;
 
 // Picks the backup to restore from the backup folders: every full backup, or only those of the current database,
-// newest first. The name picked is a file of one of the folders.
+// newest first, each by its name and the time it was made, with its file's folder as the row's tooltip. The name
+// picked is a file of one of the folders.
 class TfrmSelectBackup final : public TfrmBaseSizeableDialog
 {
     Q_OBJECT
@@ -42,6 +43,8 @@ private slots:
     void UpdateOK();
 
 private:
+    void ShowNameAndDate();
+
     std::unique_ptr<Ui::frmSelectBackup> FUi;
     QStandardItemModel* FModel = nullptr;
     QString FCurrentDatabase;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <QCheckBox>
 #include <QDir>
@@ -6,12 +7,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
+#include "foundation/DateText.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
@@ -51,6 +54,9 @@ namespace
         bool LogOn(TUser& user, TtwDataset& userTable, bool) override
         {
             ++LogOns;
+            if (OnLogOn) {
+                OnLogOn();
+            }
             if (!Accept) {
                 return false;
             }
@@ -74,7 +80,19 @@ namespace
         QString UserName = QStringLiteral("ann");
         bool Accept = true;
         int LogOns = 0;
+        std::function<void()> OnLogOn;
     };
+
+    // The column of the restore list under the caption; -1 for none.
+    int ColumnOf(const QAbstractItemModel& model, const QString& caption)
+    {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            if (model.headerData(column, Qt::Horizontal).toString() == caption) {
+                return column;
+            }
+        }
+        return -1;
+    }
 
     class TTestMainWindow final : public TIdleMainWindow
     {
@@ -115,6 +133,8 @@ private slots:
     void aRestoreAsksFirstAndNoChangesNothing();
     void onANewMachineABackupGoesToTheUsersOwnFolder_data();
     void onANewMachineABackupGoesToTheUsersOwnFolder();
+    void theRestoreListShowsEachBackupsNameAndDateWhole();
+    void aFinishedRestoreShowsItsStepDone();
 
 private:
     // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
@@ -277,7 +297,8 @@ void TTestMaintain::Restore(TfrmMaintain& dialog,
         filter->setChecked(currentOnly);
         auto* grid = picker.findChild<QTableView*>(QStringLiteral("dbgBackups"));
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            if (QFileInfo(grid->model()->index(row, 9).data().toString()).fileName() == fileName) {
+            const int name = ColumnOf(*grid->model(), QStringLiteral("File Name"));
+            if (grid->model()->index(row, name).data().toString() == fileName) {
                 grid->setCurrentIndex(grid->model()->index(row, 0));
             }
         }
@@ -737,7 +758,7 @@ void TTestMaintain::onANewMachineABackupGoesToTheUsersOwnFolder()
     WhenShown<TfrmSelectBackup>([&listed](TfrmSelectBackup& picker) {
         auto* grid = picker.findChild<QTableView*>(QStringLiteral("dbgBackups"));
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            listed << grid->model()->index(row, 9).data().toString();
+            listed << grid->model()->index(row, 0).data(Qt::ToolTipRole).toString();
             if (QFileInfo(listed.last()).fileName() == QStringLiteral("mine.bak")) {
                 grid->setCurrentIndex(grid->model()->index(row, 0));
             }
@@ -753,6 +774,65 @@ void TTestMaintain::onANewMachineABackupGoesToTheUsersOwnFolder()
     QSqlDatabase main = Main();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("Finals"));
+}
+
+// The list names each backup by its file and the time it was made, whole and in view; the folder, however long, is
+// the row's tooltip.
+void TTestMaintain::theRestoreListShowsEachBackupsNameAndDateWhole()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    FBackupFolder = QDir(FHome->Path())
+                        .filePath(QStringLiteral("a folder with a rather long name/for the backups of every "
+                                                 "examination/kept on this machine"));
+    Backup(*NewDialog(), QStringLiteral("finals_2024-03-05_1407.bak"));
+    const QString file = QDir(FBackupFolder).filePath(QStringLiteral("finals_2024-03-05_1407.bak"));
+    QVERIFY(QFile::exists(file));
+
+    const auto dialog = NewDialog();
+    Box(*dialog, "cbRestore")->setChecked(true);
+    bool seen = false;
+    WhenShown<TfrmSelectBackup>([&](TfrmSelectBackup& picker) {
+        seen = true;
+        const auto close = qScopeGuard([&picker] { picker.reject(); });
+        auto* grid = picker.findChild<QTableView*>(QStringLiteral("dbgBackups"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        const QAbstractItemModel& model = *grid->model();
+        const QModelIndex name = model.index(0, ColumnOf(model, QStringLiteral("File Name")));
+        const QModelIndex started = model.index(0, ColumnOf(model, QStringLiteral("Backup Started")));
+        QCOMPARE(name.data().toString(), QStringLiteral("finals_2024-03-05_1407.bak"));
+        QCOMPARE(started.data().toString(), DateTimeText(FNow));
+        for (int c = 0; c < model.columnCount(); ++c) {
+            QCOMPARE(model.index(0, c).data(Qt::ToolTipRole).toString(), QDir::toNativeSeparators(file));
+        }
+        for (const QModelIndex& index : {name, started}) {
+            const QRect cell = grid->visualRect(index);
+            QVERIFY2(grid->viewport()->rect().contains(cell), qPrintable(index.data().toString()));
+            QVERIFY(cell.width() > grid->fontMetrics().horizontalAdvance(index.data().toString()));
+        }
+        grid->setCurrentIndex(name);
+        QCOMPARE(picker.BackupName(), QStringLiteral("finals_2024-03-05_1407.bak"));
+        QCOMPARE(picker.BackupFile(), file);
+    });
+    ClickOK(*dialog);
+    QVERIFY(seen);
+    QVERIFY(!dialog->DatabaseRestored());
+}
+
+// Once the restore has ended, its step shows done, the bar full, before the result is told and the user logs on
+// again.
+void TTestMaintain::aFinishedRestoreShowsItsStepDone()
+{
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    Backup(*NewDialog(), QStringLiteral("before.bak"));
+    const auto dialog = NewDialog();
+    auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("pbProgress"));
+    int atLogOn = -1;
+    FSession.OnLogOn = [&] { atLogOn = bar->value(); };
+    Restore(*dialog, QStringLiteral("before.bak"), true);
+    QVERIFY(dialog->DatabaseRestored());
+    QCOMPARE(FSession.LogOns, 1);
+    QCOMPARE(bar->maximum(), 2);
+    QCOMPARE(atLogOn, bar->maximum());
 }
 
 VT_QTEST_MAIN(TTestMaintain)
