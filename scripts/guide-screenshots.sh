@@ -5,23 +5,25 @@
 #
 #   scripts/guide-screenshots.sh
 #
-# The candidate and examiner lists the run imports are written to a plainly named folder, "Spring OSCE" in your home
-# folder, made for the run and removed after it, so that the field map's picture shows a file name a reader would
-# have (not a test's temporary folder); the script stops if that folder exists already.
+# No picture may show a path of the machine that takes it. The candidate and examiner lists the run imports are
+# written to "/home/office/Spring OSCE", in a home folder that only the run sees (an empty /home of its own, in a
+# private mount namespace made with unshare), so that the field map's picture shows a file name as an office's user
+# would have it; nothing is written to the machine's /home. Look at each picture before committing it.
 #
 # BUILD_DIR names the build folder (default build). Needs xvfb-run (Debian package xvfb, which scripts/install-deps.sh
-# installs).
+# installs) and unshare (util-linux) with user namespaces, or the superuser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-lists="$HOME/Spring OSCE"
-if [[ -e "$lists" ]]; then
-    echo "$lists exists already: move it away first (the run writes its lists there and removes the folder)." >&2
-    exit 1
+if [[ -z "${VT_GUIDE_SCREENSHOTS_HOME:-}" ]]; then
+    # Again, inside a mount namespace of its own (as its superuser, so that it may mount there).
+    exec env VT_GUIDE_SCREENSHOTS_HOME=/home/office unshare --mount --map-root-user "$0" "$@"
 fi
+mount -t tmpfs -o mode=0755 vantrel-guide /home
+lists="$VT_GUIDE_SCREENSHOTS_HOME/Spring OSCE"
+mkdir -p "$lists"
 folder=$(mktemp -d "${TMPDIR:-/tmp}/guide-screenshots.XXXXXX")
-mkdir "$lists"
-trap 'rm -rf "$folder" "$lists"' EXIT
+trap 'rm -rf "$folder"' EXIT
 mkdir -p guide/images
 VT_EXAMINATION_DAY_LISTS="$lists" VT_GUIDE_PICTURES="$PWD/guide/images" \
     xvfb-run -a -s "-screen 0 1280x1024x24" scripts/examination-day.sh "$folder"

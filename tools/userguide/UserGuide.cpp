@@ -1,8 +1,11 @@
 #include "tools/userguide/UserGuide.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +161,14 @@ namespace
         return starts;
     }
 
+    // Where a table row's lines lie: the sheets of its first and its last line, and the top of its first.
+    struct TRowExtent
+    {
+        int FirstSheet = std::numeric_limits<int>::max();
+        int LastSheet = -1;
+        qreal Top = 0;
+    };
+
     // The document laid out on the PDF's A4 sheets, with margins of 2 cm and the sheets numbered in the bottom one:
     // where each block falls is known before anything is written, so that the contents can give page numbers.
     class TGuideSheets final
@@ -186,7 +197,8 @@ namespace
 
         // Each chapter starts a new sheet, but one whose previous chapter ends in a few lines at the top of a sheet
         // follows them there: a sheet is never left nearly empty before a break. A heading that would end a sheet
-        // goes to the next one with its text. Each choice moves only what follows it, so they are made in order.
+        // goes to the next one with its text, and so does a table row that a sheet's end would cut through, unless
+        // it is taller than a sheet. Each choice moves only what follows it, so they are made in order.
         void Paginate(const QList<QTextBlock>& chapters)
         {
             for (qsizetype chapter = 1; chapter < chapters.size(); ++chapter) {
@@ -208,8 +220,23 @@ namespace
                            && PageOf(block.next()) > PageOf(block)) {
                     SetBreakBefore(block, true);
                     Relayout();
+                } else if (const auto [table, row] = RowStartedBy(block); table != nullptr && IsCut(*table, row)) {
+                    MoveRowToNextSheet(*table, row);
+                    Relayout();
                 }
             }
+        }
+
+        // The rows a sheet's end cuts through although they would fit on a sheet, by their first cell's text.
+        QStringList CutRows() const
+        {
+            QStringList rows;
+            for (QTextBlock block = FDocument.begin(); block.isValid(); block = block.next()) {
+                if (const auto [table, row] = RowStartedBy(block); table != nullptr && IsCut(*table, row)) {
+                    rows.append(block.text().simplified());
+                }
+            }
+            return rows;
         }
 
         void Print(QPdfWriter& pdf) const
@@ -255,6 +282,114 @@ namespace
         }
 
     private:
+        // The table and row whose first cell the block begins; no table for any other block.
+        static std::pair<QTextTable*, int> RowStartedBy(const QTextBlock& block)
+        {
+            QTextTable* table = QTextCursor(block).currentTable();
+            if (table == nullptr) {
+                return {nullptr, 0};
+            }
+            const QTextTableCell cell = table->cellAt(block.position());
+            if (cell.column() != 0 || cell.firstPosition() != block.position()) {
+                return {nullptr, 0};
+            }
+            return {table, cell.row()};
+        }
+
+        // The sheets the row's lines lie on. A pixel in from each end, so that a line right at a sheet's edge
+        // counts to its own sheet.
+        TRowExtent RowExtent(QTextTable& table, int row) const
+        {
+            TRowExtent extent;
+            extent.Top = std::numeric_limits<qreal>::max();
+            const qreal sheet = FDocument.pageSize().height();
+            for (int column = 0; column < table.columns(); ++column) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                if (cell.row() != row || cell.column() != column) {
+                    continue;
+                }
+                for (QTextBlock block = cell.firstCursorPosition().block();
+                     block.isValid() && block.position() <= cell.lastPosition();
+                     block = block.next()) {
+                    const qreal top = FDocument.documentLayout()->blockBoundingRect(block).top();
+                    const QTextLayout* layout = block.layout();
+                    for (int index = 0; layout != nullptr && index < layout->lineCount(); ++index) {
+                        const QTextLine line = layout->lineAt(index);
+                        extent.Top = std::min(extent.Top, top + line.y());
+                        extent.FirstSheet = std::min(extent.FirstSheet, int((top + line.y() + 1) / sheet));
+                        extent.LastSheet =
+                            std::max(extent.LastSheet, int((top + line.y() + line.height() - 1) / sheet));
+                    }
+                }
+            }
+            return extent;
+        }
+
+        // Whether a sheet's end cuts through the row while the row does not begin its sheet (one that does is
+        // taller than a sheet, and goes on over the next as it must).
+        bool IsCut(QTextTable& table, int row) const
+        {
+            const TRowExtent extent = RowExtent(table, row);
+            if (extent.LastSheet <= extent.FirstSheet) {
+                return false;
+            }
+            const int header = table.format().headerRowCount();
+            if (row <= header) {
+                return table.format().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore;
+            }
+            return RowExtent(table, row - 1).LastSheet >= extent.FirstSheet;
+        }
+
+        // Moves the row to the top of the next sheet, below the repeated header, as Qt's layout moves a row none of
+        // whose cells' first lines fits: the row before grows to the sheet's end. It grows by an empty last line in
+        // each of its cells, made as tall as takes the row down to the sheet's end and no further (a line that does
+        // not fit goes to the next sheet itself); the height is found by halving, as the layout decides it. A row
+        // that follows the header takes the table along.
+        void MoveRowToNextSheet(QTextTable& table, int row) const
+        {
+            if (row <= table.format().headerRowCount()) {
+                QTextTableFormat format = table.format();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                table.setFormat(format);
+                return;
+            }
+            const TRowExtent before = RowExtent(table, row);
+            const int sheet = before.FirstSheet;
+            QList<QTextBlock> spacers;
+            for (int column = 0; column < table.columns(); ++column) {
+                const QTextTableCell cell = table.cellAt(row - 1, column);
+                if (cell.row() + cell.rowSpan() == row && cell.column() == column) {
+                    QTextCursor end = cell.lastCursorPosition();
+                    end.insertBlock(QTextBlockFormat());
+                    spacers.append(end.block());
+                }
+            }
+            // In the document's pixels, which the layout scales.
+            const auto setHeight = [this, &spacers](qreal height) {
+                for (const QTextBlock& spacer : spacers) {
+                    QTextBlockFormat format;
+                    format.setLineHeight(height, QTextBlockFormat::FixedHeight);
+                    QTextCursor(spacer).setBlockFormat(format);
+                }
+                Relayout();
+            };
+            qreal low = 0;
+            qreal high = ((sheet + 1) * FDocument.pageSize().height() - before.Top) / FScale;
+            for (int round = 0; round < 16 && high - low > 0.5; ++round) {
+                const qreal height = (low + high) / 2;
+                setHeight(height);
+                if (RowExtent(table, row - 1).LastSheet > sheet) {
+                    high = height;
+                } else if (RowExtent(table, row).FirstSheet > sheet) {
+                    return;
+                } else {
+                    low = height;
+                }
+            }
+            // Not found: the row stays cut rather than the row before.
+            setHeight(low);
+        }
+
         // Where the block's first line stands: a line that no longer fits a sheet moves to the next one, while its
         // block still starts on the sheet before. A pixel down, so that a line right at a sheet's edge counts to it.
         qreal Top(const QTextBlock& block) const
@@ -396,44 +531,64 @@ QString UserGuide::Title(const QString& pageFile)
     return text.toPlainText().simplified();
 }
 
+namespace
+{
+    // The pages, in the order of the contents, read into the document and laid out on the PDF's sheets: chapters,
+    // headings and table rows placed and the contents numbered.
+    std::unique_ptr<TGuideSheets> LayOutGuide(const QString& folder, QTextDocument& document, QPdfWriter& pdf)
+    {
+        const QStringList pages = UserGuide::Pages(folder);
+        QString html = QStringLiteral("<html><body>");
+        for (qsizetype chapter = 0; chapter < pages.size(); ++chapter) {
+            // The marker names the chapter's first text, where its page begins in the PDF.
+            html += QStringLiteral("<div><a name=\"%1\"></a>").arg(GuideChapterMarker(chapter));
+            html += PrintedBody(UserGuide::ReadPage(QDir(folder).filePath(pages.at(chapter))));
+            html += QStringLiteral("</div>");
+        }
+        html += QStringLiteral("</body></html>");
+
+        pdf.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        document.setBaseUrl(QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/')));
+        document.setDefaultStyleSheet(
+            QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; } "
+                           "table { border-collapse: collapse; border-width: 1px; border-style: solid; "
+                           "border-color: #bbbbbb; } "
+                           "td, th { border-width: 1px; border-style: solid; border-color: #bbbbbb; padding: 3px; }"));
+        document.setHtml(html);
+        FitPictures(document, folder, PrintedColumnWidth());
+        RepeatTableHeaders(document);
+        auto sheets = std::make_unique<TGuideSheets>(document, pdf);
+        const QList<QTextBlock> chapters = GuideChapterStarts(document, pages.size());
+        for (qsizetype chapter = 0; chapter < pages.size(); ++chapter) {
+            if (!chapters.at(chapter).isValid()) {
+                throw ETwError(QStringLiteral("The page %1 has no text").arg(pages.at(chapter)));
+            }
+        }
+        sheets->Paginate(chapters);
+        NumberTheContents(document, *sheets, pages, chapters);
+        return sheets;
+    }
+} // namespace
+
 void UserGuide::WritePdf(const QString& folder, const QString& pdfFile, const QString& title)
 {
-    const QStringList pages = Pages(folder);
-    QString html = QStringLiteral("<html><body>");
-    for (qsizetype chapter = 0; chapter < pages.size(); ++chapter) {
-        // The marker names the chapter's first text, where its page begins in the PDF.
-        html += QStringLiteral("<div><a name=\"%1\"></a>").arg(GuideChapterMarker(chapter));
-        html += PrintedBody(ReadPage(QDir(folder).filePath(pages.at(chapter))));
-        html += QStringLiteral("</div>");
-    }
-    html += QStringLiteral("</body></html>");
-
     QPdfWriter pdf(pdfFile);
     pdf.setTitle(title);
     pdf.setCreator(title);
-    pdf.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QTextDocument document;
-    document.setBaseUrl(QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/')));
-    document.setDefaultStyleSheet(
-        QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; } "
-                       "table { border-collapse: collapse; border-width: 1px; border-style: solid; "
-                       "border-color: #bbbbbb; } "
-                       "td, th { border-width: 1px; border-style: solid; border-color: #bbbbbb; padding: 3px; }"));
-    document.setHtml(html);
-    FitPictures(document, folder, PrintedColumnWidth());
-    RepeatTableHeaders(document);
-    TGuideSheets sheets(document, pdf);
-    const QList<QTextBlock> chapters = GuideChapterStarts(document, pages.size());
-    for (qsizetype chapter = 0; chapter < pages.size(); ++chapter) {
-        if (!chapters.at(chapter).isValid()) {
-            throw ETwError(QStringLiteral("The page %1 has no text").arg(pages.at(chapter)));
-        }
-    }
-    sheets.Paginate(chapters);
-    NumberTheContents(document, sheets, pages, chapters);
-    sheets.Print(pdf);
+    const std::unique_ptr<TGuideSheets> sheets = LayOutGuide(folder, document, pdf);
+    sheets->Print(pdf);
     if (!QFileInfo(pdfFile).size()) {
         throw ETwError(QStringLiteral("Cannot write %1").arg(pdfFile));
     }
+}
+
+QStringList UserGuide::CutTableRows(const QString& folder)
+{
+    QBuffer discarded;
+    discarded.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&discarded);
+    QTextDocument document;
+    return LayOutGuide(folder, document, pdf)->CutRows();
 }

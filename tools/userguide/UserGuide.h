@@ -19,7 +19,10 @@ namespace UserGuide
     QString ReadPage(const QString& pageFile);
     // Writes the pages, in the order of the contents, into one PDF on numbered A4 sheets: each page starts a new
     // sheet unless that would leave the sheet before nearly empty, the contents give each page's sheet number, and
-    // a table continued on the next sheet repeats its header row there. Throws ETwError when a page cannot be read
-    // or the PDF cannot be written.
+    // a table continued on the next sheet repeats its header row there, and a table row goes whole to the next sheet
+    // unless it is taller than a sheet. Throws ETwError when a page cannot be read or the PDF cannot be written.
     void WritePdf(const QString& folder, const QString& pdfFile, const QString& title);
+    // The table rows that the PDF's sheets would cut through although each fits on a sheet, by the text their first
+    // cell begins with, as WritePdf lays the pages out.
+    QStringList CutTableRows(const QString& folder);
 } // namespace UserGuide

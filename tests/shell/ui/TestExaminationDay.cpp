@@ -56,10 +56,12 @@
 #include "model/OSCEResponse.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "model/Printers.h"
 #include "model/SessionInteraction.h"
 #include "model/SheetArea.h"
 #include "model/SheetDef.h"
 #include "model/SheetIdRow.h"
+#include "model/ui/frmMaintain.h"
 #include "reporting/ui/frmExport.h"
 #include "reporting/ui/frmFeedback.h"
 #include "reporting/ui/frmPrintSetup.h"
@@ -71,6 +73,7 @@
 #include "scanning/Scanner.h"
 #include "scanning/ui/frmScanForm.h"
 #include "scanning/ui/frmScanSummary.h"
+#include "sheets/ui/frmOvpAlign.h"
 #include "sheets/ui/frmPrintPreview.h"
 #include "sheets/ui/frmStationPrintDialog.h"
 #include "shell/StationCreation.h"
@@ -82,13 +85,15 @@
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmFieldMap.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmOptions.h"
+#include "tests/model/StandInPrinters.h"
 #include "tests/scanning/NCSReader.h"
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ServiceRecorder.h"
-#include "tests/shell/ui/ProgramRun.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
 #include "tests/shell/ui/PrintedSheetReader.h"
+#include "tests/shell/ui/ProgramRun.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -330,6 +335,7 @@ private:
     void Road(TfrmOSCEMain& window);
     void DefineExamination(TfrmOSCEMain& window);
     void PictureItemInsertion(TfrmOSCEMain& window);
+    void PictureListAndTools(TfrmOSCEMain& window);
     void AddStations(TOSCE& exam);
     void ImportCandidates(TfrmOSCEMain& window);
     void ImportExaminers(TfrmOSCEMain& window);
@@ -459,7 +465,8 @@ void TTestExaminationDay::theExaminationDay()
     }
     TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
     bool ran = false;
-    WalkWhenShown(options, [this](TfrmOSCEMain& window) { Road(window); }, ran);
+    WalkWhenShown(
+        options, [this](TfrmOSCEMain& window) { Road(window); }, ran);
     // The start-up tells of the standard definitions it installed into the new database.
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     AnnounceStep("start");
@@ -489,6 +496,9 @@ void TTestExaminationDay::Road(TfrmOSCEMain& window)
     ImportExaminers(window);
     if (!lap("import")) {
         return;
+    }
+    if (!OutputFolder().isEmpty()) {
+        PictureListAndTools(window);
     }
     AnnounceStep("print");
     PrintSheets(window);
@@ -623,6 +633,24 @@ void TTestExaminationDay::AddStations(TOSCE& exam)
     }
 }
 
+// For the pictures only: the candidates' list as imported, the Options at the Names page and Database Maintenance.
+void TTestExaminationDay::PictureListAndTools(TfrmOSCEMain& window)
+{
+    Command(window, actViewCands)->trigger();
+    Snapshot(window, QStringLiteral("1-candidates"), QStringLiteral("candidates-list"));
+    TestSupport::WhenShown<TfrmOptions>([](TfrmOptions& options) {
+        options.SetActivePage(opgNames);
+        Snapshot(options, QStringLiteral("1-options"), QStringLiteral("options"));
+        options.reject();
+    });
+    Command(window, actToolsOptions)->trigger();
+    TestSupport::WhenShown<TfrmMaintain>([](TfrmMaintain& maintenance) {
+        Snapshot(maintenance, QStringLiteral("1-database-maintenance"), QStringLiteral("database-maintenance"));
+        maintenance.reject();
+    });
+    Command(window, actToolsMaintain)->trigger();
+}
+
 // "Import" in a list view: the rows written to a comma-separated file, the file picked and the field map confirmed
 // with the columns its names match.
 void TTestExaminationDay::ImportList(TfrmOSCEMain& window,
@@ -716,13 +744,29 @@ void TTestExaminationDay::PrintSheets(TfrmOSCEMain& window)
             printer.setOutputFileName(pdf);
             return std::optional<QString>(QString());
         });
-        dialog.findChild<QRadioButton*>(QStringLiteral("rbAll"))->click();
         dialog.findChild<QRadioButton*>(QStringLiteral("rbExaminer"))->click();
         auto* merge = dialog.findChild<QCheckBox*>(QStringLiteral("chkMerge"));
         if (!merge->isChecked()) {
             merge->click();
         }
+        // Pictured for the current station, as the window opens: All Stations offers every sheet type there is.
         Snapshot(dialog, QStringLiteral("2-print-exam"), QStringLiteral("print-exam"));
+        if (!OutputFolder().isEmpty()) {
+            // For the picture only: the alignment of a printer an office would have; the machine's printers are
+            // given back after it.
+            IPrinters* machine = &Printers();
+            {
+                const TStandInPrinters printers({QStringLiteral("Office Laser"), QStringLiteral("Reception Printer")},
+                                                QStringLiteral("Office Laser"));
+                TestSupport::WhenShown<TfrmOvpAlign>([](TfrmOvpAlign& align) {
+                    Snapshot(align, QStringLiteral("2-align-overprinting"), QStringLiteral("align-overprinting"));
+                    align.reject();
+                });
+                dialog.findChild<QPushButton*>(QStringLiteral("btnAlign"))->click();
+            }
+            SetPrinters(machine);
+        }
+        dialog.findChild<QRadioButton*>(QStringLiteral("rbAll"))->click();
         dialog.accept();
     });
     QVERIFY(Command(window, actStationPrint)->isEnabled());

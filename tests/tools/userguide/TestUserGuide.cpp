@@ -1,4 +1,5 @@
 #include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -230,8 +232,8 @@ TEST(UserGuide, ThePdfsContentsGiveTheSheetOfEveryPage)
     for (const QString& page : pages.mid(1)) {
         // An entry may go on past its link ("… (and what only an administrator sees)").
         const QString text = entries.value(page);
-        const auto line = std::find_if(numbers.keyBegin(), numbers.keyEnd(),
-                                       [&text](const QString& key) { return key.startsWith(text); });
+        const auto line = std::find_if(
+            numbers.keyBegin(), numbers.keyEnd(), [&text](const QString& key) { return key.startsWith(text); });
         ASSERT_TRUE(line != numbers.keyEnd()) << "no sheet number for " << text.toStdString();
         const int sheet = numbers.value(*line);
         EXPECT_GE(sheet, previous) << text.toStdString();
@@ -322,4 +324,72 @@ TEST(UserGuide, ATableContinuedOnTheNextSheetRepeatsItsHeader)
     for (int row = 1; row <= 150; ++row) {
         EXPECT_EQ(printed.at(row - 1), QStringLiteral("Row %1 What to do about row %1").arg(row));
     }
+}
+
+// A table row goes whole to the next sheet, below the repeated header, where a sheet's end would cut through it; a
+// row taller than a sheet goes on over the next one. No row is lost or printed twice.
+TEST(UserGuide, ATableRowGoesWholeToTheNextSheet)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler's tools are not installed";
+    }
+    const QTemporaryDir folder;
+    const auto write = [&folder](const QString& name, const QString& html) {
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+    };
+    write(QStringLiteral("index.html"),
+          QStringLiteral("<html><body><h1>Guide</h1><ul><li><a href=\"rows.html\">Rows</a></li></ul></body></html>"));
+    constexpr int Rows = 40;
+    constexpr int Lines = 5;
+    constexpr int TallRow = 30;
+    constexpr int TallLines = 90;
+    QString rows;
+    for (int row = 1; row <= Rows; ++row) {
+        QStringList lines;
+        for (int line = 1; line <= (row == TallRow ? TallLines : Lines); ++line) {
+            lines.append(QStringLiteral("Row %1 line %2").arg(row).arg(line));
+        }
+        rows += QStringLiteral("<tr><td>Row %1</td><td>%2</td></tr>").arg(row).arg(lines.join(QStringLiteral("<br>")));
+    }
+    write(QStringLiteral("rows.html"),
+          QStringLiteral("<html><body><h1>Rows</h1><table><tr><th>Message</th><th>Remedy</th></tr>%1</table>"
+                         "</body></html>")
+              .arg(rows));
+    const QStringList cut = UserGuide::CutTableRows(folder.path());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("guide.pdf"));
+    UserGuide::WritePdf(folder.path(), pdf, QStringLiteral("Guide"));
+
+    const QList<QStringList> sheets = PdfSheetLines(pdf);
+    ASSERT_GE(sheets.size(), 4);
+    static const QRegularExpression line(QStringLiteral("Row (\\d+) line (\\d+)$"));
+    QMap<int, QSet<int>> sheetsOfRow;
+    QMap<int, int> linesOfRow;
+    for (qsizetype sheet = 0; sheet < sheets.size(); ++sheet) {
+        for (const QString& text : sheets.at(sheet)) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (match.hasMatch()) {
+                sheetsOfRow[match.captured(1).toInt()].insert(int(sheet));
+                ++linesOfRow[match.captured(1).toInt()];
+            }
+        }
+    }
+    ASSERT_EQ(linesOfRow.size(), Rows);
+    for (int row = 1; row <= Rows; ++row) {
+        EXPECT_EQ(linesOfRow.value(row), row == TallRow ? TallLines : Lines) << "row " << row;
+        if (row == TallRow) {
+            EXPECT_GT(sheetsOfRow.value(row).size(), 1);
+            continue;
+        }
+        EXPECT_EQ(sheetsOfRow.value(row).size(), 1) << "row " << row << " is cut by a sheet's end";
+    }
+}
+
+// No row of the guide's own tables is cut by a sheet's end (the guide's rows are all shorter than a sheet).
+TEST(UserGuide, NoRowOfTheGuidesTablesIsCutBetweenSheets)
+{
+    const QStringList cut = UserGuide::CutTableRows(GuideDir);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
 }
