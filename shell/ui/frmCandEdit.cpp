@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -65,6 +66,18 @@ TfrmCandEdit::TfrmCandEdit(QWidget* parent)
     FUi->sgExtraFields->verticalHeader()->hide();
     FUi->sgExtraFields->setEditTriggers(QAbstractItemView::AllEditTriggers);
     FUi->gbExtraFields->hide();
+    // Tab from the last value (Shift+Tab from the first) leaves the grid, as it leaves any other field.
+    connect(FUi->sgExtraFields->itemDelegate(),
+            &QAbstractItemDelegate::closeEditor,
+            this,
+            [this](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+                // The grid has already moved on; the editor still lies over the cell it edited.
+                const int row = FUi->sgExtraFields->indexAt(editor->geometry().center()).row();
+                if ((hint == QAbstractItemDelegate::EditNextItem && row == FUi->sgExtraFields->rowCount() - 1)
+                    || (hint == QAbstractItemDelegate::EditPreviousItem && row == 0)) {
+                    focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+                }
+            });
     setEnabled(false);
 }
 
@@ -245,12 +258,19 @@ void TfrmCandEdit::ShowExtraFields()
     std::array<int, 2> widths {MinExtraColumnWidth, MinExtraColumnWidth};
     for (int i = 0; i < fields.Count(); ++i) {
         auto* name = new QTableWidgetItem(fields.Items(i)->fName);
-        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        // A name is a caption, not a stop: Tab goes from value to value, and on to the boxes after the last.
+        name->setFlags(name->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        name->setForeground(grid->palette().text());
         grid->setItem(i, 0, name);
         grid->setItem(i, 1, new QTableWidgetItem(fields.Items(i)->fValue));
         widths[0] = std::max(widths[0], fontMetrics().horizontalAdvance(fields.Items(i)->fName));
         widths[1] = std::max(widths[1], fontMetrics().horizontalAdvance(fields.Items(i)->fValue));
     }
+    // Typing goes to the first value when Tab reaches the grid; no editor opens before that.
+    const QAbstractItemView::EditTriggers triggers = grid->editTriggers();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setCurrentCell(0, 1);
+    grid->setEditTriggers(triggers);
     grid->setColumnWidth(0, widths[0]);
     grid->setColumnWidth(1, widths[1]);
     if (FormReadOnly()) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 
@@ -38,6 +39,8 @@ private slots:
     void numbersAreOneByTheNumberRule_data();
     void numbersAreOneByTheNumberRule();
     void aNumberStoredWithBlanksIsStoredWithoutThem();
+    void keysAloneFillEveryField_data();
+    void keysAloneFillEveryField();
 
 private:
     // The rows every test starts from: candidate A1 and examiner E1 (reference 1 each), three stations.
@@ -448,6 +451,90 @@ void TTestCandEdit::aNumberStoredWithBlanksIsStoredWithoutThem()
     ClickOK();
     QCOMPARE(FDialog->result(), int(QDialog::Accepted));
     QCOMPARE(Stored(QStringLiteral("candno")), QStringLiteral("A1"));
+}
+
+void TTestCandEdit::keysAloneFillEveryField_data()
+{
+    QTest::addColumn<bool>("examiners");
+    QTest::addRow("candidate") << false;
+    QTest::addRow("examiner") << true;
+}
+
+// A new person typed the way people type, field after field with Tab between: Tab goes from each field to the next
+// (a space never lands on the box that says whether a field is used), and the boxes follow the fields.
+void TTestCandEdit::keysAloneFillEveryField()
+{
+    QFETCH(bool, examiners);
+    const QString tableName = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
+    // The last person uses every field, so that the new one does too.
+    FFixture->Exec(QStringLiteral("UPDATE %1 SET examday = '1 May', startstn = 2").arg(tableName));
+    TtwExamTable& table = examiners ? FFixture->CandData().dsExaminer() : FFixture->CandData().dsCand();
+    table.Open();
+    FCandidate = std::make_unique<TCandidate>(examiners ? nullptr : FFields.get());
+    FCandidate->CreateNew(&table, TCandidateWindowFixture::ExamNo);
+    Open(examiners);
+    QVERIFY(QTest::qWaitForWindowActive(FDialog.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), Find<QWidget>("edNo"));
+    const QStringList typed {QStringLiteral("0042"),
+                             QStringLiteral("Anna Berg"),
+                             QStringLiteral("North Campus"),
+                             QStringLiteral("AM 2"),
+                             QStringLiteral("Red Room"),
+                             QStringLiteral("3"),
+                             QStringLiteral("12 May 2026")};
+    const char* const fields[] = {
+        "edNo", "edName", "edCentre", "edSession", "edCircuit", "cmbStartStation", "edExamDay"};
+    for (int i = 0; i < typed.size(); ++i) {
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(fields[i]));
+        QTest::keyClicks(QApplication::focusWidget(), typed.at(i));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Then the extra fields' values, then each box in the fields' order.
+    if (!examiners) {
+        auto* grid = Find<QTableWidget>("sgExtraFields");
+        QCOMPARE(QApplication::focusWidget(), grid);
+        for (const QString& value : {QStringLiteral("F"), QStringLiteral("2026")}) {
+            QTest::keyClicks(QApplication::focusWidget(), value);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("F"));
+        QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("2026"));
+    }
+    QStringList boxes;
+    for (QWidget* w = QApplication::focusWidget(); qobject_cast<QCheckBox*>(w) != nullptr;
+         w = QApplication::focusWidget()) {
+        boxes << w->objectName();
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    QStringList expected {QStringLiteral("cbName"),
+                          QStringLiteral("cbCentre"),
+                          QStringLiteral("cbSession"),
+                          QStringLiteral("cbCircuit"),
+                          QStringLiteral("cbStartStation"),
+                          QStringLiteral("cbExamDay")};
+    if (!examiners) {
+        expected << QStringLiteral("cbPrinted");
+    }
+    QCOMPARE(boxes, expected);
+    QCOMPARE(QApplication::focusWidget(), FDialog->findChild<TfraButtons*>()->btnOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    const QString sql =
+        QStringLiteral("SELECT candno, candname, centre, session, circuit, startstn, examday FROM %1 WHERE examno = 5 "
+                       "AND candref = 2")
+            .arg(tableName);
+    QSqlQuery query(FFixture->Db());
+    QVERIFY(query.exec(sql) && query.next());
+    for (int i = 0; i < typed.size(); ++i) {
+        QCOMPARE(query.value(i).toString(), typed.at(i));
+    }
+    if (!examiners) {
+        const QString extra =
+            FFixture->Scalar(QStringLiteral("SELECT extrafields FROM cands WHERE examno = 5 AND candref = 2"))
+                .toString();
+        QVERIFY2(extra.contains(QStringLiteral("Gender=F")) && extra.contains(QStringLiteral("Year=2026")),
+                 qPrintable(extra));
+    }
 }
 
 VT_QTEST_MAIN(TTestCandEdit)
