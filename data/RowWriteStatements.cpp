@@ -6,7 +6,7 @@
 #include <QSqlRecord>
 
 #include "platform/sql/SqlDialect.h"
-#include "foundation/Exceptions.h"
+#include "foundation/DatabaseErrors.h"
 #include "data/RowPlaceholders.h"
 
 namespace
@@ -120,8 +120,8 @@ TRowWriteStatements::Prepared(const QByteArray& key, const QString& sql, std::ve
     QSqlQuery query(FDatabase);
     query.setForwardOnly(true);
     if (!query.prepare(NameRowPlaceholders(sql))) {
-        throw EDatabaseError(
-            QStringLiteral("The statement could not be prepared: %1\n%2").arg(query.lastError().text(), sql));
+        RaiseStatementError(
+            query, QStringLiteral("The statement could not be prepared: %1\n%2").arg(query.lastError().text(), sql));
     }
     return FStatements.insert(key, TStatement {query, std::move(targets), {}}).value();
 }

@@ -13,6 +13,7 @@
 #include "data/ConnectionString.h"
 #include "data/DatasetRoutines.h"
 #include "data/dmBNADOData.h"
+#include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
 #include "data/twQuery.h"
@@ -195,10 +196,13 @@ void TdmOSCEADOData::CloseMain()
     if (!QSqlDatabase::contains(dbOSCEMain())) {
         return;
     }
-    // The examination module outlives this one at exit and keeps its tables open: a connection removed while a
-    // table still holds it leaves that table dead, and Qt warns that it is still in use.
+    // The examination and candidate modules keep their tables open: a connection removed while a table still holds
+    // it leaves that table dead, writing through statements prepared on it, and Qt warns that it is still in use.
     if (TdmOSCEData* examTables = TdmOSCEData::Instance()) {
         examTables->CloseTables();
+    }
+    if (TdmOSCECandData* candTables = TdmOSCECandData::Instance()) {
+        candTables->CloseTables();
     }
     CloseSqlConnection(dbOSCEMain());
 }

@@ -57,6 +57,16 @@ void TdmOSCECandData::SetConnection(const QString& connectionName)
     FExaminer->SetDatabaseName(connectionName);
 }
 
+void TdmOSCECandData::CloseTables()
+{
+    for (TtwDataset* table :
+         {static_cast<TtwDataset*>(FCand), static_cast<TtwDataset*>(FCandResp), static_cast<TtwDataset*>(FExaminer)}) {
+        if (table != nullptr) {
+            table->Close();
+        }
+    }
+}
+
 int TdmOSCECandData::ExamNo() const
 {
     return fExamNo;

@@ -31,6 +31,9 @@ public:
     int ExamNo() const;
     void SetExamNo(int examNo);
 
+    // Closes the tables (when created), so that none holds the connection.
+    void CloseTables();
+
     // Where the extra fields come from (not owned; nullptr for none). Read each time a table opens.
     void SetExtraFieldSource(const IExtraFieldSource* source);
 

@@ -105,7 +105,7 @@ void TtwDataset::Open()
     } else {
         QSqlDatabase db = Database();
         if (!db.isOpen()) {
-            throw EDatabaseError(QStringLiteral("The database connection \"%1\" is not open.").arg(FConnectionName));
+            RaiseNotOpen(db, QStringLiteral("The database connection \"%1\" is not open.").arg(FConnectionName));
         }
         FWriteTable = UpdateTableName();
         DiscoverIdentity();
@@ -701,16 +701,14 @@ void TtwDataset::Post()
             FParts->Identity.BindCondition(statement, position, FParts->Rows, FCurrent, byRowId);
         }
         if (!query.exec()) {
-            const QString error = query.lastError().text();
-            query.finish();
-            throw EDatabaseError(QStringLiteral("The row could not be saved: %1").arg(error));
+            RaiseStatementError(query, QStringLiteral("The row could not be saved: %1").arg(query.lastError().text()));
         }
         bool located = false;
         try {
             located = NextSqlRow(query);
         } catch (const ESqlError& error) {
             query.finish();
-            throw EDatabaseError(QStringLiteral("The row could not be saved: %1").arg(error.Message()));
+            RaiseDatabaseError(error, QStringLiteral("The row could not be saved: %1").arg(error.Message()));
         }
         if (!located) {
             query.finish();
@@ -786,7 +784,7 @@ void TtwDataset::Delete()
     FParts->Identity.BindCondition(statement, 0, FParts->Rows, FCurrent, byRowId);
     QSqlQuery& query = statement.Query;
     if (!query.exec()) {
-        throw EDatabaseError(QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
+        RaiseStatementError(query, QStringLiteral("The row could not be deleted: %1").arg(query.lastError().text()));
     }
     query.finish();
     const int row = FCurrent;

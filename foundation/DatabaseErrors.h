@@ -1,15 +1,27 @@
 #pragma once
 
+#include <exception>
 #include <utility>
 
 #include "platform/sql/SqlError.h"
 #include "foundation/Exceptions.h"
 
-// The SQL layer below the foundation raises ESqlError; the program catches EDatabaseError. These turn one into the
-// other where foundation and data code calls the SQL layer.
+class QSqlDatabase;
+class QSqlQuery;
 
-// Raises the SQL layer's failure as EDatabaseError, keeping the driver's words.
+// The SQL layer below the foundation raises ESqlError; the program catches EDatabaseError. These turn one into the
+// other where foundation and data code calls the SQL layer. A lost connection stays one (EConnectionLost).
+
+// Raises the SQL layer's failure as EDatabaseError, keeping the driver's words, or with the message given.
 [[noreturn]] void RaiseDatabaseError(const ESqlError& error);
+[[noreturn]] void RaiseDatabaseError(const ESqlError& error, const QString& message);
+// Raises the failure of a statement run straight on its query with the message (finishing the query first).
+[[noreturn]] void RaiseStatementError(QSqlQuery& query, const QString& message);
+// Raises with the message that the connection is not open: a lost one where the driver closed it as gone.
+[[noreturn]] void RaiseNotOpen(const QSqlDatabase& db, const QString& message);
+
+// Whether the error is a statement that failed because the connection to the database server is gone.
+bool IsConnectionLost(const std::exception& error);
 
 // Runs work and turns a failure of the SQL layer into EDatabaseError.
 template <class TWork> decltype(auto) WithDatabaseErrors(TWork&& work)

@@ -15,3 +15,12 @@ class EDatabaseError : public ETwError
 public:
     using ETwError::ETwError;
 };
+
+// A database statement failed because the connection to the database server is gone (the server restarted, or the
+// session was ended): every later statement fails too until the program connects again. The message is what failed,
+// in the server's words.
+class EConnectionLost final : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};

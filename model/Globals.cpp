@@ -695,11 +695,12 @@ void TGlobals::SetUserGlobals()
     if (!FUserIni) {
         return;
     }
-    // The current examination is saved even when the other settings fail.
-    const auto saveCurrent = qScopeGuard([this] { SaveCurrentExam(FCurrentExam); });
     FUserIni->WriteString(ExamsSection, QStringLiteral("Sort"), FOptions.ExamSort);
     FUserIni->WriteBool(ConfigSection, QStringLiteral("DeletedVisible"), FDeletedVisible);
     FUserIni->WriteInteger(ConfigSection, QStringLiteral("DesignerColor"), FOptions.DesignerColor);
+    // Stored with the current examination, in one store. Not from a scope guard: a store that fails (the connection
+    // gone) must raise, which a guard cannot without ending the program.
+    SaveCurrentExam(FCurrentExam);
 }
 
 void TGlobals::SaveCurrentExam(int examNo)

@@ -17,7 +17,12 @@ TCandidateDeletion::TCandidateDeletion(const QSqlDatabase& connection,
 
 TCandidateDeletion::~TCandidateDeletion()
 {
-    FLocks->ReleaseAll();
+    try {
+        FLocks->ReleaseAll();
+    } catch (const std::exception&) {
+        // A destructor must not raise (the work's own error may be on its way): a lock that cannot be removed, as
+        // when the connection is gone, stays a row until maintenance removes all locks.
+    }
 }
 
 QString TCandidateDeletion::PrintedMessage(const QString& label, int selected, int printed)

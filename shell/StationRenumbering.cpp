@@ -117,7 +117,12 @@ TStationRenumbering::TStationRenumbering(const QSqlDatabase& connection,
 
 TStationRenumbering::~TStationRenumbering()
 {
-    FLocks->ReleaseAll();
+    try {
+        FLocks->ReleaseAll();
+    } catch (const std::exception&) {
+        // A destructor must not raise (the work's own error may be on its way): a lock that cannot be removed, as
+        // when the connection is gone, stays a row until maintenance removes all locks.
+    }
 }
 
 QString TStationRenumbering::LockObject(int examNo, int number)

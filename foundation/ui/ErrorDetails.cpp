@@ -1,6 +1,8 @@
 #include "foundation/ui/ErrorDetails.h"
 
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
+#include "foundation/ui/ConnectionLost.h"
 #include "foundation/ui/MessageBox.h"
 
 QString ExceptionText(const std::exception& e)
@@ -18,6 +20,10 @@ void ShowErrorDetails(const QString& msg, const std::exception* e)
         TMessageBox::Show(nullptr, QMessageBox::Critical, QString(), msg, QMessageBox::Ok);
         return;
     }
+    if (IsConnectionLost(*e)) {
+        ShowConnectionLost(*e);
+        return;
+    }
     const QString text = msg + QStringLiteral("\n\nDo you want to see the details of this problem ?");
     if (TMessageBox::Show(nullptr, QMessageBox::Critical, QString(), text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes) {
@@ -27,5 +33,18 @@ void ShowErrorDetails(const QString& msg, const std::exception* e)
 
 void ShowException(const std::exception& e)
 {
+    if (IsConnectionLost(e)) {
+        ShowConnectionLost(e);
+        return;
+    }
     TMessageBox::Show(nullptr, QMessageBox::Critical, QString(), ExceptionText(e), QMessageBox::Ok);
+}
+
+void ShowErrorsOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
 }

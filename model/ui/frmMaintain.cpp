@@ -1,15 +1,12 @@
 #include "model/ui/frmMaintain.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 
 #include "foundation/Plurals.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/User.h"
 #include "data/dmOSCEADOData.h"
-#include "data/dmUser.h"
-#include "model/Globals.h"
-#include "model/MainWindowPort.h"
+#include "model/DatabaseReconnect.h"
 
 namespace
 {
@@ -70,26 +67,12 @@ QSqlDatabase TfrmMaintain::GetConnection() const
 
 void TfrmMaintain::Reconnect()
 {
-    if (TdmOSCEADOData* data = TdmOSCEADOData::Instance()) {
-        data->Connect();
-    }
-    if (!Globals().LoginUser(false)) {
-        FLogonRefused = true;
-        QCoreApplication::quit();
-    }
+    FLogonRefused = !ReconnectDatabase();
 }
 
 void TfrmMaintain::Disconnect()
 {
-    MainWindowPort().CloseChildForms();
-    if (Globals().Logon()) {
-        if (TdmUser* users = TdmUser::Instance()) {
-            Globals().User().LogoutUser(&users->dsADOUser());
-        }
-    }
-    if (TdmOSCEADOData* data = TdmOSCEADOData::Instance()) {
-        data->CloseDatabase();
-    }
+    DisconnectDatabase();
 }
 
 QString TfrmMaintain::RemoveResponsesText() const

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include "platform/sql/PostgresHandles.h"
 #include "platform/sql/SqlError.h"
 
 namespace
@@ -63,18 +64,6 @@ namespace
         default:
             return QMetaType::fromType<QString>();
         }
-    }
-
-    // The Qt driver's own connection when it is a PostgreSQL one.
-    PGconn* DriverPostgresHandle(const QSqlDatabase& db)
-    {
-        const QVariant handle = db.driver() != nullptr ? db.driver()->handle() : QVariant();
-        // The driver names the handle's type by libpq's structure.
-        if (!handle.isValid()
-            || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)) {
-            return nullptr;
-        }
-        return *static_cast<PGconn* const*>(handle.constData());
     }
 
     // The statement with its "?" placeholders numbered as the server takes them ($1, $2, ...); a question mark inside
@@ -186,7 +175,7 @@ namespace
 std::unique_ptr<TPostgresRowReader>
 TPostgresRowReader::OpenBeside(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
-    PGconn* driver = DriverPostgresHandle(db);
+    PGconn* driver = PostgresDriverHandle(db.driver());
     if (driver == nullptr || PQtransactionStatus(driver) != PQTRANS_IDLE) {
         return nullptr;
     }

@@ -21,3 +21,11 @@ private:
     QString FStatement;
     QSqlError FError;
 };
+
+// A statement failed because the connection to the server is gone (see ConnectionLoss.h): every later statement on
+// the connection fails too, and the server has rolled back whatever transaction was open on it.
+class ESqlConnectionLost final : public ESqlError
+{
+public:
+    using ESqlError::ESqlError;
+};

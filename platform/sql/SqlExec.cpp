@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include "platform/sql/ConnectionLoss.h"
 #include "platform/sql/SqlError.h"
 
 namespace
@@ -10,6 +11,12 @@ namespace
     [[noreturn]] void RaiseFailed(const QSqlQuery& query, const QString& sql)
     {
         const QSqlError error = query.lastError();
+        if (SqlConnectionLost(query.driver(), error)) {
+            // A connection the driver has closed runs nothing and says nothing.
+            const QString text = error.text().trimmed();
+            throw ESqlConnectionLost(
+                text.isEmpty() ? QStringLiteral("There is no connection to the database server.") : text, sql, error);
+        }
         throw ESqlError(error.text().trimmed(), sql, error);
     }
 

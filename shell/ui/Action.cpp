@@ -2,7 +2,7 @@
 
 #include <QActionGroup>
 
-#include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/ConnectionLost.h"
 
 TAction::TAction(const TActionDef& def, QObject* parent)
     : QAction(def.Caption, parent)
@@ -75,11 +75,5 @@ void TAction::Rebind(QObject* receiver, std::function<void()> command)
 
 void BindCommand(TAction& action, QObject* receiver, std::function<void()> command)
 {
-    action.Rebind(receiver, [command = std::move(command)] {
-        try {
-            command();
-        } catch (const std::exception& error) {
-            ShowException(error);
-        }
-    });
+    action.Rebind(receiver, [command = std::move(command)] { RunCommand(command); });
 }

@@ -36,5 +36,5 @@ private:
 };
 
 // Binds a window's command to the action (see Rebind); an error of the command ends the command, never the
-// program: it is shown in the error box.
+// program: it is shown in the error box (RunCommand).
 void BindCommand(TAction& action, QObject* receiver, std::function<void()> command);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include "foundation/ui/ConnectionLost.h"
 #include "data/ConnectInteraction.h"
 #include "data/ExamAudit.h"
 #include "data/dmOSCEADOData.h"
@@ -10,6 +11,7 @@
 #include "data/dmUser.h"
 #include "data/ui/frmAuditMaintain.h"
 #include "data/ui/frmLoggedInUsers.h"
+#include "model/DatabaseReconnect.h"
 #include "model/Globals.h"
 #include "model/OSCE.h"
 #include "model/ui/frmMaintain.h"
@@ -33,6 +35,12 @@ TToolsCommands::TToolsCommands(TfrmOSCEMain& window)
     bind(actToolsSheets, &TToolsCommands::Sheets);
     bind(actToolsViewAuditLog, &TToolsCommands::ViewAuditLog);
     bind(actToolsAuditMaintain, &TToolsCommands::AuditMaintain);
+    SetReconnectHandler([this] { ReconnectAfterLoss(); });
+}
+
+TToolsCommands::~TToolsCommands()
+{
+    SetReconnectHandler({});
 }
 
 std::unique_ptr<TOSCE> TToolsCommands::LoadCurrentExam() const
@@ -125,6 +133,22 @@ bool TToolsCommands::Reconnect(const TfrmOptions& dialog)
     }
     FWindow.Actions().Action(actViewExams)->trigger();
     return true;
+}
+
+void TToolsCommands::ReconnectAfterLoss()
+{
+    DisconnectDatabase();
+    try {
+        if (!ReconnectDatabase()) {
+            return;
+        }
+    } catch (const EConnectionAbandoned&) {
+        QCoreApplication::exit(EConnectionAbandoned::ExitCode);
+        return;
+    }
+    // What the session read over the old connection is read again over the new one.
+    Globals().GetGlobals(true, true);
+    FWindow.Actions().Action(actViewExams)->trigger();
 }
 
 void TToolsCommands::ExamTemplateOptions()

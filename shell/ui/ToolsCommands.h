@@ -13,7 +13,8 @@ class TfrmOptions;
 // the audit log with its upkeep.
 // Bound to the window's actions when made. After the options changed the database, the program connects to the
 // new one, reads its settings and definitions and asks for a new log-on; a failed connection ends the program with
-// a non-zero exit code, a refused log-on with 0.
+// a non-zero exit code, a refused log-on with 0. After the connection to the database server was lost, Reconnect
+// in the error box makes the connection again as database maintenance does around a restore.
 class TToolsCommands final : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ class TToolsCommands final : public QObject
 
 public:
     explicit TToolsCommands(TfrmOSCEMain& window);
+    ~TToolsCommands() override;
 
 private:
     void Options();
@@ -31,6 +33,9 @@ private:
     void AuditMaintain();
     // Connects to the database the options dialog chose and logs on again; false when the program is to end.
     bool Reconnect(const TfrmOptions& dialog);
+    // Lets go of the lost connection everywhere, connects and logs on again, re-reads the session's settings and
+    // shows the examinations.
+    void ReconnectAfterLoss();
     // The session's current examination loaded over the examination table; none when no examination is current
     // or it no longer exists.
     std::unique_ptr<TOSCE> LoadCurrentExam() const;

@@ -771,7 +771,7 @@ void TfrmCandChild::DeleteCandidates()
     }
     table.DisableControls();
     const auto end = qScopeGuard([this, &table] {
-        table.Refresh();
+        ShowErrorsOf([&table] { table.Refresh(); });
         table.EnableControls();
         FUi->dbgCands->clearSelection();
         UpdateStatusText();

@@ -216,9 +216,13 @@ void TfrmExamChild::showEvent(QShowEvent* event)
 void TfrmExamChild::hideEvent(QHideEvent* event)
 {
     if (HasSession() && !isModal()) {
-        Globals().SetCurrentExam(SelectedExamNo());
-        Globals().Options().ExamSort = dbgExams->SortState();
-        Globals().SetUserGlobals();
+        // Stored as the list hides, which an event must not raise out of (a connection that is gone, say): the
+        // list hides all the same.
+        ShowErrorsOf([this] {
+            Globals().SetCurrentExam(SelectedExamNo());
+            Globals().Options().ExamSort = dbgExams->SortState();
+            Globals().SetUserGlobals();
+        });
     }
     if (FMain != nullptr) {
         ShowMainWindowBars(false);

@@ -626,7 +626,7 @@ void TfrmStationChild::DeleteStation()
     UpdateStationActions(false);
     fTable->DisableControls();
     const auto end = qScopeGuard([this] {
-        fTable->Refresh();
+        ShowErrorsOf([this] { fTable->Refresh(); });
         fTable->EnableControls();
         UpdateView();
         SelectCurrentRow();
@@ -694,7 +694,7 @@ void TfrmStationChild::RenumberStation(bool up)
     fTable->DisableControls();
     int located = number;
     const auto end = qScopeGuard([this, &located] {
-        fTable->Refresh();
+        ShowErrorsOf([this] { fTable->Refresh(); });
         fTable->EnableControls();
         UpdateStationActions(true);
         LocateStation(located);

@@ -1,0 +1,108 @@
+#include "foundation/ui/ConnectionLost.h"
+
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/MessageBox.h"
+
+namespace
+{
+    struct TReconnectState
+    {
+        std::function<void()> Handler;
+        // How many commands are running, one inside another.
+        int Commands = 0;
+        bool Requested = false;
+        // The loss was said during the running command: what else fails of it for the same reason is not said again.
+        bool Said = false;
+        bool Reconnecting = false;
+    };
+
+    TReconnectState& ReconnectState()
+    {
+        static TReconnectState state;
+        return state;
+    }
+
+    void Reconnect()
+    {
+        TReconnectState& state = ReconnectState();
+        state.Requested = false;
+        if (!state.Handler) {
+            return;
+        }
+        state.Reconnecting = true;
+        const auto done = qScopeGuard([&state] { state.Reconnecting = false; });
+        try {
+            state.Handler();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        }
+    }
+} // namespace
+
+void SetReconnectHandler(std::function<void()> reconnect)
+{
+    ReconnectState().Handler = std::move(reconnect);
+}
+
+void ShowConnectionLost(const std::exception& error)
+{
+    TReconnectState& state = ReconnectState();
+    // Letting go of the lost connection meets it again (what windows store as they close): that is the loss being
+    // mended, said already. Connecting again asks the user itself when it fails.
+    if (state.Reconnecting) {
+        return;
+    }
+    if (state.Commands > 0) {
+        if (state.Said) {
+            return;
+        }
+        state.Said = true;
+    }
+    const bool offer = static_cast<bool>(state.Handler);
+    const QString details = ExceptionText(error);
+    const auto answer = TMessageBox::Show(nullptr,
+                                          QMessageBox::Critical,
+                                          QString(),
+                                          QStringLiteral("The connection to the database server was lost."),
+                                          offer ? QMessageBox::Retry | QMessageBox::Close : QMessageBox::Close,
+                                          offer ? QMessageBox::Retry : QMessageBox::Close,
+                                          [offer, details](QMessageBox& box) {
+                                              box.setDetailedText(details);
+                                              if (offer) {
+                                                  box.button(QMessageBox::Retry)->setText(QStringLiteral("Reconnect"));
+                                              }
+                                          });
+    if (!offer || answer != QMessageBox::Retry) {
+        return;
+    }
+    // Inside a command the stack still holds the command's windows and tables: they go first.
+    if (state.Commands > 0) {
+        state.Requested = true;
+    } else {
+        Reconnect();
+    }
+}
+
+void RunCommand(const std::function<void()>& command)
+{
+    TReconnectState& state = ReconnectState();
+    {
+        ++state.Commands;
+        const auto ended = qScopeGuard([&state] { --state.Commands; });
+        try {
+            command();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        }
+    }
+    if (state.Commands > 0) {
+        return;
+    }
+    state.Said = false;
+    if (state.Requested) {
+        Reconnect();
+    }
+}

@@ -1,0 +1,225 @@
+#include <QPointer>
+#include <QTest>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseIniFile.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/TwDBGrid.h"
+#include "data/UpgradeDatabase.h"
+#include "data/dmOSCEADOData.h"
+#include "data/dmOSCECandData.h"
+#include "data/twExamTable.h"
+#include "model/Globals.h"
+#include "model/MainWindowPort.h"
+#include "shell/ui/Action.h"
+#include "shell/ui/ActionRegistry.h"
+#include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmExamChild.h"
+#include "shell/ui/frmOSCEMain.h"
+#include "tests/model/SessionFixture.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/ReadCut.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace
+{
+    const QString LostText = QStringLiteral("The connection to the database server was lost.");
+} // namespace
+
+// The main window over a session on the PostgreSQL test server (skipped when none runs), with its examination list
+// and candidate list, whose session another session ends: the next command says that the connection was lost and
+// offers Reconnect, which connects and logs on again; the command that failed is not run again, and what it was
+// writing is stored whole or not at all.
+class TTestConnectionLoss : public QObject, protected TSessionFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aSessionEndedBetweenCommandsIsSaidAndMadeAgain();
+    void closeLeavesItLostAndTheNextCommandSaysItAgain();
+    void aSessionEndedDuringADeletionStoresNoneOfIt();
+
+private:
+    void Trigger(TActionId id);
+    // Shows the candidates of examination 7 and selects the rows given.
+    void ShowCandidates(const QList<int>& selected = {});
+    // Ends the session of the program's main connection from the test's own.
+    void EndProgramSession();
+    int StoredCandidates();
+    QSqlDatabase MainDb() const;
+
+    std::unique_ptr<TestSupport::TTempHome> FHome;
+    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
+    std::unique_ptr<TfrmOSCEMain> FWindow;
+    QPointer<TfrmExamChild> FExams;
+    QPointer<TfrmCandChild> FCands;
+};
+
+void TTestConnectionLoss::init()
+{
+    if (!TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
+    }
+    TMessageBox::SetNextAnswers({});
+    TMessageBox::ResetCounters();
+    FHome = std::make_unique<TestSupport::TTempHome>();
+    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skPostgreSQL);
+    QSqlDatabase& db = FDatabase->Db();
+    QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
+    for (int ref = 1; ref <= 3; ++ref) {
+        ExecSql(db,
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, examday, session, circuit, "
+                               "startstn, printed) VALUES (7, ?, ?, ?, '(not used)', '(not used)', '(not used)', -1, "
+                               "0)"),
+                {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Person %1").arg(ref)});
+    }
+    // Log-on switched off: the administrator is taken without a box.
+    TDatabaseIniFile ini(db);
+    ini.ChangeRoot(GetProductName(), true);
+    ini.WriteString(QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
+    ini.UpdateFile();
+    MakeSession(*FDatabase);
+    QVERIFY(!FGlobals->ConnectAtStartup().has_value());
+    QVERIFY(FGlobals->LoginUser(false));
+    FGlobals->SetCurrentExam(7);
+    FWindow = std::make_unique<TfrmOSCEMain>();
+    SetMainWindowPort(FWindow.get());
+    FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
+    FExams = new TfrmExamChild;
+    FExams->setParent(FWindow.get(), Qt::Widget);
+    FWindow->SetChild(TfrmOSCEMain::cvExams, FExams, [this] { FExams->SetMainWindow(FWindow.get()); });
+    FCands = new TfrmCandChild;
+    FCands->setParent(FWindow.get(), Qt::Widget);
+    FWindow->SetChild(TfrmOSCEMain::cvCandidates, FCands, [this] {
+        FCands->SetMainWindow(FWindow.get());
+        FCands->SetExam(FWindow->CurrentExamObject());
+        FCands->SetExaminers(FWindow->Examiners());
+    });
+    FWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    Trigger(actViewExams);
+    QVERIFY2(FExams->isVisible(), qPrintable(TMessageBox::LastText()));
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+}
+
+void TTestConnectionLoss::cleanup()
+{
+    SetMainWindowPort(nullptr);
+    FWindow.reset();
+    CloseSession();
+    FDatabase.reset();
+    FHome.reset();
+}
+
+void TTestConnectionLoss::Trigger(TActionId id)
+{
+    TAction* action = FWindow->Actions().Action(id);
+    QVERIFY(action->HasHandler());
+    action->setEnabled(true);
+    action->trigger();
+}
+
+void TTestConnectionLoss::ShowCandidates(const QList<int>& selected)
+{
+    Trigger(actViewCands);
+    QVERIFY2(FCands->isVisible(), qPrintable(TMessageBox::LastText()));
+    QCOMPARE(FCand->dsCand().RecordCount(), 3);
+    auto* grid = FCands->findChild<TTwDBGrid*>(QStringLiteral("dbgCands"));
+    grid->clearSelection();
+    for (const int row : selected) {
+        grid->selectionModel()->select(grid->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void TTestConnectionLoss::EndProgramSession()
+{
+    QVERIFY(TestSupport::CutOtherSessions(FDatabase->Db(), TestSupport::scTerminate) >= 1);
+}
+
+int TTestConnectionLoss::StoredCandidates()
+{
+    return SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 7")).toInt();
+}
+
+QSqlDatabase TTestConnectionLoss::MainDb() const
+{
+    return QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
+}
+
+void TTestConnectionLoss::aSessionEndedBetweenCommandsIsSaidAndMadeAgain()
+{
+    ShowCandidates();
+    EndProgramSession();
+    TMessageBox::SetNextAnswers({QMessageBox::Retry});
+    Trigger(actViewExams);
+    // Said once, as the lost connection; Reconnect made it again, logged on and showed the examinations.
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(), LostText);
+    QSqlDatabase main = MainDb();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
+    QCOMPARE(FGlobals->UserLevel(), ulAdministrator);
+    QVERIFY(FExams->isVisible());
+    QCOMPARE(FExams->DataSet()->RecordCount(), 1);
+
+    // The next commands work on the new connection, the candidates' writes too.
+    ShowCandidates({0});
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    Trigger(actCandsDelete);
+    QCOMPARE(TMessageBox::ShownCount(), 2);
+    QCOMPARE(StoredCandidates(), 2);
+    QCOMPARE(FCand->dsCand().RecordCount(), 2);
+}
+
+void TTestConnectionLoss::closeLeavesItLostAndTheNextCommandSaysItAgain()
+{
+    EndProgramSession();
+    TMessageBox::SetNextAnswers({QMessageBox::Close});
+    Trigger(actViewCands);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(), LostText);
+    TMessageBox::SetNextAnswers({QMessageBox::Retry});
+    Trigger(actViewExams);
+    QCOMPARE(TMessageBox::ShownCount(), 2);
+    QCOMPARE(TMessageBox::LastText(), LostText);
+    ShowCandidates();
+    QCOMPARE(TMessageBox::ShownCount(), 2);
+}
+
+void TTestConnectionLoss::aSessionEndedDuringADeletionStoresNoneOfIt()
+{
+    // The server ends the program's session as the second of the candidates is deleted, the first already gone
+    // inside the transaction.
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db,
+            QStringLiteral("CREATE FUNCTION end_session_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF (SELECT COUNT(*) FROM cands WHERE examno = 7) < 3 THEN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
+                           "RETURN OLD; END $$"));
+    ExecSql(db,
+            QStringLiteral("CREATE TRIGGER end_session BEFORE DELETE ON cands FOR EACH ROW "
+                           "EXECUTE FUNCTION end_session_part_way()"));
+    ShowCandidates({0, 1, 2});
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Retry});
+    Trigger(actCandsDelete);
+    QCOMPARE(TMessageBox::ShownCount(), 2);
+    QCOMPARE(TMessageBox::LastText(), LostText);
+    QCOMPARE(StoredCandidates(), 3);
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Deleted%'")).toInt(), 0);
+    // The deletion's record locks are rows, which the lost connection could not remove: they stay, for maintenance.
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM locks WHERE type = 'cands'")).toInt(), 3);
+
+    // Reconnected: the list reads every candidate again.
+    ExecSql(db, QStringLiteral("DROP TRIGGER end_session ON cands"));
+    ShowCandidates();
+    QCOMPARE(TMessageBox::ShownCount(), 2);
+}
+
+VT_QTEST_MAIN(TTestConnectionLoss)
+#include "TestConnectionLoss.moc"
