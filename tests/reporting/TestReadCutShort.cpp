@@ -6,6 +6,7 @@
 
 #include "platform/base/TwError.h"
 #include "platform/sql/SqlExec.h"
+#include "foundation/Clock.h"
 #include "model/Globals.h"
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
@@ -50,10 +51,14 @@ namespace
             }
             FPrompt.emplace();
             FScope.emplace(*FPrompt);
+            // The results made before and after a cut are compared whole, the footer's time too: a minute that turns
+            // between them is no difference of theirs.
+            TClock::SetSource([] { return QDateTime(QDate(2026, 3, 2), QTime(8, 1)); });
         }
 
         void TearDown() override
         {
+            TClock::SetSource({});
             FWindows.ProgressValue = nullptr;
             FScope.reset();
             FPrompt.reset();
