@@ -1,5 +1,8 @@
 #include "model/SessionDefinitions.h"
 
+#include <memory>
+#include <vector>
+
 #include "data/twQuery.h"
 #include "model/ModelNames.h"
 
@@ -34,24 +37,35 @@ TClientDefs& TSessionDefinitions::ClientList(TOSCEStyle style)
 
 void TSessionDefinitions::LoadSheets(const QString& connectionName, const QString& questionLabel)
 {
+    // Every definition is read (its areas too) before a list changes: a read that fails part-way leaves the lists
+    // as they were, never a part of them.
+    std::vector<std::unique_ptr<TSheetDef>> sheets;
+    LoadDefinitions<TSheetDef>(
+        connectionName, questionLabel, dfSheet, [&sheets](std::unique_ptr<TSheetDef> definition) {
+            sheets.push_back(std::move(definition));
+        });
+    std::vector<std::unique_ptr<TClientDef>> clients;
+    LoadDefinitions<TClientDef>(
+        connectionName, questionLabel, dfClient, [&clients](std::unique_ptr<TClientDef> definition) {
+            clients.push_back(std::move(definition));
+        });
     FSheetList.Clear();
-    LoadDefinitions<TSheetDef>(connectionName, questionLabel, dfSheet, [this](std::unique_ptr<TSheetDef> definition) {
+    for (std::unique_ptr<TSheetDef>& definition : sheets) {
         const QString description = definition->fDescription;
         FSheetList.AddObject(description, std::move(definition));
-    });
+    }
     for (TClientDefs& list : FClientLists) {
         list.Clear();
     }
-    LoadDefinitions<TClientDef>(
-        connectionName, questionLabel, dfClient, [this](std::unique_ptr<TClientDef> definition) {
-            for (std::size_t style = 0; style < FClientLists.size(); ++style) {
-                if (definition->fStyle == OSCEStyleShortNames[style]) {
-                    const QString description = definition->fDescription;
-                    FClientLists[style].AddObject(description, std::move(definition));
-                    return;
-                }
+    for (std::unique_ptr<TClientDef>& definition : clients) {
+        for (std::size_t style = 0; style < FClientLists.size(); ++style) {
+            if (definition->fStyle == OSCEStyleShortNames[style]) {
+                const QString description = definition->fDescription;
+                FClientLists[style].AddObject(description, std::move(definition));
+                break;
             }
-        });
+        }
+    }
 }
 
 bool TSessionDefinitions::LoadSheet(TSheetDef& definition, const QString& connectionName, TtwDataset& sheets)

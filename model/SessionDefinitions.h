@@ -23,7 +23,8 @@ public:
     TClientDefs& ClientList(TOSCEStyle style);
 
     // Reloads every list from the table on the connection (rows and areas); each definition names new areas with
-    // the question label. A client definition goes into the list whose style code equals its own exactly.
+    // the question label. A client definition goes into the list whose style code equals its own exactly. A read that
+    // fails raises and leaves the lists as they were.
     void LoadSheets(const QString& connectionName, const QString& questionLabel);
     // Fills the definition with the listed definition of its file name (ignoring case), or else with the table's row
     // of that name in the sheets dataset (row and details); false when neither has one, the definition then as it

@@ -257,6 +257,10 @@ bool TOSCESheet::AcceptDocument(const QByteArray& data, const QByteArray& densit
     if (fOSCE == nullptr || fSheetDef == nullptr || fCandTable == nullptr) {
         throw EScannerError(QStringLiteral("The sheet has no examination to accept it into."));
     }
+    // Closed by a write that failed and could not read the candidates again.
+    if (!fCandTable->Active()) {
+        fCandTable->Open();
+    }
     TSheetState s;
     s.Cand = std::make_unique<TCandidate>(fOSCE->fClientDef ? &fOSCE->fClientDef->ExtraFields() : nullptr);
     fExtras.clear();
@@ -877,8 +881,14 @@ void TOSCESheet::Write(TSheetState& s)
         transaction.Commit();
     } catch (...) {
         if (s.NewCand) {
-            // The candidate appended in memory went with the transaction.
-            fCandTable->Refresh();
+            // The candidate appended in memory went with the transaction. Where the table cannot be read again
+            // either, it is closed rather than kept with a candidate that is not on file (the next sheet opens it
+            // again); the error that stopped the write is the one told.
+            try {
+                fCandTable->Refresh();
+            } catch (const std::exception&) {
+                fCandTable->Close();
+            }
         }
         throw;
     }

@@ -29,6 +29,7 @@
 #include "model/TopicList.h"
 #include "tests/model/ModelSessionFixture.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/ReadCut.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -319,6 +320,54 @@ TEST_P(TGlobalsTest, TopicsOfTheTemplateAndOfAnExamination)
     WriteSetting(QStringLiteral("exam6"), QStringLiteral("Topics"), QStringLiteral("two"), QStringLiteral("x"));
     FGlobals->ExamIni()->Refresh();
     EXPECT_THROW(FGlobals->GetTopics(read, 6, QStringLiteral("Topics")), EConvertError);
+}
+
+// The definition lists read again while a sheet's areas cannot be read, a damaged page met part-way: the read raises
+// and the session keeps the lists it had, whole, never the definitions read before the damage.
+TEST_P(TGlobalsTest, DefinitionListsReadAgainCutShortStayAsTheyWere)
+{
+    if (Kind() != TSqlDialectKind::skSQLite) {
+        GTEST_SKIP() << "a damaged page is SQLite's";
+    }
+    ASSERT_FALSE(FGlobals->ConnectAtStartup().has_value());
+    TtwTable sheets;
+    sheets.SetDatabaseName(TdmOSCEADOData::dbOSCEMain());
+    sheets.SetTableName(QStringLiteral("sheets"));
+    const auto save = [&sheets](TSheetDef& definition, const char* fileName) {
+        definition.fFileName = QString::fromLatin1(fileName);
+        definition.fDescription = QString::fromLatin1(fileName);
+        definition.SaveToDatabase(sheets, {ssoFields});
+        QSqlDatabase db = sheets.Database();
+        return SqlScalar(
+            db, QStringLiteral("SELECT id FROM sheets WHERE filename = ?"), {QString::fromLatin1(fileName)});
+    };
+    TSheetDef first;
+    const QVariant firstId = save(first, "first");
+    TClientDef client;
+    client.fExamStyle = osOSCE;
+    save(client, "client");
+    TSheetDef second;
+    const QVariant secondId = save(second, "second");
+    // The first sheet's one area on the table's first page, the second's many on the pages after it.
+    constexpr int Areas = 400;
+    ExecSql(Db(), QStringLiteral("INSERT INTO areas (id, sheetid, number) VALUES (1, ?, 1)"), {firstId});
+    ExecSql(Db(),
+            QStringLiteral("INSERT INTO areas (id, sheetid, number, name) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                           "SELECT n + 1 FROM s WHERE n < ?) SELECT n + 1, ?, n, ? FROM s"),
+            {Areas, secondId, QString(90, u'x')});
+    FGlobals->LoadSheets();
+    ASSERT_EQ(FGlobals->SheetList().Count(), 2);
+    ASSERT_EQ(FGlobals->ClientList(osOSCE).Count(), 1);
+
+    Db().close();
+    QSqlDatabase main = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
+    ASSERT_TRUE(TestSupport::DamageMiddleLeafPage(main, QStringLiteral("areas")));
+    ASSERT_TRUE(Db().open());
+    EXPECT_THROW(FGlobals->LoadSheets(), ETwError);
+    ASSERT_EQ(FGlobals->SheetList().Count(), 2);
+    EXPECT_EQ(FGlobals->SheetList().Strings(1), QStringLiteral("second"));
+    EXPECT_EQ(FGlobals->SheetList().Objects(1)->fSheetAreas.Count(), Areas);
+    EXPECT_EQ(FGlobals->ClientList(osOSCE).Count(), 1);
 }
 
 TEST_P(TGlobalsTest, DefinitionListsAndLookUps)

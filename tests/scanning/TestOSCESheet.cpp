@@ -376,6 +376,39 @@ namespace
         EXPECT_EQ(Rows(QStringLiteral("candref = 1")), 4);
     }
 
+    // A new candidate's sheet whose write loses the session after the candidate's row went in, so that the candidates
+    // cannot be read again either: the sheet is refused, and once connected the candidates are read again, so that a
+    // sheet naming the reference the lost candidate had is refused too, never stored for a candidate not on file.
+    TEST_P(OSCESheetAcceptance, AWriteWhoseSessionEndsKeepsNoCandidateThatIsNotOnFile)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "a session ended part-way through a write is PostgreSQL's";
+        }
+        Exam->OSCE.fScanCandidates = true;
+        FSheet->SetPage(1);
+        ExecSql(Db(),
+                QStringLiteral("CREATE FUNCTION vt_end() RETURNS trigger AS $$ BEGIN "
+                               "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$ LANGUAGE plpgsql"));
+        ExecSql(
+            Db(),
+            QStringLiteral("CREATE TRIGGER vt_end BEFORE INSERT ON candresps FOR EACH ROW EXECUTE FUNCTION vt_end()"));
+        FPrompt.AddAnswers({pbOK});
+        EXPECT_FALSE(Accept(Document(IdRow(0, 0, 0, 0), "0042", "01", " S", " B AB  P    ")));
+        ASSERT_FALSE(FSheet->ScanLog().isEmpty());
+        EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("An Error occurred during data transfer")));
+
+        Db().close();
+        ASSERT_TRUE(Db().open());
+        ExecSql(Db(), QStringLiteral("DROP TRIGGER vt_end ON candresps"));
+        ASSERT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 1);
+        EXPECT_FALSE(Accept(Document(IdRow(1, 0, 1, 2), "    ", "01", " S", " B AB  P    ")));
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_TRUE(FSheet->ScanLog().last().contains(QStringLiteral("reference number 2 not found on file")))
+            << FSheet->ScanLog().last().toStdString();
+        ASSERT_TRUE(Accept(Document(IdRow(1, 0, 1, 1), "    ", "01", " S", " B AB  P    ")));
+        EXPECT_EQ(Rows(QStringLiteral("candref = 1")), 4);
+    }
+
     TEST_P(OSCESheetAcceptance, IdentificationFieldOfAnotherLengthRaises)
     {
         Exam->Def.fSheetIDLength = 31;
