@@ -386,6 +386,31 @@ private slots:
         QCOMPARE(TMessageBox::ShownCount(), 0);
     }
 
+    // Where the desktop has no program for an address, the window says so and names the page, the PDF or the link,
+    // and stays where it was.
+    void TheWindowSaysWhenNoProgramOpensAnAddress()
+    {
+        // The desktop answers false when its handler cannot be called: one without the slot stands for a desktop
+        // without a program for the address.
+        QObject nobody;
+        for (const char* scheme : {"file", "http", "https", "mailto"}) {
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &nobody, "NoProgram");
+        }
+        THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
+        TfrmHelp* help = TfrmHelp::Instance();
+        const QUrl shown = HelpShown();
+        TMessageBox::SetNextAnswers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+        help->actOpenInBrowser->trigger();
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("No web browser was found to open %1.").arg(shown.toString()));
+        help->actUserGuide->trigger();
+        QCOMPARE(TMessageBox::LastText(),
+                 QStringLiteral("No program was found to open %1.").arg(QStringLiteral(VT_USER_GUIDE_PDF)));
+        emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("mailto:office@example.org")));
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("No program was found to open mailto:office@example.org."));
+        QCOMPARE(TMessageBox::ShownCount(), 3);
+        QCOMPARE(HelpShown(), shown);
+    }
+
     // Without a PDF beside the program the window does not offer it.
     void TheUserGuideIsOfferedOnlyWhenInstalled()
     {
