@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include "foundation/ui/ConnectionLost.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "data/ConnectInteraction.h"
 #include "data/ExamAudit.h"
 #include "data/dmOSCEADOData.h"
@@ -67,7 +68,7 @@ void TToolsCommands::Options()
     const bool deletedVisible = session.DeletedVisible();
     const bool auditEnabled = session.Options().AuditEnabled;
     // The view comes back after the dialog is gone, also after an error or a cancel.
-    const auto reopen = qScopeGuard([this] { FWindow.ReopenCurrentView(); });
+    const auto reopen = qScopeGuard([this] { ShowErrorsOf([this] { FWindow.ReopenCurrentView(); }); });
     const std::unique_ptr<TOSCE> exam = LoadCurrentExam();
     TfrmOptions dialog(&FWindow);
     dialog.SetMainWindow(&FWindow);
@@ -156,8 +157,8 @@ void TToolsCommands::ExamTemplateOptions()
     TGlobals& session = Globals();
     // The current examination's settings come back and the view reopens, also after an error or a cancel.
     const auto restore = qScopeGuard([this, &session] {
-        session.GetGlobals(true, false);
-        FWindow.ReopenCurrentView();
+        ShowErrorsOf([&session] { session.GetGlobals(true, false); });
+        ShowErrorsOf([this] { FWindow.ReopenCurrentView(); });
     });
     TfrmOptions dialog(&FWindow);
     dialog.SetMainWindow(&FWindow);
@@ -204,7 +205,7 @@ void TToolsCommands::Sheets()
         return;
     }
     // Hidden or deleted definitions leave the choices at once, also when the list ended in an error.
-    const auto reload = qScopeGuard([] { Globals().LoadSheets(); });
+    const auto reload = qScopeGuard([] { ShowErrorsOf([] { Globals().LoadSheets(); }); });
     sheets->ShowDefinitionList(&FWindow);
 }
 

@@ -800,9 +800,11 @@ void TfrmCandChild::ImportList()
     HideFilterList();
     // The list shows what the import left, whichever way it ended.
     const auto refresh = qScopeGuard([this] {
-        RefreshData(this);
-        ShowColumns();
-        UpdateExamRecords();
+        ShowErrorsOf([this] {
+            RefreshData(this);
+            ShowColumns();
+            UpdateExamRecords();
+        });
         UpdateStatusText();
         SetActions();
     });

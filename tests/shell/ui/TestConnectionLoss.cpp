@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
@@ -17,11 +18,13 @@
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmOptions.h"
 #include "tests/model/SessionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
 
 namespace
 {
@@ -43,6 +46,8 @@ private slots:
     void aSessionEndedBetweenCommandsIsSaidAndMadeAgain();
     void closeLeavesItLostAndTheNextCommandSaysItAgain();
     void aSessionEndedDuringADeletionStoresNoneOfIt();
+    void aCommandThatReadsAgainAtItsEndSaysItOnce_data();
+    void aCommandThatReadsAgainAtItsEndSaysItOnce();
 
 private:
     void Trigger(TActionId id);
@@ -219,6 +224,36 @@ void TTestConnectionLoss::aSessionEndedDuringADeletionStoresNoneOfIt()
     ExecSql(db, QStringLiteral("DROP TRIGGER end_session ON cands"));
     ShowCandidates();
     QCOMPARE(TMessageBox::ShownCount(), 2);
+}
+
+// Commands whose end reads the session or the list again also after a failure: that read meets the lost connection
+// too, inside a scope guard, and is said once with the command's own failure.
+void TTestConnectionLoss::aCommandThatReadsAgainAtItsEndSaysItOnce_data()
+{
+    QTest::addColumn<TActionId>("command");
+    QTest::addColumn<bool>("candidates");
+    QTest::addRow("template options") << actToolsExamTemplateOptions << false;
+    QTest::addRow("options over the candidates") << actToolsOptions << true;
+}
+
+void TTestConnectionLoss::aCommandThatReadsAgainAtItsEndSaysItOnce()
+{
+    QFETCH(TActionId, command);
+    QFETCH(bool, candidates);
+    if (candidates) {
+        ShowCandidates();
+    }
+    EndProgramSession();
+    // Should the dialog open after all, it is cancelled.
+    TestSupport::WhenShown<TfrmOptions>(
+        [](TfrmOptions& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click(); });
+    TMessageBox::SetNextAnswers({QMessageBox::Retry});
+    Trigger(command);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(), LostText);
+    QSqlDatabase main = MainDb();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
+    QVERIFY(FExams->isVisible());
 }
 
 VT_QTEST_MAIN(TTestConnectionLoss)
