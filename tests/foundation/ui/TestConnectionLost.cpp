@@ -1,0 +1,97 @@
+#include <QTest>
+
+#include "foundation/Exceptions.h"
+#include "foundation/ui/ConnectionLost.h"
+#include "foundation/ui/ErrorDetails.h"
+#include "foundation/ui/MessageBox.h"
+#include "tests/support/QtTestMain.h"
+
+// The error boxes say a lost connection as such and offer Reconnect, which runs once the command that met it has
+// ended (at once outside a command); said once per command, whatever else of it fails for the same reason.
+class TestConnectionLost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+
+    void init()
+    {
+        TMessageBox::SetNextAnswers({});
+        TMessageBox::ResetCounters();
+        FReconnects = 0;
+        FCommandEnded = false;
+        FEndedBeforeReconnect = false;
+        SetReconnectHandler([this] {
+            ++FReconnects;
+            FEndedBeforeReconnect = FCommandEnded;
+        });
+    }
+
+    void cleanup()
+    {
+        SetReconnectHandler({});
+    }
+
+    void reconnectWaitsForTheCommandsEnd_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("reconnects");
+        QTest::addRow("Reconnect") << int(QMessageBox::Retry) << 1;
+        QTest::addRow("Close") << int(QMessageBox::Close) << 0;
+    }
+
+    void reconnectWaitsForTheCommandsEnd()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, reconnects);
+        TMessageBox::SetNextAnswers({static_cast<QMessageBox::StandardButton>(answer)});
+        RunCommand([this] {
+            // Shown inside the command by its own catch, then its end reads again and fails alike.
+            const EConnectionLost lost(QStringLiteral("server closed the connection unexpectedly"));
+            ShowErrorDetails(QStringLiteral("Could not save."), &lost);
+            QCOMPARE(FReconnects, 0);
+            FCommandEnded = true;
+            throw EConnectionLost(QStringLiteral("no connection to the server"));
+        });
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("The connection to the database server was lost."));
+        QCOMPARE(FReconnects, reconnects);
+        QCOMPARE(FEndedBeforeReconnect, reconnects > 0);
+    }
+
+    void outsideACommandReconnectsAtOnceAndSaysItEachTime()
+    {
+        TMessageBox::SetNextAnswers({QMessageBox::Retry, QMessageBox::Close});
+        ShowException(EConnectionLost(QStringLiteral("terminating connection due to administrator command")));
+        QCOMPARE(FReconnects, 1);
+        ShowException(EConnectionLost(QStringLiteral("no connection to the server")));
+        QCOMPARE(TMessageBox::ShownCount(), 2);
+        QCOMPARE(FReconnects, 1);
+    }
+
+    void withoutAWayToReconnectOnlyCloses()
+    {
+        SetReconnectHandler({});
+        TMessageBox::SetNextAnswers({QMessageBox::Retry});
+        RunCommand([] { throw EConnectionLost(QStringLiteral("no connection to the server")); });
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("The connection to the database server was lost."));
+        QCOMPARE(FReconnects, 0);
+    }
+
+    void anOrdinaryDatabaseErrorOffersNoReconnect()
+    {
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        RunCommand([] { throw EDatabaseError(QStringLiteral("duplicate key value")); });
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("duplicate key value"));
+        QCOMPARE(FReconnects, 0);
+    }
+
+private:
+    int FReconnects = 0;
+    bool FCommandEnded = false;
+    bool FEndedBeforeReconnect = false;
+};
+
+VT_QTEST_MAIN(TestConnectionLost)
+#include "TestConnectionLost.moc"
