@@ -364,6 +364,10 @@ namespace
             ExecSql(db,
                     QStringLiteral("INSERT INTO sheets (id, filetype, filename, description) VALUES (?, 1, ?, ?)"),
                     {Shown, QStringLiteral("sheet%1").arg(Shown), QStringLiteral("Sheet %1").arg(Shown)});
+            if (BreaksReload) {
+                // The sheets' areas cannot be read until the test puts them back.
+                ExecSql(db, QStringLiteral("ALTER TABLE areas RENAME TO areas_away"));
+            }
             if (Fails) {
                 throw std::runtime_error("the list went wrong");
             }
@@ -371,6 +375,7 @@ namespace
 
         int Shown = 0;
         bool Fails = false;
+        bool BreaksReload = false;
     };
 
     bool SessionHasSheet(const QString& code)
@@ -410,6 +415,20 @@ void TTestToolsCommands::sheetTypesReloadTheDefinitionsAfterwards()
     FWindow->Actions().Action(actToolsSheets)->trigger();
     QCOMPARE(standIn.Shown, 2);
     QVERIFY(SessionHasSheet(QStringLiteral("sheet2")));
+
+    // A reload that cannot read the definitions is told, and the session offers what it offered before.
+    standIn.Fails = false;
+    standIn.BreaksReload = true;
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    FWindow->Actions().Action(actToolsSheets)->trigger();
+    QCOMPARE(standIn.Shown, 3);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QVERIFY(SessionHasSheet(QStringLiteral("sheet1")));
+    QVERIFY(SessionHasSheet(QStringLiteral("sheet2")));
+    QVERIFY(!SessionHasSheet(QStringLiteral("sheet3")));
+    QSqlDatabase db = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
+    ExecSql(db, QStringLiteral("ALTER TABLE areas_away RENAME TO areas"));
     SetSheetsPort(nullptr);
 }
 
