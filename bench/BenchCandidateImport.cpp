@@ -211,8 +211,9 @@ namespace
             sheet.Open(fileName, AnsiToString);
             TCandidateImportSave store(db->connectionName(), QStringLiteral("cands"), 1);
             TCandidateImport reader(sheet, ListColumns(), TExtraFields(), false, terms);
+            reader.SetZerosApart([&store](const QString& number) { return store.ZerosApart(number); });
             reader.ReadRows(
-                1, [&store](const QString& number) { return store.OnFile(number); }, true);
+                1, [&store](const QString& number) { return store.RowsOnFile(number); }, true);
             if (!reader.Errors().isEmpty()) {
                 state.SkipWithError("The list has errors");
                 return;

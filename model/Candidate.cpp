@@ -222,48 +222,72 @@ bool TCandidate::FindCandRef(TtwDataset* table, int ref)
     return fBinding.Table != nullptr && fBinding.Table->Locate(QStringLiteral("candref"), ref);
 }
 
-QList<int> TCandidate::CandRefsOfNumber(TtwDataset* table, const QString& number, int except)
+void TCandidate::VisitNumbersNear(TtwDataset* table,
+                                  const QString& number,
+                                  int except,
+                                  const std::function<void(int ref, const QString& candNo)>& visit)
 {
     Bind(table);
-    QList<int> refs;
     if (fBinding.Table == nullptr) {
-        return refs;
+        return;
     }
     TtwDataset& dataset = *fBinding.Table;
-    const QString key = PersonNumberKey(number);
+    const QString zerosKey = PersonNumberZerosKey(number);
     const auto take = [&](int ref, const QString& candNo) {
-        if ((except == 0 || ref != except) && PersonNumberKey(candNo) == key) {
-            refs.append(ref);
+        if ((except == 0 || ref != except) && PersonNumberZerosKey(candNo) == zerosKey) {
+            visit(ref, candNo);
         }
     };
     if (SharedTable(fBinding)) {
-        // The database cannot fold case beyond ASCII (SQLite) nor trim as the rule does, so the rows are compared
-        // here; a number of digits narrows them to those containing it first.
+        // The database can neither fold case beyond ASCII (SQLite) nor normalise as the rule does, so the rows are
+        // compared here; a number of digits narrows them to those holding its digits and those it cannot judge.
         const auto* examTable = dynamic_cast<const TtwExamTable*>(&dataset);
         QSqlDatabase db = dataset.Database();
         QString sql = QStringLiteral("SELECT candref, candno FROM %1 WHERE examno = ?")
                           .arg(dataset.Dialect().QuoteIdentifier(fBinding.TableName.toLower()));
         QVariantList values {examTable != nullptr ? examTable->ExamNo() : fExamNo};
-        if (PersonNumberMatchesVerbatim(number)) {
-            sql += QStringLiteral(" AND candno LIKE ?");
-            values.append(u'%' + PersonNumberText(number) + u'%');
+        if (const QString search = PersonNumberSearchText(number); !search.isEmpty()) {
+            sql += QStringLiteral(" AND (candno LIKE ? OR %1)")
+                       .arg(dataset.Dialect().BeyondPrintableAscii(QStringLiteral("candno")));
+            values.append(u'%' + search + u'%');
         }
         TSqlRowStream rows(db, sql, values);
         while (rows.Next()) {
             take(rows.Value(0).toInt(), rows.Value(1).toString());
         }
-        return refs;
+        return;
     }
     TtwField* numbers = dataset.FindField(QStringLiteral("candno"));
     TtwField* refColumn = dataset.FindField(QStringLiteral("candref"));
     if (numbers == nullptr || !dataset.Active()) {
-        return refs;
+        return;
     }
     for (int row = 0; row < dataset.RecordCount(); ++row) {
         take(refColumn != nullptr ? dataset.ValueAt(row, refColumn->Index()).toInt() : 0,
              dataset.ValueAt(row, numbers->Index()).toString());
     }
+}
+
+QList<int> TCandidate::CandRefsOfNumber(TtwDataset* table, const QString& number, int except)
+{
+    QList<int> refs;
+    VisitNumbersNear(table, number, except, [&](int ref, const QString& candNo) {
+        if (SamePersonNumber(candNo, number)) {
+            refs.append(ref);
+        }
+    });
     return refs;
+}
+
+QStringList TCandidate::NumbersZerosApart(TtwDataset* table, const QString& number, int except)
+{
+    QStringList numbers;
+    VisitNumbersNear(table, number, except, [&](int, const QString& candNo) {
+        if (!SamePersonNumber(candNo, number)) {
+            numbers.append(PersonNumberText(candNo));
+        }
+    });
+    return numbers;
 }
 
 void TCandidate::CreateNew(TtwDataset* dataset, int examNo)

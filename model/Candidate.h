@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "model/DatasetBinding.h"
 #include "model/ExtraFields.h"
@@ -51,6 +54,9 @@ public:
     // on file twice cannot say whose marks they are. The database's tables are asked themselves, whatever the
     // dataset's filter; another dataset's rows are searched.
     QList<int> CandRefsOfNumber(TtwDataset* table, const QString& number, int except = 0);
+    // The numbers on file (stored text) of the rows CandRefsOfNumber searches that differ from the given number
+    // only in leading zeros (PersonNumbersZerosApart), in no particular order.
+    QStringList NumbersZerosApart(TtwDataset* table, const QString& number, int except = 0);
     // Appends a row for the examination with the next reference, keeping the "(not used)" marks of the current row
     // (the pattern), loads the candidate from it and leaves it in insert state for the caller to complete and post.
     void CreateNew(TtwDataset* dataset, int examNo);
@@ -85,6 +91,12 @@ public:
 private:
     void Bind(TtwDataset* table);
     int NextCandRef(int examNo) const;
+    // Hands each row of the examination whose number is one with the given number or zeros apart from it (the
+    // reference and the number as stored), leaving out the row with the reference `except` (0: none).
+    void VisitNumbersNear(TtwDataset* table,
+                          const QString& number,
+                          int except,
+                          const std::function<void(int ref, const QString& candNo)>& visit);
 
     TDatasetBinding fBinding;
 };

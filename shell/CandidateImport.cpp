@@ -61,6 +61,16 @@ const QStringList& TCandidateImport::Errors() const
     return FErrors;
 }
 
+void TCandidateImport::SetZerosApart(std::function<QString(const QString& number)> zerosApart)
+{
+    FFindZerosApart = std::move(zerosApart);
+}
+
+const QStringList& TCandidateImport::ZerosApart() const
+{
+    return FZerosApart;
+}
+
 int TCandidateImport::PadLength(int column) const
 {
     return FPadLengths.value(column, 0);
@@ -175,17 +185,18 @@ int TCandidateImport::StartStation(int row, const QString& number)
 }
 
 bool TCandidateImport::ReadRows(int examNo,
-                                const std::function<bool(const QString& number)>& onFile,
+                                const std::function<int(const QString& number)>& onFile,
                                 bool takeFileRow,
                                 const std::function<bool(int row)>& progress)
 {
     FPeople.Clear();
     FErrors.clear();
+    FZerosApart.clear();
     ComputePadLengths();
     // The numbers read so far, by the number rule: a search of the list for every row would grow with its square.
     QSet<QString> numbers;
     int row = FColumns.HeaderRow ? 1 : 0;
-    for (; !FSheet.CellText(row, FColumns.CandNo).isEmpty(); ++row) {
+    for (; !PersonNumberText(FSheet.CellText(row, FColumns.CandNo)).isEmpty(); ++row) {
         auto person = std::make_unique<TCandidate>(&FExtraFields);
         person->fExamNo = examNo;
         person->fCandNo = PersonNumberText(Padded(Text(row, FColumns.CandNo), FColumns.CandNo, FColumns.PadNumber));
@@ -211,8 +222,19 @@ bool TCandidateImport::ReadRows(int examNo,
                 value.fValue = RepeatChar(u'0', int(field.fImportLength - value.fValue.size())) + value.fValue;
             }
         }
-        if (onFile && onFile(number) && !takeFileRow) {
+        const int rowsOnFile = onFile ? onFile(number) : 0;
+        if (const std::optional<char32_t> invisible = PersonNumberInvisible(number)) {
+            FErrors << QStringLiteral("Row %1 - ").arg(row + 1) + FLabel + QStringLiteral(" number ")
+                           + PersonNumberInvisibleText(*invisible);
+        } else if (rowsOnFile > 1 && takeFileRow) {
+            // The list's row could belong to either.
+            AddError(number, FLabel + QStringLiteral(" number ") + number + QStringLiteral(" on file more than once"));
+        } else if (rowsOnFile > 0 && !takeFileRow) {
             AddError(number, FLabel + QStringLiteral(" already on file"));
+        } else if (rowsOnFile == 0 && FFindZerosApart) {
+            if (const QString near = FFindZerosApart(number); !near.isEmpty()) {
+                FZerosApart << QStringLiteral("Row %1: %2 (%3 on file)").arg(row + 1).arg(number, near);
+            }
         }
         if (const QString key = PersonNumberKey(number); !numbers.contains(key)) {
             numbers.insert(key);

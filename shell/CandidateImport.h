@@ -65,11 +65,16 @@ public:
     void SetStations(const QList<TImportStation>& stations);
     // Dates are written in the user's date-and-time format.
     void SetDateFormatter(std::function<QString(const QDateTime&)> formatter);
-    // Reads every row. onFile answers whether a number is already on file; with takeFileRow (merging, or a written
-    // examination) such a person takes that row, otherwise the number is an error. progress gets each row's number
+    // A number on file that a number read differs from only in leading zeros, or an empty text (none; unset: not
+    // looked for).
+    void SetZerosApart(std::function<QString(const QString& number)> zerosApart);
+    // Reads every row. onFile answers how many rows on file hold a number; with takeFileRow (merging, or a written
+    // examination) a person whose number is on file once takes that row, otherwise the number is an error, as is
+    // one on file more than once (an older database) either way. A number holding an invisible character is an
+    // error naming its row; a number of blanks is an empty one and ends the list. progress gets each row's number
     // (from 1) once it is read and answers whether to go on; false when it said stop, the rows read so far kept.
     bool ReadRows(int examNo,
-                  const std::function<bool(const QString& number)>& onFile,
+                  const std::function<int(const QString& number)>& onFile,
                   bool takeFileRow,
                   const std::function<bool(int row)>& progress = {});
 
@@ -77,6 +82,9 @@ public:
     TCandidateList& People();
     const TCandidateList& People() const;
     const QStringList& Errors() const;
+    // The rows whose number is new but differs from one on file only in leading zeros, one line each
+    // ("Row 3: 7 (0007 on file)"), for the user to confirm before anything is stored.
+    const QStringList& ZerosApart() const;
     // Where the last ReadRows stopped.
     TImportListEnd ListEnd() const;
     // The pad length of a column: the length of its longest all-digit cell, -1 when a cell is not all digits, 0
@@ -104,5 +112,7 @@ private:
     QHash<int, int> FPadLengths;
     TCandidateList FPeople;
     QStringList FErrors;
+    std::function<QString(const QString&)> FFindZerosApart;
+    QStringList FZerosApart;
     TImportListEnd FListEnd;
 };

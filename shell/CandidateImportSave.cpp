@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QStringList>
+
 #include "platform/base/TwError.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
@@ -29,14 +31,22 @@ TCandidateImportSave::~TCandidateImportSave() = default;
 void TCandidateImportSave::ReadRows()
 {
     FNumbers.clear();
+    FZerosKeys.clear();
     FLargestRef = 0;
     const int number = FRows->FieldByName(QStringLiteral("candno")).Index();
     const int ref = FRows->FieldByName(QStringLiteral("candref")).Index();
     const int printed = FRows->FieldByName(QStringLiteral("printed")).Index();
     for (int row = 0; row < FRows->RecordCount(); ++row) {
-        // The first of repeated numbers is the one a search finds.
-        FNumbers.insert(PersonNumberKey(FRows->ValueAt(row, number).toString()),
-                        TFileRow {row + 1, FRows->ValueAt(row, printed).toBool()});
+        const QString candNo = FRows->ValueAt(row, number).toString();
+        const bool isPrinted = FRows->ValueAt(row, printed).toBool();
+        const QString key = PersonNumberKey(candNo);
+        if (const auto found = FNumbers.find(key); found != FNumbers.end()) {
+            ++found->Rows;
+            found->Printed = found->Printed || isPrinted;
+        } else {
+            FNumbers.insert(key, TFileRow {row + 1, isPrinted});
+        }
+        FZerosKeys.insert(PersonNumberZerosKey(candNo), candNo);
         FLargestRef = std::max(FLargestRef, FRows->ValueAt(row, ref).toInt());
     }
 }
@@ -49,6 +59,20 @@ bool TCandidateImportSave::HasRows() const
 bool TCandidateImportSave::OnFile(const QString& number) const
 {
     return FNumbers.contains(PersonNumberKey(number));
+}
+
+int TCandidateImportSave::RowsOnFile(const QString& number) const
+{
+    const auto found = FNumbers.constFind(PersonNumberKey(number));
+    return found != FNumbers.cend() ? found->Rows : 0;
+}
+
+QString TCandidateImportSave::ZerosApart(const QString& number) const
+{
+    const QStringList near = FZerosKeys.values(PersonNumberZerosKey(number));
+    const auto found = std::find_if(
+        near.cbegin(), near.cend(), [&number](const QString& candNo) { return !SamePersonNumber(candNo, number); });
+    return found != near.cend() ? PersonNumberText(*found) : QString();
 }
 
 int TCandidateImportSave::CountPrinted() const
@@ -100,6 +124,11 @@ std::optional<int> TCandidateImportSave::Save(TCandidateList& people,
             if (!takeFileRow) {
                 throw ETwError(options.Label + u' ' + person.fCandNo + QStringLiteral(" - ") + options.Label
                                + QStringLiteral(" already on file"));
+            }
+            if (found->Rows > 1) {
+                throw ETwError(options.Label + u' ' + person.fCandNo + QStringLiteral(" - ") + options.Label
+                               + QStringLiteral(" number ") + person.fCandNo
+                               + QStringLiteral(" on file more than once"));
             }
             FRows->SetRecNo(found->RecNo);
             // The number keeps its spelling on file, sheets already printed may carry it; only blanks around it,

@@ -28,7 +28,7 @@ struct TImportSaveOptions
 
 // The rows of one examination in the candidate or examiner table, as an import needs them: the numbers on file
 // over all of the examination's rows (whatever a list window filters), and the save of everyone read in one
-// transaction. Numbers compare ignoring case, as the database compares them.
+// transaction. Numbers compare by the number rule (model/PersonNumber.h).
 class TCandidateImportSave final
 {
 public:
@@ -41,10 +41,14 @@ public:
 
     bool HasRows() const;
     bool OnFile(const QString& number) const;
+    // How many rows hold the number by the number rule (more than one only in an older database).
+    int RowsOnFile(const QString& number) const;
+    // A number on file that differs from the given one only in leading zeros (as stored); empty when none.
+    QString ZerosApart(const QString& number) const;
     // How many of the examination's rows are marked printed.
     int CountPrinted() const;
 
-    // Stores the people in list order in one transaction: a person whose number is on file takes that row's
+    // Stores the people in list order in one transaction: a person whose number is on file once takes that row's
     // number as spelt there, its reference and printed mark, and updates it when merging or for a written examination;
     // everyone else is appended with the next reference, drawn under the examination's number lock above both the
     // largest stored and LastCandRef. A written examination merged while nothing is printed first has every row's
@@ -52,7 +56,8 @@ public:
     // progress gets the number of people saved so far and the next one's number before its row is written, and
     // answers whether to go on. audit (nullptr when auditing is off) takes the starting line, each person's line and
     // the finishing line, written in the same transaction: the rows and their entries are stored together or not at
-    // all. Any failure rolls everything back and raises; the people's references are then meaningless. Returns the
+    // all. A number on file more than once, which could be either row, raises. Any failure rolls everything back and
+    // raises; the people's references are then meaningless. Returns the
     // last reference given (the LastCandRef to keep), which is LastCandRef or the largest stored when nobody was new;
     // nothing when progress said stop, everything then rolled back.
     std::optional<int> Save(TCandidateList& people,
@@ -64,7 +69,9 @@ private:
     struct TFileRow
     {
         int RecNo = 0;
+        // Any of the rows holding the number.
         bool Printed = false;
+        int Rows = 1;
     };
 
     void ReadRows();
@@ -74,5 +81,7 @@ private:
     QString FTable;
     int FExamNo = 0;
     QHash<QString, TFileRow> FNumbers;
+    // The numbers as stored, by their key without leading zeros.
+    QMultiHash<QString, QString> FZerosKeys;
     int FLargestRef = 0;
 };

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+
 #include <QStringDecoder>
 
 #include "platform/spreadsheet/SheetParts.h"
@@ -6,8 +9,15 @@ namespace
 {
     QString DecodeCsv(const QByteArray& bytes, const TSpreadsheetReader::TLegacyDecoder& legacyDecoder)
     {
-        if (bytes.startsWith("\xEF\xBB\xBF")) {
-            return QString::fromUtf8(bytes.mid(3));
+        // A byte-order mark is the file's mark, never part of the first cell: it names the encoding (UTF-8, UTF-16
+        // or UTF-32) and goes, as often as a tool that added its own before another's wrote it.
+        if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes)) {
+            QStringDecoder decoder(*marked);
+            QString text = decoder(bytes);
+            const auto content =
+                std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c != QChar::ByteOrderMark; });
+            text.remove(0, content - text.cbegin());
+            return text;
         }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = utf8(bytes);

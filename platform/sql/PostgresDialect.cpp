@@ -229,6 +229,12 @@ QString TPostgresDialect::AddMonths(const QString& dateTimeExpr, int months) con
     return QStringLiteral("(CAST(%1 AS timestamp) + interval '1 month' * %2)").arg(dateTimeExpr).arg(months);
 }
 
+QString TPostgresDialect::BeyondPrintableAscii(const QString& column) const
+{
+    // As text: citext would match the class regardless of case.
+    return QStringLiteral("CAST(%1 AS text) ~ '[^ -~]'").arg(column);
+}
+
 QString TPostgresDialect::NameOrder(QSqlDatabase& db, const QString& column) const
 {
     // As text: citext folds case before it compares, which would leave names differing only in case in no order.

@@ -22,6 +22,7 @@ public:
     QString QuoteIdentifier(const QString& name) const override;
     QString CurrentDateTime() const override;
     QString AddMonths(const QString& dateTimeExpr, int months) const override;
+    QString BeyondPrintableAscii(const QString& column) const override;
     QString NameOrder(QSqlDatabase& db, const QString& column) const override;
 
     QString IdentityColumnType() const override;

@@ -115,6 +115,9 @@ public:
     // target month lacks becomes its last day (31 January + 1 month = 28 or 29 February). dateTimeExpr must be a
     // column or an expression without parameters, because it may appear more than once in the result.
     virtual QString AddMonths(const QString& dateTimeExpr, int months) const = 0;
+    // The condition that a text column (the program's own name) holds a character other than printable ASCII
+    // (a blank to "~"): a control character or one beyond ASCII. Case plays no part.
+    virtual QString BeyondPrintableAscii(const QString& column) const = 0;
     // The ORDER BY term that puts a text column (the program's own name) in the order people read names in, case
     // telling apart only names otherwise the same. SQLite: the collation of the user's language that every connection
     // of the program has (platform/sql/SqliteCollation.h). PostgreSQL: the database's own collation, which its

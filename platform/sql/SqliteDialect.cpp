@@ -152,6 +152,12 @@ QString TSqliteDialect::AddMonths(const QString& dateTimeExpr, int months) const
         .arg(sameDay, lastDay, d);
 }
 
+QString TSqliteDialect::BeyondPrintableAscii(const QString& column) const
+{
+    // GLOB compares code points, case telling apart.
+    return QStringLiteral("%1 GLOB '*[^ -~]*'").arg(column);
+}
+
 QString TSqliteDialect::NameOrder(QSqlDatabase& db, const QString& column) const
 {
     // A connection the program did not open through the dialect (a copy of another's) gets the collation here.

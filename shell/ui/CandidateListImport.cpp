@@ -98,6 +98,26 @@ namespace
                == QMessageBox::Ok;
     }
 
+    // A sheet tells "7" from "0007", people reading a list may not: new numbers zeros apart from numbers on file are
+    // listed, and stored only when the user says so. True: go on.
+    bool AcceptZerosApart(QWidget* parent, const QStringList& rows, const QString& label)
+    {
+        constexpr int Shown = 20;
+        QStringList lines = rows.mid(0, Shown);
+        if (rows.size() > Shown) {
+            lines << QStringLiteral("and %1 more").arg(rows.size() - Shown);
+        }
+        return TMessageBox::Show(parent,
+                                 QMessageBox::Question,
+                                 QString(),
+                                 QStringLiteral("These numbers differ from numbers on file only in leading zeros:")
+                                     + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"))
+                                     + QStringLiteral("\r\n\r\nStore them as other ") + label + QStringLiteral("s?"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+               == QMessageBox::Yes;
+    }
+
     QList<TImportStation> LoadStations(TOSCE& exam)
     {
         QList<TImportStation> stations;
@@ -217,12 +237,13 @@ void ImportCandidateList(const TCandidateListImport& import)
         const bool written = exam.fStyle == osWritten;
         TCandidateImport reader(sheet, columns, extraFields, import.Examiners, terms);
         reader.SetStations(stations);
+        reader.SetZerosApart([&store](const QString& number) { return store.ZerosApart(number); });
         const auto readingText = [](qint64 row) { return QStringLiteral("Reading Row ") + QString::number(row); };
         // The status bar changes at the pace of the progress, as the window does; Cancel stops the reading there.
         TProgressPace readingStatus([&status, &readingText](qint64 row) { status(readingText(row)); });
         const bool read = reader.ReadRows(
             exam.fExamNo,
-            [&store](const QString& number) { return store.OnFile(number); },
+            [&store](const QString& number) { return store.RowsOnFile(number); },
             merge || written,
             [&readingStatus, &readingText, &wait](int row) {
                 readingStatus.Report(row);
@@ -248,6 +269,17 @@ void ImportCandidateList(const TCandidateListImport& import)
                 wait.show();
             });
             if (!AcceptListEnd(import.Parent, reader.ListEnd())) {
+                return;
+            }
+        }
+        if (!reader.ZerosApart().isEmpty()) {
+            wait.hide();
+            QApplication::restoreOverrideCursor();
+            const auto resume = qScopeGuard([&wait] {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                wait.show();
+            });
+            if (!AcceptZerosApart(import.Parent, reader.ZerosApart(), label)) {
                 return;
             }
         }

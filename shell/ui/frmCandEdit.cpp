@@ -168,6 +168,7 @@ void TfrmCandEdit::ShowCandidate()
     for (int i = TCandidateRow::cfName; i < TCandidateRow::cfCount; ++i) {
         SetupOptionalField(TCandidateRow::TField(i));
     }
+    FNumberShown = FRow.Dataset() != nullptr ? FRow.Text(TCandidateRow::cfNumber) : QString();
     FUi->cmbStartStation->clear();
     if (FExam != nullptr && TdmOSCEData::Instance() != nullptr) {
         FExam->LoadStations(TdmOSCEData::Instance()->dsStation());
@@ -322,16 +323,38 @@ void TfrmCandEdit::OKClicked()
                              QStringLiteral("Please check missing data:\r\n\r\n") + lines.join(QStringLiteral("\r\n")));
         return;
     }
-    // A sheet carries only the number: a second row with it would leave the marks of two people under one.
     const QString number = PersonNumberText(FRow.Text(TCandidateRow::cfNumber));
+    const TExamSettings& terms = CurrentExamTerms();
+    const QString label = FExaminers ? terms.ExaminerLabel : terms.CandLabel;
+    // What no one can see on a list nor mark on a sheet would tell apart two numbers that read alike.
+    if (const std::optional<char32_t> invisible = PersonNumberInvisible(number)) {
+        FUi->edNo->setFocus();
+        TMessageBox::Warning(this, label + QStringLiteral(" number ") + PersonNumberInvisibleText(*invisible) + u'.');
+        return;
+    }
+    // A sheet carries only the number: a second row with it would leave the marks of two people under one.
     const int own = FRow.Inserting() ? 0 : FRow.Reference().toInt();
     if (!FCandidate->CandRefsOfNumber(FRow.Dataset(), number, own).isEmpty()) {
-        const TExamSettings& terms = CurrentExamTerms();
-        const QString label = FExaminers ? terms.ExaminerLabel : terms.CandLabel;
         FUi->edNo->setFocus();
         TMessageBox::Warning(
             this, label + u' ' + number + QStringLiteral(" - ") + label + QStringLiteral(" already on file"));
         return;
+    }
+    // A sheet tells "7" from "0007", people reading a list may not: a new number beside one zeros apart is asked for.
+    if (FRow.Inserting() || !SamePersonNumber(number, FNumberShown)) {
+        const QStringList near = FCandidate->NumbersZerosApart(FRow.Dataset(), number, own);
+        if (!near.isEmpty()
+            && TMessageBox::Show(this,
+                                 QMessageBox::Question,
+                                 QString(),
+                                 near.constFirst() + QStringLiteral(" is on file. Store ") + number
+                                     + QStringLiteral(" as another ") + label + u'?',
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+                   != QMessageBox::Yes) {
+            FUi->edNo->setFocus();
+            return;
+        }
     }
     accept();
 }

@@ -75,4 +75,6 @@ private:
     bool FExaminers = false;
     bool FNewCandidate = false;
     bool FReading = false;
+    // The number as the row held it when shown: an edit that keeps it is not asked about again.
+    QString FNumberShown;
 };

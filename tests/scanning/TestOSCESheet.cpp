@@ -224,14 +224,20 @@ namespace
             << FSheet->ScanLog().last().toStdString();
     }
 
-    // A sheet is filed under the one row whose number is its number after trimming and case folding, whatever
-    // blanks an older version stored around it; a second such row refuses the sheet with its log line naming the
-    // number. Each case's given number is on file, the sheet's boxes hold the case's other number.
+    // A sheet is filed under the one row whose number is its number by the number rule, whatever blanks, accents,
+    // fullwidth digits or invisible characters an older version stored; a second such row refuses the sheet with its
+    // log line naming the number. Each case's given number is on file, the sheet's boxes hold the case's other
+    // number as a sheet can carry it.
     TEST_P(OSCESheetAcceptance, NumbersAreFoundByTheNumberRule)
     {
         for (const TPersonNumberCase& c : PersonNumberCases) {
             SCOPED_TRACE(c.Name);
-            const QString read = c.OnFile.toString().trimmed();
+            QString read;
+            for (const QChar ch : c.OnFile.toString().normalized(QString::NormalizationForm_KC).trimmed()) {
+                if (ch.category() != QChar::Other_Format && ch.category() != QChar::Other_Control) {
+                    read += ch;
+                }
+            }
             ExecSql(Db(), QStringLiteral("DELETE FROM candresps"));
             ExecSql(Db(), QStringLiteral("DELETE FROM cands WHERE candref > 1"));
             ExecSql(Db(), QStringLiteral("UPDATE cands SET candno = ? WHERE candref = 1"), {c.Given.toString()});

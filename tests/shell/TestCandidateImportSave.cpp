@@ -45,7 +45,7 @@ namespace
         }
 
         // Reads the list (number, name, centre) against the examination's rows; the errors found.
-        QStringList Read(const QByteArray& csv, bool merge, bool written = false)
+        QStringList Read(const QByteArray& csv, bool merge, bool written = false, bool headerRow = true)
         {
             const QString path = QDir(FDir.path()).filePath(u"list.csv"_qs);
             QFile file(path);
@@ -59,9 +59,11 @@ namespace
             columns.CandName = 1;
             columns.Centre = 2;
             columns.PadNumber = false;
+            columns.HeaderRow = headerRow;
             FImport = std::make_unique<TCandidateImport>(FSheet, columns, TExtraFields(), false, TExamSettings());
+            FImport->SetZerosApart([this](const QString& number) { return FStore->ZerosApart(number); });
             FImport->ReadRows(
-                5, [this](const QString& number) { return FStore->OnFile(number); }, merge || written);
+                5, [this](const QString& number) { return FStore->RowsOnFile(number); }, merge || written);
             FOptions.Merge = merge;
             FOptions.Written = written;
             FOptions.Label = u"Candidate"_qs;
@@ -224,9 +226,11 @@ TEST_P(CandidateImportSave, ANumberAddedByAnotherUserSinceTheCheckStopsAnAppend)
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM cands WHERE examno = 5"_qs).toInt(), 3);
 }
 
-// A number of the list is on file when the number rule finds it there, blanks an older version stored around the
-// row's number included: appending refuses it with the import's wording, merging takes that row and stores its
-// number without the blanks. Another number is added as it reads, without blanks.
+// A number of the list holding an invisible character is refused with its row named. A number is on file when the
+// number rule finds it there, blanks an older version stored around the row's number, accents composed or not and
+// fullwidth digits included: appending refuses it with the import's wording, merging takes that row and stores its
+// number without the blanks, in normal form C. A number zeros apart from one on file is listed before anything is
+// stored. Another number is added as it reads, without blanks, in normal form C.
 TEST_P(CandidateImportSave, NumbersOnFileAreFoundByTheNumberRule)
 {
     for (const TPersonNumberCase& c : PersonNumberCases) {
@@ -234,19 +238,71 @@ TEST_P(CandidateImportSave, NumbersOnFileAreFoundByTheNumberRule)
         Exec(u"DELETE FROM cands WHERE examno = 5 AND candref > 7"_qs);
         AddRow(5, 9, c.OnFile.toString(), u"Zoe"_qs, false);
         const QString given = c.Given.toString();
-        const QByteArray csv = "No,Name,Centre\n" + StringToAnsi(given) + ",Yan,South\n";
-        const QStringList onFile {u"Candidate "_qs + given.trimmed() + u" - Candidate already on file"_qs};
+        const QString stored = given.trimmed().normalized(QString::NormalizationForm_C);
+        const QByteArray csv = "No,Name,Centre\n" + given.toUtf8() + ",Yan,South\n";
+        if (c.Invisible) {
+            for (const bool merge : {false, true}) {
+                const QStringList errors = Read(csv, merge);
+                ASSERT_EQ(errors.size(), 1);
+                EXPECT_TRUE(errors.first().startsWith(u"Row 2 - Candidate number holds an invisible character (U+"_qs))
+                    << errors.first().toStdString();
+            }
+            continue;
+        }
+        const QStringList onFile {u"Candidate "_qs + stored + u" - Candidate already on file"_qs};
         EXPECT_EQ(Read(csv, false), c.Same ? onFile : QStringList());
+        EXPECT_EQ(FImport->ZerosApart(),
+                  c.ZerosApart ? QStringList {u"Row 2: "_qs + stored + u" ("_qs + c.OnFile.toString() + u" on file)"_qs}
+                               : QStringList());
         if (!c.Same) {
             Save();
-            EXPECT_EQ(Scalar(u"SELECT candno FROM cands WHERE candname = 'Yan'"_qs).toString(), given.trimmed());
+            EXPECT_EQ(Scalar(u"SELECT candno FROM cands WHERE candname = 'Yan'"_qs).toString(), stored);
             continue;
         }
         EXPECT_TRUE(Read(csv, true).isEmpty());
         Save();
         EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM cands WHERE examno = 5"_qs).toInt(), 3);
         EXPECT_EQ(Scalar(u"SELECT candname FROM cands WHERE candref = 9"_qs).toString(), u"Yan"_qs);
-        EXPECT_EQ(Scalar(u"SELECT candno FROM cands WHERE candref = 9"_qs).toString(), c.OnFile.toString().trimmed());
+        EXPECT_EQ(Scalar(u"SELECT candno FROM cands WHERE candref = 9"_qs).toString(),
+                  c.OnFile.toString().trimmed().normalized(QString::NormalizationForm_C));
+    }
+}
+
+// An older database may hold one number twice: merging a list's row onto it is refused with the number named, when
+// the list is read and when the rows read again under the lock show it, and nothing is changed.
+TEST_P(CandidateImportSave, AMergedNumberOnFileTwiceIsRefused)
+{
+    AddRow(5, 9, u"\uFF21\uFF11"_qs, u"Twin"_qs, false);
+    EXPECT_EQ(Read("No,Name,Centre\nA1,Ann,South\n", true),
+              QStringList {u"Candidate A1 - Candidate number A1 on file more than once"_qs});
+
+    Exec(u"DELETE FROM cands WHERE candref = 9"_qs);
+    EXPECT_TRUE(Read("No,Name,Centre\nA9,Cy,West\nA1,Ann,South\n", true).isEmpty());
+    AddRow(5, 9, u"a1 "_qs, u"Twin"_qs, false);
+    try {
+        Save();
+        ADD_FAILURE() << "merged onto one of two rows";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Candidate A1 - Candidate number A1 on file more than once");
+    }
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM cands WHERE examno = 5"_qs).toInt(), 3);
+    EXPECT_EQ(Scalar(u"SELECT centre FROM cands WHERE candref = 3"_qs).toString(), u"North"_qs);
+}
+
+// A number of blanks is an empty one: the list ends there. A byte-order mark at the start of the file, written once
+// or twice, is no part of the first number.
+TEST_P(CandidateImportSave, BlanksAndAByteOrderMarkAreNoNumber)
+{
+    EXPECT_TRUE(Read("No,Name,Centre\nA5,Eve,South\n   ,Blank,East\nA6,Fay,North\n", false).isEmpty());
+    EXPECT_EQ(FImport->People().Count(), 1);
+    EXPECT_EQ(FImport->ListEnd().Row, 3);
+    EXPECT_EQ(FImport->ListEnd().RowsBelow, 1);
+
+    for (const QByteArray& mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
+        EXPECT_EQ(Read(mark + "A2,Bob,South\n", false, false, false),
+                  QStringList {u"Candidate A2 - Candidate already on file"_qs});
+        EXPECT_TRUE(Read(mark + "A8,Bo,South\n", false, false, false).isEmpty());
+        EXPECT_EQ(FImport->People().Objects(0)->fCandNo, u"A8"_qs);
     }
 }
 

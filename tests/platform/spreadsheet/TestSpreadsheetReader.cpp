@@ -191,6 +191,36 @@ TEST_F(SpreadsheetReader, CommaSeparatedTextInTheLegacyCodePage)
     EXPECT_EQ(reader.RowCount(), 2);
 }
 
+// A byte-order mark is the file's mark, never part of the first cell: the encoding it names is read, and a mark
+// written twice (one tool's after another's) goes as well. A mark inside the text is the text's own.
+TEST_F(SpreadsheetReader, AByteOrderMarkIsTheFilesMarkNeverTheFirstCells)
+{
+    const QString text = u"0007,Ann\r\n0008,\uFEFFBo\r\n"_qs;
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf16le("\xFF\xFE");
+    QByteArray utf16be("\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        utf16le.append(low).append(high);
+        utf16be.append(high).append(low);
+    }
+    const std::pair<const char*, QByteArray> files[] = {{"UTF-8", "\xEF\xBB\xBF" + utf8},
+                                                        {"UTF-8 marked twice", "\xEF\xBB\xBF\xEF\xBB\xBF" + utf8},
+                                                        {"UTF-16LE", utf16le},
+                                                        {"UTF-16BE", utf16be}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        Write(u"marked.csv"_qs, bytes);
+        TSpreadsheetReader reader;
+        reader.Open(PathOf(u"marked.csv"_qs), AnsiToString);
+        EXPECT_EQ(reader.CellText(0, 0), u"0007"_qs);
+        EXPECT_EQ(reader.CellText(0, 1), u"Ann"_qs);
+        EXPECT_EQ(reader.CellText(1, 1), u"\uFEFFBo"_qs);
+        EXPECT_EQ(reader.RowCount(), 2);
+    }
+}
+
 TEST_F(SpreadsheetReader, ColumnNamesRunFromAToYZAndBeyond)
 {
     EXPECT_EQ(TSpreadsheetReader::ColumnName(0), u"A"_qs);

@@ -39,6 +39,7 @@ private slots:
     void numbersAreOneByTheNumberRule_data();
     void numbersAreOneByTheNumberRule();
     void aNumberStoredWithBlanksIsStoredWithoutThem();
+    void anEditKeepingANumberZerosApartAsksNothing();
     void keysAloneFillEveryField_data();
     void keysAloneFillEveryField();
 
@@ -384,9 +385,11 @@ void TTestCandEdit::numbersAreOneByTheNumberRule_data()
     AddDialectAndPersonRows();
 }
 
-// A new person's number is refused when the number rule finds it on file in the examination (blanks around either
-// number and case do not tell numbers apart, zeros do), with the import's wording; otherwise it is stored without
-// the blanks around it. Each case of the table in turn, on one database.
+// A new person's number is refused when it holds an invisible character, or when the number rule finds it on file
+// in the examination (blanks around either number, case, composed and combining accents, fullwidth digits do not
+// tell numbers apart), with the import's wording; one zeros apart from a number on file is stored only when the user
+// says so (No the default); otherwise it is stored without the blanks around it, in normal form C. Each case of the
+// table in turn, on one database.
 void TTestCandEdit::numbersAreOneByTheNumberRule()
 {
     QFETCH(TSqlDialectKind, kind);
@@ -421,25 +424,65 @@ void TTestCandEdit::numbersAreOneByTheNumberRule()
         typed.setCommitString(given);
         QApplication::sendEvent(Find<QLineEdit>("edNo"), &typed);
         QCOMPARE(Find<QLineEdit>("edNo")->text(), given);
-        if (c.Same) {
+        const QString stored = given.trimmed().normalized(QString::NormalizationForm_C);
+        if (c.Invisible || c.Same) {
             TMessageBox::SetNextAnswers({QMessageBox::Ok});
             ClickOK();
-            QCOMPARE(TMessageBox::LastText(),
-                     label + u' ' + given.trimmed() + QStringLiteral(" - ") + label
-                         + QStringLiteral(" already on file"));
+            const QString refusal = c.Invisible ? label + QStringLiteral(" number holds an invisible character (U+")
+                                                : label + u' ' + stored + QStringLiteral(" - ") + label
+                                                      + QStringLiteral(" already on file");
+            QVERIFY2(TMessageBox::LastText().startsWith(refusal), qPrintable(TMessageBox::LastText()));
             QVERIFY(FDialog->isVisible());
+            QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>("edNo"));
             FDialog->reject();
             QCOMPARE(rows(), 2);
             continue;
         }
+        if (c.ZerosApart) {
+            TMessageBox::SetNextAnswers({QMessageBox::No});
+            ClickOK();
+            QCOMPARE(TMessageBox::LastText(),
+                     c.OnFile.toString() + QStringLiteral(" is on file. Store ") + stored
+                         + QStringLiteral(" as another ") + label + u'?');
+            QCOMPARE(TMessageBox::LastDefaultButton(), QMessageBox::No);
+            QVERIFY(FDialog->isVisible());
+            QCOMPARE(rows(), 2);
+        }
+        TMessageBox::ResetCounters();
+        TMessageBox::SetNextAnswers({QMessageBox::Yes});
         ClickOK();
+        QCOMPARE(TMessageBox::ShownCount(), c.ZerosApart ? 1 : 0);
         QCOMPARE(FDialog->result(), int(QDialog::Accepted));
         QCOMPARE(rows(), 3);
         QCOMPARE(
             FFixture->Scalar(QStringLiteral("SELECT candno FROM %1 WHERE examno = 5 AND candref = 3").arg(tableName))
                 .toString(),
-            given.trimmed());
+            stored);
     }
+}
+
+// An edit that keeps a number zeros apart from another on file is not asked about again; a changed number is.
+void TTestCandEdit::anEditKeepingANumberZerosApartAsksNothing()
+{
+    FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, printed) "
+                                  "VALUES (5, 2, '0007', 'Zoe', 0)"));
+    FFixture->Exec(QStringLiteral("UPDATE cands SET candno = '7' WHERE candref = 1"));
+    Open(false);
+    Find<QLineEdit>("edName")->selectAll();
+    QTest::keyClicks(Find<QLineEdit>("edName"), QStringLiteral("Anna"));
+    ClickOK();
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(Stored(QStringLiteral("candname")), QStringLiteral("Anna"));
+
+    Open(false);
+    Find<QLineEdit>("edNo")->selectAll();
+    QTest::keyClicks(Find<QLineEdit>("edNo"), QStringLiteral("07"));
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    ClickOK();
+    QCOMPARE(TMessageBox::LastText(), QStringLiteral("0007 is on file. Store 07 as another Candidate?"));
+    QVERIFY(FDialog->isVisible());
+    QCOMPARE(Stored(QStringLiteral("candno")), QStringLiteral("7"));
 }
 
 // A row an older version stored with blanks around its number is stored without them once edited.

@@ -75,6 +75,7 @@ private slots:
     void cancelWhileTheListIsReadStopsTheReading();
     void importWarnsOfRowsBelowTheEndOfTheList();
     void importAsksAboutPeopleTypedInByHand();
+    void importListsNumbersZerosApartBeforeStoring();
 
 private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
@@ -527,6 +528,26 @@ void TTestCandImport::importAsksAboutPeopleTypedInByHand()
     TMessageBox::SetNextAnswers({QMessageBox::Cancel});
     FChild->ImportList();
     QVERIFY(TMessageBox::LastText().startsWith(u"Candidate list has already been imported."_s));
+}
+
+// A sheet tells "7" from "0007", people reading a list may not: the rows whose number is zeros apart from one on file
+// are listed before anything is stored, and No (the default) stores nothing.
+void TTestCandImport::importListsNumbersZerosApartBeforeStoring()
+{
+    FFixture->Exec(
+        QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (5, 1, '0007', 'Ann')"));
+    const QString file = WriteFile(QStringLiteral("list.csv"), "No,Name\n7,Bob\n12,Cy\n");
+    ShowList();
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::No});
+    Import(file);
+    QCOMPARE(TMessageBox::LastText(),
+             u"These numbers differ from numbers on file only in leading zeros:\r\n\r\nRow 2: 07 (0007 on file)"
+             "\r\n\r\nStore them as other Candidates?"_s);
+    QCOMPARE(TMessageBox::LastDefaultButton(), QMessageBox::No);
+    QCOMPARE(Rows(), QStringList {u"1 0007 Ann 0"_s});
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Yes});
+    Import(file);
+    QCOMPARE(Rows(), (QStringList {u"1 0007 Ann 0"_s, u"2 07 Bob -1"_s, u"3 12 Cy -1"_s}));
 }
 
 VT_QTEST_MAIN(TTestCandImport)
