@@ -110,6 +110,7 @@ namespace
             actViewStations, actStationOpen, {}};
         routes[QStringLiteral("Print Spring OSCE")] = {actViewStations, actStationPrint, {}};
         routes[QStringLiteral("Export Candidate Scores")] = {actViewStations, actExportScores, {}};
+        routes[QStringLiteral("Export Statistics")] = {actViewStations, actExportStats, {}};
         routes[QStringLiteral("Candidate Feedback Report Options")] = {actViewStations, actFeedbackSetup, {}};
         routes[QStringLiteral("New Candidate")] = {actViewCands, actCandsAdd, {}};
         routes[QStringLiteral("New Examiner")] = {actViewExaminers, actCandsAdd, {}};
