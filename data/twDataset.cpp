@@ -201,6 +201,16 @@ void TtwDataset::Refresh()
     }
 }
 
+void TtwDataset::RefreshOrClose() noexcept
+{
+    try {
+        Cancel();
+        Refresh();
+    } catch (...) {
+        Close();
+    }
+}
+
 void TtwDataset::DiscoverIdentity()
 {
     if (FWriteTable.isEmpty()) {

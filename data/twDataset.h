@@ -100,6 +100,10 @@ public:
     // Fetches the rows again, keeping the current row when it still exists. Posts a pending edit first. A read that
     // fails keeps the rows held, whole, and raises; it closes the dataset only where the statement's columns changed.
     void Refresh();
+    // Reads the rows again after a write the database may have taken back, where the rows held may no longer be its
+    // own: a pending edit is cancelled, and a read that fails closes the dataset instead of keeping them. Never
+    // raises, as it runs in scope guards while the write's error is on its way.
+    void RefreshOrClose() noexcept;
 
     void First();
     void Last();

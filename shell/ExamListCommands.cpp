@@ -28,15 +28,6 @@ namespace
         }
     }
 
-    // The table's rows follow the database again after a write that failed halfway.
-    void Resync(TtwDataset& table)
-    {
-        if (table.State() != dsBrowse) {
-            table.Cancel();
-        }
-        table.Refresh();
-    }
-
     bool NumberTaken(QSqlDatabase& db, int examNo)
     {
         return SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = ?"), {examNo}).toInt() > 0;
@@ -72,7 +63,7 @@ bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName)
         const TFilterLifted lifted(&table);
         QSqlDatabase db = table.Database();
         // Declared first, so that it runs after the rollback.
-        auto resync = qScopeGuard([&table] { Resync(table); });
+        auto resync = qScopeGuard([&table] { table.RefreshOrClose(); });
         TSqlTransaction transaction(db);
         EditOrAppend(exam, oldExamNo);
         exam.SaveToFile();
@@ -118,7 +109,7 @@ void SaveExamTemplate(TOSCE& exam, const QString& userName)
     const TFilterLifted lifted(&table);
     QSqlDatabase db = table.Database();
     // Declared first, so that it runs after the rollback.
-    auto resync = qScopeGuard([&table] { Resync(table); });
+    auto resync = qScopeGuard([&table] { table.RefreshOrClose(); });
     TSqlTransaction transaction(db);
     EditOrAppend(exam, 0);
     exam.SaveToFile();
@@ -152,7 +143,7 @@ bool InsertNewExam(TOSCE& exam, const QString& userName)
     exam.fChangeDate = Today();
     try {
         // Declared first, so that it runs after the rollback.
-        auto resync = qScopeGuard([&table] { Resync(table); });
+        auto resync = qScopeGuard([&table] { table.RefreshOrClose(); });
         TSqlTransaction transaction(db);
         // Another user may have taken the number since the dialog looked.
         if (numberTaken()) {
@@ -220,7 +211,7 @@ bool SaveBankExam(TOSCE& exam,
     }
     try {
         // Declared first, so that it runs after the rollback.
-        auto resync = qScopeGuard([&table] { Resync(table); });
+        auto resync = qScopeGuard([&table] { table.RefreshOrClose(); });
         TSqlTransaction transaction(db);
         if (found) {
             LocateBankCopy(table, exam.fBNExamNo);

@@ -33,12 +33,7 @@ void SaveExamAsTemplate(TOSCE& exam, const QString& userName)
     QSqlDatabase db = table->Database();
     // The dataset's rows follow the database again after a failure, the old template back; declared first, so that
     // it runs after the rollback.
-    auto resync = qScopeGuard([table] {
-        if (table->State() != dsBrowse) {
-            table->Cancel();
-        }
-        table->Refresh();
-    });
+    auto resync = qScopeGuard([table] { table->RefreshOrClose(); });
     TSqlTransaction transaction(db);
     // Only the row is looked up: the template's own sheet definition and status are not taken over.
     if (exam.Find(0, false)) {

@@ -114,7 +114,7 @@ bool InsertNewStation(TtwDataset& table, TOSCEStation& station)
 {
     QSqlDatabase db = table.Database();
     // Shows what is stored, also when the insert failed.
-    const auto refresh = qScopeGuard([&table] { table.Refresh(); });
+    const auto refresh = qScopeGuard([&table] { table.RefreshOrClose(); });
     TSqlTransaction transaction(db);
     // Another user may have added a station of this number since the list was read; two adding at once take
     // turns, so that only one of them gets the number. The unique index on the number stands behind this check,
@@ -190,7 +190,7 @@ FindLoadedBankStation(TtwDataset& table, int examNo, const QString& bankName, in
 void InsertStationWithNextNumber(TtwDataset& table, TOSCEStation& station)
 {
     QSqlDatabase db = table.Database();
-    const auto refresh = qScopeGuard([&table] { table.Refresh(); });
+    const auto refresh = qScopeGuard([&table] { table.RefreshOrClose(); });
     TSqlTransaction transaction(db);
     // Two programs loading at once take turns drawing the number; the unique station index stands behind this.
     LockNumberDraw(db, QStringLiteral("osce"), QString::number(station.fExamNo));

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/sql/SqlExec.h"
+#include "foundation/Exceptions.h"
 #include "data/Lock.h"
 #include "data/twExamTable.h"
 #include "model/ClientDef.h"
@@ -24,6 +25,7 @@
 #include "shell/StationEditorValues.h"
 #include "shell/StationRenumbering.h"
 #include "tests/model/ModelDatabaseFixture.h"
+#include "tests/support/ReadCut.h"
 
 namespace
 {
@@ -583,6 +585,46 @@ TEST_P(StationRenumbering, ANumberTakenMeanwhileIsNotAddedTwice)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT title FROM osce WHERE examno = 5 AND qnnumber = 7")).toString(),
               QStringLiteral("Mine"));
     EXPECT_EQ(table.RecordCount(), 7);
+}
+
+// A station added while the stations cannot be read again afterwards (on PostgreSQL the session ended from another
+// session, on SQLite a damaged page of the table): the program goes on, with the list closed rather than holding rows
+// that may not be the database's, and nothing of a write that failed is stored.
+TEST_P(StationRenumbering, AStationAddedWhenTheListCannotBeReadAgainClosesTheList)
+{
+    const bool postgres = Kind() == TSqlDialectKind::skPostgreSQL;
+    if (!postgres) {
+        // Stations enough for the table to have a page in the middle of the examination's rows.
+        Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title) WITH RECURSIVE s(n) AS "
+                            "(SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 200) SELECT 5, 100 + n, 1, 0, ? FROM s"),
+             {QString(2000, u'x')});
+    }
+    TtwExamTable table(5);
+    table.SetTableName(QStringLiteral("osce"));
+    table.Open();
+    TOSCE exam(nullptr);
+    exam.fExamNo = 5;
+    TOSCEStation station(&exam);
+    station.fExamNo = 5;
+    station.Header().fNumber = 6;
+    station.SetTitle(QStringLiteral("Mine"));
+    if (postgres) {
+        QSqlDatabase other = Database().OpenConnection();
+        ASSERT_GE(TestSupport::CutOtherSessions(other, TestSupport::scTerminate), 1);
+        EXPECT_ANY_THROW(InsertNewStation(table, station));
+        Db().close();
+        ASSERT_TRUE(Db().open());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 5 AND qnnumber = 6")).toInt(), 0);
+    } else {
+        ASSERT_TRUE(TestSupport::DamageMiddleLeafPage(Db(), QStringLiteral("osce")));
+        try {
+            InsertNewStation(table, station);
+        } catch (const ETwError&) {
+            // The write may meet the damage too; either way the list is not read again.
+        }
+    }
+    EXPECT_FALSE(table.Active());
+    EXPECT_EQ(table.RecordCount(), 0);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(StationRenumbering);
