@@ -19,6 +19,7 @@
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
+#include "reporting/CandidateGroupSort.h"
 #include "reporting/ReportInteraction.h"
 
 namespace
@@ -171,13 +172,9 @@ void TCheckListReport::LoadCandidates(const std::vector<TCondition>& conditions)
     if (fAllSessions) {
         query.SQL() << QStringLiteral("AND session <> ''");
     }
-    QSqlDatabase db = QSqlDatabase::database(MainConnectionName(), false);
-    const QString order = fSortOrder == cstNumber ? QStringLiteral("candno")
-                          : fSortOrder == cstName ? SqlDialectOf(db).NameOrder(db, QStringLiteral("candname"))
-                                                  : QStringLiteral("candref");
-    query.SQL() << (fAllSessions ? QStringLiteral("ORDER BY centre, examday, circuit, session, ")
-                                 : QStringLiteral("ORDER BY centre, examday, session, circuit, startstn desc, "))
-                       + order;
+    // The rows come in the order they were entered; the dataset sorts them as the candidate list would.
+    query.SQL() << QStringLiteral("ORDER BY id");
+    query.SetSort(CandidateGroupSort(fAllSessions, fSortOrder));
     query.Open();
     const TExtraFields* extras = fOSCE->fClientDef ? &fOSCE->fClientDef->ExtraFields() : nullptr;
     for (query.First(); !query.Eof(); query.Next()) {

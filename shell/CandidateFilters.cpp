@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <QCollator>
+
+#include "platform/base/NameOrder.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
+#include "data/DatasetValueCompare.h"
 #include "data/FilterExpression.h"
 #include "data/twFilteredTable.h"
 
@@ -69,14 +73,8 @@ QStringList TCandidateFilters::DistinctValues(TtwFilteredTable& table, const QSt
     const ISqlDialect& dialect = table.Dialect();
     const QString tableName = table.TableName();
     QStringList columns;
-    bool text = false;
     for (const TSqlColumnFact& column : dialect.TableColumns(db, tableName)) {
         columns << column.Name;
-        // The types of text as SQLite reads them (VARCHAR, TEXT, CLOB), and PostgreSQL's citext.
-        text =
-            text
-            || (column.Name.compare(field, Qt::CaseInsensitive) == 0
-                && (column.Type.contains(u"char") || column.Type.contains(u"text") || column.Type.contains(u"clob")));
     }
     const auto known = std::find_if(columns.cbegin(), columns.cend(), [&](const QString& column) {
         return column.compare(field, Qt::CaseInsensitive) == 0;
@@ -92,15 +90,20 @@ QStringList TCandidateFilters::DistinctValues(TtwFilteredTable& table, const QSt
         sql += QStringLiteral(" WHERE ") + condition.Sql();
         values = condition.Values();
     }
-    // NULL first on both dialects, then texts (names, places) in the order of the user's language and numbers as
-    // numbers.
-    QSqlQuery query = ExecSql(db,
-                              QStringLiteral("SELECT v FROM (%1) d ORDER BY CASE WHEN v IS NULL THEN 0 ELSE 1 END, %2")
-                                  .arg(sql, text ? dialect.NameOrder(db, QStringLiteral("v")) : QStringLiteral("v")),
-                              values);
-    QStringList result;
+    // In the order of the candidate list, on both dialects and whatever the database's own collation: NULL first,
+    // then texts (names, places) in the order of the user's language and numbers as numbers.
+    QSqlQuery query = ExecSql(db, sql, values);
+    QVariantList read;
     while (NextSqlRow(query)) {
-        result << query.value(0).toString();
+        read << query.value(0);
+    }
+    const QCollator collator = NameCollator();
+    std::stable_sort(read.begin(), read.end(), [&collator](const QVariant& a, const QVariant& b) {
+        return CompareDatasetValues(a, b, collator) < 0;
+    });
+    QStringList result;
+    for (const QVariant& value : std::as_const(read)) {
+        result << value.toString();
     }
     return result;
 }

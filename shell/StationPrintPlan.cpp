@@ -13,21 +13,10 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/OSCEStationRows.h"
+#include "reporting/CandidateGroupSort.h"
 
 namespace
 {
-    QString SortTerm(const ISqlDialect& dialect, QSqlDatabase& db, TCandSortType order)
-    {
-        switch (order) {
-        case cstNumber:
-            return QStringLiteral("candno");
-        case cstName:
-            return dialect.NameOrder(db, QStringLiteral("candname"));
-        default:
-            return QStringLiteral("candref");
-        }
-    }
-
     // The keys that start a new group: centre, day, session (unless every session goes in one) and circuit.
     bool SameGroup(const TCandidate& a, const TCandidate& b, bool allSessions)
     {
@@ -376,10 +365,8 @@ void TStationPrintPlan::PrintCurrent()
 
 // --- the groups -----------------------------------------------------------------------------------------------------
 
-std::pair<QStringList, QVariantList> TStationPrintPlan::CandidateOrderSql(TtwFilteredTable& candTable,
-                                                                          int examNo,
-                                                                          TCandidateOrder order,
-                                                                          TCandSortType sortOrder)
+std::pair<QStringList, QVariantList>
+TStationPrintPlan::CandidateSql(TtwFilteredTable& candTable, int examNo, TCandidateOrder order)
 {
     const ISqlDialect& dialect = candTable.Dialect();
     const QString tableName = candTable.TableName();
@@ -400,10 +387,8 @@ std::pair<QStringList, QVariantList> TStationPrintPlan::CandidateOrderSql(TtwFil
     if (order == coAllSessions) {
         sql << QStringLiteral("AND (session <> '')");
     }
-    // Within a circuit the higher start stations come first: the order in which candidates reach a station.
-    sql << (order == coAllSessions ? QStringLiteral("ORDER BY centre, examday, circuit, session, ")
-                                   : QStringLiteral("ORDER BY centre, examday, session, circuit, startstn desc, "))
-               + SortTerm(dialect, db, sortOrder);
+    // The rows come in the order they were entered; the dataset sorts them (CandidateGroupSort).
+    sql << QStringLiteral("ORDER BY id");
     return {sql, values};
 }
 
@@ -412,9 +397,10 @@ TStationPrintPlan::TCandidates TStationPrintPlan::QueryCandidates(TCandidateOrde
     TtwFilteredTable& table = *FSource.CandTable;
     TtwQuery query(table.DatasetType());
     CopyDatasetConnection(table, query);
-    auto [sql, values] = CandidateOrderSql(table, FSource.OSCE->fExamNo, order, FSource.SortOrder);
+    auto [sql, values] = CandidateSql(table, FSource.OSCE->fExamNo, order);
     query.SQL() = sql;
     query.Params() = values;
+    query.SetSort(CandidateGroupSort(order == coAllSessions, FSource.SortOrder));
     query.Open();
     TCandidates candidates;
     for (query.First(); !query.Eof(); query.Next()) {

@@ -106,9 +106,9 @@ public:
     // Every station of the examination's station rows, as a run prints them; the table's row is kept.
     static std::vector<std::unique_ptr<TOSCEStation>> LoadStations(TOSCE& osce, TtwDataset& table);
 
-    // The statement and its values for the candidates in that order.
+    // The statement and its values for the candidates of that order (the sort is the dataset's: CandidateGroupSort).
     static std::pair<QStringList, QVariantList>
-    CandidateOrderSql(TtwFilteredTable& candTable, int examNo, TCandidateOrder order, TCandSortType sortOrder);
+    CandidateSql(TtwFilteredTable& candTable, int examNo, TCandidateOrder order);
 
 private:
     using TCandidates = std::vector<std::unique_ptr<TCandidate>>;

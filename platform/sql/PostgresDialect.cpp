@@ -1,9 +1,7 @@
 #include "platform/sql/PostgresDialect.h"
 
-#include <QLocale>
 #include <QSqlQuery>
 
-#include "platform/base/NameOrder.h"
 #include "platform/base/SystemNames.h"
 #include "platform/sql/PostgresTools.h"
 #include "platform/sql/SqlError.h"
@@ -108,39 +106,6 @@ namespace
     };
 
     const QString MaintenanceDatabase = QStringLiteral("postgres");
-
-    // The collation that NameOrder adds to the database's own: none where the database's own puts names in a
-    // language's order. Every language puts "a" before "B" and "é" before "f"; code points do not, and then the
-    // server's collation closest to the user's language is taken: ICU's of the language and territory ("en-US"),
-    // of the language, ICU's neutral one ("und"), then the system's of the language and territory. Empty where the
-    // server has none of them.
-    QString NameCollationOf(QSqlDatabase& db)
-    {
-        const QLocale locale = NameOrderLocale();
-        const QString tag = locale.name().replace(u'_', u'-');
-        const QStringList wanted = {tag + QStringLiteral("-x-icu"),
-                                    QLocale::languageToCode(locale.language()) + QStringLiteral("-x-icu"),
-                                    QStringLiteral("und-x-icu"),
-                                    locale.name() + QStringLiteral(".utf8")};
-        QVariantList values = {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("\u00e9"), QStringLiteral("f")};
-        for (const QString& name : wanted) {
-            values << name;
-        }
-        for (const QString& name : wanted) {
-            values << name;
-        }
-        return SqlScalar(db,
-                         QStringLiteral("SELECT CASE WHEN CAST(? AS text) < CAST(? AS text) "
-                                        "AND CAST(? AS text) < CAST(? AS text) THEN '' ELSE COALESCE(("
-                                        "SELECT CAST(collname AS text) FROM pg_catalog.pg_collation "
-                                        "WHERE collnamespace = CAST('pg_catalog' AS regnamespace) "
-                                        "AND collencoding IN (-1, pg_char_to_encoding(getdatabaseencoding())) "
-                                        "AND CAST(collname AS text) IN (?, ?, ?, ?) "
-                                        "ORDER BY CASE CAST(collname AS text) WHEN ? THEN 0 WHEN ? THEN 1 "
-                                        "WHEN ? THEN 2 WHEN ? THEN 3 END LIMIT 1), '') END"),
-                         values)
-            .toString();
-    }
 } // namespace
 
 TSqlDialectKind TPostgresDialect::Kind() const
@@ -233,14 +198,6 @@ QString TPostgresDialect::BeyondPrintableAscii(const QString& column) const
 {
     // As text: citext would match the class regardless of case.
     return QStringLiteral("CAST(%1 AS text) ~ '[^ -~]'").arg(column);
-}
-
-QString TPostgresDialect::NameOrder(QSqlDatabase& db, const QString& column) const
-{
-    // As text: citext folds case before it compares, which would leave names differing only in case in no order.
-    const QString text = QStringLiteral("CAST(%1 AS text)").arg(column);
-    const QString collation = NameCollationOf(db);
-    return collation.isEmpty() ? text : text + QStringLiteral(" COLLATE ") + QuoteCatalogueName(collation);
 }
 
 QString TPostgresDialect::IdentityColumnType() const

@@ -118,13 +118,6 @@ public:
     // The condition that a text column (the program's own name) holds a character other than printable ASCII
     // (a blank to "~"): a control character or one beyond ASCII. Case plays no part.
     virtual QString BeyondPrintableAscii(const QString& column) const = 0;
-    // The ORDER BY term that puts a text column (the program's own name) in the order people read names in, case
-    // telling apart only names otherwise the same. SQLite: the collation of the user's language that every connection
-    // of the program has (platform/sql/SqliteCollation.h). PostgreSQL: the database's own collation, which its
-    // administrator chose for everyone who uses it; where that is the order of code points (a "C" database), which
-    // puts accented names after "Z", the server's collation of the user's language (ICU, else the system's), and the
-    // code points only where the server has neither. Asks the connection's catalogue on PostgreSQL.
-    virtual QString NameOrder(QSqlDatabase& db, const QString& column) const = 0;
     // The value to bind for a date-time so that it compares and sorts with CurrentDateTime() and AddMonths().
     virtual QVariant DateTimeValue(const QDateTime& value) const = 0;
     // A date-time value read back from a column (NULL gives an invalid QDateTime).

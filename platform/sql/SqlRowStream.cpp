@@ -10,16 +10,15 @@
 #include "platform/sql/PostgresRowReader.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
-#include "platform/sql/SqliteCollation.h"
-#include "platform/sql/SqliteHandles.h"
 #include "platform/sql/SqliteDialect.h"
+#include "platform/sql/SqliteHandles.h"
 
 namespace
 {
     // A read-only connection to the file of the driver's connection, or none where it would not read the same rows:
     // a database in memory or a temporary one has no file another connection could open, and a transaction open on
     // the driver's connection holds changes that are not in the file yet. Its waits for a writer's lock are as long
-    // as the driver's, and it orders names as the driver's does.
+    // as the driver's.
     sqlite3* OpenBeside(sqlite3* native)
     {
         const char* fileName = sqlite3_db_filename(native, "main");
@@ -34,12 +33,6 @@ namespace
             return nullptr;
         }
         sqlite3_busy_timeout(own, TSqliteDialect::BusyTimeoutMs);
-        try {
-            RegisterSqliteNameCollation(own);
-        } catch (const ESqlError&) {
-            sqlite3_close(own);
-            return nullptr;
-        }
         return own;
     }
 

@@ -9,8 +9,6 @@
 #include "platform/base/SystemNames.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
-#include "platform/sql/SqliteCollation.h"
-#include "platform/sql/SqliteHandles.h"
 
 namespace
 {
@@ -83,7 +81,6 @@ QSqlDatabase TSqliteDialect::Open(const TSqlConnectionParams& params, const QStr
     });
     try {
         ExecSql(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-        RegisterSqliteNameCollation(SqliteDriverHandle(db));
     } catch (const ESqlError&) {
         DiscardSqliteConnection(db);
         throw;
@@ -156,15 +153,6 @@ QString TSqliteDialect::BeyondPrintableAscii(const QString& column) const
 {
     // GLOB compares code points, case telling apart.
     return QStringLiteral("%1 GLOB '*[^ -~]*'").arg(column);
-}
-
-QString TSqliteDialect::NameOrder(QSqlDatabase& db, const QString& column) const
-{
-    // A connection the program did not open through the dialect (a copy of another's) gets the collation here.
-    if (sqlite3* native = SqliteDriverHandle(db); native != nullptr) {
-        RegisterSqliteNameCollation(native);
-    }
-    return column + QStringLiteral(" COLLATE ") + SqliteNameCollation();
 }
 
 QString TSqliteDialect::IdentityColumnType() const

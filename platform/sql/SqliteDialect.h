@@ -27,7 +27,6 @@ public:
     QString CurrentDateTime() const override;
     QString AddMonths(const QString& dateTimeExpr, int months) const override;
     QString BeyondPrintableAscii(const QString& column) const override;
-    QString NameOrder(QSqlDatabase& db, const QString& column) const override;
 
     QString IdentityColumnType() const override;
     QString TextColumnType() const override;

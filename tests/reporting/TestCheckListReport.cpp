@@ -240,6 +240,67 @@ TEST_P(CheckListReport, ByNameInTheOrderOfTheUsersLanguage)
         << pages[0].join(u'\n').toStdString();
 }
 
+namespace
+{
+    // The same examination in a database made in Swedish, whose own order puts "Ødegård" after "Zhou".
+    class CheckListReportInSwedish : public CheckListReport
+    {
+    protected:
+        QString DatabaseLanguage() const override
+        {
+            return QStringLiteral("sv-SE");
+        }
+    };
+} // namespace
+
+// The check list by name takes the order of the candidate list: the user's language, whatever the database's, and
+// the people without a name first, NULL and empty alike.
+TEST_P(CheckListReportInSwedish, ByNameInTheOrderOfTheCandidateList)
+{
+    const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
+    ExecSql(Db(), QStringLiteral("DELETE FROM cands WHERE examno = 5"));
+    QVariantList names;
+    for (const QString& name : TestSupport::AccentedNames()) {
+        names << name;
+    }
+    names.insert(3, QStringLiteral(""));
+    names.insert(5, QVariant());
+    for (int i = 0; i < names.size(); ++i) {
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
+                               "circuit, startstn) VALUES (5, ?, ?, ?, 'Aula', 'Mon', 'S1', 'C1', 1)"),
+                {i + 1, QStringLiteral("M%1").arg(i + 1), names[i]});
+    }
+    FGlobals->UpdateExamRecords();
+    TtwExamTable& table = FCand->dsCand();
+    table.Refresh();
+    table.SetIndexFieldNames(QStringLiteral("candname"));
+    QStringList listed;
+    QStringList listedNames;
+    for (table.First(); !table.Eof(); table.Next()) {
+        listed << table.FieldByName(QStringLiteral("candno")).AsString();
+        listedNames << table.FieldByName(QStringLiteral("candname")).AsString();
+    }
+    EXPECT_EQ(listedNames,
+              QStringList({QString(), QString()})
+                  + TestSupport::CollatorSorted(TestSupport::AccentedNames(), TestSupport::EnglishLocale()));
+    EXPECT_EQ(listed.mid(0, 2), (QStringList {QStringLiteral("M6"), QStringLiteral("M4")}));
+
+    FOSCE.fStyle = osWritten;
+    FWindows.StationChoice = 1;
+    const QList<QStringList> pages = Run(false, true, cstName);
+    ASSERT_EQ(pages.size(), 1);
+    QStringList printed;
+    for (const QString& line : pages[0]) {
+        if (line.startsWith(QStringLiteral("S1|M"))) {
+            printed << line.section(u'|', 1, 1);
+        }
+    }
+    EXPECT_EQ(printed, listed) << pages[0].join(u'\n').toStdString();
+}
+
+VT_INSTANTIATE_DIALECT_TESTS(CheckListReportInSwedish);
+
 TEST_P(CheckListReport, TheCandidateListsFilterNarrowsTheListAndIsLeftAsItWas)
 {
     TtwExamTable& table = FCand->dsCand();

@@ -13,9 +13,11 @@
 #include "model/CustomOSCEResponse.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
+#include "shell/CandidateFilters.h"
 #include "shell/StationLayoutCheck.h"
 #include "shell/StationPrintPlan.h"
 #include "tests/model/ModelSessionFixture.h"
+#include "tests/support/LocaleNames.h"
 
 namespace
 {
@@ -377,18 +379,76 @@ TEST_P(StationPrintPlan, AWrittenExaminationMergesItsCurrentStationAcrossSession
 TEST_P(StationPrintPlan, TheCandidateOrderKeepsAFilterHoldingAQuoteAsABoundValue)
 {
     FCands->SetFilter(QStringLiteral("candname <> 'O''Neil'"));
-    const auto [sql, values] =
-        TStationPrintPlan::CandidateOrderSql(*FCands, 7, TStationPrintPlan::coAllStations, cstName);
+    const auto [sql, values] = TStationPrintPlan::CandidateSql(*FCands, 7, TStationPrintPlan::coAllStations);
     EXPECT_FALSE(sql.join(u' ').contains(QStringLiteral("Neil")));
     EXPECT_TRUE(values.contains(QStringLiteral("O'Neil")));
-    EXPECT_TRUE(sql.constLast().endsWith(QStringLiteral("startstn desc, ")
-                                         + Dialect().NameOrder(Db(), QStringLiteral("candname"))))
-        << sql.constLast().toStdString();
 
     TStationPrintChoice choice = Choice(false, true, ptExaminer);
     EXPECT_EQ(Print(choice, 1), QStringLiteral("1:A3 | 1:A2 | 1:A1 | 1:A4"));
     EXPECT_EQ(Printed(), QStringLiteral("A1 A2 A3 A4"));
 }
+
+namespace
+{
+    // The same examination in a database made in Swedish, whose own order puts "Ødegård" after "Zhou".
+    class StationPrintPlanInSwedish : public StationPrintPlan
+    {
+    protected:
+        QString DatabaseLanguage() const override
+        {
+            return QStringLiteral("sv-SE");
+        }
+    };
+} // namespace
+
+// Sheets by name come in the order of the candidate list: the user's language, whatever the database's, and the
+// people without a name first, NULL and empty alike. The list's filter offers the names in that order too.
+TEST_P(StationPrintPlanInSwedish, SheetsByNameComeInTheOrderOfTheCandidateList)
+{
+    const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
+    ExecSql(Db(), QStringLiteral("DELETE FROM cands"));
+    QVariantList names;
+    for (const QString& name : TestSupport::AccentedNames()) {
+        names << name;
+    }
+    names.insert(3, QStringLiteral(""));
+    names.insert(5, QVariant());
+    for (int i = 0; i < names.size(); ++i) {
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
+                               "circuit, startstn, printed) VALUES (7, ?, ?, ?, 'North', 'D1', 'AM', 'C1', 1, 0)"),
+                {i + 1, QStringLiteral("B%1").arg(i + 1), names[i]});
+    }
+    FCands->Refresh();
+    FCands->SetIndexFieldNames(QStringLiteral("candname"));
+    QStringList listed;
+    QStringList listedNames;
+    for (FCands->First(); !FCands->Eof(); FCands->Next()) {
+        listed << QStringLiteral("1:") + FCands->FieldByName(QStringLiteral("candno")).AsString();
+        listedNames << FCands->FieldByName(QStringLiteral("candname")).AsString();
+    }
+    const QStringList english = TestSupport::CollatorSorted(TestSupport::AccentedNames(), TestSupport::EnglishLocale());
+    EXPECT_EQ(listedNames, QStringList({QString(), QString()}) + english);
+    EXPECT_EQ(listed.mid(0, 2), (QStringList {QStringLiteral("1:B6"), QStringLiteral("1:B4")}));
+
+    QStringList printed = Print(Choice(false, true, ptExaminer), 1, cstName).split(u' ');
+    printed.removeAll(QStringLiteral("|"));
+    EXPECT_EQ(printed, listed);
+    // The names compare without regard to case in the database: "adams" and "Adams" are one value there.
+    QStringList values = TCandidateFilters::DistinctValues(*FCands, QStringLiteral("candname"), QString());
+    for (QString& value : values) {
+        value = value.toLower();
+    }
+    QStringList expected = QStringList({QString(), QString()}) + english;
+    for (QString& value : expected) {
+        value = value.toLower();
+    }
+    expected.removeDuplicates();
+    expected.prepend(QString());
+    EXPECT_EQ(values, expected);
+}
+
+VT_INSTANTIATE_DIALECT_TESTS(StationPrintPlanInSwedish);
 
 TEST_P(StationPrintPlan, AFailingSheetStopsTheRunBeforeTheExaminationIsFrozen)
 {

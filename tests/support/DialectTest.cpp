@@ -12,15 +12,25 @@ namespace TestSupport
         if (GetParam() == TSqlDialectKind::skPostgreSQL && !PostgresServer()) {
             GTEST_SKIP() << "No PostgreSQL test server (VT_TEST_PGHOST is not set)";
         }
+        const QString language = DatabaseLanguage();
         try {
-            FDatabase = std::make_unique<TTestDatabase>(GetParam());
+            FDatabase = std::make_unique<TTestDatabase>(GetParam(), language);
         } catch (const ESqlError& e) {
+            if (!language.isEmpty()) {
+                GTEST_SKIP() << "The server makes no database in " << language.toStdString() << ": "
+                             << e.Message().toStdString();
+            }
             FAIL() << "Cannot create the test database: " << e.Message().toStdString();
         }
         SetUpDatabase();
     }
 
     void TDialectTest::SetUpDatabase() {}
+
+    QString TDialectTest::DatabaseLanguage() const
+    {
+        return QString();
+    }
 
     void TDialectTest::TearDown()
     {

@@ -27,6 +27,9 @@ namespace TestSupport
         // The fixture's preparation of the fresh database; not called when the test was skipped or the database
         // could not be created.
         virtual void SetUpDatabase();
+        // The language a PostgreSQL database is made in, as TTestDatabase takes it ("sv-SE"); empty, the default, for
+        // the server's own. Rows whose server cannot make such a database are skipped.
+        virtual QString DatabaseLanguage() const;
 
         // Each raises (failing the test) when the test has no database.
         TTestDatabase& Database();

@@ -3,9 +3,11 @@
 #include <atomic>
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include "platform/sql/SqlError.h"
+#include "platform/sql/SqlExec.h"
 #include "foundation/UdlFile.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -21,9 +23,28 @@ namespace TestSupport
                 .arg(++counter)
                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
         }
+
+        // The locale is the test's own, a constant: the statement cannot bind it.
+        void CreateDatabaseInLanguage(const TSqlConnectionParams& params, const QString& icuLocale)
+        {
+            TSqlConnectionParams server = params;
+            server.InitialCatalog = QStringLiteral("postgres");
+            const QString connection = QStringLiteral("vt_test_server_") + params.InitialCatalog;
+            {
+                QSqlDatabase db = OpenSqlConnection(server, connection);
+                const auto close = qScopeGuard([&connection, &db] {
+                    db = QSqlDatabase();
+                    CloseSqlConnection(connection);
+                });
+                ExecSql(db,
+                        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0 LOCALE_PROVIDER icu "
+                                       "ICU_LOCALE '%2' LOCALE 'C.UTF-8'")
+                            .arg(SqlDialect(params.Kind).QuoteCatalogueName(params.InitialCatalog), icuLocale));
+            }
+        }
     } // namespace
 
-    TTestDatabase::TTestDatabase(TSqlDialectKind kind)
+    TTestDatabase::TTestDatabase(TSqlDialectKind kind, const QString& icuLocale)
     {
         FParams.Kind = kind;
         if (kind == TSqlDialectKind::skSQLite) {
@@ -37,7 +58,11 @@ namespace TestSupport
             FParams.UserId = server->User;
             FParams.InitialCatalog = UniqueDatabaseName();
         }
-        Dialect().CreateDatabase(FParams);
+        if (kind == TSqlDialectKind::skPostgreSQL && !icuLocale.isEmpty()) {
+            CreateDatabaseInLanguage(FParams, icuLocale);
+        } else {
+            Dialect().CreateDatabase(FParams);
+        }
         FDb = OpenConnection();
         Dialect().PrepareDatabase(FDb);
     }

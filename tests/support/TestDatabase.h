@@ -14,7 +14,10 @@ namespace TestSupport
     class TTestDatabase final
     {
     public:
-        explicit TTestDatabase(TSqlDialectKind kind);
+        // icuLocale: on PostgreSQL, the database is made in that language ("sv-SE": its texts compare and sort as
+        // Swedish does), as an administrator elsewhere may make it; raises ESqlError where the server cannot. A SQLite
+        // database has no language of its own.
+        explicit TTestDatabase(TSqlDialectKind kind, const QString& icuLocale = QString());
         // Closes every connection opened through this object and drops the database.
         ~TTestDatabase();
         TTestDatabase(const TTestDatabase&) = delete;

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
-#include "platform/sql/SqlRowStream.h"
 #include "platform/sql/SqlScript.h"
 #include "platform/sql/SqlTransaction.h"
 #include "tests/support/DialectTest.h"
-#include "tests/support/LocaleNames.h"
 
 namespace
 {
@@ -77,90 +74,6 @@ namespace
                   QStringLiteral("adams"));
         EXPECT_THROW(ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {QStringLiteral("SMITH")}),
                      ESqlError);
-    }
-
-    // Names in the order of the user's language, as the program's own collator puts them: on the database's
-    // connection, on a row stream's own, and on a connection copied from another rather than opened by the dialect.
-    TEST_P(TSqlDialectTest, NamesSortInTheOrderOfTheUsersLanguage)
-    {
-        const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
-        CreatePeople();
-        const QStringList names = TestSupport::AccentedNames();
-        for (const QString& name : names) {
-            ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {name});
-        }
-        const QStringList expected = TestSupport::CollatorSorted(names, TestSupport::EnglishLocale());
-        const auto sorted = [&](QSqlDatabase& db) {
-            QSqlQuery query = ExecSql(db,
-                                      QStringLiteral("SELECT name FROM people ORDER BY %1, id")
-                                          .arg(Dialect().NameOrder(db, QStringLiteral("name"))));
-            QStringList read;
-            while (query.next()) {
-                read << query.value(0).toString();
-            }
-            return read;
-        };
-        EXPECT_EQ(sorted(Db()), expected);
-
-        TSqlRowStream rows(Db(),
-                           QStringLiteral("SELECT name FROM people ORDER BY %1 DESC, id")
-                               .arg(Dialect().NameOrder(Db(), QStringLiteral("name"))),
-                           {},
-                           TSqlRowStream::cuOwnWherePossible);
-        EXPECT_TRUE(rows.HasOwnConnection());
-        QStringList streamed;
-        while (rows.Next()) {
-            streamed.prepend(rows.Value(0).toString());
-        }
-        EXPECT_EQ(streamed, expected);
-
-        {
-            QSqlDatabase copy = QSqlDatabase::cloneDatabase(Db(), QStringLiteral("people copy"));
-            ASSERT_TRUE(copy.open());
-            EXPECT_EQ(sorted(copy), expected);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("people copy"));
-    }
-
-    // A PostgreSQL database whose own collation is a language's keeps it: its administrator chose it for everyone
-    // who shares the database, whatever the language of one user.
-    TEST_P(TSqlDialectTest, APostgresDatabaseOfALanguageSortsNamesByItsOwnCollation)
-    {
-        if (Kind() != TSqlDialectKind::skPostgreSQL) {
-            GTEST_SKIP() << "a SQLite database has no collation of its own";
-        }
-        const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
-        TSqlConnectionParams params = Database().Params();
-        params.InitialCatalog += QStringLiteral("_sv");
-        try {
-            ExecSql(Db(),
-                    QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'sv-SE' "
-                                   "LOCALE 'C.UTF-8'")
-                        .arg(Dialect().QuoteCatalogueName(params.InitialCatalog)));
-        } catch (const ESqlError& error) {
-            GTEST_SKIP() << "the server makes no database of an ICU collation: " << error.what();
-        }
-        const auto drop = qScopeGuard([&] { Dialect().DropDatabase(params); });
-        const QString connection = QStringLiteral("swedish names");
-        {
-            QSqlDatabase swedish = OpenSqlConnection(params, connection);
-            Dialect().PrepareDatabase(swedish);
-            ExecSql(swedish, QStringLiteral("CREATE TABLE people (name citext)"));
-            for (const QString& name : TestSupport::AccentedNames()) {
-                ExecSql(swedish, QStringLiteral("INSERT INTO people (name) VALUES (?)"), {name});
-            }
-            const QString order = Dialect().NameOrder(swedish, QStringLiteral("name"));
-            EXPECT_FALSE(order.contains(QStringLiteral("COLLATE"))) << order.toStdString();
-            QSqlQuery query = ExecSql(swedish, QStringLiteral("SELECT name FROM people ORDER BY ") + order);
-            QStringList read;
-            while (query.next()) {
-                read << query.value(0).toString();
-            }
-            EXPECT_EQ(
-                read,
-                TestSupport::CollatorSorted(TestSupport::AccentedNames(), QLocale(QLocale::Swedish, QLocale::Sweden)));
-        }
-        CloseSqlConnection(connection);
     }
 
     TEST_P(TSqlDialectTest, IdentityColumnsNumberNewRowsAndBlobsKeepBytes)
