@@ -42,3 +42,8 @@ bool IsConnectionLost(const std::exception& error)
     return dynamic_cast<const EConnectionLost*>(&error) != nullptr
            || dynamic_cast<const ESqlConnectionLost*>(&error) != nullptr;
 }
+
+QString ConnectionLostText()
+{
+    return QStringLiteral("The connection to the database server was lost.");
+}

@@ -22,6 +22,20 @@ class QSqlQuery;
 
 // Whether the error is a statement that failed because the connection to the database server is gone.
 bool IsConnectionLost(const std::exception& error);
+// What the error boxes say of such an error: "The connection to the database server was lost."
+QString ConnectionLostText();
+
+// Runs what a scope guard does as a failed command unwinds (reading a list again, say): a failure of it, as when the
+// connection is gone, is dropped, since a guard that raises ends the program; the command's own error says what
+// failed. Where the command succeeds, the guard is dismissed and the work run where it may raise.
+template <class TWork> void DropErrorsOf(TWork&& work) noexcept
+{
+    try {
+        std::forward<TWork>(work)();
+    } catch (const std::exception&) {
+        // Dropped, see above.
+    }
+}
 
 // Runs work and turns a failure of the SQL layer into EDatabaseError.
 template <class TWork> decltype(auto) WithDatabaseErrors(TWork&& work)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "foundation/DatabaseErrors.h"
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
@@ -799,12 +800,16 @@ void TGlobals::SetExamGlobals(int examNo)
 {
     FExamIni->ChangeRoot(ExamRoot(examNo), false);
     // The template is read again also after a failure, so it never holds what the table does not.
-    const auto reloadTemplate = qScopeGuard([this, examNo] {
+    auto reloadTemplate = qScopeGuard([this, examNo] {
         if (examNo == 0) {
-            FTemplateIni->Refresh();
+            DropErrorsOf([this] { FTemplateIni->Refresh(); });
         }
     });
     FExamSettings.SetExamGlobals(*FExamIni);
+    reloadTemplate.dismiss();
+    if (examNo == 0) {
+        FTemplateIni->Refresh();
+    }
 }
 
 void TGlobals::GetTopics(TTopicList& list, int examNo, const QString& section)

@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 
+#include "foundation/DatabaseErrors.h"
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/Plurals.h"
 #include "model/ExamSettings.h"
@@ -94,7 +95,7 @@ void TFeedbackOptions::Load(const TDatabaseIniFile& ini)
 void TFeedbackOptions::Save(TDatabaseIniFile& ini) const
 {
     // What was written before a failure still reaches the database.
-    const auto flush = qScopeGuard([&ini] { ini.UpdateFile(); });
+    auto flush = qScopeGuard([&ini] { DropErrorsOf([&ini] { ini.UpdateFile(); }); });
     ini.WriteString(Section, QStringLiteral("Title"), Title);
     ini.WriteString(Section, QStringLiteral("Candidate"), Candidate);
     ini.WriteBool(Section, QStringLiteral("KeyBelow"), KeyBelow);
@@ -120,6 +121,8 @@ void TFeedbackOptions::Save(TDatabaseIniFile& ini) const
     ini.WriteLines(Section, QStringLiteral("Summary"), SummaryLines.mid(0, MaxLines), MaxLines);
     ini.WriteLines(SpecialSection, QStringLiteral("Header"), ExplanatoryLines.mid(0, MaxLines), MaxLines);
     ini.WriteLines(SpecialSection, QStringLiteral("Footer"), FooterLines.mid(0, MaxLines), MaxLines);
+    flush.dismiss();
+    ini.UpdateFile();
 }
 
 QString TFeedbackOptions::ColumnName(TFeedbackColumn kind) const

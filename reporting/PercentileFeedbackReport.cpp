@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include "platform/reportcanvas/ReportCanvas.h"
+#include "foundation/DatabaseErrors.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
@@ -150,7 +151,8 @@ void TPercentileFeedbackReport::DoExecute()
         FreeCandList(fCandList);
         FreeCandList(fCompareList);
         fLocalStationList.clear();
-        SetTableFilter(table, keptFilter);
+        // Reads the list again, which a lost connection refuses: the report's own error says so.
+        DropErrorsOf([table, &keptFilter] { SetTableFilter(table, keptFilter); });
     });
     if (fOSCE == nullptr || !LoadStationList()
         || !ChooseReportStation(*fOSCE, fLocalStationList, QStringLiteral("Print ") + fTitle, Purpose(), fChosenStation)
