@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 
 namespace
@@ -128,10 +129,24 @@ bool PromptRetry(const QString& text, int helpContext)
     return ModelPrompt().Show(message) == pbRetry;
 }
 
+void IModelPrompt::ShowConnectionLost(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const ETwError*>(&error);
+    TPromptMessage message;
+    message.Kind = pkError;
+    message.Text = ConnectionLostText() + QStringLiteral("\r\n\r\n")
+                   + (own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what()));
+    Show(message);
+}
+
 void PromptErrorDetails(const QString& text, const std::exception* error)
 {
     if (error == nullptr) {
         PromptError(text);
+        return;
+    }
+    if (IsConnectionLost(*error)) {
+        ModelPrompt().ShowConnectionLost(*error);
         return;
     }
     if (ShowBox(pkError,

@@ -71,6 +71,9 @@ public:
     virtual TYesNoToAll AskYesNoToAll(const QString& text, bool showSkip) = 0;
     // A text input box with its caption, prompt and prefilled value; the text entered, nothing when cancelled.
     virtual std::optional<QString> InputText(const QString& caption, const QString& prompt, const QString& value) = 0;
+    // A statement failed because the connection to the database server is gone: said as such, the error's words as
+    // the details. The windows' prompt offers to connect again; this one shows both in an error box.
+    virtual void ShowConnectionLost(const std::exception& error);
 
 protected:
     IModelPrompt() = default;
@@ -102,7 +105,8 @@ TPromptButton PromptQuestion(const QString& text,
 // A box with Retry and Cancel; true for Retry.
 bool PromptRetry(const QString& text, int helpContext = 0);
 // An error box that offers the details of a failure: the text, an empty line and "Do you want to see the details
-// of this problem ?" (Yes, No), Yes showing the error's own message; without an error the text with OK.
+// of this problem ?" (Yes, No), Yes showing the error's own message; without an error the text with OK. A lost
+// connection is said as such instead (IModelPrompt::ShowConnectionLost).
 void PromptErrorDetails(const QString& text, const std::exception* error);
 // Asks the question for many records and keeps the answer in result; returns it.
 TYesNoToAll PromptYesNoToAll(const QString& text, TYesNoToAll& result, bool showSkip = false);

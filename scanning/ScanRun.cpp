@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "model/ModelPrompt.h"
 #include "scanning/AxiomeScanner.h"
@@ -32,6 +33,10 @@ namespace
     // An error box offering the error's details, with its help topic.
     void ShowErrorWithDetails(const QString& text, const std::exception& e, int helpContext)
     {
+        if (IsConnectionLost(e)) {
+            ModelPrompt().ShowConnectionLost(e);
+            return;
+        }
         TPromptMessage message;
         message.Kind = pkError;
         message.Text = text + QStringLiteral("\r\n\r\nDo you want to see the details of this problem ?");
@@ -315,7 +320,11 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
                     }
                 }
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A sheet's store that met a lost connection is no port problem: said below as what it is.
+            if (IsConnectionLost(e)) {
+                throw;
+            }
             TPromptMessage message;
             message.Kind = pkError;
             message.Text = QStringLiteral("A problem occurred when attempting to initialise the scanner.\r\n"

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "foundation/DatabaseErrors.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 
@@ -66,7 +67,7 @@ void ShowConnectionLost(const std::exception& error)
     const auto answer = TMessageBox::Show(nullptr,
                                           QMessageBox::Critical,
                                           QString(),
-                                          QStringLiteral("The connection to the database server was lost."),
+                                          ConnectionLostText(),
                                           offer ? QMessageBox::Retry | QMessageBox::Close : QMessageBox::Close,
                                           offer ? QMessageBox::Retry : QMessageBox::Close,
                                           [offer, details](QMessageBox& box) {

@@ -40,6 +40,15 @@ void ShowException(const std::exception& e)
     TMessageBox::Show(nullptr, QMessageBox::Critical, QString(), ExceptionText(e), QMessageBox::Ok);
 }
 
+void ShowException(QWidget* parent, const std::exception& e)
+{
+    if (IsConnectionLost(e)) {
+        ShowConnectionLost(e);
+        return;
+    }
+    TMessageBox::Error(parent, ExceptionText(e));
+}
+
 void ShowErrorsOf(const std::function<void()>& work)
 {
     try {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include "foundation/ui/ConnectionLost.h"
 #include "foundation/ui/HelpSystem.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmYesNoToAll.h"
@@ -115,4 +116,9 @@ std::optional<QString> TMessagePrompt::InputText(const QString& caption, const Q
         return std::nullopt;
     }
     return text;
+}
+
+void TMessagePrompt::ShowConnectionLost(const std::exception& error)
+{
+    ::ShowConnectionLost(error);
 }

@@ -12,4 +12,5 @@ public:
     TPromptButton Show(const TPromptMessage& message) override;
     TYesNoToAll AskYesNoToAll(const QString& text, bool showSkip) override;
     std::optional<QString> InputText(const QString& caption, const QString& prompt, const QString& value) override;
+    void ShowConnectionLost(const std::exception& error) override;
 };

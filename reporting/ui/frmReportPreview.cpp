@@ -12,7 +12,7 @@
 #include "platform/reportcanvas/ReportOutput.h"
 #include "platform/reportcanvas/ReportRenderer.h"
 #include "platform/reportcanvas/ReportSystem.h"
-#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/ErrorDetails.h"
 
 namespace
 {
@@ -147,7 +147,7 @@ void TfrmReportPreview::PrintPages()
     try {
         FPrinterOutput.Deliver(FDocument, FSystem);
     } catch (const ETwError& error) {
-        TMessageBox::Error(this, error.Message());
+        ShowException(this, error);
     }
 }
 

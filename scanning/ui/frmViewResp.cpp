@@ -11,6 +11,7 @@
 #include "platform/base/TwError.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/ui/CheckComboBox.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/twDataset.h"
@@ -761,7 +762,7 @@ bool TfrmViewResp::SaveShown()
     try {
         FStore->Save(fCand->fCandRef, edits);
     } catch (const ETwError& error) {
-        TMessageBox::Error(this, error.Message());
+        ShowException(this, error);
         return false;
     } catch (const std::exception& error) {
         TMessageBox::Error(this, QString::fromLocal8Bit(error.what()));

@@ -8,7 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/TwRichText.h"
-#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/DatasetRoutines.h"
 #include "model/Globals.h"
@@ -46,7 +46,7 @@ namespace
                 return;
             }
         } catch (const ETwError& error) {
-            TMessageBox::Error(parent, error.Message());
+            ShowException(parent, error);
             return;
         }
         QPrinter device(QPrinter::HighResolution);
@@ -61,7 +61,7 @@ namespace
             printer.Overprint().GetOvpPrinters();
             printer.PrintFromPreview(job);
         } catch (const ETwError& error) {
-            TMessageBox::Error(parent, error.Message());
+            ShowException(parent, error);
         }
     }
 
@@ -160,7 +160,7 @@ void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationP
         const auto done = qScopeGuard([&] { printer.SetCanvas(nullptr); });
         printer.PrintToCanvas();
     } catch (const ETwError& error) {
-        TMessageBox::Error(parent, error.Message());
+        ShowException(parent, error);
         return;
     }
     // The window keeps the page drawn last when it opens.

@@ -8,7 +8,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/TwRichText.h"
-#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "sheets/StationPrint.h"
 #include "sheets/StnLayoutEditing.h"
 #include "sheets/StnPrintSettings.h"
@@ -159,7 +159,7 @@ void TStnLayoutEditor::Run(TStnEditCommand command)
     try {
         FEditing->Run(command);
     } catch (const ETwError& error) {
-        TMessageBox::Error(&FPreview, error.Message());
+        ShowException(&FPreview, error);
     }
     SyncActions();
 }

@@ -13,6 +13,7 @@
 #include "platform/reportcanvas/ReportSystem.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Rounding.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "model/OverprintSheet.h"
 #include "model/Printers.h"
@@ -275,7 +276,7 @@ void TfrmOvpAlign::PrintClicked()
             }
             FOpAlign->PrintTestPage();
         } catch (const ETwError& error) {
-            TMessageBox::Error(this, error.Message());
+            ShowException(this, error);
         }
     }
     FUi->lblLastAlignedPrinter->setText(printer);

@@ -7,6 +7,7 @@
 
 #include "platform/base/TwError.h"
 #include "platform/sql/SqlTransaction.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "data/DatasetTableModel.h"
@@ -105,7 +106,7 @@ void TfrmSheetEdit::Save()
         pending.Commit();
     } catch (const ETwError& error) {
         // The edits are still held: the user may mend the row and save again, or cancel.
-        TMessageBox::Error(this, error.Message());
+        ShowException(this, error);
         return;
     }
     try {

@@ -11,6 +11,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Plurals.h"
 #include "foundation/StandardFolders.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/dmOSCEADOData.h"
@@ -268,7 +269,7 @@ void TfrmStationPrintDialog::btnAlignClick()
             return;
         }
     } catch (const ETwError& error) {
-        TMessageBox::Error(this, error.Message());
+        ShowException(this, error);
         return;
     }
     overprint.PutOvpPrinters();

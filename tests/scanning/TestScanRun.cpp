@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseErrors.h"
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
 #include "scanning/ComParams.h"
@@ -29,6 +30,7 @@
 #include "tests/scanning/ScanningFixture.h"
 #include "tests/support/DialectTest.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/ReadCut.h"
 
 namespace
 {
@@ -188,6 +190,27 @@ namespace
         EXPECT_EQ(Exam->Rows(), 4);
         EXPECT_EQ(Exam->Rows(QStringLiteral("candref = 1")), 4);
         EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 1);
+    }
+
+    // The server ends the session while the reader is ready: the sheet's store meets a lost connection, which the
+    // scan says as such (never as a port or a reader problem) and stores nothing of.
+    TEST_P(ScanRunTest, ASessionEndedBeforeASheetIsSaidAsALostConnection)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "a SQLite database has no server to lose";
+        }
+        Reader->QueueSheet(TNCSReader::Encode(ncsStandard, TAcceptanceExam::ReaderImage(GoodDocument())));
+        Prepare();
+        QSqlDatabase other = Database().OpenConnection();
+        ASSERT_GE(TestSupport::CutOtherSessions(other, TestSupport::scTerminate), 1);
+        RunUntilCounted(1);
+        const auto lostSaid =
+            std::count_if(FPrompt.Messages().begin(), FPrompt.Messages().end(), [](const TPromptMessage& m) {
+                return m.Text.startsWith(ConnectionLostText());
+            });
+        EXPECT_EQ(lostSaid, 1) << FPrompt.LastText().toStdString();
+        EXPECT_EQ(SqlScalar(other, QStringLiteral("SELECT COUNT(*) FROM candresps")).toInt(), 0);
+        EXPECT_FALSE(Run.Scanner()->findChild<ISerialLink*>()->IsOpen());
     }
 
     TEST_P(ScanRunTest, DoneBeforeTheLoopOpensNothing)

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <QWidget>
 
 #include "foundation/Exceptions.h"
 #include "foundation/ui/ConnectionLost.h"
@@ -85,6 +86,34 @@ private slots:
         RunCommand([] { throw EDatabaseError(QStringLiteral("duplicate key value")); });
         QCOMPARE(TMessageBox::LastText(), QStringLiteral("duplicate key value"));
         QCOMPARE(FReconnects, 0);
+    }
+
+    // The windows' own boxes over their error's message (a save in a dialog, a print from a preview) say it alike.
+    void aWindowsErrorBoxSaysItAlike_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reconnects");
+        QTest::addRow("lost connection") << true << QStringLiteral("The connection to the database server was lost.")
+                                         << 1;
+        QTest::addRow("other error") << false << QStringLiteral("duplicate key value") << 0;
+    }
+
+    void aWindowsErrorBoxSaysItAlike()
+    {
+        QFETCH(bool, lost);
+        QFETCH(QString, text);
+        QFETCH(int, reconnects);
+        QWidget window;
+        TMessageBox::SetNextAnswers({lost ? QMessageBox::Retry : QMessageBox::Ok});
+        if (lost) {
+            ShowException(&window, EConnectionLost(QStringLiteral("no connection to the server")));
+        } else {
+            ShowException(&window, EDatabaseError(QStringLiteral("duplicate key value")));
+        }
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QCOMPARE(TMessageBox::LastText(), text);
+        QCOMPARE(FReconnects, reconnects);
     }
 
 private:

@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/Exceptions.h"
+#include "foundation/ui/ConnectionLost.h"
 #include "foundation/ui/MessageBox.h"
 #include "model/ModelPrompt.h"
 #include "model/ui/MessagePrompt.h"
@@ -21,6 +24,8 @@ private slots:
     void answers();
     void captionsGoOnTheirButtons();
     void anAnswerNotOfferedIsTheEscapeButton();
+    void aLostConnectionInAnErrorBoxOffersReconnect_data();
+    void aLostConnectionInAnErrorBoxOffersReconnect();
 };
 
 void TTestMessagePrompt::init()
@@ -81,6 +86,43 @@ void TTestMessagePrompt::anAnswerNotOfferedIsTheEscapeButton()
     TPromptScope scope(prompt);
     TMessageBox::SetNextAnswers({QMessageBox::NoButton});
     QCOMPARE(PromptQuestion(QStringLiteral("Save?"), {pbYes, pbNo, pbCancel}), pbCancel);
+}
+
+// The reports' and the scan's error box with details (PromptErrorDetails) says a lost connection as the program's
+// other error boxes do, with the server's words as the details and Reconnect; any other failure keeps its question.
+void TTestMessagePrompt::aLostConnectionInAnErrorBoxOffersReconnect_data()
+{
+    QTest::addColumn<bool>("lost");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("reconnects");
+    QTest::addRow("lost connection") << true << QStringLiteral("The connection to the database server was lost.") << 1;
+    QTest::addRow("other database error")
+        << false << QStringLiteral("The file was not written.\r\n\r\nDo you want to see the details of this problem ?")
+        << 0;
+}
+
+void TTestMessagePrompt::aLostConnectionInAnErrorBoxOffersReconnect()
+{
+    QFETCH(bool, lost);
+    QFETCH(QString, text);
+    QFETCH(int, reconnects);
+    TMessagePrompt prompt;
+    TPromptScope scope(prompt);
+    int reconnected = 0;
+    SetReconnectHandler([&reconnected] { ++reconnected; });
+    const auto unset = qScopeGuard([] { SetReconnectHandler({}); });
+    TMessageBox::SetNextAnswers({lost ? QMessageBox::Retry : QMessageBox::No});
+    const QString words = QStringLiteral("server closed the connection unexpectedly");
+    if (lost) {
+        const EConnectionLost error(words);
+        PromptErrorDetails(QStringLiteral("The file was not written."), &error);
+    } else {
+        const EDatabaseError error(words);
+        PromptErrorDetails(QStringLiteral("The file was not written."), &error);
+    }
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(), text);
+    QCOMPARE(reconnected, reconnects);
 }
 
 VT_QTEST_MAIN(TTestMessagePrompt)
