@@ -259,12 +259,7 @@ TEST_P(CheckListReportInSwedish, ByNameInTheOrderOfTheCandidateList)
 {
     const TestSupport::TDefaultLocale locale(TestSupport::EnglishLocale());
     ExecSql(Db(), QStringLiteral("DELETE FROM cands WHERE examno = 5"));
-    QVariantList names;
-    for (const QString& name : TestSupport::AccentedNames()) {
-        names << name;
-    }
-    names.insert(3, QStringLiteral(""));
-    names.insert(5, QVariant());
+    const QVariantList names = TestSupport::AccentedNamesAndNone();
     for (int i = 0; i < names.size(); ++i) {
         ExecSql(Db(),
                 QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "

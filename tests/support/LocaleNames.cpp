@@ -33,6 +33,17 @@ namespace TestSupport
                 QStringLiteral("zoe")};
     }
 
+    QVariantList AccentedNamesAndNone()
+    {
+        QVariantList names;
+        for (const QString& name : AccentedNames()) {
+            names << name;
+        }
+        names.insert(3, QStringLiteral(""));
+        names.insert(5, QVariant());
+        return names;
+    }
+
     QStringList CollatorSorted(QStringList names, const QLocale& locale)
     {
         const QCollator collator(locale);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QVariantList>
 
 namespace TestSupport
 {
@@ -25,6 +26,9 @@ namespace TestSupport
     // Surnames with accents and case differences, in the order of code points that the database and the list used to
     // show them in: every accented name after "Zhou" and "zoe".
     QStringList AccentedNames();
+
+    // The accented names as values to store, with an empty name and a NULL among them: people without a name.
+    QVariantList AccentedNamesAndNone();
 
     // The names in the order a plain QCollator of the locale gives, equal ones keeping their order.
     QStringList CollatorSorted(QStringList names, const QLocale& locale);
