@@ -186,12 +186,17 @@ namespace
 
     TEST_F(UpdateCheck, SuccessRecordsTodayAndClearsTheFailures)
     {
-        WriteState(QStringLiteral("[AutoUpdate]\nDate=2020-01-01\nErrors=4\n"));
         FServer.SetBody("=Fine");
-        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent), 33);
-        const QString state = ReadState();
-        EXPECT_TRUE(state.contains(QStringLiteral("Date=") + QDate::currentDate().toString(Qt::ISODate)))
-            << state.toStdString();
+        // A check that runs across midnight records either day: it runs again until one day holds it whole.
+        QDate today;
+        QString state;
+        do {
+            today = QDate::currentDate();
+            WriteState(QStringLiteral("[AutoUpdate]\nDate=2020-01-01\nErrors=4\n"));
+            EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent), 33);
+            state = ReadState();
+        } while (QDate::currentDate() != today);
+        EXPECT_TRUE(state.contains(QStringLiteral("Date=") + today.toString(Qt::ISODate))) << state.toStdString();
         EXPECT_TRUE(state.contains(QStringLiteral("Errors=0")));
     }
 
@@ -247,13 +252,24 @@ namespace
     TEST_P(UpdateDue, DependsOnTheDateOfTheLastSuccessfulCheck)
     {
         const TDueRow row = GetParam();
-        const QString date = row.DaysBack >= 0
-                                 ? QDate::currentDate().addDays(-row.DaysBack).toString(QStringLiteral("yyyy-MM-dd"))
-                                 : QString::fromLatin1(row.DateText);
-        WriteState(QStringLiteral("[AutoUpdate]\nDate=%1\nErrors=0\n").arg(date));
         FServer.SetBody("=Fine");
-        EXPECT_EQ(CheckLibrary().CheckForUpdates(0, 0, Silent | WhenDue), row.Due ? 33 : 1);
-        EXPECT_EQ(FServer.Requests(), row.Due ? 1 : 0);
+        // Days counted back from a today that turns during the check would move a row across the thirty days: it
+        // runs again until one day holds it whole.
+        QDate today;
+        int result = 0;
+        int requests = 0;
+        do {
+            today = QDate::currentDate();
+            const QString date = row.DaysBack >= 0
+                                     ? today.addDays(-row.DaysBack).toString(QStringLiteral("yyyy-MM-dd"))
+                                     : QString::fromLatin1(row.DateText);
+            WriteState(QStringLiteral("[AutoUpdate]\nDate=%1\nErrors=0\n").arg(date));
+            const int requestsBefore = FServer.Requests();
+            result = CheckLibrary().CheckForUpdates(0, 0, Silent | WhenDue);
+            requests = FServer.Requests() - requestsBefore;
+        } while (QDate::currentDate() != today);
+        EXPECT_EQ(result, row.Due ? 33 : 1);
+        EXPECT_EQ(requests, row.Due ? 1 : 0);
     }
 
     INSTANTIATE_TEST_SUITE_P(Dates,
