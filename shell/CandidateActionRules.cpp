@@ -27,10 +27,12 @@ TCandidateListState CandidateListActionsFor(const TCandidateListFacts& f)
                                actResultsList,
                                actExportScores,
                                actExportStats,
-                               actExportToBN,
-                               actExportExaminersScores,
-                               actExportCustom}) {
+                               actExportToBN}) {
         a[id].Enabled = f.HasResponses;
+    }
+    // As the main window has them: both export examiners' marks, so without examiners they have nothing to write.
+    for (const TActionId id : {actExportExaminersScores, actExportCustom}) {
+        a[id].Enabled = f.HasResponses && f.HasExaminers;
     }
     a[actCandsScores].Visible = !f.Examiners;
     a[actCandsScores].Enabled = f.ResponsesWindow && f.HasResponses && f.HasRows && f.Docked;

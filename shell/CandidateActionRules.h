@@ -22,6 +22,7 @@ struct TCandidateListFacts
     // What the examination's records hold.
     bool HasCands = false;
     bool HasResponses = false;
+    bool HasExaminers = false;
     bool CanModifyExam = false;
     // The services the commands call: the responses window, the printed list, the check list, the export.
     bool ResponsesWindow = false;

@@ -386,6 +386,7 @@ void TfrmCandChild::SetActions()
     facts.Label = Label();
     facts.HasCands = ExamHas(erCands);
     facts.HasResponses = ExamHas(erResps);
+    facts.HasExaminers = ExamHas(erExaminers);
     facts.CanModifyExam = UserCanModifyExam();
     facts.ResponsesWindow = ScanningPort() != nullptr;
     if (const IReportingPort* reporting = ReportingPort()) {

@@ -369,5 +369,21 @@ TEST(CandidateListActions, FollowTheExaminationTheRowsAndTheServices)
     EXPECT_TRUE(*state.Actions[actCandsSortByName].Enabled);
 }
 
+TEST(CandidateListActions, ExaminerExportsNeedExaminersAsInTheMainWindow)
+{
+    TCandidateListFacts facts;
+    facts.HasExam = true;
+    facts.ExamStatus = esActive;
+    facts.HasRows = true;
+    facts.HasResponses = true;
+    for (const bool examiners : {false, true}) {
+        facts.HasExaminers = examiners;
+        TCandidateListState state = CandidateListActionsFor(facts);
+        EXPECT_TRUE(*state.Actions[actExportScores].Enabled);
+        EXPECT_EQ(*state.Actions[actExportExaminersScores].Enabled, examiners);
+        EXPECT_EQ(*state.Actions[actExportCustom].Enabled, examiners);
+    }
+}
+
 VT_INSTANTIATE_DIALECT_TESTS(CandidateList);
 VT_INSTANTIATE_DIALECT_TESTS(CandidateDeletion);
