@@ -777,7 +777,11 @@ void TfrmExamChild::UnlockSelectedExam()
     if (table == nullptr || table->IsEmpty()) {
         return;
     }
-    if (HasSession() && Globals().ExamRecords().Contains(erResps)) {
+    const int examNo = SelectedExamNo();
+    // Read when asked: sheets another user read since this examination was chosen count too.
+    const TdmOSCEData* data = TdmOSCEData::Instance();
+    if (HasSession() && data != nullptr
+        && TExamRecords::FromMask(data->ExamRecords(examNo, 0)).Contains(erResps)) {
         const QString e = SessionTerms().ExamLabel;
         const QString question =
             QStringLiteral("Are you sure you want to unlock the %1? Making changes to an %2 after scanning sheets may "
@@ -787,7 +791,6 @@ void TfrmExamChild::UnlockSelectedExam()
             return;
         }
     }
-    const int examNo = SelectedExamNo();
     TOSCE::Unlock(*table, Globals());
     PositionOn(examNo);
     ReloadCurrentExam(examNo);

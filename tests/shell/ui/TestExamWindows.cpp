@@ -738,6 +738,17 @@ void TTestExamWindows::lockAndUnlockShowInTheStatusBarAtOnce()
     QCOMPARE(TMessageBox::ShownCount(), 0);
     QCOMPARE(main.CurrentExamObject()->fStatus, esInactive);
     QVERIFY2(!main.ExamStatus().endsWith(QStringLiteral(" Locked")), qPrintable(main.ExamStatus()));
+
+    // Sheets read since the examination was chosen (by another user, say): unlocking asks, and No keeps it locked.
+    main.Actions().Action(actExamLock)->trigger();
+    Exec(QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, scanned) VALUES (7, 1, 1, 1)"));
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    main.Actions().Action(actExamUnlock)->trigger();
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("Are you sure you want to unlock the Exam?")),
+             qPrintable(TMessageBox::LastText()));
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT status FROM exams WHERE examno = 7")).toInt(),
+             int(esActive));
 }
 
 void TTestExamWindows::listExportsTheNamesItShows()
