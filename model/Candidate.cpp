@@ -283,7 +283,7 @@ QStringList TCandidate::NumbersZerosApart(TtwDataset* table, const QString& numb
 {
     QStringList numbers;
     VisitNumbersNear(table, number, except, [&](int, const QString& candNo) {
-        if (!SamePersonNumber(candNo, number)) {
+        if (PersonNumbersZerosApart(candNo, number)) {
             numbers.append(PersonNumberText(candNo));
         }
     });

@@ -20,6 +20,13 @@ namespace
         return pbOK;
     }
 
+    // The error's own message: the program's text, else what the library said.
+    QString PromptedErrorText(const std::exception& error)
+    {
+        const auto* own = dynamic_cast<const ETwError*>(&error);
+        return own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what());
+    }
+
     // Without windows nobody can answer: the text goes to the log and the box takes its default answer.
     class TUnattendedPrompt final : public IModelPrompt
     {
@@ -131,11 +138,9 @@ bool PromptRetry(const QString& text, int helpContext)
 
 void IModelPrompt::ShowConnectionLost(const std::exception& error)
 {
-    const auto* own = dynamic_cast<const ETwError*>(&error);
     TPromptMessage message;
     message.Kind = pkError;
-    message.Text = ConnectionLostText() + QStringLiteral("\r\n\r\n")
-                   + (own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what()));
+    message.Text = ConnectionLostText() + QStringLiteral("\r\n\r\n") + PromptedErrorText(error);
     Show(message);
 }
 
@@ -154,8 +159,7 @@ void PromptErrorDetails(const QString& text, const std::exception* error)
                 {pbYes, pbNo},
                 pbNo)
         == pbYes) {
-        const auto* own = dynamic_cast<const ETwError*>(error);
-        PromptError(own != nullptr ? own->Message() : QString::fromLocal8Bit(error->what()));
+        PromptError(PromptedErrorText(*error));
     }
 }
 

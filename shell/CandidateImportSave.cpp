@@ -70,8 +70,9 @@ int TCandidateImportSave::RowsOnFile(const QString& number) const
 QString TCandidateImportSave::ZerosApart(const QString& number) const
 {
     const QStringList near = FZerosKeys.values(PersonNumberZerosKey(number));
-    const auto found = std::find_if(
-        near.cbegin(), near.cend(), [&number](const QString& candNo) { return !SamePersonNumber(candNo, number); });
+    const auto found = std::find_if(near.cbegin(), near.cend(), [&number](const QString& candNo) {
+        return PersonNumbersZerosApart(candNo, number);
+    });
     return found != near.cend() ? PersonNumberText(*found) : QString();
 }
 
