@@ -1,6 +1,7 @@
 #include "tests/support/ReadCut.h"
 
 #include <chrono>
+#include <thread>
 
 #include <QFile>
 #include <QSqlError>
@@ -16,6 +17,26 @@ namespace TestSupport
     {
         return cut == scCancel ? QStringLiteral("cancelled") : QStringLiteral("terminated");
     }
+
+    namespace
+    {
+        // pg_terminate_backend returns once the signal is sent, before the backend has gone: a session ended here
+        // would still be listed, and ended again, by the next cut. Waits (ten seconds at most) until none is listed.
+        void WaitUntilGone(QSqlDatabase& from, const QList<int>& pids)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (const int pid : pids) {
+                while (SqlScalar(from, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid})
+                           .toInt()
+                       > 0) {
+                    if (std::chrono::steady_clock::now() > deadline) {
+                        throw ESqlError(QStringLiteral("Session %1 was not gone after ten seconds").arg(pid));
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+        }
+    } // namespace
 
     int CutOtherSessions(QSqlDatabase& from, TSessionCut cut)
     {
@@ -33,6 +54,9 @@ namespace TestSupport
         int count = 0;
         for (const int pid : std::as_const(pids)) {
             count += SqlScalar(from, sql, {pid}).toBool() ? 1 : 0;
+        }
+        if (cut == scTerminate) {
+            WaitUntilGone(from, pids);
         }
         return count;
     }
