@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "platform/sql/SqlTransaction.h"
+#include "foundation/OnLeave.h"
 #include "foundation/Plurals.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
@@ -799,25 +800,22 @@ void TfrmCandChild::ImportList()
         return;
     }
     HideFilterList();
-    // The list shows what the import left, whichever way it ended.
-    const auto refresh = qScopeGuard([this] {
-        ShowErrorsOf([this] {
-            RefreshData(this);
-            ShowColumns();
-            UpdateExamRecords();
-        });
+    // The list shows what the import left, whichever way it ended; the actions follow it also where it cannot be
+    // read again (the connection gone).
+    const auto refresh = OnLeave([this] {
+        const auto actions = qScopeGuard([this] { SetActions(); });
+        RefreshData(this);
+        ShowColumns();
+        UpdateExamRecords();
         UpdateStatusText();
-        SetActions();
     });
     TCandidateListImport import;
     import.Parent = this;
     import.Exam = fExam;
     import.Examiners = fExaminers;
     import.Table = fDataSet;
-    import.Status = [](const QString& text) { MainWindowPort().SetStatus(text);
-};
-
-ImportCandidateList(import);
+    import.Status = [](const QString& text) { MainWindowPort().SetStatus(text); };
+    ImportCandidateList(import);
 }
 
 void TfrmCandChild::ViewResponses()
