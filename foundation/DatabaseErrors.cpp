@@ -13,8 +13,8 @@ void RaiseDatabaseError(const ESqlError& error)
 
 void RaiseDatabaseError(const ESqlError& error, const QString& message)
 {
-    if (dynamic_cast<const ESqlConnectionLost*>(&error) != nullptr) {
-        throw EConnectionLost(message);
+    if (const auto* lost = dynamic_cast<const ESqlConnectionLost*>(&error)) {
+        throw EConnectionLost(message, lost->ServerWords());
     }
     throw EDatabaseError(message);
 }
@@ -22,9 +22,10 @@ void RaiseDatabaseError(const ESqlError& error, const QString& message)
 void RaiseStatementError(QSqlQuery& query, const QString& message)
 {
     const bool lost = SqlConnectionLost(query.driver(), query.lastError());
+    const QString words = lost ? ConnectionLossWords(query.driver()) : QString();
     query.finish();
     if (lost) {
-        throw EConnectionLost(message);
+        throw EConnectionLost(message, words);
     }
     throw EDatabaseError(message);
 }
@@ -32,7 +33,7 @@ void RaiseStatementError(QSqlQuery& query, const QString& message)
 void RaiseNotOpen(const QSqlDatabase& db, const QString& message)
 {
     if (SqlConnectionLost(db.driver(), QSqlError())) {
-        throw EConnectionLost(message);
+        throw EConnectionLost(message, ConnectionLossWords(db.driver()));
     }
     throw EDatabaseError(message);
 }
@@ -41,6 +42,22 @@ bool IsConnectionLost(const std::exception& error)
 {
     return dynamic_cast<const EConnectionLost*>(&error) != nullptr
            || dynamic_cast<const ESqlConnectionLost*>(&error) != nullptr;
+}
+
+QString ConnectionLostWords(const std::exception& error)
+{
+    QString words;
+    if (const auto* lost = dynamic_cast<const EConnectionLost*>(&error)) {
+        words = lost->ServerWords();
+    } else if (const auto* sqlLost = dynamic_cast<const ESqlConnectionLost*>(&error)) {
+        words = sqlLost->ServerWords();
+    }
+    if (words.isEmpty()) {
+        if (const auto* own = dynamic_cast<const ETwError*>(&error)) {
+            words = own->Message();
+        }
+    }
+    return words;
 }
 
 QString ConnectionLostText()

@@ -22,6 +22,9 @@ class QSqlQuery;
 
 // Whether the error is a statement that failed because the connection to the database server is gone.
 bool IsConnectionLost(const std::exception& error);
+// The details of such an error: the server's words as the first statement that met the loss heard them, whichever
+// statement of the command failed here; the error's own words where none were heard.
+QString ConnectionLostWords(const std::exception& error);
 // What the error boxes say of such an error: "The connection to the database server was lost."
 QString ConnectionLostText();
 

@@ -22,5 +22,12 @@ public:
 class EConnectionLost final : public EDatabaseError
 {
 public:
-    using EDatabaseError::EDatabaseError;
+    explicit EConnectionLost(const QString& message, QString serverWords = QString());
+
+    // What the server said as the connection was lost, heard by the first statement that met it, whichever statement
+    // failed here (the later ones find the connection closed); empty when none were heard.
+    QString ServerWords() const;
+
+private:
+    QString FServerWords;
 };

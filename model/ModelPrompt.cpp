@@ -140,7 +140,7 @@ void IModelPrompt::ShowConnectionLost(const std::exception& error)
 {
     TPromptMessage message;
     message.Kind = pkError;
-    message.Text = ConnectionLostText() + QStringLiteral("\r\n\r\n") + PromptedErrorText(error);
+    message.Text = ConnectionLostText() + QStringLiteral("\r\n\r\n") + ConnectionLostWords(error);
     Show(message);
 }
 

@@ -63,7 +63,7 @@ void ShowConnectionLost(const std::exception& error)
         state.Said = true;
     }
     const bool offer = static_cast<bool>(state.Handler);
-    const QString details = ExceptionText(error);
+    const QString details = ConnectionLostWords(error);
     const auto answer = TMessageBox::Show(nullptr,
                                           QMessageBox::Critical,
                                           QString(),

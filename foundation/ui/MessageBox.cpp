@@ -10,6 +10,7 @@ namespace
         int Shown = 0;
         int Beeps = 0;
         QString LastText;
+        QString LastDetails;
         QMessageBox::StandardButton LastDefault = QMessageBox::NoButton;
     };
 
@@ -32,15 +33,19 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
     ++state.Shown;
     state.LastText = text;
     state.LastDefault = defaultButton;
-    if (!state.Answers.isEmpty()) {
-        return state.Answers.takeFirst();
-    }
+    state.LastDetails.clear();
+    const bool answered = !state.Answers.isEmpty();
+    // A box answered in advance is still made, unshown, so that what it would show can be checked.
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
     }
     if (prepare) {
         prepare(box);
+    }
+    state.LastDetails = box.detailedText();
+    if (answered) {
+        return state.Answers.takeFirst();
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -85,6 +90,11 @@ int TMessageBox::ShownCount()
 QString TMessageBox::LastText()
 {
     return MessageBoxState().LastText;
+}
+
+QString TMessageBox::LastDetails()
+{
+    return MessageBoxState().LastDetails;
 }
 
 QMessageBox::StandardButton TMessageBox::LastDefaultButton()

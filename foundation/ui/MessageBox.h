@@ -36,6 +36,8 @@ public:
     static void SetNextAnswers(const QList<QMessageBox::StandardButton>& answers);
     static int ShownCount();
     static QString LastText();
+    // The details the last box offered (empty when it had none).
+    static QString LastDetails();
     // The default button of the last box shown (NoButton when it had none).
     static QMessageBox::StandardButton LastDefaultButton();
     static int BeepCount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/ConnectionLoss.h"
 #include "platform/sql/SqlDialect.h"
 
 class QSqlQuery;
@@ -39,6 +40,7 @@ QSqlDatabase TSqlDialectBase::AddAndOpen(const QString& connectionName, const QS
         QSqlDatabase db = QSqlDatabase::addDatabase(DriverName(), name);
         configure(db);
         if (db.open()) {
+            ForgetConnectionLoss(db.driver());
             return db;
         }
     }

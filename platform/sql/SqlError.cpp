@@ -15,3 +15,16 @@ QSqlError ESqlError::Error() const
 {
     return FError;
 }
+
+ESqlConnectionLost::ESqlConnectionLost(const QString& message,
+                                       const QString& statement,
+                                       const QSqlError& error,
+                                       QString serverWords)
+    : ESqlError(message, statement, error)
+    , FServerWords(std::move(serverWords))
+{}
+
+QString ESqlConnectionLost::ServerWords() const
+{
+    return FServerWords;
+}

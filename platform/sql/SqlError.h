@@ -27,5 +27,12 @@ private:
 class ESqlConnectionLost final : public ESqlError
 {
 public:
-    using ESqlError::ESqlError;
+    ESqlConnectionLost(const QString& message, const QString& statement, const QSqlError& error, QString serverWords);
+
+    // What the server said as the connection was lost, heard by the first statement that met it (ConnectionLoss.h),
+    // whichever statement failed here; empty when none were heard.
+    QString ServerWords() const;
+
+private:
+    QString FServerWords;
 };

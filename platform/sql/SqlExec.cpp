@@ -14,8 +14,11 @@ namespace
         if (SqlConnectionLost(query.driver(), error)) {
             // A connection the driver has closed runs nothing and says nothing.
             const QString text = error.text().trimmed();
-            throw ESqlConnectionLost(
-                text.isEmpty() ? QStringLiteral("There is no connection to the database server.") : text, sql, error);
+            throw ESqlConnectionLost(text.isEmpty() ? QStringLiteral("There is no connection to the database server.")
+                                                    : text,
+                                     sql,
+                                     error,
+                                     ConnectionLossWords(query.driver()));
         }
         throw ESqlError(error.text().trimmed(), sql, error);
     }

@@ -41,12 +41,27 @@ namespace
         // Whether the work raised the SQL layer's lost connection or the program's, and with the server's words.
         static bool RaisesConnectionLost(const std::function<void()>& work)
         {
+            return !LostWords(work).isEmpty();
+        }
+
+        // The details a lost connection raised by the work gives: empty when it raised none.
+        static QString LostWords(const std::function<void()>& work)
+        {
             try {
                 work();
             } catch (const std::exception& error) {
-                return IsConnectionLost(error) && !ExceptionWords(error).isEmpty();
+                if (IsConnectionLost(error) && !ExceptionWords(error).isEmpty()) {
+                    return ConnectionLostWords(error);
+                }
             }
-            return false;
+            return {};
+        }
+
+        // What the server or libpq says of a session ended from another (or by an administrator).
+        static bool ServerWords(const QString& words)
+        {
+            return words.contains(QStringLiteral("terminating connection due to administrator command"))
+                   || words.contains(QStringLiteral("server closed the connection unexpectedly"));
         }
 
         static QString ExceptionWords(const std::exception& error)
@@ -99,13 +114,18 @@ namespace
             table.FieldByName(QStringLiteral("candname")).SetValue(QStringLiteral("Anne"));
             table.Post();
             EndSession();
-            EXPECT_TRUE(RaisesConnectionLost([&] { lost.Run(Db(), table); }));
-            // And so does every later statement, until the connection is made again.
-            EXPECT_TRUE(RaisesConnectionLost([&] { ExecSql(Db(), QStringLiteral("SELECT 1")); }));
+            const QString words = LostWords([&] { lost.Run(Db(), table); });
+            EXPECT_TRUE(ServerWords(words)) << words.toStdString();
+            // And so does every later statement, until the connection is made again, with the words the first one
+            // heard: the later ones find the connection closed and hear nothing of the server.
+            EXPECT_EQ(LostWords([&] { ExecSql(Db(), QStringLiteral("SELECT 1")); }), words);
             table.Close();
+            EXPECT_EQ(LostWords([&] { table.Open(); }), words);
             Db().close();
             ASSERT_TRUE(Db().open()) << Db().lastError().text().toStdString();
             EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 2);
+            // Opened again, the connection has lost nothing: a failure of its own is no loss.
+            EXPECT_FALSE(RaisesConnectionLost([&] { ExecSql(Db(), QStringLiteral("SELECT nothing FROM nowhere")); }));
         }
     }
 
@@ -143,7 +163,7 @@ namespace
                             "PERFORM pg_sleep(5); END IF; RETURN NEW; END $$"));
         Exec(QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT ON cands FOR EACH ROW "
                             "EXECUTE FUNCTION end_session_at_third()"));
-        EXPECT_TRUE(RaisesConnectionLost([&] {
+        const QString words = LostWords([&] {
             WithDatabaseErrors([&] {
                 TSqlTransaction transaction(Db());
                 ExecSql(
@@ -155,7 +175,8 @@ namespace
                 }
                 transaction.Commit();
             });
-        }));
+        });
+        EXPECT_TRUE(ServerWords(words)) << words.toStdString();
         Db().close();
         ASSERT_TRUE(Db().open()) << Db().lastError().text().toStdString();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 2);

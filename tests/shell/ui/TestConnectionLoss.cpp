@@ -29,6 +29,16 @@
 namespace
 {
     const QString LostText = QStringLiteral("The connection to the database server was lost.");
+
+    // The box's details give what the server or libpq said as the session ended, not the program's words for a
+    // statement that met the connection closed afterwards.
+    bool ServerWords(const QString& details)
+    {
+        return (details.contains(QStringLiteral("terminating connection due to administrator command"))
+                || details.contains(QStringLiteral("server closed the connection unexpectedly")))
+               && !details.contains(QStringLiteral("is not open"))
+               && !details.contains(QStringLiteral("There is no connection"));
+    }
 } // namespace
 
 // The main window over a session on the PostgreSQL test server (skipped when none runs), with its examination list
@@ -167,6 +177,7 @@ void TTestConnectionLoss::aSessionEndedBetweenCommandsIsSaidAndMadeAgain()
     // Said once, as the lost connection; Reconnect made it again, logged on and showed the examinations.
     QCOMPARE(TMessageBox::ShownCount(), 1);
     QCOMPARE(TMessageBox::LastText(), LostText);
+    QVERIFY2(ServerWords(TMessageBox::LastDetails()), qPrintable(TMessageBox::LastDetails()));
     QSqlDatabase main = MainDb();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
     QCOMPARE(FGlobals->UserLevel(), ulAdministrator);
@@ -215,6 +226,7 @@ void TTestConnectionLoss::aSessionEndedDuringADeletionStoresNoneOfIt()
     Trigger(actCandsDelete);
     QCOMPARE(TMessageBox::ShownCount(), 2);
     QCOMPARE(TMessageBox::LastText(), LostText);
+    QVERIFY2(ServerWords(TMessageBox::LastDetails()), qPrintable(TMessageBox::LastDetails()));
     QCOMPARE(StoredCandidates(), 3);
     QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Deleted%'")).toInt(), 0);
     // The deletion's record locks are rows, which the lost connection could not remove: they stay, for maintenance.
@@ -251,6 +263,7 @@ void TTestConnectionLoss::aCommandThatReadsAgainAtItsEndSaysItOnce()
     Trigger(command);
     QCOMPARE(TMessageBox::ShownCount(), 1);
     QCOMPARE(TMessageBox::LastText(), LostText);
+    QVERIFY2(ServerWords(TMessageBox::LastDetails()), qPrintable(TMessageBox::LastDetails()));
     QSqlDatabase main = MainDb();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
     QVERIFY(FExams->isVisible());
