@@ -1,7 +1,10 @@
 #include "foundation/ui/ConnectionLost.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "foundation/DatabaseErrors.h"
 #include "foundation/ui/ErrorDetails.h"
@@ -18,6 +21,8 @@ namespace
         // The loss was said during the running command: what else fails of it for the same reason is not said again.
         bool Said = false;
         bool Reconnecting = false;
+        // How many times the program connected again.
+        int Reconnects = 0;
     };
 
     TReconnectState& ReconnectState()
@@ -35,13 +40,37 @@ namespace
         }
         state.Reconnecting = true;
         const auto done = qScopeGuard([&state] { state.Reconnecting = false; });
+        // Whatever was open on the old connection is let go of, whether or not the new one is made.
+        ++state.Reconnects;
         try {
             state.Handler();
         } catch (const std::exception& error) {
             ShowException(error);
         }
     }
+
+    // The loss was said in a window the command opened (an editor, its OK met the loss) and stays open: each button
+    // pressed there is the user's next try and is answered anew, and Reconnect connects once the window has the user
+    // again (the failure that said it has ended), not only when the command ends.
+    void AnswerAgainIn(QWidget* window)
+    {
+        QTimer::singleShot(0, window, [window] {
+            if (QApplication::activeModalWidget() != window) {
+                return;
+            }
+            TReconnectState& state = ReconnectState();
+            state.Said = false;
+            if (state.Requested) {
+                Reconnect();
+            }
+        });
+    }
 } // namespace
+
+int ConnectionsMadeAgain()
+{
+    return ReconnectState().Reconnects;
+}
 
 void SetReconnectHandler(std::function<void()> reconnect)
 {
@@ -64,6 +93,7 @@ void ShowConnectionLost(const std::exception& error)
     }
     const bool offer = static_cast<bool>(state.Handler);
     const QString details = ConnectionLostWords(error);
+    const QPointer<QWidget> window = state.Commands > 0 ? QApplication::activeModalWidget() : nullptr;
     const auto answer = TMessageBox::Show(nullptr,
                                           QMessageBox::Critical,
                                           QString(),
@@ -76,6 +106,9 @@ void ShowConnectionLost(const std::exception& error)
                                                   box.button(QMessageBox::Retry)->setText(QStringLiteral("Reconnect"));
                                               }
                                           });
+    if (window != nullptr) {
+        AnswerAgainIn(window);
+    }
     if (!offer || answer != QMessageBox::Retry) {
         return;
     }

@@ -9,11 +9,17 @@
 // Sets what Reconnect does (empty: the box offers none). The caller unsets it before it goes.
 void SetReconnectHandler(std::function<void()> reconnect);
 
-// "The connection to the database server was lost.", the error's own words (the server's) as the details, with
-// Reconnect and Close. The command that failed is not run again. Reconnect chosen while a command runs (in its own
-// catch or a dialog it opened) connects again once the command has ended (RunCommand); otherwise at once. Said once
-// per command: what else of the command fails for the same reason is not said again.
+// "The connection to the database server was lost.", the server's words as the details, with Reconnect and Close.
+// The command that failed is not run again. Reconnect chosen while a command runs (in its own catch) connects again
+// once the command has ended (RunCommand); outside a command at once. Said once per command: what else of the command
+// fails for the same reason is not said again. Where the loss was met in a window the command opened that stays open
+// (an editor's OK), Reconnect connects as soon as that window has the user again, and the window's next button that
+// meets the loss says it again.
 void ShowConnectionLost(const std::exception& error);
+
+// How many times the program has connected again after a loss: a window open across a reconnect holds what it read
+// on the old connection and stores nothing (frmBaseDialog.h).
+int ConnectionsMadeAgain();
 
 // Runs a command of the program: an error ends the command (never the program) and is shown in the error box; a
 // reconnect chosen meanwhile follows at its end.

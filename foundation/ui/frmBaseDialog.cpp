@@ -3,7 +3,9 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "foundation/ui/ConnectionLost.h"
 #include "foundation/ui/FormSettingsList.h"
+#include "foundation/ui/MessageBox.h"
 
 namespace
 {
@@ -16,6 +18,7 @@ namespace
 
 TfrmBaseDialog::TfrmBaseDialog(QWidget* parent)
     : TfrmBase(parent)
+    , FConnectionsMade(ConnectionsMadeAgain())
 {
     setSizeGripEnabled(false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
@@ -72,8 +75,23 @@ bool TfrmBaseDialog::CloseQuery(int result)
            == QMessageBox::Yes;
 }
 
+bool TfrmBaseDialog::OpenAcrossReconnect()
+{
+    if (ConnectionsMadeAgain() == FConnectionsMade) {
+        return false;
+    }
+    TMessageBox::Warning(this,
+                         QStringLiteral("The connection to the database server was made again while this window was "
+                                        "open: what was entered here was not stored."));
+    return true;
+}
+
 void TfrmBaseDialog::done(int result)
 {
+    if (result == QDialog::Accepted && OpenAcrossReconnect()) {
+        TfrmBase::done(QDialog::Rejected);
+        return;
+    }
     if (CloseQuery(result)) {
         TfrmBase::done(result);
     }

@@ -29,12 +29,19 @@ public:
     // AskBeforeClose is set, the form is not read-only and the result is not OK.
     virtual bool CloseQuery(int result);
 
+    // OK in a dialog left open while the program connected again (the loss met in the dialog, Reconnect chosen there)
+    // says that what was entered was not stored and closes it as cancelled: the dialog holds what it read on the
+    // old connection, and its command's tables and rows were let go of.
     void done(int result) override;
 
 protected:
+    // Whether the program connected again since the dialog was made, said to the user if so.
+    bool OpenAcrossReconnect();
+
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     bool FAskBeforeClose = false;
+    int FConnectionsMade = 0;
 };

@@ -305,6 +305,10 @@ void TfrmCandEdit::CheckedChanged(TCandidateRow::TField field)
 
 void TfrmCandEdit::OKClicked()
 {
+    if (OpenAcrossReconnect()) {
+        TfrmBase::done(QDialog::Rejected);
+        return;
+    }
     if (FRow.Dataset() == nullptr || FormReadOnly()) {
         accept();
         return;
@@ -361,6 +365,11 @@ void TfrmCandEdit::OKClicked()
 
 void TfrmCandEdit::done(int result)
 {
+    // The row being entered went with the tables of the old connection.
+    if (result == QDialog::Accepted && OpenAcrossReconnect()) {
+        TfrmBase::done(QDialog::Rejected);
+        return;
+    }
     if (FRow.Dataset() != nullptr) {
         if (result == QDialog::Accepted && !FormReadOnly()) {
             const QStringList values = ExtraValues();

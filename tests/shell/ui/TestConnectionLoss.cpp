@@ -1,6 +1,8 @@
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
@@ -15,7 +17,10 @@
 #include "model/MainWindowPort.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/frmCandChild.h"
+#include "shell/ui/frmCandEdit.h"
+#include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
@@ -58,6 +63,8 @@ private slots:
     void aSessionEndedDuringADeletionStoresNoneOfIt();
     void aCommandThatReadsAgainAtItsEndSaysItOnce_data();
     void aCommandThatReadsAgainAtItsEndSaysItOnce();
+    void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton_data();
+    void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton();
 
 private:
     void Trigger(TActionId id);
@@ -269,5 +276,103 @@ void TTestConnectionLoss::aCommandThatReadsAgainAtItsEndSaysItOnce()
     QVERIFY(FExams->isVisible());
 }
 
-VT_QTEST_MAIN(TTestConnectionLoss)
+// An editor open when the session ends, whose button meets the loss: Reconnect connects at once, with the editor
+// still open (the log-on is the user's next window); Close leaves it lost, and the next button says it again. Once
+// connected again, OK says that what was entered was not stored and closes the editor: nothing of it is stored, and
+// the next command works.
+void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton_data()
+{
+    QTest::addColumn<bool>("examEditor");
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addRow("new candidate, Reconnect") << false << false;
+    QTest::addRow("new candidate, Close, then Reconnect") << false << true;
+    QTest::addRow("examination properties' Save as Template, Reconnect") << true << false;
+    QTest::addRow("examination properties' Save as Template, Close, then Reconnect") << true << true;
+}
+
+void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton()
+{
+    QFETCH(bool, examEditor);
+    QFETCH(bool, closeFirst);
+    const QString notStored =
+        QStringLiteral("The connection to the database server was made again while this window was open: what was "
+                       "entered here was not stored.");
+    // The button that meets the loss; each press is the user's next try.
+    QPointer<QDialog> editor;
+    int boxesBefore = 0;
+    bool reconnectedInEditor = false;
+    bool saidAgainAfterClose = false;
+    const auto press = [&](QMessageBox::StandardButton answer) {
+        // Save as Template asks first.
+        TMessageBox::SetNextAnswers(examEditor ? QList {QMessageBox::Yes, answer} : QList {answer});
+        // A click as the user makes it, through the application's events: a failure leaving its slot is said there.
+        QTest::mouseClick(
+            editor->findChild<QPushButton*>(examEditor ? QStringLiteral("btnSaveAsTemplate") : QStringLiteral("btnOK")),
+            Qt::LeftButton);
+    };
+    const auto tryEditor = [&](QDialog& dialog) {
+        editor = &dialog;
+        if (!examEditor) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edNo")), QStringLiteral("A9"));
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edName")), QStringLiteral("Person 9"));
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edCentre")), QStringLiteral("North"));
+        }
+        EndProgramSession();
+        boxesBefore = TMessageBox::ShownCount();
+        press(closeFirst ? QMessageBox::Close : QMessageBox::Retry);
+        QTest::qWait(50);
+        if (closeFirst) {
+            QVERIFY(editor != nullptr && editor->isVisible());
+            press(QMessageBox::Retry);
+            saidAgainAfterClose = TMessageBox::LastText() == LostText;
+            QTest::qWait(50);
+        }
+        // Connected again, the editor still open.
+        try {
+            QSqlDatabase main = MainDb();
+            reconnectedInEditor = editor != nullptr && editor->isVisible()
+                                  && SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM exams")).toInt() == 1;
+        } catch (const std::exception&) {
+            reconnectedInEditor = false;
+        }
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    };
+    // Once the editor has the user: it is the active modal window only after its show event.
+    const auto work = [&](QDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&tryEditor, shown = &dialog] { tryEditor(*shown); });
+    };
+    if (examEditor) {
+        // Unlocked, so that its editor is not read-only.
+        ExecSql(FDatabase->Db(), QStringLiteral("UPDATE exams SET status = ? WHERE examno = 7"), {int(esInactive)});
+        FExams->DataSet()->Refresh();
+        TestSupport::WhenShown<TfrmExamEdit>([&](TfrmExamEdit& dialog) { work(dialog); });
+        Trigger(actExamEdit);
+    } else {
+        ShowCandidates();
+        TestSupport::WhenShown<TfrmCandEdit>([&](TfrmCandEdit& dialog) { work(dialog); });
+        Trigger(actCandsAdd);
+    }
+    QVERIFY(editor == nullptr || !editor->isVisible());
+    QVERIFY(reconnectedInEditor);
+    if (closeFirst) {
+        QVERIFY(saidAgainAfterClose);
+    }
+    QCOMPARE(TMessageBox::LastText(), notStored);
+    QCOMPARE(TMessageBox::ShownCount(), boxesBefore + (closeFirst ? 3 : 2) + (examEditor ? (closeFirst ? 2 : 1) : 0));
+    QCOMPARE(StoredCandidates(), 3);
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
+    // The next command works on the new connection.
+    ShowCandidates();
+}
+
+// An editor's button that meets the loss raises out of its slot, which the program's own application object says.
+static int RunConnectionLossTest(int argc, char* argv[])
+{
+    TApplication app(argc, argv);
+    TTestConnectionLoss test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+VT_QTEST_RUN(RunConnectionLossTest)
 #include "TestConnectionLoss.moc"
