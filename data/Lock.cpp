@@ -176,7 +176,11 @@ QString TLock::Message() const
     if (FValid) {
         return QString();
     }
-    return SLockedBy().arg(FLabel, FHolderName, DateTimeText(FHolderDate));
+    // A lock is a row that outlives a program that could not remove it (ended, or its connection lost): whoever meets
+    // it, its holder too, is told how to be rid of it.
+    return SLockedBy().arg(FLabel, FHolderName, DateTimeText(FHolderDate))
+           + QStringLiteral("\r\nIf nobody has it open, an administrator can remove the lock with Remove Locks in "
+                            "Database Maintenance.");
 }
 
 QString TLock::MessageReadOnly() const

@@ -49,7 +49,9 @@ namespace
         const QString since = DateTimeText(alice.HolderDate());
         EXPECT_EQ(
             bob.Message(),
-            QStringLiteral("This Station is being edited by alice. They have been editing it since %1.").arg(since));
+            QStringLiteral("This Station is being edited by alice. They have been editing it since %1.\r\nIf nobody has "
+                           "it open, an administrator can remove the lock with Remove Locks in Database Maintenance.")
+                .arg(since));
         EXPECT_EQ(bob.MessageReadOnly(),
                   bob.Message() + QStringLiteral("\r\nYou will not be able to make any changes."));
         EXPECT_EQ(Rows(), 1);

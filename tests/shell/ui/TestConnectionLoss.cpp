@@ -18,6 +18,7 @@
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmCandEdit.h"
 #include "shell/ui/frmExamEdit.h"
@@ -243,6 +244,28 @@ void TTestConnectionLoss::aSessionEndedDuringADeletionStoresNoneOfIt()
     ExecSql(db, QStringLiteral("DROP TRIGGER end_session ON cands"));
     ShowCandidates();
     QCOMPARE(TMessageBox::ShownCount(), 2);
+
+    // The locks the lost session left refuse the same user too, deleting or editing those candidates again, as they
+    // would another user: the message names the holder and the way on.
+    const QString wayOn =
+        QStringLiteral("If nobody has it open, an administrator can remove the lock with Remove Locks in Database "
+                       "Maintenance.");
+    ShowCandidates({0});
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+    Trigger(actCandsDelete);
+    QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("Deleting aborted.")), qPrintable(TMessageBox::LastText()));
+    QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("is being edited by %1.").arg(SessionUserName())),
+             qPrintable(TMessageBox::LastText()));
+    QVERIFY(TMessageBox::LastText().contains(wayOn));
+    QCOMPARE(StoredCandidates(), 3);
+    TestSupport::WhenShown<TfrmCandEdit>(
+        [](TfrmCandEdit& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click(); });
+    const int before = TMessageBox::ShownCount();
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    Trigger(actCandsEdit);
+    QCOMPARE(TMessageBox::ShownCount(), before + 1);
+    QVERIFY(TMessageBox::LastText().contains(wayOn));
+    QVERIFY(TMessageBox::LastText().endsWith(QStringLiteral("You will not be able to make any changes.")));
 }
 
 // Commands whose end reads the session or the list again also after a failure: that read meets the lost connection
