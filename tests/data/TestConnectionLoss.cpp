@@ -35,7 +35,7 @@ namespace
             if (!FOther.isValid()) {
                 FOther = Database().OpenConnection();
             }
-            ASSERT_EQ(TestSupport::CutOtherSessions(FOther, TestSupport::scTerminate), 1);
+            ASSERT_TRUE(TestSupport::CutSessionOf(Db(), FOther, TestSupport::scTerminate));
         }
 
         // Whether the work raised the SQL layer's lost connection or the program's, and with the server's words.

@@ -61,6 +61,18 @@ namespace TestSupport
         return count;
     }
 
+    bool CutSessionOf(QSqlDatabase& of, QSqlDatabase& from, TSessionCut cut)
+    {
+        const int pid = SqlScalar(of, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        const QString sql = cut == scCancel ? QStringLiteral("SELECT pg_cancel_backend(?)")
+                                            : QStringLiteral("SELECT pg_terminate_backend(?)");
+        const bool cutOne = SqlScalar(from, sql, {pid}).toBool();
+        if (cut == scTerminate) {
+            WaitUntilGone(from, {pid});
+        }
+        return cutOne;
+    }
+
     TLongReadCutter::TLongReadCutter(const TSqlConnectionParams& params, TSessionCut cut)
         : FThread([this, params, cut] { Watch(params, cut); })
     {}

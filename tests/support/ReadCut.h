@@ -25,6 +25,11 @@ namespace TestSupport
     // cut. A test's database is its own, so these are the reads of the test.
     int CutOtherSessions(QSqlDatabase& from, TSessionCut cut);
 
+    // Cuts the session of the connection `of` from the connection `from`, on the same database; whether it was cut.
+    // Only that session: a session another connection has just closed may still be listed by the server for a moment
+    // and would be counted by CutOtherSessions.
+    bool CutSessionOf(QSqlDatabase& of, QSqlDatabase& from, TSessionCut cut);
+
     // Watches a PostgreSQL database from a thread and a session of its own, and cuts the first other session it
     // sees sending rows faster than they are read (waiting for the client to take them): a long read part-way,
     // wherever the program runs it.
