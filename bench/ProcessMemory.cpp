@@ -12,14 +12,28 @@ void ResetPeakResident()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+namespace
+{
+    // A line of /proc/self/status in kilobytes ("VmHWM:"), as megabytes.
+    double StatusMegabytes(const std::string& key)
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(key, 0) == 0) {
+                return std::stod(line.substr(key.size())) / 1024;
+            }
+        }
+        return 0;
+    }
+} // namespace
+
 double PeakResidentMegabytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024;
-        }
-    }
-    return 0;
+    return StatusMegabytes("VmHWM:");
+}
+
+double ResidentMegabytes()
+{
+    return StatusMegabytes("VmRSS:");
 }

@@ -1,22 +1,19 @@
 #include "data/DatasetRows.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <utility>
-
-#include <sys/mman.h>
 
 #include <QCollator>
 #include <QString>
 #include <QStringView>
 
+#include "platform/base/MappedMemory.h"
 #include "data/DatasetValueCompare.h"
 
 namespace
 {
-    constexpr std::size_t LargeBlockBytes = std::size_t(2) << 20;
+    constexpr std::size_t LargeBlockBytes = HugePageBytes;
     constexpr std::size_t FirstBlockBytes = 4096;
 
     // What a cell holds is told by its tag: the value's type where the type has a place of its own below, else one
@@ -117,26 +114,15 @@ namespace
         }
     }
 
-    // Room for at least `bytes`; large blocks are whole huge pages, and said to be.
+    // Room for at least `bytes`; large blocks are whole huge pages. Blocks of some size are mappings of their own
+    // (AllocateMapped): the rows a read again replaces give their memory back to the system when they go.
     char* AllocateBlock(std::size_t bytes, std::size_t& capacity)
     {
-        void* memory = nullptr;
         if (bytes >= LargeBlockBytes) {
             bytes = (bytes + LargeBlockBytes - 1) / LargeBlockBytes * LargeBlockBytes;
-            memory = std::aligned_alloc(LargeBlockBytes, bytes);
-#ifdef MADV_HUGEPAGE
-            if (memory != nullptr) {
-                madvise(memory, bytes, MADV_HUGEPAGE);
-            }
-#endif
-        } else {
-            memory = std::malloc(bytes);
-        }
-        if (memory == nullptr) {
-            throw std::bad_alloc();
         }
         capacity = bytes;
-        return static_cast<char*>(memory);
+        return static_cast<char*>(AllocateMapped(bytes));
     }
 
 } // namespace
@@ -172,7 +158,7 @@ void TDatasetRows::FreeBlocks()
 {
     for (std::vector<TBlock>* blocks : {&FRowBlocks, &FPoolBlocks}) {
         for (TBlock& block : *blocks) {
-            std::free(block.Data);
+            FreeMapped(block.Data, block.Capacity);
         }
         blocks->clear();
     }

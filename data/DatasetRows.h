@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include "platform/base/MappedMemory.h"
+
 class QCollator;
 
 // The rows a dataset holds in memory, typed: each value takes one 8-byte cell and a one-byte tag that says what the
@@ -21,7 +23,9 @@ class QCollator;
 // references apart from them, so that sorting, inserting and deleting move references, never values. Values
 // replaced or deleted keep their room in the pool until the rows go; closing frees everything in a few steps.
 // Blocks grow from a few rows to 2 MB, and blocks of that size are backed by huge pages where the system offers them:
-// a fetch of many rows spends more on the first touch of fresh memory than on anything else.
+// a fetch of many rows spends more on the first touch of fresh memory than on anything else. The blocks and the order
+// of the rows, once large, are mappings of their own (MappedMemory.h), so that rows dropped give their memory back at
+// once: a read again holds two sets of rows while it runs, and only while it runs.
 class TDatasetRows final
 {
 public:
@@ -113,8 +117,8 @@ private:
     int FWidth = 0;
     std::vector<TBlock> FRowBlocks;
     std::vector<TBlock> FPoolBlocks;
-    std::vector<QVariant> FBoxed;
-    std::vector<TRowRef> FRows;
+    std::vector<QVariant, TMappedAllocator<QVariant>> FBoxed;
+    std::vector<TRowRef, TMappedAllocator<TRowRef>> FRows;
 };
 
 template <typename TValueOf> void TDatasetRows::Append(quint64 serial, TValueOf valueOf)
