@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +50,7 @@ TfrmSelectBackup::TfrmSelectBackup(QWidget* parent)
                                        QStringLiteral("Backupset Name"),
                                        QStringLiteral("Description")});
     FUi->dbgBackups->setModel(FModel);
+    FUi->dbgBackups->setTextElideMode(Qt::ElideMiddle);
     connect(FUi->cbCurrentOnly, &QCheckBox::toggled, this, &TfrmSelectBackup::FillList);
     connect(FUi->dbgBackups->selectionModel(),
             &QItemSelectionModel::currentRowChanged,
@@ -139,16 +142,27 @@ void TfrmSelectBackup::FillList()
 
 void TfrmSelectBackup::ShowNameAndDate()
 {
-    // Widens the window, as far as its screen allows, until the name and date columns are in view.
+    // Widens the window, as far as its screen allows, until the name and date columns are in view; what the screen
+    // cannot give is taken from the name, which is then elided in its middle (the row's tooltip holds it whole), so
+    // that the date is always whole and nothing needs a sideways scroll.
     QTableView& grid = *FUi->dbgBackups;
-    const int needed = grid.columnViewportPosition(StartedColumn) + grid.columnWidth(StartedColumn)
-                       + grid.horizontalScrollBar()->value() - grid.viewport()->width();
+    grid.horizontalScrollBar()->setValue(0);
+    const int needed =
+        grid.columnViewportPosition(StartedColumn) + grid.columnWidth(StartedColumn) - grid.viewport()->width();
     if (needed <= 0) {
         return;
     }
     const QScreen* shown = screen();
     const int room = shown != nullptr ? shown->availableGeometry().width() - frameGeometry().width() : needed;
     resize(width() + std::min(needed, std::max(room, 0)), height());
+    // The grid takes its share of the new width now, so that what is still missing is measured, not guessed.
+    layout()->activate();
+    const int missing =
+        grid.columnViewportPosition(StartedColumn) + grid.columnWidth(StartedColumn) - grid.viewport()->width();
+    if (missing > 0) {
+        const int least = grid.horizontalHeader()->sectionSizeHint(FileColumn);
+        grid.setColumnWidth(FileColumn, std::max(grid.columnWidth(FileColumn) - missing, least));
+    }
 }
 
 void TfrmSelectBackup::RowChanged()

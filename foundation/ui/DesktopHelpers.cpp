@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QInputDialog>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -96,26 +96,51 @@ int ShellExecuteAndWait(const QString& verb,
     return RunPumpingEvents(program, arguments, directory);
 }
 
-bool OpenUrl(const QUrl& url)
+void OpenUrlOrTell(QWidget* parent, const QUrl& url, const QString& noProgram)
 {
-    return QDesktopServices::openUrl(url);
+    // The opener belongs to the application, not to the window: closing the window neither stops it nor loses its
+    // answer. Without a desktop of its own it runs the program it found until that program ends, so it is never
+    // waited for, and it shares no pipe with the program, which may outlive this one.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    const QPointer<QWidget> window(parent);
+    const auto tell = [opener, window, noProgram] {
+        TMessageBox::Show(window,
+                          QMessageBox::Warning,
+                          QString(),
+                          noProgram,
+                          QMessageBox::Ok,
+                          QMessageBox::NoButton,
+                          [](QMessageBox& box) {
+                              box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                          });
+        opener->deleteLater();
+    };
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, tell](QProcess::ProcessError error) {
+        // A crash is answered by finished.
+        if (error == QProcess::FailedToStart) {
+            tell();
+        }
+    });
+    QObject::connect(
+        opener, &QProcess::finished, opener, [opener, tell](int exitCode, QProcess::ExitStatus exitStatus) {
+            if (exitStatus != QProcess::NormalExit || exitCode != 0) {
+                tell();
+            } else {
+                opener->deleteLater();
+            }
+        });
+    const bool plainFile = url.isLocalFile() && !url.hasFragment() && !url.hasQuery();
+    opener->start(QStringLiteral("xdg-open"), {plainFile ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
 }
 
-bool OpenUrlOrTell(QWidget* parent, const QUrl& url, const QString& noProgram)
+void OpenFileOrTell(QWidget* parent, const QString& fileName)
 {
-    if (OpenUrl(url)) {
-        return true;
-    }
-    TMessageBox::Show(parent,
-                      QMessageBox::Warning,
-                      QString(),
-                      noProgram,
-                      QMessageBox::Ok,
-                      QMessageBox::NoButton,
-                      [](QMessageBox& box) {
-                          box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-                      });
-    return false;
+    OpenUrlOrTell(parent,
+                  QUrl::fromLocalFile(fileName),
+                  QStringLiteral("No program was found to open %1.").arg(QDir::toNativeSeparators(fileName)));
 }
 
 bool ExecuteOpenDialog(QFileDialog* dialog)
@@ -159,7 +184,7 @@ void AskToOpenExportedFile(const QString& fileName)
         QStringLiteral("Export complete.\r\n\r\n%1\r\n\r\nWould you like to open this document?").arg(fileName),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
-        ShellExecuteAndWait(QStringLiteral("open"), fileName, QString(), QFileInfo(fileName).absolutePath(), false);
+        OpenFileOrTell(nullptr, fileName);
     }
 }
 

@@ -24,18 +24,20 @@ int ShellExecuteAndWait(const QString& verb,
                         const QString& directory,
                         bool wait);
 
-// Opens a web address, or a local file, with the desktop's handler: the browser for pages.
-// Tests record the call with QDesktopServices::setUrlHandler. False when no handler took it.
-bool OpenUrl(const QUrl& url);
-// Opens the address as OpenUrl does; when no program takes it, shows noProgram (which names the file or address) in
-// a box whose text can be selected and copied, so that the user can open it another way. False then.
-bool OpenUrlOrTell(QWidget* parent, const QUrl& url, const QString& noProgram);
+// Hands a web address, or a local file, to the desktop's opener (xdg-open), which finds the program for it: the
+// browser for pages. The opener runs on its own and is not waited for. When it cannot be started, or ends with an
+// error (as it does when it finds no program for the file), noProgram (which names the file or address) is shown in
+// a box whose text can be selected and copied, so that the user can open it another way; an opener that handed the
+// file on, or still runs the program it started, says nothing.
+void OpenUrlOrTell(QWidget* parent, const QUrl& url, const QString& noProgram);
+// Opens a local file as OpenUrlOrTell does, telling "No program was found to open <file>." when nothing opens it.
+void OpenFileOrTell(QWidget* parent, const QString& fileName);
 
 // True only when the dialog was confirmed and the chosen file exists; warns "File does not exist: %s" otherwise.
 bool ExecuteOpenDialog(QFileDialog* dialog);
 // True only when the dialog was confirmed and the file can be written; warns otherwise.
 bool ExecuteSaveDialog(QFileDialog* dialog);
-// Offers to open a file that an export has just written.
+// Offers to open a file that an export has just written; Yes opens it with OpenFileOrTell.
 void AskToOpenExportedFile(const QString& fileName);
 
 // The printer to use: the default one, or the first installed (by name) when there is no default; empty when

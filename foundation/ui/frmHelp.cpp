@@ -129,9 +129,7 @@ TfrmHelp::TfrmHelp(QWidget* parent)
         OpenUrlOrTell(
             this, brwHelp->source(), tr("No web browser was found to open %1.").arg(brwHelp->source().toString()));
     });
-    connect(actUserGuide, &QAction::triggered, this, [this] {
-        OpenUrlOrTell(this, QUrl::fromLocalFile(FUserGuide), tr("No program was found to open %1.").arg(FUserGuide));
-    });
+    connect(actUserGuide, &QAction::triggered, this, [this] { OpenFileOrTell(this, FUserGuide); });
     connect(edtFind, &QLineEdit::returnPressed, this, [this] { FindFromBar(false); });
     connect(edtFind, &QLineEdit::textEdited, lbFindResult, &QLabel::clear);
     connect(btnFindNext, &QToolButton::clicked, this, [this] { FindFromBar(false); });

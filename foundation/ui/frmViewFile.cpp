@@ -61,9 +61,7 @@ TfrmViewFile::TfrmViewFile(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpForForm(); });
-    connect(btnOpen, &QPushButton::clicked, this, [this] {
-        ShellExecuteAndWait(QStringLiteral("open"), FFileName, QString(), QFileInfo(FFileName).absolutePath(), false);
-    });
+    connect(btnOpen, &QPushButton::clicked, this, [this] { OpenFileOrTell(this, FFileName); });
     connect(btnPrint, &QPushButton::clicked, this, &TfrmViewFile::Print);
     LayoutButtons();
 }

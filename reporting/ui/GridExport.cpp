@@ -84,7 +84,7 @@ void TExportMenuHelper::ExportClick(QAbstractItemView* grid)
                           QStringLiteral("Would you like to open exported document ?\r\n\r\n(%1)").arg(fileName),
                           QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
-        ShellExecuteAndWait(QStringLiteral("open"), fileName, QString(), QFileInfo(fileName).absolutePath(), false);
+        OpenFileOrTell(grid, fileName);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/DatabaseIniFile.h"
 #include "foundation/ui/DesktopHelpers.h"
+#include "foundation/ui/MessageBox.h"
 #include "data/dmOSCEADOData.h"
 #include "model/Globals.h"
 #include "model/ModelPrompt.h"
@@ -175,8 +176,17 @@ void TfrmExport::Browse()
 void TfrmExport::accept()
 {
     TGlobals& session = Globals();
+    bool anyChosen = false;
     for (int row = 0; row < FUi->lvFields->count() && row < FOptions.Columns.size(); ++row) {
         FOptions.Columns[row].Chosen = FUi->lvFields->item(row)->checkState() == Qt::Checked;
+        anyChosen = anyChosen || FOptions.Columns[row].Chosen;
+    }
+    // The candidate and examiner lists print their ticked columns and nothing else: without one they would print
+    // pages of titles.
+    if (!anyChosen && !FMode.Exporting && !FMode.Results && !FMode.Scores) {
+        TMessageBox::Warning(this, QStringLiteral("Please tick at least one column for the list to print."));
+        FUi->lvFields->setFocus();
+        return;
     }
     FOptions.FieldNames = FUi->chkFieldNames->isChecked();
     FOptions.ShortNames = FUi->chkShortNames->isChecked();

@@ -317,6 +317,27 @@ bool TfrmStationPrintDialog::ConfirmSheetTexts()
     return ConfirmUnfitTexts(this, alike, texts);
 }
 
+QString TfrmStationPrintDialog::ProposedFile() const
+{
+    const TExamSettings& terms = Globals().ExamSettings();
+    QString name = FStation.OSCE() != nullptr ? FStation.OSCE()->fFileName : QString();
+    if (FUi->rbAll->isChecked()) {
+        name += QStringLiteral(" All ") + Pluralise(terms.StationLabel);
+    } else if (FStation.Station != nullptr) {
+        name += u' ' + terms.StationLabel + u' ' + QString::number(FStation.Station->Header().fNumber);
+    }
+    return Globals().ExportDir() + RemoveInvalidChars(name.trimmed(), icsFileName, false) + QStringLiteral(".pdf");
+}
+
+void TfrmStationPrintDialog::ProposeFile()
+{
+    // Without a printer the print window offers only a PDF file, which it would otherwise propose in the folder the
+    // program was started from; with printers it proposes the default one, which a file name would replace.
+    if (Printers().InstalledPrinters().isEmpty()) {
+        FPrinter.setOutputFileName(ProposedFile());
+    }
+}
+
 void TfrmStationPrintDialog::accept()
 {
     if (!FUi->chkCheckList->isEnabled()) {
@@ -339,6 +360,7 @@ void TfrmStationPrintDialog::accept()
     if (!ConfirmSheetTexts()) {
         return;
     }
+    ProposeFile();
     const std::optional<QString> chosen = FChooser(FPrinter, this);
     if (!chosen) {
         return;

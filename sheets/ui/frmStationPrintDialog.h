@@ -71,6 +71,10 @@ private:
     // The labels of the sheets the choices print that print alike and the texts that cannot be printed whole, told
     // before printing: true when there are none or the user prints anyway.
     bool ConfirmSheetTexts();
+    // The PDF file proposed when there is no printer: in the export folder, named after the examination and the
+    // station (or all stations) the choices print.
+    QString ProposedFile() const;
+    void ProposeFile();
 
     std::unique_ptr<Ui::frmStationPrintDialog> FUi;
     TStationPrint& FStation;

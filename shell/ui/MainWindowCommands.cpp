@@ -129,8 +129,7 @@ void TMainWindowCommands::ShowHelp()
 
 void TMainWindowCommands::ShowUserGuide()
 {
-    const QString guide = Globals().UserGuide();
-    OpenUrlOrTell(&FWindow, QUrl::fromLocalFile(guide), QStringLiteral("No program was found to open %1.").arg(guide));
+    OpenFileOrTell(&FWindow, Globals().UserGuide());
 }
 
 void TMainWindowCommands::ShowWebsite()

@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/PrintStrings.h"
 #include "foundation/ui/frmViewFile.h"
+#include "tests/support/DesktopOpener.h"
 #include "tests/support/QtTestMain.h"
 
 namespace
@@ -282,6 +285,56 @@ private slots:
                      QStringLiteral("open"), dir.filePath(QStringLiteral("missing")), QString(), dir.path(), true)
                      != 0,
                  true);
+    }
+
+    // Yes to "Would you like to open this document?" and the file viewer's Open hand the file to the desktop's
+    // opener, which runs on its own; where it cannot be started or ends with an error, as it does when it finds no
+    // program for the file, the user is told so with the file named. A file that opened says nothing.
+    void openingAFileSaysWhenNoProgramOpensIt_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("told");
+        QTest::addRow("opened") << true << 0 << false;
+        QTest::addRow("no program for the file") << true << int(TestSupport::TDesktopOpener::FindsNoProgram) << true;
+        QTest::addRow("no opener") << false << 0 << true;
+    }
+
+    void openingAFileSaysWhenNoProgramOpensIt()
+    {
+        QFETCH(bool, installed);
+        QFETCH(int, exitCode);
+        QFETCH(bool, told);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("Spring OSCE Scores.csv"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1,2\n");
+        file.close();
+        const TestSupport::TDesktopOpener opener(exitCode);
+        const QByteArray path = qgetenv("PATH");
+        if (!installed) {
+            qputenv("PATH", QFile::encodeName(dir.path()));
+        }
+        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+        const QString noProgram = QStringLiteral("No program was found to open %1.").arg(name);
+        const auto openerDone = [] { QTRY_VERIFY(qApp->findChildren<QProcess*>().isEmpty()); };
+
+        TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+        AskToOpenExportedFile(name);
+        openerDone();
+        QCOMPARE(TMessageBox::ShownCount(), told ? 2 : 1);
+        QCOMPARE(TMessageBox::LastText() == noProgram, told);
+
+        TfrmViewFile viewer;
+        viewer.SetFileName(name);
+        viewer.show();
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        viewer.btnOpen->click();
+        openerDone();
+        QCOMPARE(TMessageBox::ShownCount(), told ? 3 : 1);
+        QCOMPARE(TMessageBox::LastText() == noProgram, told);
+        QCOMPARE(opener.Opened(), installed ? QStringList({name, name}) : QStringList());
     }
 
     void editStringsCopiesTheLinesBack()

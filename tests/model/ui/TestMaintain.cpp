@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -133,6 +135,7 @@ private slots:
     void aRestoreAsksFirstAndNoChangesNothing();
     void onANewMachineABackupGoesToTheUsersOwnFolder_data();
     void onANewMachineABackupGoesToTheUsersOwnFolder();
+    void theRestoreListShowsEachBackupsNameAndDateWhole_data();
     void theRestoreListShowsEachBackupsNameAndDateWhole();
     void aFinishedRestoreShowsItsStepDone();
 
@@ -776,16 +779,31 @@ void TTestMaintain::onANewMachineABackupGoesToTheUsersOwnFolder()
              QStringLiteral("Finals"));
 }
 
-// The list names each backup by its file and the time it was made, whole and in view; the folder, however long, is
-// the row's tooltip.
+void TTestMaintain::theRestoreListShowsEachBackupsNameAndDateWhole_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("elided");
+    QTest::addRow("short name") << QStringLiteral("finals_2024-03-05_1407.bak") << false;
+    // Wider than the screen leaves room for beside the date.
+    QTest::addRow("long name") << QStringLiteral("spring_osce_final_examination_main_site_and_satellite_"
+                                                 "centres_morning_and_afternoon_sessions_all_circuits_"
+                                                 "before_the_borderline_review_2024-03-05_1407.bak")
+                               << true;
+}
+
+// The list names each backup by its file and the time it was made, the date whole and both in view in the window's
+// width without a sideways scroll: a name too long for the screen is elided in its middle. The file with its
+// folder, however long, is the row's tooltip.
 void TTestMaintain::theRestoreListShowsEachBackupsNameAndDateWhole()
 {
+    QFETCH(QString, fileName);
+    QFETCH(bool, elided);
     QVERIFY(Start(TSqlDialectKind::skSQLite));
     FBackupFolder = QDir(FHome->Path())
                         .filePath(QStringLiteral("a folder with a rather long name/for the backups of every "
                                                  "examination/kept on this machine"));
-    Backup(*NewDialog(), QStringLiteral("finals_2024-03-05_1407.bak"));
-    const QString file = QDir(FBackupFolder).filePath(QStringLiteral("finals_2024-03-05_1407.bak"));
+    Backup(*NewDialog(), fileName);
+    const QString file = QDir(FBackupFolder).filePath(fileName);
     QVERIFY(QFile::exists(file));
 
     const auto dialog = NewDialog();
@@ -799,18 +817,30 @@ void TTestMaintain::theRestoreListShowsEachBackupsNameAndDateWhole()
         const QAbstractItemModel& model = *grid->model();
         const QModelIndex name = model.index(0, ColumnOf(model, QStringLiteral("File Name")));
         const QModelIndex started = model.index(0, ColumnOf(model, QStringLiteral("Backup Started")));
-        QCOMPARE(name.data().toString(), QStringLiteral("finals_2024-03-05_1407.bak"));
+        QCOMPARE(name.data().toString(), fileName);
         QCOMPARE(started.data().toString(), DateTimeText(FNow));
         for (int c = 0; c < model.columnCount(); ++c) {
             QCOMPARE(model.index(0, c).data(Qt::ToolTipRole).toString(), QDir::toNativeSeparators(file));
         }
+        // As the window is laid out on its screen.
+        QVERIFY(picker.frameGeometry().width() <= picker.screen()->availableGeometry().width());
+        QTRY_COMPARE(grid->horizontalScrollBar()->value(), 0);
         for (const QModelIndex& index : {name, started}) {
-            const QRect cell = grid->visualRect(index);
-            QVERIFY2(grid->viewport()->rect().contains(cell), qPrintable(index.data().toString()));
-            QVERIFY(cell.width() > grid->fontMetrics().horizontalAdvance(index.data().toString()));
+            // Once the window's layout has taken its new width.
+            QTRY_VERIFY2(grid->viewport()->rect().contains(grid->visualRect(index)),
+                         qPrintable(QStringLiteral("%1: %2 in %3")
+                                        .arg(index.data().toString())
+                                        .arg(grid->visualRect(index).right())
+                                        .arg(grid->viewport()->width())));
         }
+        const auto whole = [grid](const QModelIndex& index) {
+            return grid->visualRect(index).width() > grid->fontMetrics().horizontalAdvance(index.data().toString());
+        };
+        QVERIFY(whole(started));
+        QCOMPARE(!whole(name), elided);
+        QCOMPARE(grid->textElideMode(), Qt::ElideMiddle);
         grid->setCurrentIndex(name);
-        QCOMPARE(picker.BackupName(), QStringLiteral("finals_2024-03-05_1407.bak"));
+        QCOMPARE(picker.BackupName(), fileName);
         QCOMPARE(picker.BackupFile(), file);
     });
     ClickOK(*dialog);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
+#include "foundation/ui/MessageBox.h"
 #include "data/DatasetRoutines.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
@@ -38,6 +40,8 @@ private slots:
     void eachModeShowsItsCaptionColumnsAndSwitches_data();
     void eachModeShowsItsCaptionColumnsAndSwitches();
     void okWritesTheModesSectionAndCancelNothing();
+    void aListWithNoColumnTickedSaysSoAndStaysOpen_data();
+    void aListWithNoColumnTickedSaysSoAndStaysOpen();
 
 private:
     template <typename T> T* Child(const QWidget& dialog, const char* name) const
@@ -185,6 +189,61 @@ void TTestExportDialog::okWritesTheModesSectionAndCancelNothing()
             QCOMPARE(dialog.SortOrder(), cstName);
             QCOMPARE(dialog.ExportFileName(), QStringLiteral("/elsewhere/x.csv"));
         }
+    }
+}
+
+void TTestExportDialog::aListWithNoColumnTickedSaysSoAndStaysOpen_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<bool>("results");
+    QTest::addColumn<bool>("examiners");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("asked");
+    QTest::addRow("candidate list") << false << false << false << QStringLiteral("Candidate Report Options") << true;
+    QTest::addRow("examiner list") << false << false << true << QStringLiteral("Examiner Report Options") << true;
+    // The results list prints the totals and the score export its scores whatever columns are ticked.
+    QTest::addRow("results list") << false << true << false << QStringLiteral("Candidate Results Options") << false;
+    QTest::addRow("score export") << true << true << false << QStringLiteral("Export Options") << false;
+}
+
+// The candidate and examiner lists print only the columns ticked: OK with none ticked says so, keeps the window open
+// and stores nothing; one column ticked prints.
+void TTestExportDialog::aListWithNoColumnTickedSaysSoAndStaysOpen()
+{
+    QFETCH(bool, exporting);
+    QFETCH(bool, results);
+    QFETCH(bool, examiners);
+    QFETCH(QString, section);
+    QFETCH(bool, asked);
+    TMessageBox::ResetCounters();
+    TfrmExport dialog;
+    dialog.SetOSCE(FOSCE.get());
+    dialog.SetExporting(exporting);
+    dialog.SetResults(results);
+    dialog.SetExaminers(examiners);
+    dialog.show();
+    auto* list = Child<QListWidget>(dialog, "lvFields");
+    for (int row = 0; row < list->count(); ++row) {
+        QCOMPARE(list->item(row)->checkState(), Qt::Unchecked);
+    }
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    QTest::mouseClick(Child<QDialogButtonBox>(dialog, "fraButtons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    const auto stored = [this, &section, list] {
+        TDatabaseIniFile ini(FDatabase->Db());
+        ini.ChangeRoot(FGlobals->ExamIni()->Root(), true);
+        return ini.ValueExists(section, list->item(0)->text());
+    };
+    QCOMPARE(TMessageBox::ShownCount(), asked ? 1 : 0);
+    QCOMPARE(dialog.isVisible(), asked);
+    QCOMPARE(stored(), !asked);
+    if (asked) {
+        QCOMPARE(TMessageBox::LastText(), QStringLiteral("Please tick at least one column for the list to print."));
+        list->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(Child<QDialogButtonBox>(dialog, "fraButtons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(stored());
     }
 }
 

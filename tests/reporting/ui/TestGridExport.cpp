@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "reporting/ui/ReportingPort.h"
 #include "reporting/ui/ReportingWindows.h"
 #include "tests/data/ui/UsersWindowFixture.h"
+#include "tests/support/DesktopOpener.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/WorkbookReader.h"
@@ -42,6 +44,7 @@ private slots:
     void theChosenTypeDecidesTheFormat_data();
     void theChosenTypeDecidesTheFormat();
     void aFailingWriteKeepsTheOldFile();
+    void yesOpensTheFileOrSaysThatNoProgramDoes();
 
 private:
     void ShowUsers();
@@ -250,6 +253,31 @@ void TTestGridExport::aFailingWriteKeepsTheOldFile()
         old.close();
     }
     QCOMPARE(QDir(FDirectory->path()).entryList(QDir::Files).size(), 2);
+}
+
+// Yes to the question after the export hands the file to the desktop's opener; where the opener finds no program for
+// it, the user is told so, with the file named.
+void TTestGridExport::yesOpensTheFileOrSaysThatNoProgramDoes()
+{
+    TestSupport::TDesktopOpener opener;
+    ShowUsers();
+    const QString path = QDir(FDirectory->path()).filePath(u"users.xlsx"_s);
+    for (const int exitCode : {0, int(TestSupport::TDesktopOpener::FindsNoProgram)}) {
+        opener.SetExitCode(exitCode);
+        QFile::remove(path);
+        TMessageBox::ResetCounters();
+        WhenSaving(path, 0);
+        TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+        ExportItem(Grid())->trigger();
+        QTRY_VERIFY(qApp->findChildren<QProcess*>().isEmpty());
+        if (exitCode == 0) {
+            QCOMPARE(TMessageBox::ShownCount(), 1);
+        } else {
+            QCOMPARE(TMessageBox::ShownCount(), 2);
+            QCOMPARE(TMessageBox::LastText(), u"No program was found to open %1."_s.arg(path));
+        }
+    }
+    QCOMPARE(opener.Opened(), QStringList({path, path}));
 }
 
 VT_QTEST_MAIN(TTestGridExport)

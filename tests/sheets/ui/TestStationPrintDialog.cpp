@@ -103,6 +103,8 @@ private slots:
     void cancelledPrintDialogKeepsTheDialogOpen();
     void theChosenPrintersSetIsTaken_data();
     void theChosenPrintersSetIsTaken();
+    void withoutAPrinterTheFileIsProposedInTheExportFolder_data();
+    void withoutAPrinterTheFileIsProposedInTheExportFolder();
     void readOnlyFolderDisablesAligningButKeepsTheStoredSet();
     void alignPrinterOkReachesTheRun();
     void aFormWithoutTracksPerInchIsRefused();
@@ -309,6 +311,44 @@ void TTestStationPrintDialog::theChosenPrintersSetIsTaken()
     QCOMPARE(FDialog->result(), int(QDialog::Accepted));
     QCOMPARE(FDialog->ChosenPrinter(), printer);
     QCOMPARE(Values(F->Printer->AlignSet()), values);
+}
+
+void TTestStationPrintDialog::withoutAPrinterTheFileIsProposedInTheExportFolder_data()
+{
+    QTest::addColumn<QStringList>("printers");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("proposed");
+    QTest::addRow("no printer, single station") << QStringList() << false << u"7 Spring OSCE Station 3.pdf"_s;
+    QTest::addRow("no printer, all stations") << QStringList() << true << u"7 Spring OSCE All Stations.pdf"_s;
+    // With a printer the window proposes the printer, not a file.
+    QTest::addRow("a printer") << QStringList {u"HP LaserJet"_s} << false << QString();
+}
+
+// Without a printer the print window offers only Print to File (PDF); the file it proposes is in the user's export
+// folder, where the reports go, named after the examination and the station, not in the folder the program was
+// started from.
+void TTestStationPrintDialog::withoutAPrinterTheFileIsProposedInTheExportFolder()
+{
+    QFETCH(QStringList, printers);
+    QFETCH(bool, all);
+    QFETCH(QString, proposed);
+    FPrinters.reset();
+    FPrinters = std::make_unique<TStandInPrinters>(printers, printers.value(0));
+    F->Exam.fFileName = u"7 Spring OSCE"_s;
+    F->Session->SetExportDir(FDir->filePath(u"exports"_s));
+    FChooserAnswer = printers.value(0);
+    Open();
+    QString offered;
+    FDialog->SetPrintChooser([&offered](QPrinter& printer, QWidget*) {
+        offered = printer.outputFileName();
+        return std::optional<QString>(QString());
+    });
+    if (all) {
+        Click("rbAll");
+    }
+    QTest::mouseClick(Child<TfraButtons>("fraButtons")->btnOK, Qt::LeftButton);
+    QCOMPARE(FDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(offered, proposed.isEmpty() ? QString() : QDir(FDir->filePath(u"exports"_s)).filePath(proposed));
 }
 
 void TTestStationPrintDialog::readOnlyFolderDisablesAligningButKeepsTheStoredSet()

@@ -1,7 +1,8 @@
+#include <memory>
+
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,26 +27,11 @@
 #include "shell/ui/frmCandEdit.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmFieldMap.h"
+#include "tests/support/DesktopOpener.h"
 #include "tests/support/QtTestMain.h"
 
 namespace
 {
-    // Takes the desktop's calls to open addresses: the browser and the PDF viewer.
-    class TBrowserRecorder final : public QObject
-    {
-        Q_OBJECT
-
-    public:
-        QList<QUrl> Opened;
-
-    public slots:
-
-        void Open(const QUrl& url)
-        {
-            Opened.append(url);
-        }
-    };
-
     const QString HelpTestGuide = QStringLiteral(VT_INSTALLED_GUIDE);
 
     QUrl GuidePageUrl(const QString& page, const QString& anchor = QString())
@@ -163,7 +149,8 @@ class TTestHelp : public QObject
     Q_OBJECT
 
 private:
-    TBrowserRecorder FBrowser;
+    // The desktop's opener: the browser and the PDF viewer.
+    std::unique_ptr<TestSupport::TDesktopOpener> FOpener;
 
 private slots:
 
@@ -175,17 +162,12 @@ private slots:
         THelpSystem::SetDesignerMode(false);
         THelpSystem::SetHelpFile(QDir(HelpTestGuide).filePath(QStringLiteral("index.html")));
         THelpSystem::SetUserGuide(QStringLiteral(VT_USER_GUIDE_PDF));
-        for (const char* scheme : {"file", "http", "https", "mailto"}) {
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &FBrowser, "Open");
-        }
-        FBrowser.Opened.clear();
+        FOpener = std::make_unique<TestSupport::TDesktopOpener>();
     }
 
     void cleanup()
     {
-        for (const char* scheme : {"file", "http", "https", "mailto"}) {
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-        }
+        FOpener.reset();
         THelpSystem::SetHelpFile(QString());
         THelpSystem::SetUserGuide(QString());
         delete TfrmHelp::Instance();
@@ -211,7 +193,7 @@ private slots:
         QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("importing.html"), QStringLiteral("field-map")));
         QTRY_VERIFY(AnchorInView(QStringLiteral("field-map")));
         QCOMPARE(HelpWindowCount(), 1);
-        QVERIFY(FBrowser.Opened.isEmpty());
+        QVERIFY(FOpener->Opened().isEmpty());
     }
 
     // Help opens the section of the page that tells of the window in the mode it is in: the examiners' editor the
@@ -313,7 +295,7 @@ private slots:
         TMessageBox::SetNextAnswers({QMessageBox::Help, QMessageBox::Ok});
         form.MessageDlg(QStringLiteral("m"), QMessageBox::Information, QMessageBox::Ok | QMessageBox::Help, 4711);
         QCOMPARE(HelpShown(), contents);
-        QVERIFY(FBrowser.Opened.isEmpty());
+        QVERIFY(FOpener->Opened().isEmpty());
     }
 
     // A sheet error of the reader gives its context as a number: its Help opens the scanning page's sheet errors.
@@ -332,7 +314,7 @@ private slots:
         THelpSystem::SetHelpFile(QString());
         THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
         QVERIFY(TfrmHelp::Instance() == nullptr);
-        QVERIFY(FBrowser.Opened.isEmpty());
+        QVERIFY(FOpener->Opened().isEmpty());
     }
 
     // Links to the guide's pages follow inside the window; Back returns to the page before at its place, Forward
@@ -362,7 +344,7 @@ private slots:
         emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("scanning.html")));
         emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("#sheet-errors")));
         QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
-        QVERIFY(FBrowser.Opened.isEmpty());
+        QVERIFY(FOpener->Opened().isEmpty());
     }
 
     // Web and mail links, Open in Browser and the PDF go to the desktop; the window stays where it was.
@@ -371,17 +353,24 @@ private slots:
         THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
         TfrmHelp* help = TfrmHelp::Instance();
         const QUrl shown = HelpShown();
+        // Each opener runs on its own: the next starts once the last has had its address.
+        const auto opened = [this](int count) { QTRY_COMPARE(FOpener->Opened().size(), count); };
         emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("https://example.org/osce")));
+        opened(1);
         emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("mailto:office@example.org")));
+        opened(2);
         QVERIFY(help->actOpenInBrowser->isEnabled());
         help->actOpenInBrowser->trigger();
+        opened(3);
         QVERIFY(help->actUserGuide->isEnabled());
         help->actUserGuide->trigger();
-        QCOMPARE(FBrowser.Opened,
-                 QList<QUrl>({QUrl(QStringLiteral("https://example.org/osce")),
-                              QUrl(QStringLiteral("mailto:office@example.org")),
-                              shown,
-                              QUrl::fromLocalFile(QStringLiteral(VT_USER_GUIDE_PDF))}));
+        opened(4);
+        // The opener is given the page with its place in it, and the PDF as a file.
+        QCOMPARE(FOpener->Opened(),
+                 QStringList({QStringLiteral("https://example.org/osce"),
+                              QStringLiteral("mailto:office@example.org"),
+                              shown.toString(QUrl::FullyEncoded),
+                              QStringLiteral(VT_USER_GUIDE_PDF)}));
         QCOMPARE(HelpShown(), shown);
         QCOMPARE(TMessageBox::ShownCount(), 0);
     }
@@ -390,24 +379,22 @@ private slots:
     // and stays where it was.
     void TheWindowSaysWhenNoProgramOpensAnAddress()
     {
-        // The desktop answers false when its handler cannot be called: one without the slot stands for a desktop
-        // without a program for the address.
-        QObject nobody;
-        for (const char* scheme : {"file", "http", "https", "mailto"}) {
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &nobody, "NoProgram");
-        }
+        FOpener->SetExitCode(TestSupport::TDesktopOpener::FindsNoProgram);
         THelpSystem::ShowContext(HashString(u"TfrmFieldMap"));
         TfrmHelp* help = TfrmHelp::Instance();
         const QUrl shown = HelpShown();
         TMessageBox::SetNextAnswers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+        // The opener runs on its own: each box comes once it has ended with its error.
         help->actOpenInBrowser->trigger();
+        QTRY_COMPARE(TMessageBox::ShownCount(), 1);
         QCOMPARE(TMessageBox::LastText(), QStringLiteral("No web browser was found to open %1.").arg(shown.toString()));
         help->actUserGuide->trigger();
+        QTRY_COMPARE(TMessageBox::ShownCount(), 2);
         QCOMPARE(TMessageBox::LastText(),
                  QStringLiteral("No program was found to open %1.").arg(QStringLiteral(VT_USER_GUIDE_PDF)));
         emit help->brwHelp->anchorClicked(QUrl(QStringLiteral("mailto:office@example.org")));
+        QTRY_COMPARE(TMessageBox::ShownCount(), 3);
         QCOMPARE(TMessageBox::LastText(), QStringLiteral("No program was found to open mailto:office@example.org."));
-        QCOMPARE(TMessageBox::ShownCount(), 3);
         QCOMPARE(HelpShown(), shown);
     }
 
@@ -522,7 +509,7 @@ private slots:
         AnswerNextInput(QStringLiteral("8002"));
         QTest::keyClick(&map, Qt::Key_F1);
         QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
-        QVERIFY(FBrowser.Opened.isEmpty());
+        QVERIFY(FOpener->Opened().isEmpty());
     }
 };
 

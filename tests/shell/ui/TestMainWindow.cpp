@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,8 +29,10 @@
 #include "shell/ui/SideBar.h"
 #include "shell/ui/StatusPanels.h"
 #include "shell/ui/frmOSCEMain.h"
+#include "tests/support/DesktopOpener.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
 
 namespace
 {
@@ -65,22 +66,6 @@ namespace
 
     private:
         TAction* FCommand = nullptr;
-    };
-
-    // Takes the desktop's calls to open local files.
-    class TUrlRecorder final : public QObject
-    {
-        Q_OBJECT
-
-    public:
-        QList<QUrl> Opened;
-
-    public slots:
-
-        void Open(const QUrl& url)
-        {
-            Opened.append(url);
-        }
     };
 
     // Counts the paint events of a widget.
@@ -479,10 +464,8 @@ private slots:
     // does not know: the contents again, in the same window.
     void TheHelpMenuOpensTheGuidesContents()
     {
-        TUrlRecorder browser;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+        const TestSupport::TDesktopOpener opener;
         const auto restore = qScopeGuard([] {
-            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
             THelpSystem::SetHelpFile(QString());
             delete TfrmHelp::Instance();
         });
@@ -504,7 +487,7 @@ private slots:
         QTest::keyClick(fixture.Exams, Qt::Key_F1);
         QCOMPARE(TfrmHelp::Instance(), window.data());
         QCOMPARE(window->Source(), QUrl::fromLocalFile(contents));
-        QVERIFY(browser.Opened.isEmpty());
+        QVERIFY(opener.Opened().isEmpty());
     }
 
     // Where no program opens a PDF or a web address, Help > Vantrel User Guide and Help > Web Site say so, as the help
@@ -519,19 +502,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("%PDF-1.4\n");
         }
-        // The desktop answers false when its handler cannot be called: one without the slot stands for a desktop
-        // without a program for the address.
-        QObject nobody;
-        const QStringList schemes {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
-        for (const QString& scheme : schemes) {
-            QDesktopServices::setUrlHandler(scheme, &nobody, "NoProgram");
-        }
-        const auto restore = qScopeGuard([&schemes, &guide] {
-            for (const QString& scheme : schemes) {
-                QDesktopServices::unsetUrlHandler(scheme);
-            }
-            QFile::remove(guide);
-        });
+        const TestSupport::TDesktopOpener opener(TestSupport::TDesktopOpener::FindsNoProgram);
+        const auto restore = qScopeGuard([&guide] { QFile::remove(guide); });
         TFixture fixture;
         fixture.ShowAndWait();
         TAction* userGuide = fixture.Window.Actions().Action(actHelpUserGuide);
@@ -539,15 +511,15 @@ private slots:
         // The box as shown: its text can be selected.
         QString shown;
         Qt::TextInteractionFlags interaction;
-        QTimer::singleShot(0, &fixture.Window, [&shown, &interaction] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box != nullptr);
-            shown = box->text();
-            interaction = box->textInteractionFlags();
-            box->button(QMessageBox::Ok)->click();
+        // The opener runs on its own: the box comes once it has ended with its error.
+        TestSupport::WhenShown<QMessageBox>([&shown, &interaction](QMessageBox& box) {
+            shown = box.text();
+            interaction = box.textInteractionFlags();
+            box.button(QMessageBox::Ok)->click();
         });
         userGuide->trigger();
-        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QTRY_COMPARE(TMessageBox::ShownCount(), 1);
+        QCOMPARE(opener.Opened(), QStringList {guide});
         QCOMPARE(shown, QStringLiteral("No program was found to open %1.").arg(guide));
         QVERIFY(interaction.testFlag(Qt::TextSelectableByMouse));
         QVERIFY(interaction.testFlag(Qt::TextSelectableByKeyboard));
@@ -556,7 +528,7 @@ private slots:
         QVERIFY(site->isEnabled());
         TMessageBox::SetNextAnswers({QMessageBox::Ok});
         site->trigger();
-        QCOMPARE(TMessageBox::ShownCount(), 2);
+        QTRY_COMPARE(TMessageBox::ShownCount(), 2);
         QVERIFY(!GetProductUrl().isEmpty());
         QCOMPARE(TMessageBox::LastText(), QStringLiteral("No web browser was found to open %1.").arg(GetProductUrl()));
     }
