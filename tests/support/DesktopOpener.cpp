@@ -1,9 +1,17 @@
 #include "tests/support/DesktopOpener.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 namespace TestSupport
 {
+    namespace
+    {
+        constexpr qint64 EndWaitMs = 30000;
+    } // namespace
+
     TDesktopOpener::TDesktopOpener(int exitCode)
         : FOldPath(qgetenv("PATH"))
     {
@@ -21,6 +29,17 @@ namespace TestSupport
 
     TDesktopOpener::~TDesktopOpener()
     {
+        // An opener still running ends here, with this stand-in's answer: once the stand-in is gone it would fail
+        // and tell a later test that nothing opened its file.
+        QElapsedTimer waited;
+        waited.start();
+        const auto running = [] {
+            return !QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty();
+        };
+        while (running() && waited.elapsed() < EndWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         qputenv("PATH", FOldPath);
     }
 
