@@ -5,6 +5,7 @@
 #include "platform/base/TwError.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlTransaction.h"
+#include "foundation/OnLeave.h"
 #include "data/ConnectionString.h"
 #include "data/DatasetRoutines.h"
 #include "data/dmBNADOData.h"
@@ -157,8 +158,9 @@ void TSaveStatsBN::DoExecute()
     TStatsExportBN::ForceScoring(fScoreSelection);
     const auto release = qScopeGuard([this] { FreeCandList(fCandList); });
     const bool setUp = SetupScoring();
-    // The scoring dialog stores the style it was given; the user's own is the next report's default again.
-    const auto restore = qScopeGuard([this, own, setUp] {
+    // The scoring dialog stores the style it was given; the user's own is the next report's default again. Storing it
+    // writes the user's settings, which a lost connection refuses.
+    const auto restore = OnLeave([this, own, setUp] {
         if (setUp) {
             own.SaveToUser(fSession);
             fScoreSelection.LoadFromUser(fSession);

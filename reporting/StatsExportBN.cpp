@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include "platform/base/TwError.h"
+#include "foundation/OnLeave.h"
 #include "model/ClientDef.h"
 #include "model/Globals.h"
 #include "model/ModelPrompt.h"
@@ -108,8 +109,9 @@ void TStatsExportBN::DoExecute()
     ForceScoring(fScoreSelection);
     const auto release = qScopeGuard([this] { FreeCandList(fCandList); });
     const bool setUp = SetupScoring();
-    // The scoring dialog stores the style it was given; the user's own is the next report's default again.
-    const auto restore = qScopeGuard([this, own, setUp] {
+    // The scoring dialog stores the style it was given; the user's own is the next report's default again. Storing it
+    // writes the user's settings, which a lost connection refuses.
+    const auto restore = OnLeave([this, own, setUp] {
         if (setUp) {
             own.SaveToUser(fSession);
             fScoreSelection.LoadFromUser(fSession);

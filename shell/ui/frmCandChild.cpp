@@ -669,12 +669,13 @@ void TfrmCandChild::RunOnTable(const std::function<int()>& body)
     }
     int ref = 0;
     fDataSet->DisableControls();
-    const auto end = qScopeGuard([this, &ref] {
+    // The status may open the list again and the columns may filter it again, which a lost connection refuses.
+    const auto end = OnLeave([this, &ref] {
+        const auto actions = qScopeGuard([this] { SetActions(); });
         fDataSet->EnableControls();
         ShowColumns();
         UpdateStatusText();
         LocateCandRef(ref);
-        SetActions();
     });
     ref = body();
 }
@@ -772,12 +773,13 @@ void TfrmCandChild::DeleteCandidates()
         return;
     }
     table.DisableControls();
-    const auto end = qScopeGuard([this, &table] {
+    // A list that could not be read whole again is opened again for the status, which a lost connection refuses.
+    const auto end = OnLeave([this, &table] {
         ShowErrorsOf([&table] { table.Refresh(); });
         table.EnableControls();
         FUi->dbgCands->clearSelection();
+        const auto actions = qScopeGuard([this] { SetActions(); });
         UpdateStatusText();
-        SetActions();
     });
     QSqlDatabase db = table.Database();
     TSqlTransaction transaction(db);
@@ -825,8 +827,9 @@ void TfrmCandChild::ViewResponses()
         || fDataSet->IsEmpty()) {
         return;
     }
-    // The window may move to other candidates and corrects their responses: the columns follow afterwards.
-    const auto layout = qScopeGuard([this] { ShowColumns(); });
+    // The window may move to other candidates and corrects their responses: the columns follow afterwards (and the
+    // merge's filter, which reads the list again).
+    const auto layout = OnLeave([this] { ShowColumns(); });
     TResponsesRequest request;
     request.OSCE = fExam;
     request.CandTable = fDataSet;
@@ -843,7 +846,7 @@ void TfrmCandChild::PrintList()
         return;
     }
     // A report rebuilds the shared table; the columns follow it also after an error.
-    const auto layout = qScopeGuard([this] { ShowColumns(); });
+    const auto layout = OnLeave([this] { ShowColumns(); });
     reporting->PrintCandidateList(*fExam, fExaminers);
 }
 
@@ -853,7 +856,7 @@ void TfrmCandChild::PrintCheckList()
     if (reporting == nullptr || fExam == nullptr) {
         return;
     }
-    const auto layout = qScopeGuard([this] { ShowColumns(); });
+    const auto layout = OnLeave([this] { ShowColumns(); });
     reporting->PrintCheckList(*fExam, fExaminers, fSortOrder);
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/spreadsheet/SpreadsheetReader.h"
 #include "foundation/MemIniFile.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
 #include "model/Candidate.h"
@@ -419,8 +420,9 @@ void TfrmFieldMap::Fail(QComboBox* combo, const QString& message)
 
 void TfrmFieldMap::OKBtnClick()
 {
-    // The choices are kept even when a check fails, as they stood.
-    const auto store = qScopeGuard([this] { StoreChoices(); });
+    // The choices are kept even when a check fails, as they stood. Storing them writes the user's settings, which a
+    // lost connection refuses: that is said, and the import goes on to meet it (or not) itself.
+    const auto store = qScopeGuard([this] { ShowErrorsOf([this] { StoreChoices(); }); });
     FColumns = TImportColumns();
     lblStatus->clear();
     bool failed = false;

@@ -64,10 +64,19 @@ TfrmSelExam::TfrmSelExam(QWidget* parent)
 TfrmSelExam::~TfrmSelExam()
 {
     FModel->SetDataset(nullptr);
-    // The bank module's examinations serve others after the picker: without its filter.
+    // The bank module's examinations serve others after the picker: without its filter. Taking it off reads them
+    // again, which a lost connection refuses: they are closed then, and the next open reads them without it.
     if (TdmBNADOData* bank = TdmBNADOData::Instance(); bank != nullptr && FDataSet == &bank->dsADOExam()) {
-        FDataSet->SetFiltered(false);
-        FDataSet->SetFilter(QString());
+        const auto liftFilter = [this] {
+            FDataSet->SetFiltered(false);
+            FDataSet->SetFilter(QString());
+        };
+        try {
+            liftFilter();
+        } catch (const std::exception&) {
+            FDataSet->Close();
+            liftFilter();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include "foundation/DatabaseIniFile.h"
+#include "foundation/OnLeave.h"
 #include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
@@ -52,9 +53,11 @@ void TfrmStationChild::ScanSheets()
         return;
     }
     UpdateStationActions(false);
-    const auto end = qScopeGuard([this] {
+    // What the examination holds is read again, which a lost connection refuses; the list's commands come back
+    // either way.
+    const auto end = OnLeave([this] {
+        const auto actions = qScopeGuard([this] { UpdateStationActions(true); });
         Globals().UpdateExamRecords();
-        UpdateStationActions(true);
     });
     TScanRun run;
     if (CheckStationLayouts(run)) {
