@@ -18,5 +18,7 @@ void WalkPeopleTable(TtwDataset& table,
         progress.reset();
         MainWindowPort().SetStatus(QString());
     });
-    WalkTable(table, eachRow, [] { MainWindowPort().ShowCandidateColumns(); });
+    // By reference, not as the list window sorts its rows: a report's "Imported Order" is this order.
+    WalkTable(
+        table, eachRow, [] { MainWindowPort().ShowCandidateColumns(); }, QStringLiteral("candref"));
 }

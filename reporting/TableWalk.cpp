@@ -5,7 +5,8 @@
 
 void WalkTable(TtwDataset& table,
                const std::function<void(TtwDataset&)>& eachRow,
-               const std::function<void()>& reopened)
+               const std::function<void()>& reopened,
+               const QString& order)
 {
     const bool wasOpen = table.Active();
     const QString index = table.IndexFieldNames();
@@ -30,9 +31,13 @@ void WalkTable(TtwDataset& table,
         }
     };
     try {
-        // The order is cleared before opening: the rows then come in the statement's natural order.
+        // The order is cleared before opening, so that the rows are not sorted for nothing; opening may set one of
+        // its own (the candidates' table sorts by name), so the walk's order is set once the table is open.
         table.SetIndexFieldNames(QString());
         table.Open();
+        if (table.IndexFieldNames() != order) {
+            table.SetIndexFieldNames(order);
+        }
         for (table.First(); !table.Eof(); table.Next()) {
             eachRow(table);
         }

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/sql/SqlExec.h"
@@ -19,14 +21,20 @@ namespace
         {
             SetMainConnectionName(Db().connectionName());
             ExecSql(Db(),
-                    QStringLiteral("CREATE TABLE people (id %1, name %2)")
+                    QStringLiteral("CREATE TABLE people (id %1, candref INTEGER, name %2)")
                         .arg(Dialect().IdentityColumnType(), Dialect().TextColumnType()));
-            for (const char* name : {"Dee", "Abe", "Cat", "Bo"}) {
-                ExecSql(Db(), QStringLiteral("INSERT INTO people (name) VALUES (?)"), {QString::fromLatin1(name)});
+            // Stored, by reference and by name, three orders apart.
+            const std::pair<int, const char*> people[] = {{2, "Dee"}, {4, "Abe"}, {1, "Cat"}, {3, "Bo"}};
+            for (const auto& [ref, name] : people) {
+                ExecSql(Db(),
+                        QStringLiteral("INSERT INTO people (candref, name) VALUES (?, ?)"),
+                        {ref, QString::fromLatin1(name)});
             }
             SetMainWindowPort(&FMainWindow);
             FTable.SetDatabaseName(Db().connectionName());
             FTable.SetTableName(QStringLiteral("people"));
+            // As the candidates' table does, opening sorts by name.
+            FTable.SetBeforeOpen([](TtwDataset& table) { table.SetIndexFieldNames(QStringLiteral("name")); });
         }
 
         void TearDown() override
@@ -70,7 +78,7 @@ namespace
     const QString Caption = QStringLiteral("Building Examiner List");
 } // namespace
 
-TEST_P(PeopleTableWalk, ReadsTheRowsInStoredOrderAndLeavesTheTableAsItWas)
+TEST_P(PeopleTableWalk, ReadsTheRowsByReferenceAndLeavesTheTableAsItWas)
 {
     OpenAsAWindowWould();
     QStringList names;
@@ -78,8 +86,8 @@ TEST_P(PeopleTableWalk, ReadsTheRowsInStoredOrderAndLeavesTheTableAsItWas)
         EXPECT_TRUE(row.ControlsDisabled());
         names << row.FieldByName(QStringLiteral("name")).AsString();
     });
-    // The filter of the window stays; its order does not count.
-    EXPECT_EQ(names, QStringList({QStringLiteral("Dee"), QStringLiteral("Abe"), QStringLiteral("Bo")}));
+    // The filter of the window stays; its order, and the one the table sets on opening, do not count.
+    EXPECT_EQ(names, QStringList({QStringLiteral("Dee"), QStringLiteral("Bo"), QStringLiteral("Abe")}));
     ExpectAsTheWindowLeftIt();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/reportcanvas/ReportTextLines.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
+#include "data/dmOSCECandData.h"
+#include "data/twExamTable.h"
 #include "model/ClientDef.h"
 #include "model/ExtraFields.h"
 #include "model/Globals.h"
@@ -177,6 +179,42 @@ TEST_P(ResultsListReport, PlainListsOfCandidatesAndExaminersTakeTheirOwnSections
     EXPECT_TRUE(lines.contains(QStringLiteral("Examiner List")));
     EXPECT_EQ(From(lines, QStringLiteral("Number")).mid(0, 2),
               (QStringList {QStringLiteral("Number|Name|Station"), QStringLiteral("E11|Eve|2")}));
+}
+
+// "Imported Order" lists the people by reference, whatever order their list window shows: two more candidates and
+// examiners, in orders of storing, of reference, of number and of name that all differ, the windows sorted by name.
+TEST_P(ResultsListReport, ImportedOrderIsTheReferenceOrderWhateverTheWindowShows)
+{
+    for (const char* table : {"cands", "examiners"}) {
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO %1 (examno, candref, candno, candname) VALUES "
+                               "(5, 5, 'N8', 'Aaron'), (5, 4, 'N9', 'Zoe')")
+                    .arg(QLatin1StringView(table)));
+    }
+    FGlobals->UpdateExamRecords();
+    const QString candidates = TResultsListReport::Section(false, false);
+    Choose(candidates,
+           {QStringLiteral("Candidate Number"), QStringLiteral("Candidate Name"), QStringLiteral("Absentees")});
+    const QString examiners = TResultsListReport::Section(false, true);
+    Choose(examiners, {QStringLiteral("Examiner Number"), QStringLiteral("Absentees")});
+    for (TtwDataset* table :
+         {static_cast<TtwDataset*>(&FCand->dsCand()), static_cast<TtwDataset*>(&FCand->dsExaminer())}) {
+        table->Open();
+        table->SetIndexFieldNames(QStringLiteral("candname"));
+    }
+    EXPECT_EQ(From(AllLines(Run(false, false, cstNone)), QStringLiteral("Number")).mid(0, 6),
+              (QStringList {QStringLiteral("Number|Name"),
+                            QStringLiteral("N0|Absent"),
+                            QStringLiteral("N1|Ann"),
+                            QStringLiteral("N2|Bob"),
+                            QStringLiteral("N9|Zoe"),
+                            QStringLiteral("N8|Aaron")}));
+    EXPECT_EQ(
+        From(AllLines(Run(false, true, cstNone)), QStringLiteral("Number")).mid(0, 4),
+        (QStringList {QStringLiteral("Number"), QStringLiteral("N9"), QStringLiteral("N8"), QStringLiteral("E11")}));
+    // The windows keep their own order.
+    EXPECT_EQ(FCand->dsCand().IndexFieldNames(), QStringLiteral("candname"));
+    EXPECT_EQ(FCand->dsExaminer().IndexFieldNames(), QStringLiteral("candname"));
 }
 
 // A person whose name is not used keeps the others' names in the list and shows an empty name of its own: "(not
