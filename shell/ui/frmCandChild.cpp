@@ -359,6 +359,9 @@ void TfrmCandChild::BindActions()
     for (const auto& [id, command] : commands) {
         BindCommand(*actions.Action(id), this, [this, command] { (this->*command)(); });
     }
+    // Binding enables a command; a refresh (after a report, Remove Locks) must not leave Scores enabled on the tool
+    // bar over an examination without responses, so the rules follow at once.
+    SetActions();
 }
 
 void TfrmCandChild::RefreshData(QObject* sender)

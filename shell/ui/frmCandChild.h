@@ -57,7 +57,7 @@ public:
     QString TableName() const;
     const TCandidateFilters& Filters() const;
 
-    // Connects the main window's Candidates commands to this window.
+    // Connects the main window's Candidates commands to this window, each enabled as this window's rules say.
     void BindActions();
     void RefreshData(QObject* sender) override;
     void SetActions() override;

@@ -14,6 +14,7 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
@@ -149,6 +150,8 @@ private slots:
     void examinersHaveNoScoresAndServicesSayWhyTheyAreMissing();
     void listOutputsFollowWhatTheReportsCanRun();
     void scoresOpenTheResponsesWindowOfTheCurrentRow();
+    void scoresStaysAsItsRuleSaysAfterARefresh_data();
+    void scoresStaysAsItsRuleSaysAfterARefresh();
     void afterTheTableIsReadAgainTheGridMarksTheRowTheCommandsActOn();
     void floatingPickerFiltersOnlyAndLeavesTheFilter();
     void pickerThroughTheMainWindowPortHandsBackFilterAndOrder();
@@ -620,6 +623,60 @@ void TTestCandChild::scoresOpenTheResponsesWindowOfTheCurrentRow()
     Show(true);
     FChild->ViewResponses();
     QCOMPARE(responses.Requests.size(), 1);
+}
+
+void TTestCandChild::scoresStaysAsItsRuleSaysAfterARefresh_data()
+{
+    QTest::addColumn<int>("refresh");
+    QTest::addRow("the list read again (Remove Locks)") << 0;
+    QTest::addRow("the columns laid out again after a report") << 1;
+    QTest::addRow("the commands taken back from the picker") << 2;
+}
+
+// Without responses there are no scores to view: the tool button and the menu item say so alike, also after the
+// list is refreshed (the button came on there and then answered "No data for this Station").
+void TTestCandChild::scoresStaysAsItsRuleSaysAfterARefresh()
+{
+    QFETCH(int, refresh);
+    TRecordingResponses responses;
+    SetScanningPort(&responses);
+    const auto unregister = qScopeGuard([] { SetScanningPort(nullptr); });
+    Show();
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : FMain->CandidatesCoolBar()->findChildren<QToolButton*>()) {
+        if (candidate->defaultAction() != nullptr
+            && candidate->defaultAction()->objectName() == QStringLiteral("actCandsScores")) {
+            button = candidate;
+        }
+    }
+    QAction* item = nullptr;
+    for (QAction* action : FMain->CandidatesMenu()->actions()) {
+        if (action->objectName() == QStringLiteral("actCandsScores")) {
+            item = action;
+        }
+    }
+    QVERIFY(button != nullptr && item != nullptr);
+    QCOMPARE(item->text(), QStringLiteral("View Scores"));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!item->isEnabled());
+
+    switch (refresh) {
+    case 0:
+        FChild->RefreshData(FMain.get());
+        break;
+    case 1:
+        FMain->ShowCandidateColumns();
+        break;
+    default:
+        FChild->BindActions();
+        break;
+    }
+    QVERIFY(!Command(actCandsScores)->isEnabled());
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!item->isEnabled());
+    // The other commands keep their rules too.
+    QVERIFY(Command(actCandsAdd)->isEnabled());
+    QVERIFY(!Command(actCandsCheckList)->isEnabled());
 }
 
 // A command that reads the list's table again (the responses window, a report) must not leave Delete enabled over a
