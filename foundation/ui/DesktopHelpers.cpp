@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QInputDialog>
 #include <QPointer>
@@ -257,8 +258,14 @@ void ApplyCustomCaptions(QMessageBox& box, const QStringList& captions, int widt
         };
         return rank(a) < rank(b);
     });
+    const auto plain = [](QString caption) { return caption.remove(u'&').trimmed(); };
     for (int i = 0; i < buttons.size() && i < captions.size(); ++i) {
         QAbstractButton* button = buttons.at(i);
+        // A style's icon shows what the standard button does (No's red cross): a button that now does something else
+        // (Append on No) shows none.
+        if (plain(captions.at(i)).compare(plain(button->text()), Qt::CaseInsensitive) != 0) {
+            button->setIcon(QIcon());
+        }
         button->setText(captions.at(i));
         button->setMinimumWidth(QFontMetrics(button->font()).horizontalAdvance(captions.at(i)) + 10);
     }

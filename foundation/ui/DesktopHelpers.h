@@ -47,7 +47,8 @@ QString CheckDefaultPrinter();
 // Puts the picture on the clipboard, scaled by a percentage asked for when askScale is set. False on Cancel.
 bool CopyPictureToClipboard(const QImage& picture, bool askScale, QWidget* parent = nullptr);
 
-// Gives the box's buttons, in their order, the captions, each as wide as its caption plus 10 pixels.
+// Gives the box's buttons, in their order, the captions, each as wide as its caption plus 10 pixels; a button whose
+// caption no longer names its standard meaning loses the icon of that meaning.
 void ApplyCustomCaptions(QMessageBox& box, const QStringList& captions, int width, const QFont* font);
 // A message box with own button captions; answers the button pressed.
 QMessageBox::StandardButton CustomMessageDlg(const QString& message,

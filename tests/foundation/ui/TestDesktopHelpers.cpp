@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -50,6 +52,21 @@ namespace
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
+
+    // A style that gives dialog buttons their icons, as some desktops' styles do.
+    class TButtonIconsStyle final : public QProxyStyle
+    {
+    public:
+        int styleHint(StyleHint hint,
+                      const QStyleOption* option,
+                      const QWidget* widget,
+                      QStyleHintReturn* returnData) const override
+        {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    };
 } // namespace
 
 class TestDesktopHelpers : public QObject
@@ -129,6 +146,27 @@ private slots:
         QVERIFY(box->isEnabled());
         QVERIFY(dialogBox->isEnabled());
         QVERIFY(!shownOnly->isEnabled());
+    }
+
+    // Merge, Append and Cancel on Yes, No and Cancel: only Cancel still does what its icon shows.
+    void customCaptionsKeepOnlyTheIconsOfWhatTheButtonsDo()
+    {
+        TButtonIconsStyle style;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("m"));
+        box.findChild<QDialogButtonBox*>()->setStyle(&style);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        for (const QMessageBox::StandardButton id : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+            QVERIFY(!box.button(id)->icon().isNull());
+        }
+        const qint64 cancelIcon = box.button(QMessageBox::Cancel)->icon().cacheKey();
+        ApplyCustomCaptions(
+            box,
+            {QStringLiteral("   Merge   "), QStringLiteral("   Append   "), QStringLiteral("   Cancel   ")},
+            600,
+            nullptr);
+        QVERIFY(box.button(QMessageBox::Yes)->icon().isNull());
+        QVERIFY(box.button(QMessageBox::No)->icon().isNull());
+        QCOMPARE(box.button(QMessageBox::Cancel)->icon().cacheKey(), cancelIcon);
     }
 
     void customCaptionsRelabelTheButtonsInOrder()
