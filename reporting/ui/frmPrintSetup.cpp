@@ -77,11 +77,13 @@ QString TfrmPrintSetup::FileFilter()
 
 void TfrmPrintSetup::showEvent(QShowEvent* event)
 {
+    // The dialog takes its place first: a message while preparing ("No printer has been installed.") stands over it,
+    // not at the screen's corner where the dialog is until it is placed.
+    TfrmBaseDialog::showEvent(event);
     if (!FPrepared) {
         FPrepared = true;
         Prepare();
     }
-    TfrmBaseDialog::showEvent(event);
 }
 
 void TfrmPrintSetup::Prepare()

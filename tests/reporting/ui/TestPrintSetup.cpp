@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -29,6 +30,7 @@ private slots:
     void init();
     void cleanup();
     void withoutPrinterOnlyFileCanBeChosen();
+    void withoutPrinterTheMessageStandsOverTheDialog();
     void startsOnTheLastDeviceAndTheChosenPrinter();
     void deviceButtonsEnableTheirControls();
     void allPagesPrintsOneTo99999AndTheSpinEditsBoundEachOther();
@@ -101,6 +103,33 @@ void TTestPrintSetup::withoutPrinterOnlyFileCanBeChosen()
     QVERIFY(Child<QLineEdit>("edtFile")->text().endsWith(QStringLiteral("/report.pdf")));
     Print();
     QCOMPARE(FSetup->OutputDevice, sodFile);
+}
+
+// The dialog asks from its show event, before Qt places it: the message then came at the screen's top-left corner.
+void TTestPrintSetup::withoutPrinterTheMessageStandsOverTheDialog()
+{
+    FPrinters.reset();
+    const TStandInPrinters none({}, QString());
+    QWidget window;
+    window.setGeometry(500, 400, 800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TfrmPrintSetup dialog(*FSetup, &window);
+    QRect boxAt;
+    QRect dialogAt;
+    QWidget* boxParent = nullptr;
+    TestSupport::WhenShown<QMessageBox>([&](QMessageBox& box) {
+        boxAt = box.frameGeometry();
+        dialogAt = dialog.frameGeometry();
+        boxParent = box.parentWidget();
+        box.button(QMessageBox::Ok)->click();
+    });
+    dialog.show();
+    QTRY_VERIFY(!boxAt.isNull());
+    QCOMPARE(boxParent, &dialog);
+    QCOMPARE(dialogAt, dialog.frameGeometry());
+    QVERIFY2(dialogAt.contains(boxAt.center()), qPrintable(QStringLiteral("%1,%2").arg(boxAt.x()).arg(boxAt.y())));
+    QVERIFY(window.frameGeometry().contains(boxAt.center()));
 }
 
 void TTestPrintSetup::startsOnTheLastDeviceAndTheChosenPrinter()
