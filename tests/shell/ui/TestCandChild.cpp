@@ -1,5 +1,6 @@
 #include <optional>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -141,6 +142,7 @@ private slots:
     void columnListFiltersAndAllLiftsIt();
     void customFilterBeginsWith();
     void addThenCancelLeavesNoRowAndAddThenOKSelectsIt();
+    void aNewPersonStartsWithTheFieldsOfTheSelectedRow();
     void editOfAHeldRowIsReadOnly();
     void deleteRefusesPrintedRowsAndDeletesTheOthers();
     void sortCommandsOrderTheRows_data();
@@ -420,6 +422,40 @@ void TTestCandChild::addThenCancelLeavesNoRowAndAddThenOKSelectsIt()
              QStringLiteral("Dee"));
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT comment FROM audit WHERE comment LIKE 'Added%'")).toString(),
              QStringLiteral("Added Candidate A9 (reference 4) in Exam 5"));
+}
+
+// The steps the guide gives for a new person: the selected row decides which fields start in use, and Tab passes
+// a field not used by.
+void TTestCandChild::aNewPersonStartsWithTheFieldsOfTheSelectedRow()
+{
+    FFixture->Exec(QStringLiteral("UPDATE cands SET candname = '(not used)' WHERE candno = 'A2'"));
+    Show();
+    FChild->SortByNumber();
+    auto* grid = Find<TTwDBGrid>("dbgCands");
+    for (const bool withName : {false, true}) {
+        grid->selectRow(withName ? 0 : 1);
+        QCOMPARE(FChild->DataSet()->FieldByName(QStringLiteral("candno")).AsString(),
+                 withName ? QStringLiteral("A1") : QStringLiteral("A2"));
+        bool nameTicked = !withName;
+        bool nameEnabled = !withName;
+        bool centreTicked = false;
+        QString afterNumber;
+        WhenShown<TfrmCandEdit>([&](TfrmCandEdit& editor) {
+            nameTicked = editor.findChild<QCheckBox*>(QStringLiteral("cbName"))->isChecked();
+            nameEnabled = editor.findChild<QLineEdit*>(QStringLiteral("edName"))->isEnabled();
+            centreTicked = editor.findChild<QCheckBox*>(QStringLiteral("cbCentre"))->isChecked();
+            auto* number = editor.findChild<QLineEdit*>(QStringLiteral("edNo"));
+            number->setFocus();
+            QTest::keyClick(number, Qt::Key_Tab);
+            afterNumber = editor.focusWidget() != nullptr ? editor.focusWidget()->objectName() : QString();
+            editor.reject();
+        });
+        Command(actCandsAdd)->trigger();
+        QCOMPARE(nameTicked, withName);
+        QCOMPARE(nameEnabled, withName);
+        QVERIFY(centreTicked);
+        QCOMPARE(afterNumber, withName ? QStringLiteral("edName") : QStringLiteral("edCentre"));
+    }
 }
 
 void TTestCandChild::editOfAHeldRowIsReadOnly()

@@ -66,6 +66,7 @@ private slots:
     void init();
     void cleanup();
     void fieldMapMatchesDefaultNamesAndRemembersChoices();
+    void fieldMapPutsTheLastChoiceBeforeTheFieldsName();
     void fieldMapChecksEveryChoiceAndShowsTheLastMessage();
     void fieldMapRereadsWhenTheFirstRowIsData();
     void importAsksMergeOrAppendAndReportsProgress();
@@ -238,6 +239,26 @@ void TTestCandImport::fieldMapMatchesDefaultNamesAndRemembersChoices()
     QCOMPARE(FMap->lblCandNo->text(), QStringLiteral("Examiner Number"));
     QCOMPARE(FMap->lblStartStn->text(), QStringLiteral("Station"));
     QCOMPARE(FMap->cboCandName->currentText(), QStringLiteral("Name"));
+}
+
+// What the last import chose comes first, "(not used)" too, even over a column of the field's own name; a column is
+// looked for by name only where nothing remembered is in the file.
+void TTestCandImport::fieldMapPutsTheLastChoiceBeforeTheFieldsName()
+{
+    OpenMap(WriteFile(QStringLiteral("first.csv"), "No,Name\n1,Ann\n"));
+    QCOMPARE(FMap->cboCentre->currentText(), QStringLiteral("(not used)"));
+    FMap->fraButtons->btnOK->click();
+    QCOMPARE(FMap->result(), int(QDialog::Accepted));
+
+    const QString next = WriteFile(QStringLiteral("next.csv"), "number,Name,Centre\n2,Bob,North\n");
+    OpenMap(next);
+    QCOMPARE(FMap->cboCentre->currentText(), QStringLiteral("(not used)"));
+    QCOMPARE(FMap->cboCandName->currentText(), QStringLiteral("Name"));
+    // "No" is not in this file: the number is found by name, capitals or not.
+    QCOMPARE(FMap->cboCandNo->currentText(), QStringLiteral("number"));
+    // Examiners remember apart: with nothing remembered, the centre is found by its name.
+    OpenMap(next, true);
+    QCOMPARE(FMap->cboCentre->currentText(), QStringLiteral("Centre"));
 }
 
 void TTestCandImport::fieldMapChecksEveryChoiceAndShowsTheLastMessage()

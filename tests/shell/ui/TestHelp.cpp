@@ -23,6 +23,7 @@
 #include "foundation/ui/frmHelp.h"
 #include "foundation/ui/frmViewFile.h"
 #include "foundation/ui/frmYesNoToAll.h"
+#include "reporting/ui/frmExport.h"
 #include "shell/OptionPages.h"
 #include "shell/ui/frmCandEdit.h"
 #include "shell/ui/frmExamEdit.h"
@@ -91,6 +92,8 @@ namespace
         hwTemplateScoring,
         hwAuditLog,
         hwSheetScannedBefore,
+        hwCandidateList,
+        hwExaminerList,
     };
 
     std::unique_ptr<TfrmBase> MakeHelpWindow(THelpWindow kind)
@@ -122,6 +125,14 @@ namespace
         }
         case hwSheetScannedBefore:
             return std::make_unique<TfrmYesNoToAll>();
+        case hwCandidateList:
+        case hwExaminerList: {
+            // As Candidates > Candidate List opens it.
+            auto options = std::make_unique<TfrmExport>();
+            options->SetPurpose(QStringLiteral("CandidateList"));
+            options->SetExaminers(kind == hwExaminerList);
+            return options;
+        }
         }
         return nullptr;
     }
@@ -197,7 +208,8 @@ private slots:
     }
 
     // Help opens the section of the page that tells of the window in the mode it is in: the examiners' editor the
-    // Examiners section, the template's properties the template's paragraph, the scoring page its row.
+    // Examiners section, the template's properties the template's paragraph, the scoring page its row, the list's
+    // print options the section on printing the list rather than the one on lists and filters.
     void F1OpensTheClosestSection_data()
     {
         QTest::addColumn<int>("window");
@@ -219,6 +231,10 @@ private slots:
                                    << "tools";
         QTest::addRow("sheet scanned before") << int(hwSheetScannedBefore) << "scanning.html"
                                               << "scan";
+        QTest::addRow("List Candidates") << int(hwCandidateList) << "candidates.html"
+                                         << "candidate-list";
+        QTest::addRow("List Examiner") << int(hwExaminerList) << "candidates.html"
+                                       << "candidate-list";
     }
 
     void F1OpensTheClosestSection()
@@ -235,7 +251,7 @@ private slots:
 
     // Windows that need an open session, by the help key they give: each Options page at its own group's table
     // (the reader's pages where connecting the reader is told), the print window at its steps, the Export dialog's
-    // lists where the guide tells of them.
+    // lists where the guide tells of them (the candidate and examiner list at its own section).
     void AHelpKeyOpensTheClosestSection_data()
     {
         QTest::addColumn<QString>("key");
@@ -263,7 +279,7 @@ private slots:
                                               << "run";
         QTest::addRow("Candidate List options") << "TfrmExport_CandidateList"
                                                 << "candidates.html"
-                                                << "lists";
+                                                << "candidate-list";
         QTest::addRow("Export Scores") << "TfrmExport_TStationScoresExport"
                                        << "exports.html"
                                        << "export";
