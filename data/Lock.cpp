@@ -8,6 +8,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/DateText.h"
+#include "data/LocksLeftBehind.h"
 #include "data/SchemaDefinition.h"
 
 namespace
@@ -101,7 +102,8 @@ TLock::~TLock()
     try {
         Release();
     } catch (const std::exception& e) {
-        // A lock that cannot be removed stays until the maintenance dialog removes all locks.
+        // One the lost connection kept goes on the next connection; any other stays until maintenance removes all
+        // locks.
         qWarning().noquote() << "Lock" << FType << FObject << "could not be released:" << e.what();
     }
 }
@@ -125,8 +127,18 @@ bool TLock::Release()
     const bool wasValid = FValid;
     if (FValid && QSqlDatabase::contains(FConnectionName)) {
         QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
-        // Only this lock's own row: when maintenance removed it, the row now there is the next holder's.
-        FValid = !RemoveLock(db, FType, FObject, FHolderName, FHolderDate);
+        try {
+            // Only this lock's own row: when maintenance removed it, the row now there is the next holder's.
+            FValid = !RemoveLock(db, FType, FObject, FHolderName, FHolderDate);
+        } catch (const std::exception& error) {
+            // The row stays with the session that wrote it; the program deletes it on its next connection, so that
+            // it does not refuse this user.
+            if (IsConnectionLost(error)) {
+                KeepLockLeftBehind(db, {FType, FObject, FHolderName, FHolderDate});
+                FValid = false;
+            }
+            throw;
+        }
     }
     return wasValid;
 }
