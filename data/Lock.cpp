@@ -33,6 +33,14 @@ QString SLockedBy()
     return QStringLiteral("This %1 is being edited by %2. They have been editing it since %3.");
 }
 
+QString SLockWayOn()
+{
+    // A lock is a row that outlives a program that could not remove it (ended, or closed with its connection lost):
+    // whoever meets it, its holder too, is told how to be rid of it.
+    return QStringLiteral("If nobody has it open, an administrator can remove the lock with Remove Locks in Database "
+                          "Maintenance.");
+}
+
 bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QString& userName, QDateTime& date)
 {
     const ISqlDialect& dialect = SqlDialectOf(db);
@@ -183,16 +191,20 @@ QDateTime TLock::HolderDate() const
     return FHolderDate;
 }
 
+QString TLock::Refusal() const
+{
+    if (FValid) {
+        return QString();
+    }
+    return SLockedBy().arg(FLabel, FHolderName, DateTimeText(FHolderDate));
+}
+
 QString TLock::Message() const
 {
     if (FValid) {
         return QString();
     }
-    // A lock is a row that outlives a program that could not remove it (ended, or its connection lost): whoever meets
-    // it, its holder too, is told how to be rid of it.
-    return SLockedBy().arg(FLabel, FHolderName, DateTimeText(FHolderDate))
-           + QStringLiteral("\r\nIf nobody has it open, an administrator can remove the lock with Remove Locks in "
-                            "Database Maintenance.");
+    return Refusal() + QStringLiteral("\r\n") + SLockWayOn();
 }
 
 QString TLock::MessageReadOnly() const

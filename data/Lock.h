@@ -59,6 +59,8 @@ public:
 
     // Empty while held; otherwise "This <label> is being edited by <holder>. They have been editing it since
     // <date>."
+    QString Refusal() const;
+    // Empty while held; otherwise Refusal, a line break and the way on (SLockWayOn).
     QString Message() const;
     // Message, a line break and "You will not be able to make any changes." (empty while held).
     QString MessageReadOnly() const;
@@ -78,3 +80,6 @@ private:
 // The message of a lock held by someone else (resource string 65048).
 inline constexpr int SLockedById = 65048;
 QString SLockedBy();
+// What whoever meets a lock can do, its holder too: "If nobody has it open, an administrator can remove the lock
+// with Remove Locks in Database Maintenance."
+QString SLockWayOn();

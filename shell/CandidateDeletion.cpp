@@ -66,11 +66,8 @@ QStringList TCandidateDeletion::Lock()
     for (const TPerson& person : FPeople) {
         TLock* lock = FLocks->AddLock(QString::number(person.ExamNo) + u'_' + QString::number(person.CandRef));
         if (!lock->Obtain()) {
-            held << person.CandNo + QStringLiteral(": ") + lock->Message();
+            held << person.CandNo + QStringLiteral(": ") + lock->Refusal();
         }
-    }
-    if (!held.isEmpty()) {
-        held.prepend(QStringLiteral("Deleting aborted."));
     }
     return held;
 }
