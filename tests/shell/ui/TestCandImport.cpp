@@ -557,8 +557,9 @@ void TTestCandImport::manyNumbersZerosApartAreCountedAndListedInTheDetails()
 {
     QByteArray list = "No,Name\n";
     for (int number = 1; number <= 8; ++number) {
-        FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (5, ?, ?, 'On file')"),
-                       {number, QStringLiteral("000%1").arg(number)});
+        FFixture->Exec(
+            QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (5, ?, ?, 'On file')"),
+            {number, QStringLiteral("000%1").arg(number)});
         list += QByteArray::number(number) + ",New\n";
     }
     const QString file = WriteFile(QStringLiteral("list.csv"), list);
