@@ -13,7 +13,7 @@
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/RowListMessage.h"
+#include "foundation/ui/RowListBox.h"
 #include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/ExamAudit.h"

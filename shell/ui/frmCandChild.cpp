@@ -17,7 +17,7 @@
 #include "foundation/Plurals.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/RowListMessage.h"
+#include "foundation/ui/RowListBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/AuditBatch.h"
