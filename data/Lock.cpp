@@ -8,6 +8,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/DateText.h"
+#include "data/LocksLeftBehind.h"
 #include "data/SchemaDefinition.h"
 
 namespace
@@ -30,6 +31,14 @@ namespace
 QString SLockedBy()
 {
     return QStringLiteral("This %1 is being edited by %2. They have been editing it since %3.");
+}
+
+QString SLockWayOn()
+{
+    // A lock is a row that outlives a program that could not remove it (ended, or closed with its connection lost):
+    // whoever meets it, its holder too, is told how to be rid of it.
+    return QStringLiteral("If nobody has it open, an administrator can remove the lock with Remove Locks in Database "
+                          "Maintenance.");
 }
 
 bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QString& userName, QDateTime& date)
@@ -101,7 +110,8 @@ TLock::~TLock()
     try {
         Release();
     } catch (const std::exception& e) {
-        // A lock that cannot be removed stays until the maintenance dialog removes all locks.
+        // One the lost connection kept goes on the next connection; any other stays until maintenance removes all
+        // locks.
         qWarning().noquote() << "Lock" << FType << FObject << "could not be released:" << e.what();
     }
 }
@@ -125,8 +135,18 @@ bool TLock::Release()
     const bool wasValid = FValid;
     if (FValid && QSqlDatabase::contains(FConnectionName)) {
         QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
-        // Only this lock's own row: when maintenance removed it, the row now there is the next holder's.
-        FValid = !RemoveLock(db, FType, FObject, FHolderName, FHolderDate);
+        try {
+            // Only this lock's own row: when maintenance removed it, the row now there is the next holder's.
+            FValid = !RemoveLock(db, FType, FObject, FHolderName, FHolderDate);
+        } catch (const std::exception& error) {
+            // The row stays with the session that wrote it; the program deletes it on its next connection, so that
+            // it does not refuse this user.
+            if (IsConnectionLost(error)) {
+                KeepLockLeftBehind(db, {FType, FObject, FHolderName, FHolderDate});
+                FValid = false;
+            }
+            throw;
+        }
     }
     return wasValid;
 }
@@ -171,16 +191,20 @@ QDateTime TLock::HolderDate() const
     return FHolderDate;
 }
 
+QString TLock::Refusal() const
+{
+    if (FValid) {
+        return QString();
+    }
+    return SLockedBy().arg(FLabel, FHolderName, DateTimeText(FHolderDate));
+}
+
 QString TLock::Message() const
 {
     if (FValid) {
         return QString();
     }
-    // A lock is a row that outlives a program that could not remove it (ended, or its connection lost): whoever meets
-    // it, its holder too, is told how to be rid of it.
-    return SLockedBy().arg(FLabel, FHolderName, DateTimeText(FHolderDate))
-           + QStringLiteral("\r\nIf nobody has it open, an administrator can remove the lock with Remove Locks in "
-                            "Database Maintenance.");
+    return Refusal() + QStringLiteral("\r\n") + SLockWayOn();
 }
 
 QString TLock::MessageReadOnly() const

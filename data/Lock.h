@@ -6,7 +6,8 @@
 
 // A record lock: a row of the locks table keyed by (Type, Object) that names who holds it since when. Taken
 // before a station, candidate or examiner is edited (and before statistics are written to a bank question),
-// removed when the editor closes; locks never expire. Types in use: "osce", "cands", "examiners" (keys
+// removed when the editor closes, or on the next connection when the connection was lost; locks never expire. Types in
+// use: "osce", "cands", "examiners" (keys
 // "<examno>_<number>") and "qn" (key "<bank>_<question>").
 
 // Takes the lock when it is free: true, and a row written with userName and date (now when date is invalid,
@@ -41,7 +42,8 @@ public:
     // HolderDate name who holds it; UserName and Date stay this lock's own.
     bool Obtain();
     // Deletes the lock's own row (its type, object, user and time) when held; it stays held unless exactly one
-    // row went. The result is whether it was held before the call.
+    // row went. The result is whether it was held before the call. A row the lost connection could not delete is
+    // left to the next connection (LocksLeftBehind.h), and the loss raised.
     bool Release();
 
     bool Valid() const;
@@ -57,6 +59,8 @@ public:
 
     // Empty while held; otherwise "This <label> is being edited by <holder>. They have been editing it since
     // <date>."
+    QString Refusal() const;
+    // Empty while held; otherwise Refusal, a line break and the way on (SLockWayOn).
     QString Message() const;
     // Message, a line break and "You will not be able to make any changes." (empty while held).
     QString MessageReadOnly() const;
@@ -76,3 +80,6 @@ private:
 // The message of a lock held by someone else (resource string 65048).
 inline constexpr int SLockedById = 65048;
 QString SLockedBy();
+// What whoever meets a lock can do, its holder too: "If nobody has it open, an administrator can remove the lock
+// with Remove Locks in Database Maintenance."
+QString SLockWayOn();

@@ -30,12 +30,12 @@ QStringList FindDuplicateStationNumbers(QSqlDatabase db)
     return duplicates;
 }
 
-QString DuplicateStationNumbersMessage(const QStringList& duplicates)
+TRowListMessage DuplicateStationNumbersMessage(const QStringList& duplicates)
 {
-    return QStringLiteral("These station numbers are used more than once in their examination:\n\n%1\n\n"
-                          "The stations have been kept. Renumber or delete the extra stations in the Stations view; "
-                          "the numbers are protected against duplicates from the next connection on.")
-        .arg(duplicates.join(u'\n'));
+    return {QStringLiteral("These station numbers are used more than once in their examination:"),
+            duplicates,
+            QStringLiteral("The stations have been kept. Renumber or delete the extra stations in the Stations view; "
+                           "the numbers are protected against duplicates from the next connection on.")};
 }
 
 bool CreateStationNumberIndex(QSqlDatabase db)

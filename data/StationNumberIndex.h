@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include "foundation/RowListMessage.h"
+
 // The unique index that keeps two stations of one examination from sharing a number (per language and version).
 // Data converted from older databases may already hold such pairs; they are reported and kept, never deleted, and
 // the index waits until they have been renumbered.
@@ -14,7 +16,7 @@ inline constexpr int StationNumberIndexStep = 43;
 QStringList FindDuplicateStationNumbers(QSqlDatabase db);
 
 // The message that names the duplicates and says what to do about them.
-QString DuplicateStationNumbersMessage(const QStringList& duplicates);
+TRowListMessage DuplicateStationNumbersMessage(const QStringList& duplicates);
 
 // Creates the index unless it exists or duplicates stand in its way; true when the index is in place afterwards.
 bool CreateStationNumberIndex(QSqlDatabase db);

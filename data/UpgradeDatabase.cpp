@@ -397,9 +397,11 @@ bool TUpgradeDatabase::RunStep(const QString& resourceName, int step)
         // follows at a later connection once they have been renumbered.
         const QStringList duplicates = FindDuplicateStationNumbers(FConnection);
         if (!duplicates.isEmpty()) {
-            const QString message = DuplicateStationNumbersMessage(duplicates);
-            qWarning().noquote() << message;
-            Warn(message);
+            const TRowListMessage message = DuplicateStationNumbersMessage(duplicates);
+            qWarning().noquote() << message.Heading << duplicates.join(u'\n');
+            if (!IsSilent()) {
+                FInteraction.WarningList(message);
+            }
             const bool added = AddVersion(DbModule, step);
             transaction.Commit();
             return added;

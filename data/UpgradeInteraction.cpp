@@ -7,6 +7,8 @@ namespace
     public:
         void Warning(const QString&) override {}
 
+        void WarningList(const TRowListMessage&) override {}
+
         void ErrorDetails(const QString&, const QString&) override {}
 
         // Without a log-on window nobody can prove to be an administrator, so the upgrade is refused.

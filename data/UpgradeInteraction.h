@@ -4,6 +4,7 @@
 #include <QString>
 
 class TUpgradeDatabase;
+struct TRowListMessage;
 
 // The upgrade dialog as the upgrade work sees it: where progress goes, and how the work ends it.
 class IUpgradeProgress
@@ -41,6 +42,8 @@ public:
 
     // A warning box with an OK button.
     virtual void Warning(const QString& text) = 0;
+    // The same naming rows one line each, the first few in its text and every one in its details.
+    virtual void WarningList(const TRowListMessage& message) = 0;
     // An error box that offers the details of the problem.
     virtual void ErrorDetails(const QString& text, const QString& details) = 0;
     // The log-on of a user who must be an administrator of the database; true when one logged on.

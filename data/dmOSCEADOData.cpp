@@ -12,6 +12,7 @@
 #include "data/ConnectInteraction.h"
 #include "data/ConnectionString.h"
 #include "data/DatasetRoutines.h"
+#include "data/LocksLeftBehind.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
@@ -225,6 +226,9 @@ bool TdmOSCEADOData::Connect()
                 user->SetConnection(dbOSCEMain());
                 user->SetActive(true);
             }
+            // Connected again after a loss: the locks the lost session could not release no longer refuse the user.
+            QSqlDatabase db = Database();
+            ReleaseLocksLeftBehind(db);
             return true;
         } catch (const std::exception& error) {
             CloseMain();

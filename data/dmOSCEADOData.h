@@ -44,9 +44,10 @@ public:
     QString ServerName() const;
     QString DatabaseName() const;
 
-    // Connects dbOSCEMain and dbADOMain (schema check and upgrade) and gives the user module the main connection,
-    // asking again after each failure. True when connected; false when the user chose to convert a legacy
-    // database. Raises EConnectionAbandoned when the user chose to end the program.
+    // Connects dbOSCEMain and dbADOMain (schema check and upgrade), gives the user module the main connection and
+    // releases the locks a lost connection left in this database (LocksLeftBehind.h), asking again after each failure.
+    // True when connected; false when the user chose to convert a legacy database. Raises EConnectionAbandoned when the
+    // user chose to end the program.
     bool Connect();
     // Closes the bank connection, the user module and every dataset here, and disconnects dbOSCEMain.
     void CloseDatabase();

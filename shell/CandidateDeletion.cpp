@@ -20,8 +20,8 @@ TCandidateDeletion::~TCandidateDeletion()
     try {
         FLocks->ReleaseAll();
     } catch (const std::exception&) {
-        // A destructor must not raise (the work's own error may be on its way): a lock that cannot be removed, as
-        // when the connection is gone, stays a row until maintenance removes all locks.
+        // A destructor must not raise (the work's own error may be on its way): a lock the lost connection could not
+        // remove goes on the next connection (LocksLeftBehind.h).
     }
 }
 
@@ -66,11 +66,8 @@ QStringList TCandidateDeletion::Lock()
     for (const TPerson& person : FPeople) {
         TLock* lock = FLocks->AddLock(QString::number(person.ExamNo) + u'_' + QString::number(person.CandRef));
         if (!lock->Obtain()) {
-            held << person.CandNo + QStringLiteral(": ") + lock->Message();
+            held << person.CandNo + QStringLiteral(": ") + lock->Refusal();
         }
-    }
-    if (!held.isEmpty()) {
-        held.prepend(QStringLiteral("Deleting aborted."));
     }
     return held;
 }

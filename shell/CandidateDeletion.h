@@ -43,8 +43,8 @@ public:
 
     void Add(const TPerson& person);
     const QList<TPerson>& People() const;
-    // Takes a lock on every person: the lines "number: who holds it" of the ones held elsewhere, "Deleting
-    // aborted." first; empty when every lock is held.
+    // Takes a lock on every person: the lines "number: who holds it" (TLock::Refusal) of the ones held elsewhere;
+    // empty when every lock is held.
     QStringList Lock();
     // Deletes the people's rows, and for candidates their rows of candresps first (by reference), in one
     // transaction. Raises

@@ -120,8 +120,8 @@ TStationRenumbering::~TStationRenumbering()
     try {
         FLocks->ReleaseAll();
     } catch (const std::exception&) {
-        // A destructor must not raise (the work's own error may be on its way): a lock that cannot be removed, as
-        // when the connection is gone, stays a row until maintenance removes all locks.
+        // A destructor must not raise (the work's own error may be on its way): a lock the lost connection could not
+        // remove goes on the next connection (LocksLeftBehind.h).
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/RowListBox.h"
 #include "data/UpgradeDatabase.h"
 #include "data/ui/frmUpgrade.h"
 
@@ -17,6 +18,11 @@ void TUpgradeDialogs::SetAdministratorLogin(std::function<bool(QSqlDatabase&)> l
 void TUpgradeDialogs::Warning(const QString& text)
 {
     TMessageBox::Warning(FParent, text);
+}
+
+void TUpgradeDialogs::WarningList(const TRowListMessage& message)
+{
+    ShowRowList(FParent, QMessageBox::Warning, message);
 }
 
 void TUpgradeDialogs::ErrorDetails(const QString& text, const QString& details)

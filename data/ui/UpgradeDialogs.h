@@ -18,6 +18,7 @@ public:
     void SetAdministratorLogin(std::function<bool(QSqlDatabase&)> login);
 
     void Warning(const QString& text) override;
+    void WarningList(const TRowListMessage& message) override;
     void ErrorDetails(const QString& text, const QString& details) override;
     bool LoginAdministrator(QSqlDatabase& db) override;
     bool RunDialog(TUpgradeDatabase& upgrade, const TUpgradeDialogSetup& setup) override;

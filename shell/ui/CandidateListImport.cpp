@@ -13,6 +13,7 @@
 #include "foundation/ui/DesktopHelpers.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/RowListBox.h"
 #include "foundation/ui/frmPleaseWait.h"
 #include "foundation/ui/frmViewFile.h"
 #include "data/ExamAudit.h"
@@ -102,19 +103,13 @@ namespace
     // listed, and stored only when the user says so. True: go on.
     bool AcceptZerosApart(QWidget* parent, const QStringList& rows, const QString& label)
     {
-        constexpr int Shown = 20;
-        QStringList lines = rows.mid(0, Shown);
-        if (rows.size() > Shown) {
-            lines << QStringLiteral("and %1 more").arg(rows.size() - Shown);
-        }
-        return TMessageBox::Show(parent,
-                                 QMessageBox::Question,
-                                 QString(),
-                                 QStringLiteral("These numbers differ from numbers on file only in leading zeros:")
-                                     + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"))
-                                     + QStringLiteral("\r\n\r\nStore them as other ") + label + QStringLiteral("s?"),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+        return ShowRowList(parent,
+                           QMessageBox::Question,
+                           {QStringLiteral("These numbers differ from numbers on file only in leading zeros:"),
+                            rows,
+                            QStringLiteral("Store them as other ") + label + QStringLiteral("s?")},
+                           QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No)
                == QMessageBox::Yes;
     }
 

@@ -17,6 +17,7 @@
 #include "foundation/Plurals.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/RowListBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/AuditBatch.h"
@@ -772,7 +773,7 @@ void TfrmCandChild::DeleteCandidates()
         return;
     }
     if (const QStringList held = deletion.Lock(); !held.isEmpty()) {
-        TMessageBox::Error(this, held.join(QStringLiteral("\r\n")));
+        ShowRowList(this, QMessageBox::Critical, {QStringLiteral("Deleting aborted."), held, SLockWayOn()});
         return;
     }
     table.DisableControls();

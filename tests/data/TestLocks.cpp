@@ -1,17 +1,23 @@
 #include <atomic>
 #include <barrier>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QSqlQuery>
 
 #include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlExec.h"
+#include "foundation/DatabaseErrors.h"
 #include "foundation/DateText.h"
 #include "foundation/Exceptions.h"
 #include "data/Locks.h"
+#include "data/LocksLeftBehind.h"
 #include "tests/data/UsersFixture.h"
+#include "tests/support/ReadCut.h"
 
 namespace
 {
@@ -184,6 +190,57 @@ namespace
             EXPECT_EQ(Rows(), 1);
         }
         EXPECT_EQ(Rows(), 0) << "the list released the rest when it went";
+    }
+
+    // Locks whose release met the lost connection are deleted on the next connection to the same database, each only
+    // while its row is the one the lost session wrote: a row another session wrote since under the same key and name
+    // differs in time, and stays, as does a lock of another user.
+    TEST_P(TLockTest, TheLocksALostConnectionLeftGoOnTheNextConnectionAndNoOthers)
+    {
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            GTEST_SKIP() << "a SQLite database has no server to lose";
+        }
+        // Other tests' databases may have left theirs.
+        const int before = LocksLeftBehind();
+        QSqlDatabase lost = Database().OpenConnection();
+        auto locks =
+            std::make_unique<TLocks>(lost, QStringLiteral("Candidate"), QStringLiteral("zoe"), QStringLiteral("cands"));
+        for (const char* object : {"1_1", "1_2", "1_3"}) {
+            ASSERT_TRUE(locks->AddLock(QLatin1String(object))->Obtain());
+        }
+        const QDateTime taken = locks->Items(1)->HolderDate();
+        QString other = QStringLiteral("vic");
+        QDateTime since;
+        ASSERT_TRUE(GetLock(Db(), QStringLiteral("cands"), QStringLiteral("1_4"), other, since));
+
+        ASSERT_TRUE(TestSupport::CutSessionOf(lost, Db(), TestSupport::scTerminate));
+        bool lostSaid = false;
+        try {
+            locks->ReleaseAll();
+        } catch (const std::exception& error) {
+            lostSaid = IsConnectionLost(error);
+        }
+        EXPECT_TRUE(lostSaid) << "the release says the loss";
+        locks.reset();
+        EXPECT_EQ(LocksLeftBehind(), before + 3);
+        EXPECT_EQ(Rows(), 4);
+
+        // Meanwhile maintenance removed the second lock, and another session under the same name took it again.
+        ExecSql(Db(), QStringLiteral("DELETE FROM locks WHERE object = '1_2'"));
+        QString sameName = QStringLiteral("zoe");
+        QDateTime later = taken.addSecs(5);
+        ASSERT_TRUE(GetLock(Db(), QStringLiteral("cands"), QStringLiteral("1_2"), sameName, later));
+
+        QSqlDatabase again = Database().OpenConnection();
+        EXPECT_EQ(ReleaseLocksLeftBehind(again), 2);
+        EXPECT_EQ(LocksLeftBehind(), before);
+        QSqlQuery rows = ExecSql(Db(), QStringLiteral("SELECT object, lockedby FROM locks ORDER BY object"));
+        QStringList left;
+        while (NextSqlRow(rows)) {
+            left << rows.value(0).toString() + u' ' + rows.value(1).toString();
+        }
+        EXPECT_EQ(left, QStringList({QStringLiteral("1_2 zoe"), QStringLiteral("1_4 vic")}));
+        EXPECT_EQ(ReleaseLocksLeftBehind(again), 0) << "each is released once";
     }
 
     VT_INSTANTIATE_DIALECT_TESTS(TLockTest);

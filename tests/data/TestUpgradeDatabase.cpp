@@ -268,6 +268,32 @@ namespace
         EXPECT_THROW(Exec(insert, {3, 6, QStringLiteral("again")}), ETwError);
     }
 
+    // More duplicates than a box names: the warning names the first few and how many in all, and its details list
+    // every one.
+    TEST_P(TUpgradeDatabaseTest, ManyDuplicateStationNumbersAreCountedAndListedInTheDetails)
+    {
+        Install();
+        DeleteVersionRows(StationNumberIndexStep, StationNumberIndexStep);
+        Exec(QStringLiteral("DROP INDEX uq_osce_examcopy"));
+        const QString insert =
+            QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title) VALUES (3, ?, 1, 0, 'x')");
+        for (int number = 1; number <= 7; ++number) {
+            Exec(insert, {number});
+            Exec(insert, {number});
+        }
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
+        ASSERT_EQ(FInteraction.Warnings.size(), 2);
+        const QString text = FInteraction.Warnings.first();
+        EXPECT_TRUE(text.contains(QStringLiteral("... and 2 more, 7 in all: Show Details lists every one.")))
+            << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("station 6 ")));
+        EXPECT_EQ(text.count(QStringLiteral("The stations have been kept.")), 1);
+        const QStringList details = FInteraction.Warnings.last().split(u'\n');
+        ASSERT_EQ(details.size(), 7);
+        EXPECT_EQ(details.last(), QStringLiteral("Examination 3, station 7 (language 0, version 1): 2 stations"));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 3")), 14);
+    }
+
     // A database of the step before gains the index that the score run reads the marks by, keeping its marks; the
     // step's script creates it on its own as well.
     TEST_P(TUpgradeDatabaseTest, ScoreReadIndexComesWithTheUpgrade)

@@ -3,10 +3,19 @@
 #include <QSqlQuery>
 
 #include "platform/sql/SqlExec.h"
+#include "foundation/RowListMessage.h"
 
 void TRecordingInteraction::Warning(const QString& text)
 {
     Warnings.append(text);
+}
+
+void TRecordingInteraction::WarningList(const TRowListMessage& message)
+{
+    Warnings.append(RowListText(message));
+    if (const QString details = RowListDetails(message); !details.isEmpty()) {
+        Warnings.append(details);
+    }
 }
 
 void TRecordingInteraction::ErrorDetails(const QString& text, const QString& details)

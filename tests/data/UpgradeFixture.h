@@ -15,6 +15,8 @@ class TRecordingInteraction final : public IUpgradeInteraction, public IUpgradeP
 {
 public:
     void Warning(const QString& text) override;
+    // Recorded as its text, and its details as the next entry when it has any.
+    void WarningList(const TRowListMessage& message) override;
     void ErrorDetails(const QString& text, const QString& details) override;
     bool LoginAdministrator(QSqlDatabase& db) override;
     bool RunDialog(TUpgradeDatabase& upgrade, const TUpgradeDialogSetup& setup) override;

@@ -302,9 +302,8 @@ TEST_P(CandidateDeletion, ARowHeldElsewhereAbortsTheWholeDeletion)
         deletion.Add(Person(u"cands"_qs, ref));
     }
     const QStringList lines = deletion.Lock();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0), u"Deleting aborted."_qs);
-    EXPECT_TRUE(lines.at(1).startsWith(u"N2: This Candidate is being edited by vic."_qs)) << lines.at(1).toStdString();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.at(0).startsWith(u"N2: This Candidate is being edited by vic."_qs)) << lines.at(0).toStdString();
     EXPECT_EQ(Count(u"cands"_qs), 3);
 }
 

@@ -11,12 +11,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/sql/SqlTransaction.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
@@ -145,6 +147,7 @@ private slots:
     void aNewPersonStartsWithTheFieldsOfTheSelectedRow();
     void editOfAHeldRowIsReadOnly();
     void deleteRefusesPrintedRowsAndDeletesTheOthers();
+    void aDeletionRefusedForThousandsOfRowsFitsTheScreen();
     void sortCommandsOrderTheRows_data();
     void sortCommandsOrderTheRows();
     void sortByNameFollowsTheUsersLanguage_data();
@@ -512,6 +515,61 @@ void TTestCandChild::deleteRefusesPrintedRowsAndDeletesTheOthers()
     QCOMPARE(Numbers(), QStringList {QStringLiteral("A1")});
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
     QCOMPARE(FMain->Status(), QStringLiteral("1 Candidate"));
+}
+
+// Every candidate of a deletion held by another user: however many there are, the refusal fits the screen, its OK
+// within reach; it names the first few and how many in all, says the way on once, and lists every one in its
+// details.
+void TTestCandChild::aDeletionRefusedForThousandsOfRowsFitsTheScreen()
+{
+    constexpr int Held = 5000;
+    QSqlDatabase& db = FFixture->Db();
+    FFixture->Exec(QStringLiteral("DELETE FROM cands"));
+    QSet<QString> numbers;
+    {
+        TSqlTransaction transaction(db);
+        for (int ref = 1; ref <= Held; ++ref) {
+            const QString number = QStringLiteral("H%1").arg(ref);
+            FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, examday, session, "
+                                          "circuit, startstn, printed) VALUES (5, ?, ?, 'Held', '(not used)', "
+                                          "'(not used)', '(not used)', -1, 0)"),
+                           {ref, number});
+            QString holder = QStringLiteral("vic");
+            QDateTime since(QDate(2026, 3, 2), QTime(8, 30));
+            QVERIFY(GetLock(db, QStringLiteral("cands"), QStringLiteral("5_%1").arg(ref), holder, since));
+            numbers << number;
+        }
+        transaction.Commit();
+    }
+    Show();
+    Find<TTwDBGrid>("dbgCands")->selectAll();
+    int height = 0;
+    int screenHeight = 0;
+    QString text;
+    QString details;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+        height = box.frameGeometry().height();
+        screenHeight = box.screen()->availableGeometry().height();
+        text = box.text();
+        details = box.detailedText();
+        box.button(QMessageBox::Ok)->click();
+    });
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    Command(actCandsDelete)->trigger();
+    QVERIFY(height > 0);
+    QVERIFY2(height <= screenHeight, qPrintable(QStringLiteral("%1 of %2").arg(height).arg(screenHeight)));
+    QVERIFY2(text.startsWith(QStringLiteral("Deleting aborted.\r\n\r\nH")), qPrintable(text.left(200)));
+    QVERIFY2(text.contains(QStringLiteral("%1 in all").arg(Held)), qPrintable(text));
+    QCOMPARE(text.count(SLockWayOn()), 1);
+    QSet<QString> listed;
+    for (const QString& line : details.split(u'\n')) {
+        QVERIFY2(line.contains(QStringLiteral(": This Candidate is being edited by vic.")), qPrintable(line));
+        listed << line.section(u':', 0, 0);
+    }
+    QCOMPARE(listed, numbers);
+    QCOMPARE(details.count(u'\n'), Held - 1);
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), Held);
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks WHERE lockedby = 'vic'")).toInt(), Held);
 }
 
 void TTestCandChild::sortCommandsOrderTheRows_data()

@@ -77,6 +77,7 @@ private slots:
     void importWarnsOfRowsBelowTheEndOfTheList();
     void importAsksAboutPeopleTypedInByHand();
     void importListsNumbersZerosApartBeforeStoring();
+    void manyNumbersZerosApartAreCountedAndListedInTheDetails();
 
 private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
@@ -569,6 +570,32 @@ void TTestCandImport::importListsNumbersZerosApartBeforeStoring()
     TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Yes});
     Import(file);
     QCOMPARE(Rows(), (QStringList {u"1 0007 Ann 0"_s, u"2 07 Bob -1"_s, u"3 12 Cy -1"_s}));
+}
+
+// More numbers zeros apart than the box names: it names the first few and how many in all, and its details list
+// every one.
+void TTestCandImport::manyNumbersZerosApartAreCountedAndListedInTheDetails()
+{
+    QByteArray list = "No,Name\n";
+    for (int number = 1; number <= 8; ++number) {
+        FFixture->Exec(
+            QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (5, ?, ?, 'On file')"),
+            {number, QStringLiteral("000%1").arg(number)});
+        list += QByteArray::number(number) + ",New\n";
+    }
+    const QString file = WriteFile(QStringLiteral("list.csv"), list);
+    ShowList();
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::No});
+    Import(file);
+    QCOMPARE(TMessageBox::LastText(),
+             u"These numbers differ from numbers on file only in leading zeros:\r\n\r\nRow 2: 1 (0001 on file)\r\n"
+             "Row 3: 2 (0002 on file)\r\nRow 4: 3 (0003 on file)\r\nRow 5: 4 (0004 on file)\r\n"
+             "Row 6: 5 (0005 on file)\r\n... and 3 more, 8 in all: Show Details lists every one.\r\n\r\n"
+             "Store them as other Candidates?"_s);
+    const QStringList details = TMessageBox::LastDetails().split(u'\n');
+    QCOMPARE(details.size(), 8);
+    QCOMPARE(details.last(), u"Row 9: 8 (0008 on file)"_s);
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 8);
 }
 
 VT_QTEST_MAIN(TTestCandImport)

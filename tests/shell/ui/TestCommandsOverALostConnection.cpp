@@ -34,6 +34,7 @@
 #include "shell/ui/frmFieldMap.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
+#include "shell/ui/frmQuestionEdit.h"
 #include "shell/ui/frmQuestionNew.h"
 #include "shell/ui/frmStationChild.h"
 #include "tests/model/SessionFixture.h"
@@ -86,6 +87,7 @@ private slots:
 
     void theProgramGoesOnAndTheNextCommandWorks_data();
     void theProgramGoesOnAndTheNextCommandWorks();
+    void aStationWhosePropertiesWereCutOpensForEditingAfterReconnect();
 
 private:
     void Trigger(TActionId id);
@@ -512,6 +514,48 @@ void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks()
     Trigger(row.View);
     QCOMPARE(ListedRows(row.View), StoredRows(row.View));
     QVERIFY2(FBoxes.size() == boxes, qPrintable(FBoxes.join(u" / ")));
+    // The locks the cut command took went with Reconnect: none is left to refuse the user.
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+}
+
+// Station Properties open when the session ends, its OK cut: after Reconnect the same user edits the station again,
+// not refused by the lock the lost session held.
+void TTestCommandsOverALostConnection::aStationWhosePropertiesWereCutOpensForEditingAfterReconnect()
+{
+    // Unlocked, so that its editor is not read-only.
+    ExecSql(FDatabase->Db(), QStringLiteral("UPDATE exams SET status = ? WHERE examno = 7"), {int(esInactive)});
+    ShowView(actViewStations, {});
+    QVERIFY(FWindow->CurrentExamObject() != nullptr);
+    FWindow->CurrentExamObject()->fStatus = esInactive;
+    const QString before = Stored();
+    int opened = 0;
+    bool readOnlyAgain = true;
+    TLostCommandCase row;
+    row.CutInDialog = true;
+    row.Fill = [&](QDialog& dialog) {
+        auto* editor = qobject_cast<TfrmQuestionEdit*>(&dialog);
+        if (editor == nullptr) {
+            return;
+        }
+        if (++opened == 1) {
+            QVERIFY(!editor->FormReadOnly());
+            QVERIFY(TestSupport::CutOtherSessions(FDatabase->Db(), TestSupport::scTerminate) >= 1);
+            editor->findChild<QLineEdit*>(QStringLiteral("edtQnTitle"))->setText(QStringLiteral("Changed"));
+        } else {
+            readOnlyAgain = editor->FormReadOnly();
+        }
+    };
+    AnswerWindows(row);
+    Trigger(actStationEdit);
+    QCOMPARE(FBoxes, QStringList {LostConnectionBoxText});
+    QCOMPARE(Stored(), before);
+    QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+
+    ShowView(actViewStations, {});
+    Trigger(actStationEdit);
+    QCOMPARE(opened, 2);
+    QVERIFY2(FBoxes.size() == 1, qPrintable(FBoxes.join(u" / ")));
+    QVERIFY(!readOnlyAgain);
 }
 
 VT_QTEST_MAIN(TTestCommandsOverALostConnection)

@@ -9,6 +9,7 @@
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
+#include "data/Lock.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
@@ -62,6 +63,7 @@ private slots:
     void aSessionEndedBetweenCommandsIsSaidAndMadeAgain();
     void closeLeavesItLostAndTheNextCommandSaysItAgain();
     void aSessionEndedDuringADeletionStoresNoneOfIt();
+    void aDeletionCutTakingItsLocksGoesOnAfterReconnect();
     void aCommandThatReadsAgainAtItsEndSaysItOnce_data();
     void aCommandThatReadsAgainAtItsEndSaysItOnce();
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton_data();
@@ -69,7 +71,7 @@ private slots:
 
 private:
     void Trigger(TActionId id);
-    // Shows the candidates of examination 7 and selects the rows given.
+    // Shows the candidates of examination 7, all that are stored, and selects the rows given.
     void ShowCandidates(const QList<int>& selected = {});
     // Ends the session of the program's main connection from the test's own.
     void EndProgramSession();
@@ -152,7 +154,7 @@ void TTestConnectionLoss::ShowCandidates(const QList<int>& selected)
 {
     Trigger(actViewCands);
     QVERIFY2(FCands->isVisible(), qPrintable(TMessageBox::LastText()));
-    QCOMPARE(FCand->dsCand().RecordCount(), 3);
+    QCOMPARE(FCand->dsCand().RecordCount(), StoredCandidates());
     auto* grid = FCands->findChild<TTwDBGrid*>(QStringLiteral("dbgCands"));
     grid->clearSelection();
     for (const int row : selected) {
@@ -237,35 +239,69 @@ void TTestConnectionLoss::aSessionEndedDuringADeletionStoresNoneOfIt()
     QVERIFY2(ServerWords(TMessageBox::LastDetails()), qPrintable(TMessageBox::LastDetails()));
     QCOMPARE(StoredCandidates(), 3);
     QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Deleted%'")).toInt(), 0);
-    // The deletion's record locks are rows, which the lost connection could not remove: they stay, for maintenance.
-    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM locks WHERE type = 'cands'")).toInt(), 3);
+    // The deletion's record locks, which the lost connection could not remove, went with Reconnect.
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
 
-    // Reconnected: the list reads every candidate again.
+    // The same deletion, given again, deletes them.
     ExecSql(db, QStringLiteral("DROP TRIGGER end_session ON cands"));
-    ShowCandidates();
-    QCOMPARE(TMessageBox::ShownCount(), 2);
+    ShowCandidates({0, 1, 2});
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+    Trigger(actCandsDelete);
+    QCOMPARE(TMessageBox::ShownCount(), 3);
+    QCOMPARE(StoredCandidates(), 0);
+}
 
-    // The locks the lost session left refuse the same user too, deleting or editing those candidates again, as they
-    // would another user: the message names the holder and the way on.
-    const QString wayOn =
-        QStringLiteral("If nobody has it open, an administrator can remove the lock with Remove Locks in Database "
-                       "Maintenance.");
+// The session ends as a deletion takes its locks, one held by another session under the same name (a program that
+// ended without removing it): after Reconnect the locks the cut deletion took are gone and the same deletion deletes
+// its candidates, while the other session's lock stays and still refuses, the editor read-only.
+void TTestConnectionLoss::aDeletionCutTakingItsLocksGoesOnAfterReconnect()
+{
+    QSqlDatabase& db = FDatabase->Db();
+    QString holder = SessionUserName();
+    QDateTime since = QDateTime(QDate(2026, 3, 2), QTime(8, 30));
+    QVERIFY(GetLock(db, QStringLiteral("cands"), QStringLiteral("7_3"), holder, since));
+    // The first lock of the deletion is taken, the session ends as it takes the second.
+    ExecSql(db,
+            QStringLiteral("CREATE FUNCTION end_session_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF (SELECT COUNT(*) FROM locks) >= 2 THEN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
+                           "RETURN NEW; END $$"));
+    ExecSql(db,
+            QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT ON locks FOR EACH ROW "
+                           "EXECUTE FUNCTION end_session_part_way()"));
+    ShowCandidates({0, 1});
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Retry});
+    Trigger(actCandsDelete);
+    QCOMPARE(TMessageBox::ShownCount(), 2);
+    QCOMPARE(TMessageBox::LastText(), LostText);
+    QCOMPARE(StoredCandidates(), 3);
+    ExecSql(db, QStringLiteral("DROP TRIGGER end_session ON locks"));
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT object FROM locks")).toString(), QStringLiteral("7_3"));
+
+    ShowCandidates({0, 1});
+    // OK too: should a lock refuse it, the refusal is answered and counted.
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+    Trigger(actCandsDelete);
+    QCOMPARE(TMessageBox::ShownCount(), 3);
+    QCOMPARE(StoredCandidates(), 1);
+
+    // The other session's lock refuses the deletion and the editor of its candidate.
     ShowCandidates({0});
     TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
     Trigger(actCandsDelete);
-    QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("Deleting aborted.")), qPrintable(TMessageBox::LastText()));
-    QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("is being edited by %1.").arg(SessionUserName())),
+    QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("Deleting aborted.")),
              qPrintable(TMessageBox::LastText()));
-    QVERIFY(TMessageBox::LastText().contains(wayOn));
-    QCOMPARE(StoredCandidates(), 3);
+    QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("is being edited by %1.").arg(holder)),
+             qPrintable(TMessageBox::LastText()));
+    QCOMPARE(StoredCandidates(), 1);
     TestSupport::WhenShown<TfrmCandEdit>(
         [](TfrmCandEdit& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click(); });
     const int before = TMessageBox::ShownCount();
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     Trigger(actCandsEdit);
     QCOMPARE(TMessageBox::ShownCount(), before + 1);
-    QVERIFY(TMessageBox::LastText().contains(wayOn));
     QVERIFY(TMessageBox::LastText().endsWith(QStringLiteral("You will not be able to make any changes.")));
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT lockedby FROM locks WHERE object = '7_3'")).toString(), holder);
 }
 
 // Commands whose end reads the session or the list again also after a failure: that read meets the lost connection
