@@ -41,9 +41,33 @@ QString SupportedSqlProviders()
            + SqlDialect(TSqlDialectKind::skPostgreSQL).ProviderName();
 }
 
+namespace
+{
+    QString& ApplicationName()
+    {
+        static QString name;
+        return name;
+    }
+} // namespace
+
 QSqlDatabase OpenSqlConnection(const TSqlConnectionParams& params, const QString& connectionName)
 {
-    return SqlDialect(params.Kind).Open(params, connectionName);
+    const ISqlDialect& dialect = SqlDialect(params.Kind);
+    QSqlDatabase db = dialect.Open(params, connectionName);
+    if (!ApplicationName().isEmpty()) {
+        dialect.SetApplicationName(db, ApplicationName());
+    }
+    return db;
+}
+
+QString SqlApplicationName()
+{
+    return ApplicationName();
+}
+
+void SetSqlApplicationName(const QString& name)
+{
+    ApplicationName() = name;
 }
 
 void CloseSqlConnection(const QString& connectionName)
