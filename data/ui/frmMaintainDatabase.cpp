@@ -222,19 +222,30 @@ void TfrmMaintainDatabase::WriteStepLines()
     if (!Connected()) {
         return;
     }
+    if (!FStepFailure.isEmpty()) {
+        Audit().Write(FStepFailure);
+        return;
+    }
     for (const QString& line : std::as_const(FStepLines)) {
         Audit().Write(QStringLiteral("Database Maintenance: ") + line);
     }
+}
+
+void TfrmMaintainDatabase::StepFailed(const QString& reason)
+{
+    FStepFailure = QStringLiteral("%1 error: %2").arg(FCurrentAction, reason);
 }
 
 void TfrmMaintainDatabase::RunStep(const QString& text, TStepAudit audit, const std::function<void()>& action)
 {
     FCurrentAction = text;
     FStepLines.clear();
+    FStepFailure.clear();
     FInStep = true;
     const auto advance = [this] {
         FInStep = false;
         FStepLines.clear();
+        FStepFailure.clear();
         FUi->pbProgress->setValue(++FPos);
         QApplication::processEvents();
     };
@@ -254,7 +265,9 @@ void TfrmMaintainDatabase::RunStepWork(const QString& text, TStepAudit audit, co
     QApplication::processEvents();
     if (audit == saAfterSuccess) {
         action();
-        ShowAction(QStringLiteral("Finished ") + text);
+        if (FStepFailure.isEmpty()) {
+            ShowAction(QStringLiteral("Finished ") + text);
+        }
         WriteStepLines();
         return;
     }
@@ -407,6 +420,7 @@ void TfrmMaintainDatabase::Backup()
         wait.hide();
         ShowStepDone();
         FKeepOpen = true;
+        StepFailed(MessageOf(e));
         TMessageBox::Error(this,
                            QStringLiteral("The database could not be backed up to a file located on the server: ")
                                + MessageOf(e));
@@ -441,6 +455,7 @@ void TfrmMaintainDatabase::Restore()
         info = backups.InfoOf(source);
     } catch (const std::exception& e) {
         FKeepOpen = true;
+        StepFailed(MessageOf(e));
         TMessageBox::Error(this, failed + MessageOf(e));
         return;
     }
@@ -478,6 +493,7 @@ void TfrmMaintainDatabase::Restore()
         wait.hide();
         ShowStepDone();
         FKeepOpen = true;
+        StepFailed(MessageOf(e));
         TMessageBox::Error(this, failed + MessageOf(e));
     }
     Reconnect();

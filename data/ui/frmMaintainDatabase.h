@@ -103,6 +103,9 @@ private slots:
 private:
     void RunStepWork(const QString& text, TStepAudit audit, const std::function<void()>& action);
     void WriteStepLines();
+    // The running step failed though it ended (its error shown, the dialog kept open): its audit lines give way to
+    // the line that says so, as OKClicked writes for a step that raises.
+    void StepFailed(const QString& reason);
     void Reindex();
     void Backup();
     void Restore();
@@ -122,6 +125,7 @@ private:
     QString FCurrentAction;
     // The audit lines of the running step, written when it succeeds.
     QStringList FStepLines;
+    QString FStepFailure;
     bool FInStep = false;
     int FPos = 0;
     int FBoxesAdded = 0;

@@ -683,6 +683,10 @@ void TTestMaintain::aDamagedBackupDisconnectsNobody()
     QSqlDatabase main = Main();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("Finals"));
+    // The audit log says that the restore failed, not that it was done.
+    const QStringList audit = AuditTexts();
+    QCOMPARE(audit.size(), 1);
+    QVERIFY2(audit.first().startsWith(QStringLiteral("Restoring error: ")), qPrintable(audit.first()));
 }
 
 void TTestMaintain::aBackupWithoutChecksumIsRestoredOnlyOnYes()
