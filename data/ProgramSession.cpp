@@ -11,28 +11,28 @@
 
 namespace
 {
-    const QString Product = QStringLiteral("Vantrel");
-    constexpr qsizetype NameLimit = 63;
+    const QString SessionProduct = QStringLiteral("Vantrel");
+    constexpr qsizetype SessionNameLimit = 63;
     // What the user's name may take at least, where both names together are too long: the computer keeps the rest.
-    constexpr qsizetype UserNameLimit = 28;
+    constexpr qsizetype SessionUserNameLimit = 28;
 
-    QString Encoded(const QString& text)
+    QString PercentEncoded(const QString& text)
     {
         return QString::fromLatin1(QUrl::toPercentEncoding(text));
     }
 
     // The text's encoding, cut by whole characters to the limit.
-    QString EncodedWithin(QString text, qsizetype limit)
+    QString PercentEncodedWithin(QString text, qsizetype limit)
     {
-        QString encoded = Encoded(text);
+        QString encoded = PercentEncoded(text);
         while (encoded.size() > limit) {
             text.chop(text.size() > 1 && text.back().isLowSurrogate() ? 2 : 1);
-            encoded = Encoded(text);
+            encoded = PercentEncoded(text);
         }
         return encoded;
     }
 
-    bool IsRun(const QString& text)
+    bool IsProgramRun(const QString& text)
     {
         bool hex = false;
         text.toUInt(&hex, 16);
@@ -42,17 +42,17 @@ namespace
 
 QString ProgramSessionName(const TProgramSession& session)
 {
-    const QString run = Product + u'/' + session.Run + u'/';
-    const qsizetype names = NameLimit - run.size() - 1;
-    const QString user =
-        EncodedWithin(session.UserName, std::max(UserNameLimit, names - Encoded(session.Computer).size()));
-    return run + user + u'/' + EncodedWithin(session.Computer, names - user.size());
+    const QString run = SessionProduct + u'/' + session.Run + u'/';
+    const qsizetype names = SessionNameLimit - run.size() - 1;
+    const QString user = PercentEncodedWithin(
+        session.UserName, std::max(SessionUserNameLimit, names - PercentEncoded(session.Computer).size()));
+    return run + user + u'/' + PercentEncodedWithin(session.Computer, names - user.size());
 }
 
 std::optional<TProgramSession> ProgramSessionOf(const QString& name)
 {
     const QStringList parts = name.split(u'/');
-    if (parts.size() != 4 || parts[0] != Product || !IsRun(parts[1])) {
+    if (parts.size() != 4 || parts[0] != SessionProduct || !IsProgramRun(parts[1])) {
         return std::nullopt;
     }
     return TProgramSession {

@@ -43,7 +43,7 @@ QString SupportedSqlProviders()
 
 namespace
 {
-    QString& ApplicationName()
+    QString& SqlApplicationNameSlot()
     {
         static QString name;
         return name;
@@ -54,20 +54,20 @@ QSqlDatabase OpenSqlConnection(const TSqlConnectionParams& params, const QString
 {
     const ISqlDialect& dialect = SqlDialect(params.Kind);
     QSqlDatabase db = dialect.Open(params, connectionName);
-    if (!ApplicationName().isEmpty()) {
-        dialect.SetApplicationName(db, ApplicationName());
+    if (!SqlApplicationNameSlot().isEmpty()) {
+        dialect.SetApplicationName(db, SqlApplicationNameSlot());
     }
     return db;
 }
 
 QString SqlApplicationName()
 {
-    return ApplicationName();
+    return SqlApplicationNameSlot();
 }
 
 void SetSqlApplicationName(const QString& name)
 {
-    ApplicationName() = name;
+    SqlApplicationNameSlot() = name;
 }
 
 void CloseSqlConnection(const QString& connectionName)
