@@ -642,6 +642,15 @@ void TTestToolsCommands::restoreOpensTheExaminations()
     QSqlDatabase main = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("Finals"));
+    // Connected again, the session names the user logged on again to the other sessions.
+    QFETCH_GLOBAL(TSqlDialectKind, kind);
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        const std::optional<TProgramSession> named =
+            ProgramSessionOf(SqlScalar(main, QStringLiteral("SELECT current_setting('application_name')")).toString());
+        QVERIFY(named.has_value());
+        QCOMPARE(named->Run, ThisProgramRun());
+        QCOMPARE(named->UserName, QStringLiteral("Administrator"));
+    }
     // The session read its settings again from the restored database, and the examinations are shown.
     QCOMPARE(FGlobals->ExamSettings().ExamLabel, QStringLiteral("OSCE"));
     QCOMPARE(FWindow->CurrentChild(), exams);
