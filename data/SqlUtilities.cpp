@@ -11,6 +11,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/DatabaseErrors.h"
 #include "data/DataLinkSettings.h"
+#include "data/ProgramSession.h"
 
 namespace
 {
@@ -190,7 +191,12 @@ void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& 
 {
     const QList<TSqlSession> sessions = WithDatabaseErrors([&] { return SqlDialectOf(db).ConnectedSessions(db); });
     for (const TSqlSession& session : sessions) {
-        const QString entry = session.Login.trimmed() + QStringLiteral(" on ") + session.Host.trimmed();
+        const std::optional<TProgramSession> program = ProgramSessionOf(session.Application);
+        if (session.Own || (program && program->Run == ThisProgramRun())) {
+            continue;
+        }
+        const QString entry = program ? program->UserName + QStringLiteral(" on ") + program->Computer
+                                      : session.Login.trimmed() + QStringLiteral(" on ") + session.Host.trimmed();
         if (!leaveOut.contains(entry, Qt::CaseInsensitive) && !target.contains(entry, Qt::CaseInsensitive)) {
             target.append(entry);
         }

@@ -83,8 +83,10 @@ int UpdateColumnInTables(QSqlDatabase& db,
                          const QVariant& oldValue,
                          const QVariant& newValue);
 
-// Adds to target each other connection to this database as "login on host", once each, leaving out the entries of
-// leaveOut (both compare without regard to case). Raises when not connected.
+// Adds to target who is connected to this database through the other sessions, once each, leaving out the entries
+// of leaveOut (both compare without regard to case): a session of this program as the user logged on in it and the
+// computer ("Clerk on exam-office-2"), any other as "login on host". This connection and the other connections of
+// this run of the program are never listed. Raises when not connected.
 void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& leaveOut = {});
 
 // Gives free space back, rebuilds the indexes and refreshes the statistics; outside any transaction. Only when

@@ -16,7 +16,9 @@
 #include "foundation/UdlFile.h"
 #include "data/ConnectInteraction.h"
 #include "data/ExamAudit.h"
+#include "data/ProgramSession.h"
 #include "data/SqlUtilities.h"
+#include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
@@ -739,6 +741,11 @@ bool TGlobals::LoginUser(bool canAutologin)
               0);
     }
     QSqlDatabase db = MainDatabase();
+    if (result) {
+        // The other sessions say who is at this one (before maintenance that would end their work).
+        const TdmBNADOData* bank = TdmBNADOData::Instance();
+        NameProgramSession(FUser->fUserName, {db, bank != nullptr ? bank->Database() : QSqlDatabase()});
+    }
     FServerName = GetCurrentServer(db);
     FDatabaseName = GetCurrentDatabase(db);
     return result;

@@ -19,8 +19,7 @@ void TfrmLoggedInUsers::SetConnection(QSqlDatabase& db)
         return;
     }
     QStringList users;
-    GetDatabaseUsers(
-        db, users, {QStringLiteral("sa on ."), GetCurrentUser(db) + QStringLiteral(" on ") + GetCurrentHost(db)});
+    GetDatabaseUsers(db, users, {QStringLiteral("sa on .")});
     FUi->lstUsers->addItems(users);
 }
 

@@ -22,8 +22,9 @@ public:
     explicit TfrmLoggedInUsers(QWidget* parent = nullptr);
     ~TfrmLoggedInUsers() override;
 
-    // Fills the list with the other connections of the database ("login on host"), leaving out the server
-    // administrator's "sa on ." and this connection's own log-in on this computer.
+    // Fills the list with who is connected to the database through other sessions (GetDatabaseUsers: a session of
+    // this program as "user on computer", any other as "login on host"), leaving out the server administrator's
+    // "sa on .".
     void SetConnection(QSqlDatabase& db);
     QStringList Users() const;
 
@@ -32,5 +33,5 @@ private:
 };
 
 // True when nobody else is connected, or when the user chose to go on after seeing who is. Asks as soon as one
-// other person is connected: that person's work is what a restore would end.
+// other session is connected: that person's locks are what Remove Locks takes, their work what a restore ends.
 bool ConfirmLoggedInUsers(QSqlDatabase& db);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "platform/sql/SqlTransaction.h"
+#include "foundation/DatabaseErrors.h"
 #include "foundation/DateText.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ui/ErrorDetails.h"
@@ -204,33 +206,80 @@ TAudit& TfrmMaintainDatabase::Audit()
 void TfrmMaintainDatabase::ShowAction(const QString& text)
 {
     FUi->lbAction->setText(text);
-    if (!text.isEmpty() && Connected()) {
+    if (text.isEmpty()) {
+        return;
+    }
+    if (FInStep) {
+        FStepLines.append(text);
+    } else if (Connected()) {
         Audit().Write(QStringLiteral("Database Maintenance: ") + text);
     }
 }
 
-void TfrmMaintainDatabase::RunStep(const QString& text, const std::function<void()>& action)
+void TfrmMaintainDatabase::WriteStepLines()
+{
+    FInStep = false;
+    if (!Connected()) {
+        return;
+    }
+    if (!FStepFailure.isEmpty()) {
+        Audit().Write(FStepFailure);
+        return;
+    }
+    for (const QString& line : std::as_const(FStepLines)) {
+        Audit().Write(QStringLiteral("Database Maintenance: ") + line);
+    }
+}
+
+void TfrmMaintainDatabase::StepFailed(const QString& reason)
+{
+    FStepFailure = QStringLiteral("%1 error: %2").arg(FCurrentAction, reason);
+}
+
+void TfrmMaintainDatabase::RunStep(const QString& text, TStepAudit audit, const std::function<void()>& action)
 {
     FCurrentAction = text;
-    ShowAction(text);
-    FUi->pbProgress->repaint();
-    QApplication::processEvents();
-    const auto finish = [this, &text] {
-        ShowAction(QStringLiteral("Finished ") + text);
+    FStepLines.clear();
+    FStepFailure.clear();
+    FInStep = true;
+    const auto advance = [this] {
+        FInStep = false;
+        FStepLines.clear();
+        FStepFailure.clear();
         FUi->pbProgress->setValue(++FPos);
         QApplication::processEvents();
     };
     try {
-        action();
+        RunStepWork(text, audit, action);
     } catch (...) {
-        try {
-            finish();
-        } catch (const std::exception&) {
-            // The action's own failure is the one to report.
-        }
+        advance();
         throw;
     }
-    finish();
+    advance();
+}
+
+void TfrmMaintainDatabase::RunStepWork(const QString& text, TStepAudit audit, const std::function<void()>& action)
+{
+    ShowAction(text);
+    FUi->pbProgress->repaint();
+    QApplication::processEvents();
+    if (audit == saAfterSuccess) {
+        action();
+        if (FStepFailure.isEmpty()) {
+            ShowAction(QStringLiteral("Finished ") + text);
+        }
+        WriteStepLines();
+        return;
+    }
+    // A step cut half way (its connection lost, say) takes its audit lines back with its work.
+    QSqlDatabase db = GetConnection();
+    WithDatabaseErrors([&] {
+        TSqlTransaction transaction(db);
+        action();
+        ShowAction(QStringLiteral("Finished ") + text);
+        WriteStepLines();
+        transaction.Commit();
+    });
 }
 
 void TfrmMaintainDatabase::ShowStepDone()
@@ -242,13 +291,13 @@ void TfrmMaintainDatabase::ShowStepDone()
 void TfrmMaintainDatabase::DoActions()
 {
     if (FUi->cbReindex->isChecked()) {
-        RunStep(QStringLiteral("Reindexing"), [this] { Reindex(); });
+        RunStep(QStringLiteral("Reindexing"), saAfterSuccess, [this] { Reindex(); });
     }
     if (FUi->cbBackup->isChecked()) {
-        RunStep(QStringLiteral("Backing up"), [this] { Backup(); });
+        RunStep(QStringLiteral("Backing up"), saAfterSuccess, [this] { Backup(); });
     }
     if (FUi->cbRestore->isChecked()) {
-        RunStep(QStringLiteral("Restoring"), [this] { Restore(); });
+        RunStep(QStringLiteral("Restoring"), saAfterSuccess, [this] { Restore(); });
     }
 }
 
@@ -371,6 +420,7 @@ void TfrmMaintainDatabase::Backup()
         wait.hide();
         ShowStepDone();
         FKeepOpen = true;
+        StepFailed(MessageOf(e));
         TMessageBox::Error(this,
                            QStringLiteral("The database could not be backed up to a file located on the server: ")
                                + MessageOf(e));
@@ -405,6 +455,7 @@ void TfrmMaintainDatabase::Restore()
         info = backups.InfoOf(source);
     } catch (const std::exception& e) {
         FKeepOpen = true;
+        StepFailed(MessageOf(e));
         TMessageBox::Error(this, failed + MessageOf(e));
         return;
     }
@@ -442,6 +493,7 @@ void TfrmMaintainDatabase::Restore()
         wait.hide();
         ShowStepDone();
         FKeepOpen = true;
+        StepFailed(MessageOf(e));
         TMessageBox::Error(this, failed + MessageOf(e));
     }
     Reconnect();

@@ -76,13 +76,22 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
+    // Where a step's audit lines are stored: in the step's own transaction, with its work (a step that only writes
+    // to the database), or after the step succeeded (one that cannot run in a transaction).
+    enum TStepAudit
+    {
+        saInTransaction,
+        saAfterSuccess
+    };
+
     // Adds an action's check box to the panel before the actions of this base.
     void AddActionBox(QCheckBox* box);
-    // Shows the text as the current action and writes it to the audit log.
+    // Shows the text as the current action and writes it to the audit log; during a step, with the step's lines.
     void ShowAction(const QString& text);
-    // Runs one action: shown and audited before, "Finished " + text after (also on failure), the progress bar
-    // advanced by one.
-    void RunStep(const QString& text, const std::function<void()>& action);
+    // Runs one action, the progress bar advanced by one after it. Its text, what it shows on the way and "Finished "
+    // + text reach the audit log only when it succeeds: the log never says that a step was done when nothing of it
+    // was stored, and a failure is audited by its error line alone.
+    void RunStep(const QString& text, TStepAudit audit, const std::function<void()>& action);
     // Shows the running step's work done, the bar at the step's end, before the step tells its result: a restore
     // still logs on again after it.
     void ShowStepDone();
@@ -92,6 +101,11 @@ private slots:
     void OKClicked();
 
 private:
+    void RunStepWork(const QString& text, TStepAudit audit, const std::function<void()>& action);
+    void WriteStepLines();
+    // The running step failed though it ended (its error shown, the dialog kept open): its audit lines give way to
+    // the line that says so, as OKClicked writes for a step that raises.
+    void StepFailed(const QString& reason);
     void Reindex();
     void Backup();
     void Restore();
@@ -109,6 +123,10 @@ private:
     bool FKeepOpen = false;
     QStringList FLog;
     QString FCurrentAction;
+    // The audit lines of the running step, written when it succeeds.
+    QStringList FStepLines;
+    QString FStepFailure;
+    bool FInStep = false;
     int FPos = 0;
     int FBoxesAdded = 0;
     QString FBackupFolder;

@@ -102,14 +102,14 @@ void TfrmMaintain::RunOwnActions()
     // The connection is let go before the base's actions: a restore closes it.
     QSqlDatabase db = GetConnection();
     if (cbRemoveLocks->isChecked()) {
-        RunStep(QStringLiteral("Removing locks"), [&] {
+        RunStep(QStringLiteral("Removing locks"), saInTransaction, [&] {
             // The list windows show who holds what: refresh them even when the removal failed halfway.
             FRefreshChild = true;
             RemoveLocks(db);
         });
     }
     if (cbRemoveResps->isChecked()) {
-        RunStep(QStringLiteral("Removing ") + RemoveResponsesText(), [&] {
+        RunStep(QStringLiteral("Removing ") + RemoveResponsesText(), saInTransaction, [&] {
             if (FExamNo <= 0) {
                 return;
             }
@@ -126,7 +126,7 @@ void TfrmMaintain::RunOwnActions()
         });
     }
     if (cbRemoveDeletedExams->isChecked()) {
-        RunStep(QStringLiteral("Removing deleted ") + Pluralise(ExamTerm()), [&] {
+        RunStep(QStringLiteral("Removing deleted ") + Pluralise(ExamTerm()), saInTransaction, [&] {
             for (const int examNo : DeletedExams(db)) {
                 ShowAction(QStringLiteral("Permanently deleting %1 %2").arg(ExamTerm()).arg(examNo));
             }

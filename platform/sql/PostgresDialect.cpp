@@ -313,15 +313,24 @@ TSqlDatabaseFacts TPostgresDialect::DatabaseFacts(QSqlDatabase& db) const
 QList<TSqlSession> TPostgresDialect::ConnectedSessions(QSqlDatabase& db) const
 {
     QSqlQuery query = ExecSql(db,
-                              QStringLiteral("SELECT usename, COALESCE(client_hostname, host(client_addr)) "
+                              QStringLiteral("SELECT usename, COALESCE(client_hostname, host(client_addr)), "
+                                             "application_name, pid = pg_backend_pid() "
                                              "FROM pg_stat_activity WHERE datname = current_database() "
                                              "AND usename IS NOT NULL ORDER BY pid"));
     QList<TSqlSession> sessions;
     while (NextSqlRow(query)) {
-        sessions.append(
-            {query.value(0).toString(), query.value(1).isNull() ? SystemComputerName() : query.value(1).toString()});
+        sessions.append({query.value(0).toString(),
+                         query.value(1).isNull() ? SystemComputerName() : query.value(1).toString(),
+                         query.value(2).toString(),
+                         query.value(3).toBool()});
     }
     return sessions;
+}
+
+void TPostgresDialect::SetApplicationName(QSqlDatabase& db, const QString& name) const
+{
+    // Kept for the session, not only this transaction: none is open when a program names itself.
+    ExecSql(db, QStringLiteral("SELECT set_config('application_name', ?, false)"), {name});
 }
 
 bool TPostgresDialect::HasDatabasePermission(QSqlDatabase& db, const QString& permission) const

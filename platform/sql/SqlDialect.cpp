@@ -41,9 +41,33 @@ QString SupportedSqlProviders()
            + SqlDialect(TSqlDialectKind::skPostgreSQL).ProviderName();
 }
 
+namespace
+{
+    QString& SqlApplicationNameSlot()
+    {
+        static QString name;
+        return name;
+    }
+} // namespace
+
 QSqlDatabase OpenSqlConnection(const TSqlConnectionParams& params, const QString& connectionName)
 {
-    return SqlDialect(params.Kind).Open(params, connectionName);
+    const ISqlDialect& dialect = SqlDialect(params.Kind);
+    QSqlDatabase db = dialect.Open(params, connectionName);
+    if (!SqlApplicationNameSlot().isEmpty()) {
+        dialect.SetApplicationName(db, SqlApplicationNameSlot());
+    }
+    return db;
+}
+
+QString SqlApplicationName()
+{
+    return SqlApplicationNameSlot();
+}
+
+void SetSqlApplicationName(const QString& name)
+{
+    SqlApplicationNameSlot() = name;
 }
 
 void CloseSqlConnection(const QString& connectionName)

@@ -46,11 +46,15 @@ struct TSqlDatabaseFacts
     QString Version;  // the server's product version text
 };
 
-// One other connection to the same database.
+// One connection to the same database.
 struct TSqlSession
 {
     QString Login;
     QString Host;
+    // The name its program gave the server (PostgreSQL's application_name; empty on SQLite).
+    QString Application;
+    // Whether it is the connection that asked.
+    bool Own = false;
 };
 
 // One column as the database's catalogue describes it.
@@ -150,9 +154,12 @@ public:
 
     // --- facts, users, rights --------------------------------------------------------------------------------------
     virtual TSqlDatabaseFacts DatabaseFacts(QSqlDatabase& db) const = 0;
-    // Every connection to this database, this one included, one entry per connection (duplicates possible).
-    // SQLite: only this process.
+    // Every connection to this database, this one included (Own), one entry per connection (duplicates possible).
+    // SQLite: only this process, as its own entry.
     virtual QList<TSqlSession> ConnectedSessions(QSqlDatabase& db) const = 0;
+    // Names the program to the server on this connection (PostgreSQL's application_name, the name a bound value; the
+    // server keeps printable ASCII and cuts it at 63 bytes). SQLite keeps no name: nothing.
+    virtual void SetApplicationName(QSqlDatabase& db, const QString& name) const = 0;
     // Whether the connection holds a database permission, named as the program names them
     // ("CREATE TABLE", "SELECT", "BACKUP DATABASE", ...). Unknown names are not held. SQLite: the file is writable.
     virtual bool HasDatabasePermission(QSqlDatabase& db, const QString& permission) const = 0;
@@ -207,8 +214,12 @@ const ISqlDialect& SqlDialectOf(const QSqlDatabase& db);
 std::optional<TSqlDialectKind> SqlDialectKindFromProvider(const QString& provider);
 // The Provider values the program supports, for messages: "SQLite, PostgreSQL".
 QString SupportedSqlProviders();
-// Opens a connection through the dialect of params.Kind (see ISqlDialect::Open).
+// Opens a connection through the dialect of params.Kind (see ISqlDialect::Open), named as SqlApplicationName says.
 QSqlDatabase OpenSqlConnection(const TSqlConnectionParams& params, const QString& connectionName = QString());
+// The name that connections opened from now on give the server as their program (ISqlDialect::SetApplicationName):
+// empty, the default, leaves the dialect's own. Connections already open keep theirs.
+QString SqlApplicationName();
+void SetSqlApplicationName(const QString& name);
 // Closes and removes a connection opened above; the caller's QSqlDatabase copies must be gone first.
 void CloseSqlConnection(const QString& connectionName);
 // Where a connection of either dialect leads (its password included, in memory), to open another one like it.

@@ -246,8 +246,10 @@ TSqlDatabaseFacts TSqliteDialect::DatabaseFacts(QSqlDatabase& db) const
 QList<TSqlSession> TSqliteDialect::ConnectedSessions(QSqlDatabase&) const
 {
     // A database file tells nobody who else has it open; only this process is known.
-    return {{SystemUserName(), SystemComputerName()}};
+    return {{SystemUserName(), SystemComputerName(), QString(), true}};
 }
+
+void TSqliteDialect::SetApplicationName(QSqlDatabase&, const QString&) const {}
 
 bool TSqliteDialect::HasDatabasePermission(QSqlDatabase& db, const QString& permission) const
 {

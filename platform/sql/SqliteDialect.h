@@ -41,6 +41,7 @@ public:
 
     TSqlDatabaseFacts DatabaseFacts(QSqlDatabase& db) const override;
     QList<TSqlSession> ConnectedSessions(QSqlDatabase& db) const override;
+    void SetApplicationName(QSqlDatabase& db, const QString& name) const override;
     bool HasDatabasePermission(QSqlDatabase& db, const QString& permission) const override;
     bool IsRoleMember(QSqlDatabase& db, const QString& role) const override;
 

@@ -9,6 +9,7 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
+#include "data/ProgramSession.h"
 #include "data/SqlUtilities.h"
 #include "tests/support/DialectTest.h"
 #include "tests/support/TestEnvironment.h"
@@ -150,15 +151,29 @@ namespace
         EXPECT_EQ(GetServerVersion(Db()), info.Version);
         EXPECT_FALSE(info.Database.isEmpty());
 
-        // Two connections of one log-in from one computer are one entry; the own entry can be left out.
+        // This connection is never listed, nor another connection of this run of the program. Two other
+        // connections of one log-in from one computer are one entry, and a session of the program is the user
+        // logged on in it at its computer, though it shares the log-in and the host. An entry can be left out.
+        // SQLite knows of no connection but this process's.
         QSqlDatabase second = Database().OpenConnection();
+        QSqlDatabase third = Database().OpenConnection();
+        QSqlDatabase ownRun = Database().OpenConnection();
+        QSqlDatabase clerk = Database().OpenConnection();
+        Dialect().SetApplicationName(ownRun, ProgramSessionName({ThisProgramRun(), QStringLiteral("ann"), info.Host}));
+        Dialect().SetApplicationName(
+            clerk, ProgramSessionName({QStringLiteral("0badcafe"), QStringLiteral("Clerk"), QStringLiteral("pc 2")}));
         const QString self = info.User + QStringLiteral(" on ") + info.Host;
         QStringList users {QStringLiteral("somebody on elsewhere")};
         GetDatabaseUsers(Db(), users);
-        EXPECT_EQ(users, (QStringList {QStringLiteral("somebody on elsewhere"), self}));
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            EXPECT_EQ(users, QStringList {QStringLiteral("somebody on elsewhere")});
+        } else {
+            EXPECT_EQ(users,
+                      (QStringList {QStringLiteral("somebody on elsewhere"), self, QStringLiteral("Clerk on pc 2")}));
+        }
         users.clear();
         GetDatabaseUsers(Db(), users, {self.toUpper()});
-        EXPECT_TRUE(users.isEmpty());
+        EXPECT_EQ(users.size(), Kind() == TSqlDialectKind::skSQLite ? 0 : 1);
 
         Db().close();
         EXPECT_FALSE(GetDatabaseInfo(Db(), info));

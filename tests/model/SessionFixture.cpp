@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 
+#include "platform/sql/SqlDialect.h"
 #include "data/DatasetRoutines.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -35,4 +36,6 @@ void TSessionFixture::CloseSession()
     FUsers.reset();
     FBank.reset();
     SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    // The next test's connections are named by its own log-on.
+    SetSqlApplicationName(QString());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/sql/ScopedSqlConnection.h"
 #include "foundation/ui/MessageBox.h"
+#include "data/ProgramSession.h"
 #include "data/ui/frmLoggedInUsers.h"
 #include "tests/support/PostgresRole.h"
 #include "tests/support/QtTestMain.h"
@@ -52,8 +53,10 @@ void TTestLoggedInUsers::asksAsSoonAsOneOtherPersonIsConnected()
     std::vector<std::unique_ptr<TestSupport::TPostgresRole>> roles;
     {
         TestSupport::TTestDatabase database(TSqlDialectKind::skPostgreSQL);
-        // This program's own further connections are not "other people".
+        // This run's own further connections are not "other people".
         QSqlDatabase mine = database.OpenConnection();
+        database.Dialect().SetApplicationName(
+            mine, ProgramSessionName({ThisProgramRun(), QStringLiteral("Administrator"), QStringLiteral("here")}));
         std::vector<std::unique_ptr<TScopedSqlConnection>> sessions;
         QStringList expected;
         for (int i = 0; i < others; ++i) {

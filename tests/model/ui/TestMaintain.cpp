@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -123,6 +124,8 @@ private slots:
     void actionsRemoveRowsAndAuditTheirLabels_data();
     void actionsRemoveRowsAndAuditTheirLabels();
     void aFailingActionStopsTheRun();
+    void aStepCutHalfWayLeavesNoAuditLineThatItHappened_data();
+    void aStepCutHalfWayLeavesNoAuditLineThatItHappened();
     void backupNameAndCancel();
     void restoreBringsTheDatabaseBack_data();
     void restoreBringsTheDatabaseBack();
@@ -463,11 +466,117 @@ void TTestMaintain::aFailingActionStopsTheRun()
     QCOMPARE(viewerTitle, QStringLiteral("Database Maintenance Problems"));
     QCOMPARE(viewerLines, dialog->Log());
     QVERIFY(TMessageBox::LastText().startsWith(dialog->Log().first()));
-    const QStringList audit = AuditTexts();
-    QCOMPARE(audit.last(), dialog->Log().first());
-    QVERIFY(!audit.contains(QStringLiteral("Database Maintenance: Reindexing")));
-    QVERIFY(audit.contains(QStringLiteral("Database Maintenance: Finished Removing deleted Exams")));
+    // The failed step is audited by its error line alone.
+    QCOMPARE(AuditTexts(), dialog->Log());
     QCOMPARE(SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE examno = 5")).toInt(), 1);
+}
+
+void TTestMaintain::aStepCutHalfWayLeavesNoAuditLineThatItHappened_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addColumn<QString>("box");
+    // The table whose deletion is cut, and the row at which it is: half way through the step's work.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("cutAt");
+    QList<TSqlDialectKind> kinds {TSqlDialectKind::skSQLite};
+    if (TestSupport::PostgresServer()) {
+        kinds.append(TSqlDialectKind::skPostgreSQL);
+    }
+    for (const TSqlDialectKind kind : kinds) {
+        const char* dialect = kind == TSqlDialectKind::skSQLite ? "SQLite" : "PostgreSQL";
+        QTest::addRow("%s, 5000 locks", dialect) << kind << QStringLiteral("cbRemoveLocks") << QStringLiteral("locks")
+                                                 << QStringLiteral("OLD.object = '2500'");
+        QTest::addRow("%s, 20 deleted exams", dialect) << kind << QStringLiteral("cbRemoveDeletedExams")
+                                                       << QStringLiteral("exams") << QStringLiteral("OLD.examno = 111");
+    }
+}
+
+// Remove Locks over 5,000 locks, or the removal of 20 deleted examinations, cut half way: on PostgreSQL the server
+// ends the program's session (as an administrator may), on SQLite the statement fails. Nothing of the step is
+// stored, and neither is an audit line that says it happened; run again whole, the step and its lines are stored.
+void TTestMaintain::aStepCutHalfWayLeavesNoAuditLineThatItHappened()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QFETCH(QString, box);
+    QFETCH(QString, table);
+    QFETCH(QString, cutAt);
+    QVERIFY(Start(kind));
+    QSqlDatabase& db = FDatabase->Db();
+    {
+        TSqlTransaction transaction(db);
+        for (int i = 1; i <= 5000; ++i) {
+            ExecSql(db,
+                    QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES ('osce', ?, 'vic', ?)"),
+                    {QString::number(i), FDatabase->Dialect().DateTimeValue(FNow)});
+        }
+        for (int examNo = 101; examNo <= 120; ++examNo) {
+            ExecSql(db, QStringLiteral("INSERT INTO exams (examno, status) VALUES (?, 4)"), {examNo});
+            ExecSql(db, QStringLiteral("INSERT INTO osce (examno, qnnumber) VALUES (?, 1)"), {examNo});
+        }
+        ExecSql(db, QStringLiteral("INSERT INTO audit (comment) VALUES ('Before')"));
+        transaction.Commit();
+    }
+    const QStringList before = AuditTexts();
+    const bool postgres = kind == TSqlDialectKind::skPostgreSQL;
+    if (postgres) {
+        ExecSql(db,
+                QStringLiteral("CREATE FUNCTION cut_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF %1 "
+                               "THEN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
+                               "RETURN OLD; END $$")
+                    .arg(cutAt));
+        ExecSql(db,
+                QStringLiteral("CREATE TRIGGER cut BEFORE DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION cut_part_way()")
+                    .arg(table));
+    } else {
+        ExecSql(db,
+                QStringLiteral("CREATE TRIGGER cut BEFORE DELETE ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'cut'); END")
+                    .arg(table, cutAt));
+    }
+    const auto counts = [&db] {
+        return QList<int> {SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(),
+                           SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM exams WHERE status = 4")).toInt(),
+                           SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM osce")).toInt()};
+    };
+    const QList<int> stored = counts();
+
+    const auto cut = NewDialog();
+    Box(*cut, box.toLatin1().constData())->setChecked(true);
+    WhenShown<TfrmViewFile>([](TfrmViewFile& viewer) { viewer.accept(); });
+    // The lost connection's box, or the error box's question whether to see the details.
+    TMessageBox::SetNextAnswers({postgres ? QMessageBox::Close : QMessageBox::No});
+    ClickOK(*cut);
+    QCOMPARE(cut->Log().size(), 1);
+    QCOMPARE(counts(), stored);
+    if (postgres) {
+        // The lost connection could store nothing more, not even the error line.
+        QSqlDatabase main = Main();
+        main.close();
+        QVERIFY2(main.open(), qPrintable(main.lastError().text()));
+        QCOMPARE(AuditTexts(), before);
+    } else {
+        QCOMPARE(AuditTexts(), before + cut->Log());
+    }
+
+    ExecSql(db, postgres ? QStringLiteral("DROP TRIGGER cut ON %1").arg(table) : QStringLiteral("DROP TRIGGER cut"));
+    const QStringList beforeWhole = AuditTexts();
+    const auto whole = NewDialog();
+    Box(*whole, box.toLatin1().constData())->setChecked(true);
+    ClickOK(*whole);
+    QVERIFY(whole->Log().isEmpty());
+    const QString prefix = QStringLiteral("Database Maintenance: ");
+    QStringList lines;
+    if (table == u"locks") {
+        QCOMPARE(counts(), (QList<int> {0, stored[1], stored[2]}));
+        lines << prefix + QStringLiteral("Removing locks") << prefix + QStringLiteral("Finished Removing locks");
+    } else {
+        QCOMPARE(counts(), (QList<int> {stored[0], 0, 0}));
+        lines << prefix + QStringLiteral("Removing deleted Exams");
+        for (int examNo = 101; examNo <= 120; ++examNo) {
+            lines << prefix + QStringLiteral("Permanently deleting Exam %1").arg(examNo);
+        }
+        lines << prefix + QStringLiteral("Finished Removing deleted Exams");
+    }
+    QCOMPARE(AuditTexts(), beforeWhole + lines);
 }
 
 void TTestMaintain::backupNameAndCancel()
@@ -574,6 +683,10 @@ void TTestMaintain::aDamagedBackupDisconnectsNobody()
     QSqlDatabase main = Main();
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("Finals"));
+    // The audit log says that the restore failed, not that it was done.
+    const QStringList audit = AuditTexts();
+    QCOMPARE(audit.size(), 1);
+    QVERIFY2(audit.first().startsWith(QStringLiteral("Restoring error: ")), qPrintable(audit.first()));
 }
 
 void TTestMaintain::aBackupWithoutChecksumIsRestoredOnlyOnYes()

@@ -339,10 +339,13 @@ namespace
         if (Kind() == TSqlDialectKind::skPostgreSQL) {
             EXPECT_EQ(sessions.size(), 2);
         }
+        int own = 0;
         for (const TSqlSession& session : sessions) {
             EXPECT_EQ(session.Login, facts.User);
             EXPECT_EQ(session.Host, facts.Host);
+            own += session.Own ? 1 : 0;
         }
+        EXPECT_EQ(own, 1);
     }
 
     TEST_P(TSqlDialectTest, TheOwnerHoldsEveryPermissionAndRole)

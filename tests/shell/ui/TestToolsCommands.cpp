@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "platform/base/SystemNames.h"
 #include "platform/sql/ScopedSqlConnection.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/DatabaseIniFile.h"
@@ -19,6 +20,8 @@
 #include "data/ConnectInteraction.h"
 #include "data/DatabaseBackups.h"
 #include "data/DatasetRoutines.h"
+#include "data/ProgramSession.h"
+#include "data/SqlUtilities.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -100,6 +103,7 @@ private slots:
     void sheetTypesWaitForTheSheetWindows();
     void sheetTypesReloadTheDefinitionsAfterwards();
     void maintenanceWaitsForTheOtherUsersToBeAccepted();
+    void maintenanceAsksAboutEachOtherSessionOfTheProgramByItsUser();
     void restoreOpensTheExaminations();
     void logOffNamesNoUserWhileTheLogOnWindowAsks();
 
@@ -145,6 +149,8 @@ void TTestToolsCommands::init()
     MakeSession(*FDatabase);
     QVERIFY(!FGlobals->ConnectAtStartup().has_value());
     QVERIFY(FGlobals->LoginUser(false));
+    // The test's own connection is one more of this run of the program, not somebody else's session.
+    FDatabase->Dialect().SetApplicationName(db, SqlApplicationName());
     FWindow = std::make_unique<TfrmOSCEMain>();
     SetMainWindowPort(FWindow.get());
     FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
@@ -462,6 +468,46 @@ namespace
         }
     };
 
+    // Notes the people each "Logged In Users" question lists and answers it.
+    class TLoggedInUsersWatch final : public QObject
+    {
+    public:
+        explicit TLoggedInUsersWatch(bool answerYes)
+            : FAnswerYes(answerYes)
+        {
+            qApp->installEventFilter(this);
+        }
+
+        ~TLoggedInUsersWatch() override
+        {
+            qApp->removeEventFilter(this);
+        }
+
+        QList<QStringList> Asked;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (auto* dialog = qobject_cast<TfrmLoggedInUsers*>(watched); dialog && event->type() == QEvent::Show) {
+                Asked.append(dialog->Users());
+                QTimer::singleShot(0, dialog, FAnswerYes ? &QDialog::accept : &QDialog::reject);
+            }
+            return false;
+        }
+
+    private:
+        bool FAnswerYes = false;
+    };
+
+    // Runs Remove Locks in the next maintenance window.
+    void RemoveLocksWhenShown()
+    {
+        TestSupport::WhenShown<TfrmMaintain>([](TfrmMaintain& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("cbRemoveLocks"))->setChecked(true);
+            QTest::mouseClick(dialog.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+        });
+    }
+
     // The examination list as far as the main window needs one to show.
     class TExamsStandIn final : public TfrmBaseChild
     {
@@ -477,6 +523,8 @@ void TTestToolsCommands::maintenanceWaitsForTheOtherUsersToBeAccepted()
     if (kind == TSqlDialectKind::skPostgreSQL) {
         other = std::make_unique<TestSupport::TPostgresRole>(QStringLiteral("vt_other"));
         otherSession = std::make_unique<TScopedSqlConnection>(OpenSqlConnection(other->Params(FDatabase->Params())));
+        // Opened here, it took this run's name: it stands for somebody else's program.
+        FDatabase->Dialect().SetApplicationName(otherSession->Db(), QStringLiteral("psql"));
     }
     const bool asked = kind == TSqlDialectKind::skPostgreSQL;
     for (const bool accept : {false, true}) {
@@ -493,6 +541,75 @@ void TTestToolsCommands::maintenanceWaitsForTheOtherUsersToBeAccepted()
         QCOMPARE(watch.Shown, accept || !asked ? 1 : 0);
     }
     otherSession.reset();
+}
+
+// Every session of the program on a server uses the data link's one log-in, and those of one computer share the
+// host: each names the user logged on in it, and maintenance asks as soon as one other session is connected, listing
+// it by that user (and any session not of the program by its log-in and host). SQLite has nobody else to ask about.
+void TTestToolsCommands::maintenanceAsksAboutEachOtherSessionOfTheProgramByItsUser()
+{
+    QFETCH_GLOBAL(TSqlDialectKind, kind);
+    QSqlDatabase& db = FDatabase->Db();
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        // The program's connections took the name of the administrator logged on at this computer.
+        for (QSqlDatabase connection : {FMain->Database(), FBank->Database()}) {
+            const std::optional<TProgramSession> session = ProgramSessionOf(
+                SqlScalar(connection, QStringLiteral("SELECT current_setting('application_name')")).toString());
+            QVERIFY(session.has_value());
+            QCOMPARE(session->Run, ThisProgramRun());
+            QCOMPARE(session->UserName, QStringLiteral("Administrator"));
+            QCOMPARE(session->Computer, SystemComputerName());
+        }
+    }
+    const auto lock = [this](QSqlDatabase& by, const QString& examiner, const QString& user) {
+        ExecSql(by,
+                QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES ('examiners', ?, ?, ?)"),
+                {examiner, user, FDatabase->Dialect().DateTimeValue(QDateTime::currentDateTime())});
+    };
+    const auto locks = [&db] { return SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(); };
+
+    // Alone: nobody to ask about.
+    lock(db, QStringLiteral("7_1"), QStringLiteral("Administrator"));
+    {
+        TLoggedInUsersWatch watch(false);
+        RemoveLocksWhenShown();
+        Trigger(actToolsMaintain);
+        QCOMPARE(watch.Asked.size(), 0);
+        QCOMPARE(locks(), 0);
+    }
+    if (kind == TSqlDialectKind::skSQLite) {
+        return;
+    }
+
+    // Clerk edits examiner 7_1 in another session of the program, on the same log-in from the same computer;
+    // a session that is not the program's runs beside it.
+    QSqlDatabase clerk = FDatabase->OpenConnection();
+    FDatabase->Dialect().SetApplicationName(
+        clerk,
+        ProgramSessionName({QStringLiteral("0badcafe"), QStringLiteral("Clerk"), QStringLiteral("exam-office-2")}));
+    TestSupport::TPostgresRole role(QStringLiteral("vt_dba"));
+    TScopedSqlConnection tool(OpenSqlConnection(role.Params(FDatabase->Params())));
+    QSqlDatabase toolDb = tool.Db();
+    FDatabase->Dialect().SetApplicationName(toolDb, QStringLiteral("psql"));
+    lock(clerk, QStringLiteral("7_1"), QStringLiteral("Clerk"));
+    lock(db, QStringLiteral("7_2"), QStringLiteral("Administrator"));
+    const QStringList expected {QStringLiteral("Clerk on exam-office-2"),
+                                role.Name() + QStringLiteral(" on ") + GetCurrentHost(toolDb)};
+    {
+        TLoggedInUsersWatch watch(false);
+        TMaintainWatch maintain;
+        Trigger(actToolsMaintain);
+        QCOMPARE(watch.Asked, QList<QStringList> {expected});
+        QCOMPARE(maintain.Shown, 0);
+        QCOMPARE(locks(), 2);
+    }
+    {
+        TLoggedInUsersWatch watch(true);
+        RemoveLocksWhenShown();
+        Trigger(actToolsMaintain);
+        QCOMPARE(watch.Asked, QList<QStringList> {expected});
+        QCOMPARE(locks(), 0);
+    }
 }
 
 void TTestToolsCommands::restoreOpensTheExaminations()
@@ -525,6 +642,15 @@ void TTestToolsCommands::restoreOpensTheExaminations()
     QSqlDatabase main = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
     QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
              QStringLiteral("Finals"));
+    // Connected again, the session names the user logged on again to the other sessions.
+    QFETCH_GLOBAL(TSqlDialectKind, kind);
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        const std::optional<TProgramSession> named =
+            ProgramSessionOf(SqlScalar(main, QStringLiteral("SELECT current_setting('application_name')")).toString());
+        QVERIFY(named.has_value());
+        QCOMPARE(named->Run, ThisProgramRun());
+        QCOMPARE(named->UserName, QStringLiteral("Administrator"));
+    }
     // The session read its settings again from the restored database, and the examinations are shown.
     QCOMPARE(FGlobals->ExamSettings().ExamLabel, QStringLiteral("OSCE"));
     QCOMPARE(FWindow->CurrentChild(), exams);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "data/ProgramSession.h"
+#include "tests/support/DialectTest.h"
+
+namespace
+{
+    struct TNameCase
+    {
+        const char* Title;
+        QString UserName;
+        QString Computer;
+        // What the name tells back: the names cut to whole characters where the name would pass 63 bytes.
+        QString ToldUserName;
+        QString ToldComputer;
+    };
+
+    QList<TNameCase> NameCases()
+    {
+        const QString grin = QStringLiteral("\U0001F600");
+        return {
+            {"plain", QStringLiteral("Clerk"), QStringLiteral("exam-office-2"), {}, {}},
+            {"separators and escapes", QStringLiteral("O'Neil / 100%"), QStringLiteral("pc;x='y'\\"), {}, {}},
+            {"letters beyond ASCII", QStringLiteral("Zoë Ångström"), QStringLiteral("Büro-3"), {}, {}},
+            {"long", QString(40, u'u'), QString(60, u'c'), QString(28, u'u'), QString(17, u'c')},
+            // "ë" takes 6 bytes encoded, "日" 9: four of one, two of the other fit.
+            {"long beyond ASCII", QString(20, u'ë'), QString(10, u'日'), QString(4, u'ë'), QString(2, u'日')},
+            // A character beyond the basic plane is never cut in half; a short computer name leaves the user more.
+            {"long beyond the basic plane", grin.repeated(10), QStringLiteral("pc"), grin.repeated(3), {}},
+        };
+    }
+
+    class TProgramSessionTest : public TestSupport::TDialectTest
+    {
+    };
+
+    // A session's name is printable ASCII within the 63 bytes the server keeps, and the server gives it back whole:
+    // the names read back as given, or cut to whole characters.
+    TEST_P(TProgramSessionTest, ANameReadsBackFromTheServerAsGiven)
+    {
+        QSqlDatabase other = Database().OpenConnection();
+        for (const TNameCase& row : NameCases()) {
+            SCOPED_TRACE(row.Title);
+            const TProgramSession session {QStringLiteral("0badcafe"), row.UserName, row.Computer};
+            const QString name = ProgramSessionName(session);
+            EXPECT_LE(name.toUtf8().size(), 63) << name.toStdString();
+            for (const QChar c : name) {
+                EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7f) << name.toStdString();
+            }
+            Dialect().SetApplicationName(other, name);
+            QString stored = name;
+            if (Kind() == TSqlDialectKind::skPostgreSQL) {
+                stored.clear();
+                for (const TSqlSession& listed : Dialect().ConnectedSessions(Db())) {
+                    if (!listed.Own) {
+                        stored = listed.Application;
+                    }
+                }
+                EXPECT_EQ(stored, name);
+            }
+            const std::optional<TProgramSession> told = ProgramSessionOf(stored);
+            ASSERT_TRUE(told.has_value());
+            EXPECT_EQ(told->Run, session.Run);
+            EXPECT_EQ(told->UserName, row.ToldUserName.isNull() ? row.UserName : row.ToldUserName);
+            EXPECT_EQ(told->Computer, row.ToldComputer.isNull() ? row.Computer : row.ToldComputer);
+        }
+    }
+
+    VT_INSTANTIATE_DIALECT_TESTS(TProgramSessionTest);
+
+    TEST(ProgramSession, NamesThisProgramDidNotMakeStandForNoSession)
+    {
+        for (const char* name : {"",
+                                 "Vantrel",
+                                 "psql",
+                                 "pg_dump",
+                                 "Vantrel/0badcafe/Clerk",
+                                 "Vantrel/0badcafe/Clerk/pc/more",
+                                 "Vantrel/nothex!!/Clerk/pc",
+                                 "Vantrel/0bad/Clerk/pc",
+                                 "Other/0badcafe/Clerk/pc"}) {
+            EXPECT_FALSE(ProgramSessionOf(QString::fromUtf8(name)).has_value()) << name;
+        }
+        EXPECT_EQ(ThisProgramRun(), ThisProgramRun());
+        EXPECT_TRUE(ProgramSessionOf(ProgramSessionName({ThisProgramRun(), QStringLiteral("a"), QStringLiteral("b")}))
+                        .has_value());
+    }
+} // namespace
