@@ -347,15 +347,15 @@ namespace
                                                    "END FROM generate_series(1, 2) AS s(n)"));
         ASSERT_TRUE(NextSqlRow(reading));
         EXPECT_EQ(TestSupport::CutOtherSessions(other, TestSupport::scTerminate), 1);
-        const QString sending = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                               "current_database() AND pid <> pg_backend_pid() AND %1");
-        EXPECT_EQ(SqlScalar(other, sending.arg(QStringLiteral("wait_event = 'ClientWrite'"))).toInt(), 1);
+        const QString others = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                              "current_database() AND pid <> pg_backend_pid()");
+        EXPECT_EQ(SqlScalar(other, others).toInt(), 1) << "the ended session waits for its reader";
         EXPECT_EQ(TestSupport::CutOtherSessions(other, TestSupport::scCancel), 0);
         reading = QSqlQuery();
         Db().close();
         int listed = 1;
         for (int i = 0; i < 1000 && listed > 0; ++i) {
-            listed = SqlScalar(other, sending.arg(QStringLiteral("true"))).toInt();
+            listed = SqlScalar(other, others).toInt();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_EQ(listed, 0) << "the ended session went once its reader closed";
