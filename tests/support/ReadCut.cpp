@@ -1,7 +1,9 @@
 #include "tests/support/ReadCut.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
+#include <tuple>
 
 #include <QFile>
 #include <QSqlError>
@@ -20,21 +22,88 @@ namespace TestSupport
 
     namespace
     {
-        // pg_terminate_backend returns once the signal is sent, before the backend has gone: a session ended here
-        // would still be listed, and ended again, by the next cut. Waits (ten seconds at most) until none is listed.
-        void WaitUntilGone(QSqlDatabase& from, const QList<int>& pids)
+        // A session as the server lists it: its process and when that began, so that a process number given again
+        // to a later session is not taken for the one it was.
+        struct TSessionId
+        {
+            int Pid = 0;
+            QString Start;
+
+            bool operator<(const TSessionId& other) const
+            {
+                return std::tie(Pid, Start) < std::tie(other.Pid, other.Start);
+            }
+        };
+
+        // The sessions ended here that the server still listed when the cut returned: a later cut neither cuts nor
+        // counts them again.
+        std::set<TSessionId>& EndedSessions()
+        {
+            static std::set<TSessionId> ended;
+            return ended;
+        }
+
+        QString CutSql(TSessionCut cut)
+        {
+            return cut == scCancel ? QStringLiteral("SELECT pg_cancel_backend(?)")
+                                   : QStringLiteral("SELECT pg_terminate_backend(?)");
+        }
+
+        // pg_terminate_backend returns once the signal is sent, before the backend has gone. Waits (ten seconds at
+        // most) until each ended session is gone or waits to send to its client, and returns those still listed. A
+        // backend that meets the signal between two writes sends its last message before it goes; when its client
+        // is the caller, who holds the socket unread while it cuts, that message waits until the caller reads or
+        // closes the socket, which it can do only once the cut has returned.
+        QList<TSessionId> WaitUntilGoneOrSending(QSqlDatabase& from, const QList<TSessionId>& ended)
         {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            for (const int pid : pids) {
-                while (SqlScalar(from, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid})
+            for (const TSessionId& session : ended) {
+                while (SqlScalar(from,
+                                 QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND "
+                                                "COALESCE(wait_event, '') <> 'ClientWrite'"),
+                                 {session.Pid})
                            .toInt()
                        > 0) {
                     if (std::chrono::steady_clock::now() > deadline) {
-                        throw ESqlError(QStringLiteral("Session %1 was not gone after ten seconds").arg(pid));
+                        throw ESqlError(
+                            QStringLiteral("Session %1 was neither gone nor sending to its client after ten seconds")
+                                .arg(session.Pid));
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             }
+            QList<TSessionId> listed;
+            for (const TSessionId& session : ended) {
+                if (SqlScalar(from,
+                              QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND "
+                                             "backend_start::text = ?"),
+                              {session.Pid, session.Start})
+                        .toInt()
+                    > 0) {
+                    listed << session;
+                }
+            }
+            return listed;
+        }
+
+        // Cuts the sessions, skipping those ended here before; returns how many it cut.
+        int Cut(QSqlDatabase& from, const QList<TSessionId>& sessions, TSessionCut cut)
+        {
+            QList<TSessionId> ended;
+            for (const TSessionId& session : sessions) {
+                if (EndedSessions().contains(session)) {
+                    continue;
+                }
+                if (SqlScalar(from, CutSql(cut), {session.Pid}).toBool()) {
+                    ended << session;
+                }
+            }
+            if (cut == scTerminate) {
+                for (const TSessionId& session : WaitUntilGoneOrSending(from, ended)) {
+                    EndedSessions().insert(session);
+                }
+            }
+            return int(ended.size());
         }
     } // namespace
 
@@ -42,35 +111,23 @@ namespace TestSupport
     {
         // The sessions are found first and cut one by one: in one statement the server may call the cutting
         // function before its other conditions, on every session, its own too.
-        QList<int> pids;
-        QSqlQuery sessions = ExecSql(from,
-                                     QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
-                                                    "current_database() AND pid <> pg_backend_pid()"));
-        while (NextSqlRow(sessions)) {
-            pids << sessions.value(0).toInt();
+        QList<TSessionId> sessions;
+        QSqlQuery listed = ExecSql(from,
+                                   QStringLiteral("SELECT pid, backend_start::text FROM pg_stat_activity WHERE "
+                                                  "datname = current_database() AND pid <> pg_backend_pid()"));
+        while (NextSqlRow(listed)) {
+            sessions << TSessionId {listed.value(0).toInt(), listed.value(1).toString()};
         }
-        const QString sql = cut == scCancel ? QStringLiteral("SELECT pg_cancel_backend(?)")
-                                            : QStringLiteral("SELECT pg_terminate_backend(?)");
-        int count = 0;
-        for (const int pid : std::as_const(pids)) {
-            count += SqlScalar(from, sql, {pid}).toBool() ? 1 : 0;
-        }
-        if (cut == scTerminate) {
-            WaitUntilGone(from, pids);
-        }
-        return count;
+        return Cut(from, sessions, cut);
     }
 
     bool CutSessionOf(QSqlDatabase& of, QSqlDatabase& from, TSessionCut cut)
     {
         const int pid = SqlScalar(of, QStringLiteral("SELECT pg_backend_pid()")).toInt();
-        const QString sql = cut == scCancel ? QStringLiteral("SELECT pg_cancel_backend(?)")
-                                            : QStringLiteral("SELECT pg_terminate_backend(?)");
-        const bool cutOne = SqlScalar(from, sql, {pid}).toBool();
-        if (cut == scTerminate) {
-            WaitUntilGone(from, {pid});
-        }
-        return cutOne;
+        const QString start =
+            SqlScalar(from, QStringLiteral("SELECT backend_start::text FROM pg_stat_activity WHERE pid = ?"), {pid})
+                .toString();
+        return Cut(from, {TSessionId {pid, start}}, cut) == 1;
     }
 
     TLongReadCutter::TLongReadCutter(const TSqlConnectionParams& params, TSessionCut cut)
@@ -103,8 +160,7 @@ namespace TestSupport
         const QString name = QStringLiteral("vt_long_read_cutter_%1").arg(++counter);
         try {
             QSqlDatabase db = SqlDialect(params.Kind).Open(params, name);
-            const QString function = cut == scCancel ? QStringLiteral("SELECT pg_cancel_backend(?)")
-                                                     : QStringLiteral("SELECT pg_terminate_backend(?)");
+            const QString function = CutSql(cut);
             while (!FStop && !FCut) {
                 const QVariant pid = SqlScalar(db,
                                                QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "

@@ -22,7 +22,9 @@ namespace TestSupport
     QString SessionCutName(TSessionCut cut);
 
     // Cuts every other session of the database that `from` is connected to, from that session; returns how many it
-    // cut. A test's database is its own, so these are the reads of the test.
+    // cut. A test's database is its own, so these are the reads of the test. A session ended here has gone when this
+    // returns, or waits to send its last message to its client, which may be the caller: it goes once the caller
+    // reads or closes that connection, and no later cut ends or counts it again.
     int CutOtherSessions(QSqlDatabase& from, TSessionCut cut);
 
     // Cuts the session of the connection `of` from the connection `from`, on the same database; whether it was cut.

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -328,6 +329,38 @@ namespace
                 EXPECT_EQ(all, RowCount());
             }
         }
+    }
+
+    // A session ended while it sends the reader more than the socket holds, the reader waiting in the cut: the cut
+    // returns rather than wait for the session to go, which it does only once the reader closes the connection; a
+    // later cut neither ends nor counts it again.
+    TEST_P(TReadCutShortTest, ASessionEndedWhileTheCallerHoldsItsRowsUnreadGoesOnceClosed)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "A SQLite file has no server session to end";
+        }
+        QSqlDatabase other = Database().OpenConnection();
+        // The second row fails with a message that quotes megabytes: the server sends it with interrupts held, so
+        // the ended session cannot go before the reader takes it or closes.
+        QSqlQuery reading = ExecSql(Db(),
+                                    QStringLiteral("SELECT CASE WHEN n = 1 THEN 1 ELSE repeat('x', 2000000 * n)::int "
+                                                   "END FROM generate_series(1, 2) AS s(n)"));
+        ASSERT_TRUE(NextSqlRow(reading));
+        EXPECT_EQ(TestSupport::CutOtherSessions(other, TestSupport::scTerminate), 1);
+        const QString others = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                              "current_database() AND pid <> pg_backend_pid()");
+        EXPECT_EQ(SqlScalar(other, others).toInt(), 1) << "the ended session waits for its reader";
+        EXPECT_EQ(TestSupport::CutOtherSessions(other, TestSupport::scCancel), 0);
+        reading = QSqlQuery();
+        Db().close();
+        int listed = 1;
+        for (int i = 0; i < 1000 && listed > 0; ++i) {
+            listed = SqlScalar(other, others).toInt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(listed, 0) << "the ended session went once its reader closed";
+        ASSERT_TRUE(Db().open()) << Db().lastError().text().toStdString();
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT 1")).toInt(), 1);
     }
 
     // A damaged page of a SQLite file, met part-way through a read, raises on every read path.
