@@ -13,30 +13,14 @@
 #include <QTimer>
 
 #include "platform/sql/SqlExec.h"
-#include "foundation/DatabaseIniFile.h"
-#include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/frmPleaseWait.h"
-#include "data/UpgradeDatabase.h"
-#include "data/dmOSCECandData.h"
-#include "data/dmOSCEData.h"
-#include "data/twExamTable.h"
-#include "model/Globals.h"
-#include "model/MainWindowPort.h"
-#include "model/SessionInteraction.h"
-#include "model/ui/SessionDialogs.h"
-#include "shell/ui/Action.h"
-#include "shell/ui/ActionRegistry.h"
-#include "shell/ui/frmCandChild.h"
-#include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmFieldMap.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmQuestionNew.h"
-#include "shell/ui/frmStationChild.h"
-#include "tests/model/SessionFixture.h"
+#include "tests/shell/ui/LostConnectionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
@@ -76,7 +60,7 @@ namespace
 
 Q_DECLARE_METATYPE(TLostCommandCase)
 
-class TTestCommandsOverALostConnection : public QObject, protected TSessionFixture
+class TTestCommandsOverALostConnection : public QObject, protected TLostConnectionFixture
 {
     Q_OBJECT
 
@@ -88,8 +72,6 @@ private slots:
     void theProgramGoesOnAndTheNextCommandWorks();
 
 private:
-    void Trigger(TActionId id);
-    void ShowView(TActionId view, const QList<int>& selected);
     // Answers each window the command opens: the lost connection with Reconnect, a question with its Yes (or OK),
     // a file picker with the list, any other dialog filled in and confirmed.
     void AnswerWindows(const TLostCommandCase& row);
@@ -98,16 +80,7 @@ private:
     void CutAtRow(const QString& table, int row);
     // The rows the lists show, as stored.
     QString Stored();
-    int StoredRows(TActionId view);
-    int ListedRows(TActionId view);
 
-    TSessionDialogs FSessionDialogs;
-    std::unique_ptr<TestSupport::TTempHome> FHome;
-    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TfrmOSCEMain> FWindow;
-    QPointer<TfrmExamChild> FExams;
-    QPointer<TfrmStationChild> FStations;
-    QPointer<TfrmCandChild> FCands;
     QStringList FBoxes;
     QStringList FDialogs;
     QPointer<QObject> FAnswering;
@@ -118,70 +91,9 @@ void TTestCommandsOverALostConnection::init()
     if (!TestSupport::PostgresServer()) {
         QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
     }
-    TMessageBox::SetNextAnswers({});
-    TMessageBox::ResetCounters();
     FBoxes.clear();
     FDialogs.clear();
-    FHome = std::make_unique<TestSupport::TTempHome>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skPostgreSQL);
-    QSqlDatabase& db = FDatabase->Db();
-    QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
-    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
-    for (int number = 1; number <= 3; ++number) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle, linkedstn) "
-                               "VALUES (7, ?, 1, 0, ?, 3, 'N')"),
-                {number, QStringLiteral("S%1").arg(number)});
-    }
-    for (int ref = 1; ref <= 4; ++ref) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, examday, session, circuit, "
-                               "startstn, printed) VALUES (7, ?, ?, ?, '(not used)', '(not used)', '(not used)', -1, "
-                               "0)"),
-                {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Person %1").arg(ref)});
-    }
-    for (int ref = 1; ref <= 2; ++ref) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO examiners (examno, candref, candno, candname, startstn) "
-                               "VALUES (7, ?, ?, ?, 1)"),
-                {ref, QStringLiteral("E%1").arg(ref), QStringLiteral("Examiner %1").arg(ref)});
-    }
-    // Log-on switched off: the administrator is taken without a box.
-    TDatabaseIniFile ini(db);
-    ini.ChangeRoot(GetProductName(), true);
-    ini.WriteString(QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
-    ini.UpdateFile();
-    MakeSession(*FDatabase);
-    QVERIFY(!FGlobals->ConnectAtStartup().has_value());
-    QVERIFY(FGlobals->LoginUser(false));
-    FGlobals->SetCurrentExam(7);
-    // The audit log's window.
-    SetSessionInteraction(&FSessionDialogs);
-    FWindow = std::make_unique<TfrmOSCEMain>();
-    SetMainWindowPort(FWindow.get());
-    FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
-    FStations = new TfrmStationChild;
-    FStations->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvStations, FStations, [this] {
-        FStations->SetMainWindow(FWindow.get());
-        FStations->SetStationTable(&TdmOSCEData::Instance()->dsStation());
-        FStations->SetExam(FWindow->CurrentExamObject());
-    });
-    FCands = new TfrmCandChild;
-    FCands->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvCandidates, FCands, [this] {
-        FCands->SetMainWindow(FWindow.get());
-        FCands->SetExam(FWindow->CurrentExamObject());
-        FCands->SetExaminers(FWindow->Examiners());
-    });
-    FExams = new TfrmExamChild;
-    FExams->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvExams, FExams, [this] { FExams->SetMainWindow(FWindow.get()); });
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
-    Trigger(actViewExams);
-    QVERIFY2(FExams->isVisible(), qPrintable(TMessageBox::LastText()));
-    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QVERIFY(OpenMainWindow({.Stations = 3, .Candidates = 4, .Examiners = 2}));
 }
 
 void TTestCommandsOverALostConnection::cleanup()
@@ -189,38 +101,7 @@ void TTestCommandsOverALostConnection::cleanup()
     // A row that failed may leave the connection lost: the windows say so once more as they go.
     TMessageBox::SetNextAnswers(QList<QMessageBox::StandardButton>(4, QMessageBox::Close));
     delete FAnswering.data();
-    SetSessionInteraction(nullptr);
-    SetMainWindowPort(nullptr);
-    FWindow.reset();
-    CloseSession();
-    FDatabase.reset();
-    FHome.reset();
-}
-
-void TTestCommandsOverALostConnection::Trigger(TActionId id)
-{
-    TAction* action = FWindow->Actions().Action(id);
-    QVERIFY2(action->HasHandler(), qPrintable(action->objectName()));
-    action->setEnabled(true);
-    action->trigger();
-}
-
-void TTestCommandsOverALostConnection::ShowView(TActionId view, const QList<int>& selected)
-{
-    Trigger(view);
-    QCOMPARE(ListedRows(view), StoredRows(view));
-    if (view == actViewStations) {
-        // The first station is the one the commands act on.
-        auto* grid = FStations->findChild<TTwDBGrid*>(QStringLiteral("dbgStations"));
-        grid->selectRow(0);
-    } else if (view == actViewCands || view == actViewExaminers) {
-        auto* grid = FCands->findChild<TTwDBGrid*>(QStringLiteral("dbgCands"));
-        grid->clearSelection();
-        for (const int row : selected) {
-            grid->selectionModel()->select(grid->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    CloseMainWindow();
 }
 
 void TTestCommandsOverALostConnection::AnswerWindows(const TLostCommandCase& row)
@@ -348,29 +229,6 @@ QString TTestCommandsOverALostConnection::Stored()
             + u'\n';
     }
     return rows;
-}
-
-int TTestCommandsOverALostConnection::StoredRows(TActionId view)
-{
-    const QString sql = view == actViewStations    ? QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 7")
-                        : view == actViewCands     ? QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 7")
-                        : view == actViewExaminers ? QStringLiteral("SELECT COUNT(*) FROM examiners WHERE examno = 7")
-                                                   : QStringLiteral("SELECT COUNT(*) FROM exams WHERE version = -1");
-    return SqlScalar(FDatabase->Db(), sql).toInt();
-}
-
-int TTestCommandsOverALostConnection::ListedRows(TActionId view)
-{
-    switch (view) {
-    case actViewStations:
-        return FStations->isVisible() ? TdmOSCEData::Instance()->dsStation().RecordCount() : -1;
-    case actViewCands:
-        return FCands->isVisible() ? FCand->dsCand().RecordCount() : -1;
-    case actViewExaminers:
-        return FCands->isVisible() ? FCand->dsExaminer().RecordCount() : -1;
-    default:
-        return FExams->isVisible() ? FExams->DataSet()->RecordCount() : -1;
-    }
 }
 
 void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks_data()

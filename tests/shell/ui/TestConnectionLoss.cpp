@@ -5,31 +5,19 @@
 #include <QTimer>
 
 #include "platform/sql/SqlExec.h"
-#include "foundation/DatabaseIniFile.h"
-#include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/TwDBGrid.h"
-#include "data/UpgradeDatabase.h"
-#include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/Globals.h"
-#include "model/MainWindowPort.h"
-#include "shell/ui/Action.h"
-#include "shell/ui/ActionRegistry.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/SessionFacts.h"
-#include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmCandEdit.h"
-#include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamChild.h"
-#include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmOptions.h"
-#include "tests/model/SessionFixture.h"
+#include "tests/shell/ui/LostConnectionFixture.h"
 #include "tests/support/QtTestMain.h"
-#include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
 
 namespace
@@ -51,7 +39,7 @@ namespace
 // and candidate list, whose session another session ends: the next command says that the connection was lost and
 // offers Reconnect, which connects and logs on again; the command that failed is not run again, and what it was
 // writing is stored whole or not at all.
-class TTestConnectionLoss : public QObject, protected TSessionFixture
+class TTestConnectionLoss : public QObject, protected TLostConnectionFixture
 {
     Q_OBJECT
 
@@ -68,19 +56,9 @@ private slots:
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton();
 
 private:
-    void Trigger(TActionId id);
     // Shows the candidates of examination 7 and selects the rows given.
     void ShowCandidates(const QList<int>& selected = {});
-    // Ends the session of the program's main connection from the test's own.
-    void EndProgramSession();
     int StoredCandidates();
-    QSqlDatabase MainDb() const;
-
-    std::unique_ptr<TestSupport::TTempHome> FHome;
-    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TfrmOSCEMain> FWindow;
-    QPointer<TfrmExamChild> FExams;
-    QPointer<TfrmCandChild> FCands;
 };
 
 void TTestConnectionLoss::init()
@@ -88,92 +66,23 @@ void TTestConnectionLoss::init()
     if (!TestSupport::PostgresServer()) {
         QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
     }
-    TMessageBox::SetNextAnswers({});
-    TMessageBox::ResetCounters();
-    FHome = std::make_unique<TestSupport::TTempHome>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skPostgreSQL);
-    QSqlDatabase& db = FDatabase->Db();
-    QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
-    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
-    for (int ref = 1; ref <= 3; ++ref) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, examday, session, circuit, "
-                               "startstn, printed) VALUES (7, ?, ?, ?, '(not used)', '(not used)', '(not used)', -1, "
-                               "0)"),
-                {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Person %1").arg(ref)});
-    }
-    // Log-on switched off: the administrator is taken without a box.
-    TDatabaseIniFile ini(db);
-    ini.ChangeRoot(GetProductName(), true);
-    ini.WriteString(QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
-    ini.UpdateFile();
-    MakeSession(*FDatabase);
-    QVERIFY(!FGlobals->ConnectAtStartup().has_value());
-    QVERIFY(FGlobals->LoginUser(false));
-    FGlobals->SetCurrentExam(7);
-    FWindow = std::make_unique<TfrmOSCEMain>();
-    SetMainWindowPort(FWindow.get());
-    FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
-    FExams = new TfrmExamChild;
-    FExams->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvExams, FExams, [this] { FExams->SetMainWindow(FWindow.get()); });
-    FCands = new TfrmCandChild;
-    FCands->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvCandidates, FCands, [this] {
-        FCands->SetMainWindow(FWindow.get());
-        FCands->SetExam(FWindow->CurrentExamObject());
-        FCands->SetExaminers(FWindow->Examiners());
-    });
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
-    Trigger(actViewExams);
-    QVERIFY2(FExams->isVisible(), qPrintable(TMessageBox::LastText()));
-    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QVERIFY(OpenMainWindow({.Candidates = 3}));
 }
 
 void TTestConnectionLoss::cleanup()
 {
-    SetMainWindowPort(nullptr);
-    FWindow.reset();
-    CloseSession();
-    FDatabase.reset();
-    FHome.reset();
-}
-
-void TTestConnectionLoss::Trigger(TActionId id)
-{
-    TAction* action = FWindow->Actions().Action(id);
-    QVERIFY(action->HasHandler());
-    action->setEnabled(true);
-    action->trigger();
+    CloseMainWindow();
 }
 
 void TTestConnectionLoss::ShowCandidates(const QList<int>& selected)
 {
-    Trigger(actViewCands);
-    QVERIFY2(FCands->isVisible(), qPrintable(TMessageBox::LastText()));
+    ShowView(actViewCands, selected);
     QCOMPARE(FCand->dsCand().RecordCount(), 3);
-    auto* grid = FCands->findChild<TTwDBGrid*>(QStringLiteral("dbgCands"));
-    grid->clearSelection();
-    for (const int row : selected) {
-        grid->selectionModel()->select(grid->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-}
-
-void TTestConnectionLoss::EndProgramSession()
-{
-    QVERIFY(TestSupport::CutOtherSessions(FDatabase->Db(), TestSupport::scTerminate) >= 1);
 }
 
 int TTestConnectionLoss::StoredCandidates()
 {
-    return SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 7")).toInt();
-}
-
-QSqlDatabase TTestConnectionLoss::MainDb() const
-{
-    return QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
+    return StoredRows(actViewCands);
 }
 
 void TTestConnectionLoss::aSessionEndedBetweenCommandsIsSaidAndMadeAgain()
@@ -253,7 +162,8 @@ void TTestConnectionLoss::aSessionEndedDuringADeletionStoresNoneOfIt()
     ShowCandidates({0});
     TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
     Trigger(actCandsDelete);
-    QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("Deleting aborted.")), qPrintable(TMessageBox::LastText()));
+    QVERIFY2(TMessageBox::LastText().startsWith(QStringLiteral("Deleting aborted.")),
+             qPrintable(TMessageBox::LastText()));
     QVERIFY2(TMessageBox::LastText().contains(QStringLiteral("is being edited by %1.").arg(SessionUserName())),
              qPrintable(TMessageBox::LastText()));
     QVERIFY(TMessageBox::LastText().contains(wayOn));
