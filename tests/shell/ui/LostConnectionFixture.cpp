@@ -1,5 +1,6 @@
 #include "tests/shell/ui/LostConnectionFixture.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include "platform/sql/SqlExec.h"
@@ -11,7 +12,9 @@
 #include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
+#include "data/dmUser.h"
 #include "data/twExamTable.h"
+#include "data/ui/frmUserChild.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "shell/ui/Action.h"
@@ -42,7 +45,9 @@ bool TLostConnectionFixture::OpenMainWindow(const TLostConnectionRows& rows)
         QTest::qFail("The database was not made.", __FILE__, __LINE__);
         return false;
     }
-    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
+    ExecSql(db,
+            QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, ?, 'Finals')"),
+            {rows.ExamStatus});
     for (int number = 1; number <= rows.Stations; ++number) {
         ExecSql(db,
                 QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle, linkedstn) "
@@ -91,6 +96,19 @@ bool TLostConnectionFixture::OpenMainWindow(const TLostConnectionRows& rows)
         FCands->SetExam(FWindow->CurrentExamObject());
         FCands->SetExaminers(FWindow->Examiners());
     });
+    // As the program registers it: the session's user, the user table and the main window's commands.
+    FUsersView = new TfrmUserChild;
+    FUsersView->setParent(FWindow.get(), Qt::Widget);
+    FWindow->SetChild(TfrmOSCEMain::cvUsers, FUsersView, [this] {
+        FUsersView->SetCurrentUser(&FGlobals->User());
+        FUsersView->SetUserTable(&FUsers->dsADOUser());
+        FUsersView->SetNewUserAction(FWindow->Actions().Action(actUserAdd));
+        FUsersView->SetEditUserAction(FWindow->Actions().Action(actUserEdit));
+        FUsersView->SetDeleteUserAction(FWindow->Actions().Action(actUserDelete));
+        FUsersView->SetUserToolbar(FWindow->UsersToolBar());
+        FUsersView->SetUserMenu(FWindow->UsersMenu());
+        FUsersView->SetDocked(true);
+    });
     FExams = new TfrmExamChild;
     FExams->setParent(FWindow.get(), Qt::Widget);
     FWindow->SetChild(TfrmOSCEMain::cvExams, FExams, [this] { FExams->SetMainWindow(FWindow.get()); });
@@ -111,6 +129,9 @@ bool TLostConnectionFixture::OpenMainWindow(const TLostConnectionRows& rows)
 
 void TLostConnectionFixture::CloseMainWindow()
 {
+    // A test that leaves the connection lost: the windows say so once more as they go, storing what they keep.
+    TMessageBox::SetNextAnswers(QList<QMessageBox::StandardButton>(4, QMessageBox::Close));
+    const auto answered = qScopeGuard([] { TMessageBox::SetNextAnswers({}); });
     SetSessionInteraction(nullptr);
     SetMainWindowPort(nullptr);
     FWindow.reset();
@@ -153,6 +174,7 @@ int TLostConnectionFixture::StoredRows(TActionId view)
     const QString sql = view == actViewStations    ? QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 7")
                         : view == actViewCands     ? QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 7")
                         : view == actViewExaminers ? QStringLiteral("SELECT COUNT(*) FROM examiners WHERE examno = 7")
+                        : view == actViewUsers     ? QStringLiteral("SELECT COUNT(*) FROM admin")
                                                    : QStringLiteral("SELECT COUNT(*) FROM exams WHERE version = -1");
     return SqlScalar(FDatabase->Db(), sql).toInt();
 }
@@ -166,6 +188,8 @@ int TLostConnectionFixture::ListedRows(TActionId view)
         return FCands->isVisible() ? FCand->dsCand().RecordCount() : -1;
     case actViewExaminers:
         return FCands->isVisible() ? FCand->dsExaminer().RecordCount() : -1;
+    case actViewUsers:
+        return FUsersView->isVisible() ? FUsers->dsADOUser().RecordCount() : -1;
     default:
         return FExams->isVisible() ? FExams->DataSet()->RecordCount() : -1;
     }

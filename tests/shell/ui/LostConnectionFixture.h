@@ -14,23 +14,25 @@ class TfrmCandChild;
 class TfrmExamChild;
 class TfrmOSCEMain;
 class TfrmStationChild;
+class TfrmUserChild;
 
 namespace TestSupport
 {
     class TTempHome;
 } // namespace TestSupport
 
-// What examination 7 holds besides itself.
+// What examination 7 holds besides itself, and its status (an esInactive examination may be edited).
 struct TLostConnectionRows
 {
+    int ExamStatus = 0;
     int Stations = 0;
     int Candidates = 0;
     int Examiners = 0;
 };
 
-// The main window over a session on the PostgreSQL test server, with its examination, station and candidate lists,
-// whose session the test ends from its own: examination 7 "Finals" with the rows asked for, log-on switched off (the
-// administrator is taken without a box), the examinations shown. A test derives from it beside QObject, skips when
+// The main window over a session on the PostgreSQL test server, with its examination, station, candidate and user
+// lists, whose session the test ends from its own: examination 7 "Finals" with the rows asked for, log-on switched off
+// (the administrator is taken without a box), the examinations shown. A test derives from it beside QObject, skips when
 // no server runs, opens it in init and closes it in cleanup.
 class TLostConnectionFixture : protected TSessionFixture
 {
@@ -61,6 +63,7 @@ protected:
     QPointer<TfrmExamChild> FExams;
     QPointer<TfrmStationChild> FStations;
     QPointer<TfrmCandChild> FCands;
+    QPointer<TfrmUserChild> FUsersView;
 
 private:
     TSessionDialogs FSessionDialogs;

@@ -98,8 +98,6 @@ void TTestCommandsOverALostConnection::init()
 
 void TTestCommandsOverALostConnection::cleanup()
 {
-    // A row that failed may leave the connection lost: the windows say so once more as they go.
-    TMessageBox::SetNextAnswers(QList<QMessageBox::StandardButton>(4, QMessageBox::Close));
     delete FAnswering.data();
     CloseMainWindow();
 }
