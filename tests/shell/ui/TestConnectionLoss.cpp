@@ -15,6 +15,7 @@
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmOptions.h"
+#include "tests/shell/ui/BoxAnswers.h"
 #include "tests/shell/ui/LostConnectionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestDatabase.h"
@@ -54,6 +55,7 @@ private slots:
     void aCommandThatReadsAgainAtItsEndSaysItOnce();
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton_data();
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton();
+    void aWriteCutHalfWaySaysItOncePerClick();
 
 private:
     // Shows the candidates of examination 7 and selects the rows given.
@@ -297,6 +299,51 @@ void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton(
     QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
     // The next command works on the new connection.
     ShowCandidates();
+}
+
+// The session ends half way through Save as Template's write (the old template deleted, the new one not yet in):
+// the loss is said once for the click, whatever else of the command meets it as it unwinds, and the next click is
+// answered anew.
+void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
+{
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("UPDATE exams SET status = ? WHERE examno = 7"), {int(esInactive)});
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (0, -1, 0, 'Template')"));
+    FExams->DataSet()->Refresh();
+    ExecSql(db, QStringLiteral("CREATE SEQUENCE rows_written MINVALUE 0 START 0"));
+    ExecSql(db,
+            QStringLiteral("CREATE FUNCTION end_session_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF nextval('rows_written') = 1 THEN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
+                           "RETURN COALESCE(NEW, OLD); END $$"));
+    ExecSql(db,
+            QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT OR UPDATE OR DELETE ON exams FOR EACH ROW "
+                           "EXECUTE FUNCTION end_session_part_way()"));
+    // The boxes are shown as the user sees them, each in its own loop, and answered there: the question with Yes,
+    // the loss with Close.
+    QStringList boxes;
+    TBoxAnswers answers([&boxes](QMessageBox& box) {
+        boxes << box.text();
+        return box.button(QMessageBox::Yes) != nullptr ? QMessageBox::Yes : QMessageBox::Close;
+    });
+    QList<int> lossesPerClick;
+    const auto click = [&](QDialog& dialog) {
+        const qsizetype before = boxes.size();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnSaveAsTemplate")), Qt::LeftButton);
+        QTest::qWait(200);
+        lossesPerClick << int(boxes.mid(before).count(LostText));
+    };
+    TestSupport::WhenShown<TfrmExamEdit>([&](TfrmExamEdit& dialog) {
+        QTimer::singleShot(0, &dialog, [&click, shown = &dialog] {
+            click(*shown);
+            click(*shown);
+            shown->reject();
+        });
+    });
+    Trigger(actExamEdit);
+    QCOMPARE(lossesPerClick, (QList<int> {1, 1}));
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT examname FROM exams WHERE examno = 0")).toString(),
+             QStringLiteral("Template"));
 }
 
 // An editor's button that meets the loss raises out of its slot, which the program's own application object says.
