@@ -15,6 +15,8 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/frmPleaseWait.h"
+#include "data/User.h"
+#include "model/Globals.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmFieldMap.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -82,6 +84,8 @@ private:
     QString Stored();
 
     QStringList FBoxes;
+    // What the lost connection's boxes gave as details.
+    QStringList FLossDetails;
     QStringList FDialogs;
     QPointer<QObject> FAnswering;
 };
@@ -92,8 +96,11 @@ void TTestCommandsOverALostConnection::init()
         QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
     }
     FBoxes.clear();
+    FLossDetails.clear();
     FDialogs.clear();
     QVERIFY(OpenMainWindow({.Stations = 3, .Candidates = 4, .Examiners = 2}));
+    // Log-on is switched off: the users are shown to one who may edit them.
+    FGlobals->User().fPrivileges.fCanEditUser = true;
 }
 
 void TTestCommandsOverALostConnection::cleanup()
@@ -142,6 +149,9 @@ void TTestCommandsOverALostConnection::Answer(QWidget* window, const TLostComman
 {
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
         FBoxes << box->text();
+        if (box->text() == LostConnectionBoxText) {
+            FLossDetails << box->detailedText();
+        }
         for (const QMessageBox::StandardButton answer : {QMessageBox::Retry, QMessageBox::Yes, QMessageBox::Ok}) {
             // Reconnect is offered only for the lost connection.
             if (QAbstractButton* button = box->button(answer);
@@ -240,6 +250,7 @@ void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks_da
         QTest::addRow("lost before: %s", name) << row;
     };
     lost("view examinations", actViewStations, actViewExams);
+    lost("view users", actViewExams, actViewUsers);
     lost("view stations", actViewExams, actViewStations);
     lost("view candidates", actViewExams, actViewCands);
     lost("view examiners", actViewExams, actViewExaminers);
@@ -317,6 +328,8 @@ void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks_da
         TLostCommandCase row = cut(actViewCands, actCandsDelete, {QStringLiteral("cands"), 1});
         row.Selected = {0, 1, 2};
         QTest::addRow("cut half way: delete candidates") << row;
+        row.Cut = {QStringLiteral("locks"), 1};
+        QTest::addRow("cut half way: delete candidates, taking their locks") << row;
     }
     QTest::addRow("cut half way: delete station, the next renumbered")
         << cut(actViewStations, actStationDelete, {QStringLiteral("osce"), 1});
@@ -358,6 +371,13 @@ void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks()
     const QString shown = QStringLiteral("boxes: %1; dialogs: %2").arg(FBoxes.join(u" / "), FDialogs.join(u", "));
     // Said once, as the lost connection; nothing of what the command wrote is stored.
     QVERIFY2(FBoxes.count(LostConnectionBoxText) == 1, qPrintable(shown));
+    // With what the server or libpq said as the session ended, whichever statement met it first; no empty brackets
+    // where libpq gave no error code.
+    const QString details = FLossDetails.value(0);
+    QVERIFY2((details.contains(QStringLiteral("terminating connection due to administrator command"))
+              || details.contains(QStringLiteral("server closed the connection unexpectedly")))
+                 && !details.endsWith(QStringLiteral("()")),
+             qPrintable(details));
     QCOMPARE(Stored(), before);
     QVERIFY(FWindow->isEnabled());
     if (!row.Cut.Table.isEmpty()) {
