@@ -260,7 +260,7 @@ void TDatabaseIniFile::UpdateFile()
         }
     }
     QSqlDatabase db = Connection();
-    // A connection that was lost is no connection to do without: what was to be stored is said not stored.
+    // A lost connection is said, not taken for none: what was to be stored would be dropped unsaid.
     if (!IsConnected() && !(db.isValid() && SqlConnectionLost(db.driver(), QSqlError()))) {
         return;
     }

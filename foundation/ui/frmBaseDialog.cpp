@@ -20,9 +20,9 @@ namespace
         return list;
     }
 
-    // Watches a dialog's OK button and the dialog's Return key ahead of the dialog's own handlers, which are connected
-    // before it: a press, the button's key or its mnemonic, or Return, goes to the refusal first, and goes no
-    // further when refused.
+    // Watches a dialog's OK button and the dialog's Return key: a press, the button's key or its mnemonic, or Return,
+    // goes to the refusal before the button sees it (and so before the dialog's own handlers of its click), and goes
+    // no further when refused.
     class TOKGate final : public QObject
     {
     public:
