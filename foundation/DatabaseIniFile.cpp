@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 
+#include "platform/sql/ConnectionLoss.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
@@ -257,10 +259,11 @@ void TDatabaseIniFile::UpdateFile()
             DeleteKey(section, key);
         }
     }
-    if (!IsConnected()) {
+    QSqlDatabase db = Connection();
+    // A lost connection is said, not taken for none: what was to be stored would be dropped unsaid.
+    if (!IsConnected() && !(db.isValid() && SqlConnectionLost(db.driver(), QSqlError()))) {
         return;
     }
-    QSqlDatabase db = Connection();
     WithDatabaseErrors([&] { StoreChanges(db); });
 }
 
@@ -340,6 +343,11 @@ void TDatabaseIniFile::StoreChanges(QSqlDatabase& db)
     });
     if (deletes.isEmpty() && writes.isEmpty()) {
         return;
+    }
+    if (!db.isOpen()) {
+        RaiseNotOpen(db,
+                     QStringLiteral("The settings could not be stored: the database connection \"%1\" is not open.")
+                         .arg(db.connectionName()));
     }
 
     const QString table = SqlDialectOf(db).QuoteIdentifier(FTableName);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "foundation/DatabaseIniFile.h"
+#include "foundation/Exceptions.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/PathTags.h"
 #include "foundation/StandardFolders.h"
@@ -20,7 +21,9 @@ namespace
 
 bool TScanErrorOptions::UsesSettingsTable() const
 {
-    return Connection.isValid() && !Root.isEmpty();
+    // A root names the settings table as the store: a connection let go of since (the program connected again) does
+    // not make the machine's ini file the store instead.
+    return !Root.isEmpty();
 }
 
 void TScanErrorOptions::CompleteFolders()
@@ -71,6 +74,10 @@ void TScanErrorOptions::SetScanErrorOptions()
     CompleteFolders();
     const int value = static_cast<int>(ScanOptions.Mask());
     if (UsesSettingsTable()) {
+        if (!Connection.isValid()) {
+            throw EDatabaseError(
+                QStringLiteral("The scanning options could not be stored: their database connection was closed."));
+        }
         TDatabaseIniFile ini(Connection, TableName);
         ini.SetRoot(Root);
         ini.WriteInteger(ScanningSection, ScanErrorKey, value);

@@ -25,8 +25,8 @@ using TScanOptions = TEnumSet<TScanOption>;
 // Stop on multiple marks and on missing marks, and say why a sheet was rejected.
 constexpr unsigned DefaultScanOptions = 519;
 
-// The scan-error options and the scan log file of this machine. With a connection and a root they live in section
-// "Scanning" of the settings table under that root (the log file's folder written as path tags); without, in the
+// The scan-error options and the scan log file of this machine. With a root they live in section "Scanning" of the
+// settings table under that root, over the connection (the log file's folder written as path tags); without, in the
 // product's ini file in the shared folder for all versions, where a log file in the temporary folder is written
 // "TEMP+" and the rest of its path.
 class TScanErrorOptions final
@@ -34,7 +34,7 @@ class TScanErrorOptions final
 public:
     // Reads the options (519 and "scanlog.txt" in the user's local product folder when none are stored); true.
     bool GetScanErrorOptions();
-    // Writes the options; raises when the store cannot be written.
+    // Writes the options; raises when the store cannot be written (the connection with the root closed, too).
     void SetScanErrorOptions();
 
     QSqlDatabase Connection;

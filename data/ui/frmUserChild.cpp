@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ui/ControlActions.h"
 #include "foundation/ui/ErrorDetails.h"
@@ -325,8 +326,13 @@ void TfrmUserChild::RefreshData(QObject*)
         if (!fUserTable->Active()) {
             fUserTable->Open();
         }
-    } catch (const ETwError&) {
-        TMessageBox::Error(this, QStringLiteral("Cannot open user table 'admin.db'."));
+    } catch (const ETwError& error) {
+        // A lost connection is said as everywhere, with the server's words and Reconnect.
+        if (IsConnectionLost(error)) {
+            ShowException(error);
+        } else {
+            TMessageBox::Error(this, QStringLiteral("Cannot open user table 'admin.db'."));
+        }
         return;
     }
     for (const QString& name : fUserTable->FieldNames()) {

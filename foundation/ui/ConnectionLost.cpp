@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include "foundation/DatabaseErrors.h"
@@ -51,11 +52,18 @@ namespace
 
     // The loss was said in a window the command opened (an editor, its OK met the loss) and stays open: each button
     // pressed there is the user's next try and is answered anew, and Reconnect connects once the window has the user
-    // again (the failure that said it has ended), not only when the command ends.
-    void AnswerAgainIn(QWidget* window)
+    // again (the failure that said it has ended), not only when the command ends. What the failure left running
+    // first (a box, a wait, anything of the command still unwinding in a loop deeper than the one that met the loss)
+    // is not the user's next try: the answer waits for it to end.
+    void AnswerAgainIn(const QPointer<QWidget>& window, int loopLevel)
     {
-        QTimer::singleShot(0, window, [window] {
-            if (QApplication::activeModalWidget() != window) {
+        QTimer::singleShot(0, window, [window, loopLevel] {
+            if (window == nullptr || !window->isVisible()) {
+                return;
+            }
+            if (QThread::currentThread()->loopLevel() > loopLevel || QApplication::activeModalWidget() != window) {
+                constexpr int LaterMs = 50;
+                QTimer::singleShot(LaterMs, window, [window, loopLevel] { AnswerAgainIn(window, loopLevel); });
                 return;
             }
             TReconnectState& state = ReconnectState();
@@ -107,7 +115,7 @@ void ShowConnectionLost(const std::exception& error)
                                               }
                                           });
     if (window != nullptr) {
-        AnswerAgainIn(window);
+        AnswerAgainIn(window, QThread::currentThread()->loopLevel());
     }
     if (!offer || answer != QMessageBox::Retry) {
         return;

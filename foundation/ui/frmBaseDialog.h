@@ -31,7 +31,8 @@ public:
 
     // OK in a dialog left open while the program connected again (the loss met in the dialog, Reconnect chosen there)
     // says that what was entered was not stored and closes it as cancelled: the dialog holds what it read on the
-    // old connection, and its command's tables and rows were let go of.
+    // old connection, and its command's tables and rows were let go of. The dialog's own OK button (clicked, its
+    // key or the Return key) is stopped before the dialog's own checks and writes; an accept from elsewhere here.
     void done(int result) override;
 
 protected:
@@ -42,6 +43,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // OK pressed across a reconnect: said and closed as cancelled; true when it was.
+    bool RefuseAcrossReconnect();
+
     bool FAskBeforeClose = false;
     int FConnectionsMade = 0;
+    QObject* FOKGate = nullptr;
 };

@@ -39,8 +39,28 @@ namespace
         // connection close: the class of connection exceptions, and an administrator's or a crash's shutdown of the
         // session.
         const QString state = error.nativeErrorCode();
-        return state.startsWith(QLatin1StringView("08")) || state == u"57P01" || state == u"57P02"
-               || state == u"57P03";
+        return state.startsWith(QLatin1StringView("08")) || state == u"57P01" || state == u"57P02" || state == u"57P03";
+    }
+
+    // The server's or libpq's words for the loss, as the statement heard them. A statement the driver refused, the
+    // connection found closed, heard nothing: the words are then those libpq keeps on the connection, heard by the
+    // statement that met the loss (the driver's own catalogue reads among them), as no statement reaches libpq
+    // after it. The driver puts the server's error code after them in brackets, empty where libpq gave none.
+    QString HeardWords(const QSqlDriver* driver, const QSqlError& error)
+    {
+        QString words = error.databaseText().trimmed();
+        if (words.isEmpty()) {
+            words = error.text().trimmed();
+        }
+        if (words.isEmpty()) {
+            if (PGconn* connection = PostgresDriverHandle(driver)) {
+                words = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+            }
+        }
+        if (words.endsWith(QLatin1StringView("()"))) {
+            words.chop(2);
+        }
+        return words.trimmed();
     }
 } // namespace
 
@@ -49,15 +69,10 @@ bool SqlConnectionLost(const QSqlDriver* driver, const QSqlError& error)
     if (driver == nullptr || driver->dbmsType() != QSqlDriver::PostgreSQL || !LostBy(driver, error)) {
         return false;
     }
-    // The server's or libpq's words, without the driver's "Unable to create query" after them.
-    QString words = error.databaseText().trimmed();
-    if (words.isEmpty()) {
-        words = error.text().trimmed();
-    }
-    if (!words.isEmpty()) {
-        TLossWords& lost = LossWords();
-        const QMutexLocker locker(&lost.Lock);
-        if (!lost.Words.contains(driver)) {
+    TLossWords& lost = LossWords();
+    const QMutexLocker locker(&lost.Lock);
+    if (!lost.Words.contains(driver)) {
+        if (const QString words = HeardWords(driver, error); !words.isEmpty()) {
             lost.Words.insert(driver, words);
         }
     }

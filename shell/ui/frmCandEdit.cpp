@@ -305,10 +305,6 @@ void TfrmCandEdit::CheckedChanged(TCandidateRow::TField field)
 
 void TfrmCandEdit::OKClicked()
 {
-    if (OpenAcrossReconnect()) {
-        TfrmBase::done(QDialog::Rejected);
-        return;
-    }
     if (FRow.Dataset() == nullptr || FormReadOnly()) {
         accept();
         return;

@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 
+#include "platform/sql/ConnectionLoss.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
@@ -96,6 +97,18 @@ namespace
              table.Post();
          }},
         {"a dataset's prepared delete", [](QSqlDatabase&, TtwTable& table) { table.Delete(); }},
+        // The driver's own catalogue statements meet the loss first, and say nothing of it.
+        {"a table opened anew, its key looked up",
+         [](QSqlDatabase&, TtwTable&) {
+             TtwTable exams;
+             exams.SetTableName(QStringLiteral("exams"));
+             exams.Open();
+         }},
+        {"a statement after the driver read the catalogue",
+         [](QSqlDatabase& db, TtwTable&) {
+             db.record(QStringLiteral("cands"));
+             ExecSql(db, QStringLiteral("SELECT COUNT(*) FROM cands"));
+         }},
     };
 
     TEST_P(TConnectionLoss, AStatementOnAnEndedSessionFailsAsALostConnection)
@@ -116,6 +129,8 @@ namespace
             EndSession();
             const QString words = LostWords([&] { lost.Run(Db(), table); });
             EXPECT_TRUE(ServerWords(words)) << words.toStdString();
+            // The driver's brackets for the server's error code are left out where libpq gave none.
+            EXPECT_FALSE(words.endsWith(QStringLiteral("()"))) << words.toStdString();
             // And so does every later statement, until the connection is made again, with the words the first one
             // heard: the later ones find the connection closed and hear nothing of the server.
             EXPECT_EQ(LostWords([&] { ExecSql(Db(), QStringLiteral("SELECT 1")); }), words);
@@ -123,6 +138,8 @@ namespace
             EXPECT_EQ(LostWords([&] { table.Open(); }), words);
             Db().close();
             ASSERT_TRUE(Db().open()) << Db().lastError().text().toStdString();
+            // As the program opens a connection: the words of the loss before are not this session's.
+            ForgetConnectionLoss(Db().driver());
             EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 2);
             // Opened again, the connection has lost nothing: a failure of its own is no loss.
             EXPECT_FALSE(RaisesConnectionLost([&] { ExecSql(Db(), QStringLiteral("SELECT nothing FROM nowhere")); }));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlScript.h"
 #include "foundation/DatabaseIniFile.h"
@@ -378,6 +381,29 @@ namespace
 
         TDatabaseIniFile broken(Db(), QStringLiteral("nosuchtable"));
         EXPECT_THROW(broken.SetRoot(QStringLiteral("app")), EDatabaseError);
+    }
+
+    // A store whose connection was lost (its session ended) says so when it has something to store: dropping the
+    // changes unsaid would pass for a save. With nothing to store it says nothing.
+    TEST_P(TDatabaseIniFileTest, ALostConnectionIsSaidWhenThereIsSomethingToStore)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "a SQLite database has no server to lose";
+        }
+        const QString name = QStringLiteral("lost_later");
+        QSqlDatabase db = SqlDialect(Kind()).Open(Database().Params(), name);
+        const auto close = qScopeGuard([&db, &name] {
+            db = QSqlDatabase();
+            CloseSqlConnection(name);
+        });
+        TDatabaseIniFile ini(db);
+        ini.SetRoot(QStringLiteral("app"));
+        ASSERT_TRUE(TestSupport::CutSessionOf(db, Db(), TestSupport::scTerminate));
+        EXPECT_THROW(SqlScalar(db, QStringLiteral("SELECT 1")), ESqlError);
+        EXPECT_NO_THROW(ini.UpdateFile());
+        ini.WriteString(Section, QStringLiteral("A"), QStringLiteral("2"));
+        EXPECT_THROW(ini.UpdateFile(), EConnectionLost);
+        EXPECT_FALSE(TableValue(QStringLiteral("app"), Section, QStringLiteral("A")).isValid());
     }
 
     // A reload cut short part-way (on PostgreSQL its session ended from another session, on SQLite a damaged page)

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/sql/SqlExec.h"
+#include "foundation/Exceptions.h"
 #include "foundation/PathTagTable.h"
 #include "foundation/StandardFolders.h"
 #include "scanning/ScanErrorOptions.h"
@@ -73,6 +74,26 @@ TEST_P(TScanErrorOptionsTable, KeptInTheSettingsTableWithTheFolderAsTags)
     again.GetScanErrorOptions();
     EXPECT_EQ(again.ScanOptions, options.ScanOptions);
     EXPECT_EQ(again.ScanLogFile, options.ScanLogFile);
+}
+
+// Options read over a connection the program has since let go of (it connected again): what is saved is not written
+// to the machine's ini file instead, which the user may not write nor the next read look in.
+TEST_P(TScanErrorOptionsTable, AConnectionLetGoOfLeavesTheMachineIniAlone)
+{
+    TScanErrorOptions options;
+    {
+        QSqlDatabase other = Database().OpenConnection();
+        options.Connection = other;
+        options.Root = QStringLiteral("machine:PC1");
+        ASSERT_TRUE(options.GetScanErrorOptions());
+        const QString name = other.connectionName();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    options.ScanOptions = TScanOptions {soStopAlways};
+    EXPECT_THROW(options.SetScanErrorOptions(), EDatabaseError);
+    EXPECT_FALSE(QFile::exists(options.IniDir + GetProductName() + QStringLiteral(".ini")));
+    EXPECT_TRUE(Stored(QStringLiteral("Scan Error")).isEmpty());
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(TScanErrorOptionsTable);

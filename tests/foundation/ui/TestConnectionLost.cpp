@@ -1,4 +1,8 @@
+#include <QDialog>
+#include <QEventLoop>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "foundation/Exceptions.h"
@@ -114,6 +118,54 @@ private slots:
         QCOMPARE(TMessageBox::ShownCount(), 1);
         QCOMPARE(TMessageBox::LastText(), text);
         QCOMPARE(FReconnects, reconnects);
+    }
+
+    // A dialog the command opened, whose button meets the loss (said, Close) and then, still in the same click, runs
+    // on in a loop of its own (a wait, a window of its own) before it meets the loss again: said once for the click,
+    // and anew at the next click.
+    void aDialogsClickSaysItOnceAndTheNextClickAgain_data()
+    {
+        QTest::addColumn<bool>("modalInBetween");
+        QTest::addRow("a wait in between") << false;
+        QTest::addRow("a window of its own in between") << true;
+    }
+
+    void aDialogsClickSaysItOnceAndTheNextClickAgain()
+    {
+        QFETCH(bool, modalInBetween);
+        QList<int> perClick;
+        RunCommand([&] {
+            QDialog dialog;
+            auto* button = new QPushButton(QStringLiteral("Save"), &dialog);
+            QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, modalInBetween] {
+                TMessageBox::SetNextAnswers({QMessageBox::Close});
+                ShowException(EConnectionLost(QStringLiteral("terminating connection due to administrator command")));
+                if (modalInBetween) {
+                    QDialog own(&dialog);
+                    QTimer::singleShot(50, &own, &QDialog::accept);
+                    own.exec();
+                } else {
+                    QEventLoop wait;
+                    QTimer::singleShot(50, &wait, &QEventLoop::quit);
+                    wait.exec();
+                }
+                TMessageBox::SetNextAnswers({QMessageBox::Close});
+                ShowException(EConnectionLost(QStringLiteral("no connection to the server")));
+            });
+            QTimer::singleShot(0, &dialog, [&] {
+                for (int click = 0; click < 2; ++click) {
+                    const int before = TMessageBox::ShownCount();
+                    button->click();
+                    QTest::qWait(150);
+                    perClick << TMessageBox::ShownCount() - before;
+                }
+                dialog.reject();
+            });
+            dialog.exec();
+        });
+        TMessageBox::SetNextAnswers({});
+        QCOMPARE(perClick, (QList<int> {1, 1}));
+        QCOMPARE(FReconnects, 0);
     }
 
 private:

@@ -13,31 +13,17 @@
 #include <QTimer>
 
 #include "platform/sql/SqlExec.h"
-#include "foundation/DatabaseIniFile.h"
-#include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/frmPleaseWait.h"
-#include "data/UpgradeDatabase.h"
-#include "data/dmOSCECandData.h"
-#include "data/dmOSCEData.h"
-#include "data/twExamTable.h"
+#include "data/User.h"
 #include "model/Globals.h"
-#include "model/MainWindowPort.h"
-#include "model/SessionInteraction.h"
-#include "model/ui/SessionDialogs.h"
-#include "shell/ui/Action.h"
-#include "shell/ui/ActionRegistry.h"
-#include "shell/ui/frmCandChild.h"
-#include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmFieldMap.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmQuestionEdit.h"
 #include "shell/ui/frmQuestionNew.h"
-#include "shell/ui/frmStationChild.h"
-#include "tests/model/SessionFixture.h"
+#include "tests/shell/ui/LostConnectionFixture.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
@@ -77,7 +63,7 @@ namespace
 
 Q_DECLARE_METATYPE(TLostCommandCase)
 
-class TTestCommandsOverALostConnection : public QObject, protected TSessionFixture
+class TTestCommandsOverALostConnection : public QObject, protected TLostConnectionFixture
 {
     Q_OBJECT
 
@@ -90,8 +76,6 @@ private slots:
     void aStationWhosePropertiesWereCutOpensForEditingAfterReconnect();
 
 private:
-    void Trigger(TActionId id);
-    void ShowView(TActionId view, const QList<int>& selected);
     // Answers each window the command opens: the lost connection with Reconnect, a question with its Yes (or OK),
     // a file picker with the list, any other dialog filled in and confirmed.
     void AnswerWindows(const TLostCommandCase& row);
@@ -100,17 +84,10 @@ private:
     void CutAtRow(const QString& table, int row);
     // The rows the lists show, as stored.
     QString Stored();
-    int StoredRows(TActionId view);
-    int ListedRows(TActionId view);
 
-    TSessionDialogs FSessionDialogs;
-    std::unique_ptr<TestSupport::TTempHome> FHome;
-    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TfrmOSCEMain> FWindow;
-    QPointer<TfrmExamChild> FExams;
-    QPointer<TfrmStationChild> FStations;
-    QPointer<TfrmCandChild> FCands;
     QStringList FBoxes;
+    // What the lost connection's boxes gave as details.
+    QStringList FLossDetails;
     QStringList FDialogs;
     QPointer<QObject> FAnswering;
 };
@@ -120,109 +97,18 @@ void TTestCommandsOverALostConnection::init()
     if (!TestSupport::PostgresServer()) {
         QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
     }
-    TMessageBox::SetNextAnswers({});
-    TMessageBox::ResetCounters();
     FBoxes.clear();
+    FLossDetails.clear();
     FDialogs.clear();
-    FHome = std::make_unique<TestSupport::TTempHome>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skPostgreSQL);
-    QSqlDatabase& db = FDatabase->Db();
-    QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
-    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
-    for (int number = 1; number <= 3; ++number) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle, linkedstn) "
-                               "VALUES (7, ?, 1, 0, ?, 3, 'N')"),
-                {number, QStringLiteral("S%1").arg(number)});
-    }
-    for (int ref = 1; ref <= 4; ++ref) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, examday, session, circuit, "
-                               "startstn, printed) VALUES (7, ?, ?, ?, '(not used)', '(not used)', '(not used)', -1, "
-                               "0)"),
-                {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Person %1").arg(ref)});
-    }
-    for (int ref = 1; ref <= 2; ++ref) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO examiners (examno, candref, candno, candname, startstn) "
-                               "VALUES (7, ?, ?, ?, 1)"),
-                {ref, QStringLiteral("E%1").arg(ref), QStringLiteral("Examiner %1").arg(ref)});
-    }
-    // Log-on switched off: the administrator is taken without a box.
-    TDatabaseIniFile ini(db);
-    ini.ChangeRoot(GetProductName(), true);
-    ini.WriteString(QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
-    ini.UpdateFile();
-    MakeSession(*FDatabase);
-    QVERIFY(!FGlobals->ConnectAtStartup().has_value());
-    QVERIFY(FGlobals->LoginUser(false));
-    FGlobals->SetCurrentExam(7);
-    // The audit log's window.
-    SetSessionInteraction(&FSessionDialogs);
-    FWindow = std::make_unique<TfrmOSCEMain>();
-    SetMainWindowPort(FWindow.get());
-    FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
-    FStations = new TfrmStationChild;
-    FStations->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvStations, FStations, [this] {
-        FStations->SetMainWindow(FWindow.get());
-        FStations->SetStationTable(&TdmOSCEData::Instance()->dsStation());
-        FStations->SetExam(FWindow->CurrentExamObject());
-    });
-    FCands = new TfrmCandChild;
-    FCands->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvCandidates, FCands, [this] {
-        FCands->SetMainWindow(FWindow.get());
-        FCands->SetExam(FWindow->CurrentExamObject());
-        FCands->SetExaminers(FWindow->Examiners());
-    });
-    FExams = new TfrmExamChild;
-    FExams->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvExams, FExams, [this] { FExams->SetMainWindow(FWindow.get()); });
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
-    Trigger(actViewExams);
-    QVERIFY2(FExams->isVisible(), qPrintable(TMessageBox::LastText()));
-    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QVERIFY(OpenMainWindow({.Stations = 3, .Candidates = 4, .Examiners = 2}));
+    // Log-on is switched off: the users are shown to one who may edit them.
+    FGlobals->User().fPrivileges.fCanEditUser = true;
 }
 
 void TTestCommandsOverALostConnection::cleanup()
 {
-    // A row that failed may leave the connection lost: the windows say so once more as they go.
-    TMessageBox::SetNextAnswers(QList<QMessageBox::StandardButton>(4, QMessageBox::Close));
     delete FAnswering.data();
-    SetSessionInteraction(nullptr);
-    SetMainWindowPort(nullptr);
-    FWindow.reset();
-    CloseSession();
-    FDatabase.reset();
-    FHome.reset();
-}
-
-void TTestCommandsOverALostConnection::Trigger(TActionId id)
-{
-    TAction* action = FWindow->Actions().Action(id);
-    QVERIFY2(action->HasHandler(), qPrintable(action->objectName()));
-    action->setEnabled(true);
-    action->trigger();
-}
-
-void TTestCommandsOverALostConnection::ShowView(TActionId view, const QList<int>& selected)
-{
-    Trigger(view);
-    QCOMPARE(ListedRows(view), StoredRows(view));
-    if (view == actViewStations) {
-        // The first station is the one the commands act on.
-        auto* grid = FStations->findChild<TTwDBGrid*>(QStringLiteral("dbgStations"));
-        grid->selectRow(0);
-    } else if (view == actViewCands || view == actViewExaminers) {
-        auto* grid = FCands->findChild<TTwDBGrid*>(QStringLiteral("dbgCands"));
-        grid->clearSelection();
-        for (const int row : selected) {
-            grid->selectionModel()->select(grid->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    CloseMainWindow();
 }
 
 void TTestCommandsOverALostConnection::AnswerWindows(const TLostCommandCase& row)
@@ -265,6 +151,9 @@ void TTestCommandsOverALostConnection::Answer(QWidget* window, const TLostComman
 {
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
         FBoxes << box->text();
+        if (box->text() == LostConnectionBoxText) {
+            FLossDetails << box->detailedText();
+        }
         for (const QMessageBox::StandardButton answer : {QMessageBox::Retry, QMessageBox::Yes, QMessageBox::Ok}) {
             // Reconnect is offered only for the lost connection.
             if (QAbstractButton* button = box->button(answer);
@@ -352,29 +241,6 @@ QString TTestCommandsOverALostConnection::Stored()
     return rows;
 }
 
-int TTestCommandsOverALostConnection::StoredRows(TActionId view)
-{
-    const QString sql = view == actViewStations    ? QStringLiteral("SELECT COUNT(*) FROM osce WHERE examno = 7")
-                        : view == actViewCands     ? QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 7")
-                        : view == actViewExaminers ? QStringLiteral("SELECT COUNT(*) FROM examiners WHERE examno = 7")
-                                                   : QStringLiteral("SELECT COUNT(*) FROM exams WHERE version = -1");
-    return SqlScalar(FDatabase->Db(), sql).toInt();
-}
-
-int TTestCommandsOverALostConnection::ListedRows(TActionId view)
-{
-    switch (view) {
-    case actViewStations:
-        return FStations->isVisible() ? TdmOSCEData::Instance()->dsStation().RecordCount() : -1;
-    case actViewCands:
-        return FCands->isVisible() ? FCand->dsCand().RecordCount() : -1;
-    case actViewExaminers:
-        return FCands->isVisible() ? FCand->dsExaminer().RecordCount() : -1;
-    default:
-        return FExams->isVisible() ? FExams->DataSet()->RecordCount() : -1;
-    }
-}
-
 void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks_data()
 {
     QTest::addColumn<TLostCommandCase>("row");
@@ -386,6 +252,7 @@ void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks_da
         QTest::addRow("lost before: %s", name) << row;
     };
     lost("view examinations", actViewStations, actViewExams);
+    lost("view users", actViewExams, actViewUsers);
     lost("view stations", actViewExams, actViewStations);
     lost("view candidates", actViewExams, actViewCands);
     lost("view examiners", actViewExams, actViewExaminers);
@@ -463,6 +330,8 @@ void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks_da
         TLostCommandCase row = cut(actViewCands, actCandsDelete, {QStringLiteral("cands"), 1});
         row.Selected = {0, 1, 2};
         QTest::addRow("cut half way: delete candidates") << row;
+        row.Cut = {QStringLiteral("locks"), 1};
+        QTest::addRow("cut half way: delete candidates, taking their locks") << row;
     }
     QTest::addRow("cut half way: delete station, the next renumbered")
         << cut(actViewStations, actStationDelete, {QStringLiteral("osce"), 1});
@@ -504,6 +373,13 @@ void TTestCommandsOverALostConnection::theProgramGoesOnAndTheNextCommandWorks()
     const QString shown = QStringLiteral("boxes: %1; dialogs: %2").arg(FBoxes.join(u" / "), FDialogs.join(u", "));
     // Said once, as the lost connection; nothing of what the command wrote is stored.
     QVERIFY2(FBoxes.count(LostConnectionBoxText) == 1, qPrintable(shown));
+    // With what the server or libpq said as the session ended, whichever statement met it first; no empty brackets
+    // where libpq gave no error code.
+    const QString details = FLossDetails.value(0);
+    QVERIFY2((details.contains(QStringLiteral("terminating connection due to administrator command"))
+              || details.contains(QStringLiteral("server closed the connection unexpectedly")))
+                 && !details.endsWith(QStringLiteral("()")),
+             qPrintable(details));
     QCOMPARE(Stored(), before);
     QVERIFY(FWindow->isEnabled());
     if (!row.Cut.Table.isEmpty()) {

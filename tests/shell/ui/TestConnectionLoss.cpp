@@ -5,32 +5,21 @@
 #include <QTimer>
 
 #include "platform/sql/SqlExec.h"
-#include "foundation/DatabaseIniFile.h"
-#include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
-#include "foundation/ui/TwDBGrid.h"
 #include "data/Lock.h"
-#include "data/UpgradeDatabase.h"
-#include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/Globals.h"
-#include "model/MainWindowPort.h"
-#include "shell/ui/Action.h"
-#include "shell/ui/ActionRegistry.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/SessionFacts.h"
-#include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmCandEdit.h"
-#include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamChild.h"
-#include "shell/ui/frmOSCEMain.h"
+#include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmOptions.h"
-#include "tests/model/SessionFixture.h"
+#include "tests/shell/ui/BoxAnswers.h"
+#include "tests/shell/ui/LostConnectionFixture.h"
 #include "tests/support/QtTestMain.h"
-#include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/support/WhenShown.h"
 
 namespace
@@ -52,7 +41,7 @@ namespace
 // and candidate list, whose session another session ends: the next command says that the connection was lost and
 // offers Reconnect, which connects and logs on again; the command that failed is not run again, and what it was
 // writing is stored whole or not at all.
-class TTestConnectionLoss : public QObject, protected TSessionFixture
+class TTestConnectionLoss : public QObject, protected TLostConnectionFixture
 {
     Q_OBJECT
 
@@ -68,21 +57,12 @@ private slots:
     void aCommandThatReadsAgainAtItsEndSaysItOnce();
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton_data();
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton();
+    void aWriteCutHalfWaySaysItOncePerClick();
 
 private:
-    void Trigger(TActionId id);
     // Shows the candidates of examination 7, all that are stored, and selects the rows given.
     void ShowCandidates(const QList<int>& selected = {});
-    // Ends the session of the program's main connection from the test's own.
-    void EndProgramSession();
     int StoredCandidates();
-    QSqlDatabase MainDb() const;
-
-    std::unique_ptr<TestSupport::TTempHome> FHome;
-    std::unique_ptr<TestSupport::TTestDatabase> FDatabase;
-    std::unique_ptr<TfrmOSCEMain> FWindow;
-    QPointer<TfrmExamChild> FExams;
-    QPointer<TfrmCandChild> FCands;
 };
 
 void TTestConnectionLoss::init()
@@ -90,92 +70,23 @@ void TTestConnectionLoss::init()
     if (!TestSupport::PostgresServer()) {
         QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
     }
-    TMessageBox::SetNextAnswers({});
-    TMessageBox::ResetCounters();
-    FHome = std::make_unique<TestSupport::TTempHome>();
-    FDatabase = std::make_unique<TestSupport::TTestDatabase>(TSqlDialectKind::skPostgreSQL);
-    QSqlDatabase& db = FDatabase->Db();
-    QVERIFY(UpgradeDatabaseIfNeeded(db, ufSilent));
-    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (7, -1, 0, 'Finals')"));
-    for (int ref = 1; ref <= 3; ++ref) {
-        ExecSql(db,
-                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, examday, session, circuit, "
-                               "startstn, printed) VALUES (7, ?, ?, ?, '(not used)', '(not used)', '(not used)', -1, "
-                               "0)"),
-                {ref, QStringLiteral("A%1").arg(ref), QStringLiteral("Person %1").arg(ref)});
-    }
-    // Log-on switched off: the administrator is taken without a box.
-    TDatabaseIniFile ini(db);
-    ini.ChangeRoot(GetProductName(), true);
-    ini.WriteString(QStringLiteral("Config"), QStringLiteral("Logon"), QStringLiteral("931"));
-    ini.UpdateFile();
-    MakeSession(*FDatabase);
-    QVERIFY(!FGlobals->ConnectAtStartup().has_value());
-    QVERIFY(FGlobals->LoginUser(false));
-    FGlobals->SetCurrentExam(7);
-    FWindow = std::make_unique<TfrmOSCEMain>();
-    SetMainWindowPort(FWindow.get());
-    FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
-    FExams = new TfrmExamChild;
-    FExams->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvExams, FExams, [this] { FExams->SetMainWindow(FWindow.get()); });
-    FCands = new TfrmCandChild;
-    FCands->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvCandidates, FCands, [this] {
-        FCands->SetMainWindow(FWindow.get());
-        FCands->SetExam(FWindow->CurrentExamObject());
-        FCands->SetExaminers(FWindow->Examiners());
-    });
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
-    Trigger(actViewExams);
-    QVERIFY2(FExams->isVisible(), qPrintable(TMessageBox::LastText()));
-    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QVERIFY(OpenMainWindow({.Candidates = 3}));
 }
 
 void TTestConnectionLoss::cleanup()
 {
-    SetMainWindowPort(nullptr);
-    FWindow.reset();
-    CloseSession();
-    FDatabase.reset();
-    FHome.reset();
-}
-
-void TTestConnectionLoss::Trigger(TActionId id)
-{
-    TAction* action = FWindow->Actions().Action(id);
-    QVERIFY(action->HasHandler());
-    action->setEnabled(true);
-    action->trigger();
+    CloseMainWindow();
 }
 
 void TTestConnectionLoss::ShowCandidates(const QList<int>& selected)
 {
-    Trigger(actViewCands);
-    QVERIFY2(FCands->isVisible(), qPrintable(TMessageBox::LastText()));
+    ShowView(actViewCands, selected);
     QCOMPARE(FCand->dsCand().RecordCount(), StoredCandidates());
-    auto* grid = FCands->findChild<TTwDBGrid*>(QStringLiteral("dbgCands"));
-    grid->clearSelection();
-    for (const int row : selected) {
-        grid->selectionModel()->select(grid->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-}
-
-void TTestConnectionLoss::EndProgramSession()
-{
-    QVERIFY(TestSupport::CutOtherSessions(FDatabase->Db(), TestSupport::scTerminate) >= 1);
 }
 
 int TTestConnectionLoss::StoredCandidates()
 {
-    return SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE examno = 7")).toInt();
-}
-
-QSqlDatabase TTestConnectionLoss::MainDb() const
-{
-    return QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain(), false);
+    return StoredRows(actViewCands);
 }
 
 void TTestConnectionLoss::aSessionEndedBetweenCommandsIsSaidAndMadeAgain()
@@ -423,6 +334,51 @@ void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton(
     QCOMPARE(SqlScalar(FDatabase->Db(), QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
     // The next command works on the new connection.
     ShowCandidates();
+}
+
+// The session ends half way through Save as Template's write (the old template deleted, the new one not yet in):
+// the loss is said once for the click, whatever else of the command meets it as it unwinds, and the next click is
+// answered anew.
+void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
+{
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("UPDATE exams SET status = ? WHERE examno = 7"), {int(esInactive)});
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (0, -1, 0, 'Template')"));
+    FExams->DataSet()->Refresh();
+    ExecSql(db, QStringLiteral("CREATE SEQUENCE rows_written MINVALUE 0 START 0"));
+    ExecSql(db,
+            QStringLiteral("CREATE FUNCTION end_session_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF nextval('rows_written') = 1 THEN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
+                           "RETURN COALESCE(NEW, OLD); END $$"));
+    ExecSql(db,
+            QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT OR UPDATE OR DELETE ON exams FOR EACH ROW "
+                           "EXECUTE FUNCTION end_session_part_way()"));
+    // The boxes are shown as the user sees them, each in its own loop, and answered there: the question with Yes,
+    // the loss with Close.
+    QStringList boxes;
+    TBoxAnswers answers([&boxes](QMessageBox& box) {
+        boxes << box.text();
+        return box.button(QMessageBox::Yes) != nullptr ? QMessageBox::Yes : QMessageBox::Close;
+    });
+    QList<int> lossesPerClick;
+    const auto click = [&](QDialog& dialog) {
+        const qsizetype before = boxes.size();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnSaveAsTemplate")), Qt::LeftButton);
+        QTest::qWait(200);
+        lossesPerClick << int(boxes.mid(before).count(LostText));
+    };
+    TestSupport::WhenShown<TfrmExamEdit>([&](TfrmExamEdit& dialog) {
+        QTimer::singleShot(0, &dialog, [&click, shown = &dialog] {
+            click(*shown);
+            click(*shown);
+            shown->reject();
+        });
+    });
+    Trigger(actExamEdit);
+    QCOMPARE(lossesPerClick, (QList<int> {1, 1}));
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT examname FROM exams WHERE examno = 0")).toString(),
+             QStringLiteral("Template"));
 }
 
 // An editor's button that meets the loss raises out of its slot, which the program's own application object says.

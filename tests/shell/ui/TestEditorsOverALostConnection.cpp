@@ -1,0 +1,258 @@
+#include <functional>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/sql/SqlExec.h"
+#include "foundation/StandardFolders.h"
+#include "foundation/ui/MessageBox.h"
+#include "foundation/ui/frmBaseDialog.h"
+#include "data/twExamTable.h"
+#include "scanning/ui/ScanningPort.h"
+#include "scanning/ui/ScanningWindows.h"
+#include "shell/ui/Application.h"
+#include "tests/shell/ui/LostConnectionFixture.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WhenShown.h"
+
+// Every window a command opens, open while the program's session ends, answers its OK as New Candidate does: the
+// loss is said with Reconnect and Close; after Close the next OK says it again; once the program has connected again
+// the next OK says that what was entered was not stored and closes the window as cancelled, before the window's own
+// checks and writes. Nothing entered there is stored, and the program's settings stay where they were.
+namespace
+{
+    const QString EditorLossText = QStringLiteral("The connection to the database server was lost.");
+    const QString EditorNotStoredText =
+        QStringLiteral("The connection to the database server was made again while this window was open: what was "
+                       "entered here was not stored.");
+
+    struct TEditorCase
+    {
+        TActionId View = actViewExams;
+        TActionId Command = actViewExams;
+        QList<int> Selected = {};
+        // The object name of the window the command opens.
+        QString Window = {};
+        // Enters something in the window.
+        std::function<void(QDialog&)> Fill = {};
+        // What of it would be stored.
+        QString Stored = {};
+        // The window closes at OK, and what was entered is stored after: the window is gone when the loss is met.
+        bool StoresAfterClose = false;
+    };
+
+    void TypeInto(QDialog& dialog, const char* edit, const QString& text)
+    {
+        auto* box = dialog.findChild<QLineEdit*>(QLatin1String(edit));
+        QVERIFY2(box != nullptr, edit);
+        // Typed, as the windows take what the user types.
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    // The window's own OK, not one of the pages embedded in it (each a dialog of its own, its buttons hidden).
+    QPushButton* OKButton(QDialog& dialog)
+    {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>(QStringLiteral("btnOK"))) {
+            if (button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+} // namespace
+
+Q_DECLARE_METATYPE(TEditorCase)
+
+class TTestEditorsOverALostConnection : public QObject, protected TLostConnectionFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void okAfterTheLossIsAnsweredInEveryWindow_data();
+    void okAfterTheLossIsAnsweredInEveryWindow();
+
+private:
+    TScanningWindows FScanning;
+};
+
+void TTestEditorsOverALostConnection::init()
+{
+    if (!TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
+    }
+    // The scanning pages of the options, which keep their settings beside the program's.
+    SetScanningPort(&FScanning);
+    // Unlocked, so that its stations may be edited.
+    QVERIFY(OpenMainWindow({.ExamStatus = esInactive, .Stations = 2, .Candidates = 2, .Examiners = 2}));
+    // The examiners' day, session and circuit not used; the administrator has a password, which the users' editor
+    // asks for.
+    ExecSql(
+        FDatabase->Db(),
+        QStringLiteral("UPDATE examiners SET examday = '(not used)', session = '(not used)', circuit = '(not used)'"));
+    ExecSql(FDatabase->Db(), QStringLiteral("UPDATE admin SET password = 'set'"));
+}
+
+void TTestEditorsOverALostConnection::cleanup()
+{
+    CloseMainWindow();
+    SetScanningPort(nullptr);
+}
+
+void TTestEditorsOverALostConnection::okAfterTheLossIsAnsweredInEveryWindow_data()
+{
+    QTest::addColumn<TEditorCase>("row");
+    QTest::addColumn<bool>("closeFirst");
+    const QString entered = QStringLiteral("Entered after the loss");
+    const auto add = [](const char* name, const TEditorCase& row) {
+        QTest::addRow("%s, Close, then OK", name) << row << true;
+        QTest::addRow("%s, Reconnect, then OK", name) << row << false;
+    };
+    add("options",
+        {.Command = actToolsOptions,
+         .Window = QStringLiteral("frmOptions"),
+         .Fill = [](QDialog& dialog) { dialog.findChild<QCheckBox*>(QStringLiteral("cbAudit"))->toggle(); },
+         .Stored =
+             QStringLiteral("SELECT string_agg(configvalue, ',') FROM userconfig WHERE configkey = 'AuditEnabled'")});
+    add("template options",
+        {.Command = actToolsExamTemplateOptions,
+         .Window = QStringLiteral("frmOptions"),
+         .Fill = [entered](QDialog& dialog) { TypeInto(dialog, "edAdditionalText", entered); },
+         .Stored = QStringLiteral("SELECT COUNT(*) FROM userconfig WHERE configvalue LIKE 'Entered%'"),
+         .StoresAfterClose = true});
+    add("station properties",
+        {.View = actViewStations,
+         .Command = actStationEdit,
+         .Window = QStringLiteral("frmQuestionEdit"),
+         .Fill = [entered](QDialog& dialog) { TypeInto(dialog, "edtQnTitle", entered); },
+         .Stored = QStringLiteral("SELECT string_agg(title, ',' ORDER BY qnnumber) FROM osce"),
+         .StoresAfterClose = true});
+    add("an examiner's editor",
+        {.View = actViewExaminers,
+         .Command = actCandsEdit,
+         .Selected = {0},
+         .Window = QStringLiteral("frmCandEdit"),
+         .Fill =
+             [entered](QDialog& dialog) {
+                 TypeInto(dialog, "edName", entered);
+                 TypeInto(dialog, "edCentre", QStringLiteral("North"));
+             },
+         .Stored = QStringLiteral("SELECT string_agg(candname, ',' ORDER BY candref) FROM examiners")});
+    add("the users' editor",
+        {.View = actViewUsers,
+         .Command = actUserEdit,
+         .Window = QStringLiteral("frmUserEdit"),
+         .Fill = [entered](QDialog& dialog) { TypeInto(dialog, "edtUserName", entered); },
+         .Stored = QStringLiteral("SELECT string_agg(description, ',' ORDER BY username) FROM admin"),
+         .StoresAfterClose = true});
+}
+
+void TTestEditorsOverALostConnection::okAfterTheLossIsAnsweredInEveryWindow()
+{
+    QFETCH(TEditorCase, row);
+    QFETCH(bool, closeFirst);
+    if (row.View == actViewUsers) {
+        // Log-on is switched off: the users are shown to one who may edit them.
+        FGlobals->User().fPrivileges.fCanEditUser = true;
+    }
+    if (row.View != actViewExams) {
+        ShowView(row.View, row.Selected);
+    }
+    const QString before = SqlScalar(FDatabase->Db(), row.Stored).toString();
+    const QString machineIni = GetCommonAppDataDir(true) + GetProductName() + QStringLiteral(".ini");
+    QVERIFY(!QFileInfo::exists(machineIni));
+
+    // Each OK's boxes, as the user saw them while the window was open, and whether it still was.
+    QStringList said;
+    QList<bool> openAfter;
+    QPointer<QDialog> window;
+    const auto ok = [&](QMessageBox::StandardButton answer) {
+        const int shown = TMessageBox::ShownCount();
+        TMessageBox::SetNextAnswers({answer});
+        QTest::mouseClick(OKButton(*window), Qt::LeftButton);
+        QTest::qWait(50);
+        said << (TMessageBox::ShownCount() == shown
+                     ? QStringLiteral("(nothing)")
+                     : QStringLiteral("%1 x%2").arg(TMessageBox::LastText()).arg(TMessageBox::ShownCount() - shown));
+        openAfter << (window != nullptr && window->isVisible());
+    };
+    const auto work = [&](TfrmBaseDialog& dialog) {
+        window = &dialog;
+        // A check that failed here leaves no window waiting.
+        const auto closeLeft = qScopeGuard([&window] {
+            if (window != nullptr && window->isVisible()) {
+                window->reject();
+            }
+        });
+        row.Fill(dialog);
+        EndProgramSession();
+        ok(closeFirst ? QMessageBox::Close : QMessageBox::Retry);
+        if (openAfter.constLast()) {
+            ok(closeFirst ? QMessageBox::Retry : QMessageBox::Ok);
+        }
+        if (closeFirst && openAfter.constLast()) {
+            ok(QMessageBox::Ok);
+        }
+    };
+    // Once the window has the user: it is the active modal window only after its show event.
+    TestSupport::WhenShown<TfrmBaseDialog>(
+        [&](TfrmBaseDialog& dialog) { QTimer::singleShot(0, &dialog, [&work, shown = &dialog] { work(*shown); }); },
+        row.Window);
+    const int shownBefore = TMessageBox::ShownCount();
+    Trigger(row.Command);
+    const QString seen = said.join(QStringLiteral(" / "));
+    QVERIFY2(!said.isEmpty() && (window == nullptr || !window->isVisible()), qPrintable(seen));
+    if (row.StoresAfterClose) {
+        // OK closed the window; what it stores then meets the loss, said once as the command ends.
+        QCOMPARE(said, QStringList {QStringLiteral("(nothing)")});
+        QCOMPARE(TMessageBox::ShownCount(), shownBefore + 1);
+        QCOMPARE(TMessageBox::LastText(), EditorLossText);
+        if (closeFirst) {
+            // Still lost: the next command says it again, and Reconnect there connects.
+            TMessageBox::SetNextAnswers({QMessageBox::Retry});
+            Trigger(actViewCands);
+            QCOMPARE(TMessageBox::ShownCount(), shownBefore + 2);
+            QCOMPARE(TMessageBox::LastText(), EditorLossText);
+        }
+    } else if (closeFirst) {
+        // The loss said at the first OK and again at the second; Reconnect chosen there, the third is not stored.
+        QCOMPARE(said,
+                 (QStringList {EditorLossText + QStringLiteral(" x1"),
+                               EditorLossText + QStringLiteral(" x1"),
+                               EditorNotStoredText + QStringLiteral(" x1")}));
+        QCOMPARE(openAfter, (QList<bool> {true, true, false}));
+    } else {
+        QCOMPARE(said,
+                 (QStringList {EditorLossText + QStringLiteral(" x1"), EditorNotStoredText + QStringLiteral(" x1")}));
+        QCOMPARE(openAfter, (QList<bool> {true, false}));
+    }
+    QCOMPARE(SqlScalar(FDatabase->Db(), row.Stored).toString(), before);
+    QVERIFY2(!QFileInfo::exists(machineIni), qPrintable(machineIni));
+    // Connected again: the next command works.
+    const int shown = TMessageBox::ShownCount();
+    ShowView(row.View == actViewCands ? actViewStations : actViewCands);
+    QCOMPARE(TMessageBox::ShownCount(), shown);
+}
+
+// A window's button that meets the loss raises out of its slot, which the program's own application object says.
+static int RunEditorsOverALostConnectionTest(int argc, char* argv[])
+{
+    TApplication app(argc, argv);
+    TTestEditorsOverALostConnection test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+VT_QTEST_RUN(RunEditorsOverALostConnectionTest)
+#include "TestEditorsOverALostConnection.moc"
