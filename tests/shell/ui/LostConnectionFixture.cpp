@@ -23,6 +23,7 @@
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmStationChild.h"
+#include "tests/shell/ui/StationViewFixture.h"
 #include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
@@ -82,13 +83,7 @@ bool TLostConnectionFixture::OpenMainWindow(const TLostConnectionRows& rows)
     FWindow = std::make_unique<TfrmOSCEMain>();
     SetMainWindowPort(FWindow.get());
     FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
-    FStations = new TfrmStationChild;
-    FStations->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvStations, FStations, [this] {
-        FStations->SetMainWindow(FWindow.get());
-        FStations->SetStationTable(&TdmOSCEData::Instance()->dsStation());
-        FStations->SetExam(FWindow->CurrentExamObject());
-    });
+    FStations = AddStationView(*FWindow);
     FCands = new TfrmCandChild;
     FCands->setParent(FWindow.get(), Qt::Widget);
     FWindow->SetChild(TfrmOSCEMain::cvCandidates, FCands, [this] {

@@ -58,6 +58,18 @@ void TStationViewFixture::UseBankDatabase(const TestSupport::TTestDatabase& bank
     TestSupport::WriteDataLink(FGlobals->BNDataLinkFile(), bank.Params());
 }
 
+TfrmStationChild* AddStationView(TfrmOSCEMain& window)
+{
+    auto* stations = new TfrmStationChild;
+    stations->setParent(&window, Qt::Widget);
+    window.SetChild(TfrmOSCEMain::cvStations, stations, [stations, &window] {
+        stations->SetMainWindow(&window);
+        stations->SetStationTable(&TdmOSCEData::Instance()->dsStation());
+        stations->SetExam(window.CurrentExamObject());
+    });
+    return stations;
+}
+
 bool TStationViewFixture::Open()
 {
     if (FGlobals->ConnectAtStartup().has_value()) {
@@ -68,13 +80,7 @@ bool TStationViewFixture::Open()
     FWindow = std::make_unique<TfrmOSCEMain>();
     SetMainWindowPort(FWindow.get());
     FWindow->SetDefinitionInstaller([](const QString&) { return QStringList(); });
-    FStations = new TfrmStationChild;
-    FStations->setParent(FWindow.get(), Qt::Widget);
-    FWindow->SetChild(TfrmOSCEMain::cvStations, FStations, [this] {
-        FStations->SetMainWindow(FWindow.get());
-        FStations->SetStationTable(&TdmOSCEData::Instance()->dsStation());
-        FStations->SetExam(FWindow->CurrentExamObject());
-    });
+    FStations = AddStationView(*FWindow);
     FWindow->show();
     if (!QTest::qWaitForWindowExposed(FWindow.get())) {
         QTest::qFail("The main window was not shown.", __FILE__, __LINE__);

@@ -22,6 +22,9 @@ class TdmUser;
 class TfrmOSCEMain;
 class TfrmStationChild;
 
+// Gives the main window its station window, on the current examination as the program sets it when the view shows.
+TfrmStationChild* AddStationView(TfrmOSCEMain& window);
+
 // The Stations view as the program opens it: a session on a SQLite database holding examination 7 (of the style
 // given) with stations 1 and 2, logged on as administrator, the main window showing the station window on the
 // current examination. Build it in a test's init; Open returns false (with a test failure) when the view did not
