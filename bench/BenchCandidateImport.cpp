@@ -36,6 +36,7 @@
 #include "DialectBench.h"
 #include "DialectDatabases.h"
 #include "FirstIteration.h"
+#include "Median.h"
 #include "shell/CandidateImport.h"
 #include "shell/CandidateImportSave.h"
 #include "shell/ui/Action.h"
@@ -166,10 +167,7 @@ namespace
             return;
         }
         state.counters["first_ms"] = milliseconds.front();
-        std::sort(milliseconds.begin(), milliseconds.end());
-        const std::size_t middle = milliseconds.size() / 2;
-        state.counters["median_ms"] =
-            milliseconds.size() % 2 == 1 ? milliseconds[middle] : (milliseconds[middle - 1] + milliseconds[middle]) / 2;
+        state.counters["median_ms"] = MedianOf(std::move(milliseconds));
     }
 
     const char* DialectName(TSqlDialectKind kind)
