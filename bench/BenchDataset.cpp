@@ -461,7 +461,7 @@ namespace
     // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
     // the database's own interface (sqlite3, libpq) with a connection of its own opened before, then the walk over
     // what it kept. The floors through QSqlQuery above pay for the driver's QVariant of every value, which the dataset
-    // spares on SQLite by reading its statement's values straight.
+    // spares by reading SQLite's statement, and the PostgreSQL driver's results, straight.
     void PlainKeepRowsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         TestSupport::TTestDatabase* database = Databases.Get(state, kind);
