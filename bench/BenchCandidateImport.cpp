@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,7 +34,9 @@
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "FirstIteration.h"
+#include "Median.h"
 #include "shell/CandidateImport.h"
 #include "shell/CandidateImportSave.h"
 #include "shell/ui/Action.h"
@@ -137,20 +138,10 @@ namespace
         return *files;
     }
 
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
-
-    QSqlDatabase* Database(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return nullptr;
-        }
-        auto& database = Databases[kind];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            ExecuteSQLResource(database->Db(), QStringLiteral("CREATETABLES"));
-        }
-        return &database->Db();
-    }
+    // The import's own connection: the window run below makes the session's main connection.
+    TDialectDatabases Databases(bcOwn, [](TestSupport::TTestDatabase& database) {
+        ExecuteSQLResource(database.Db(), QStringLiteral("CREATETABLES"));
+    });
 
     TImportColumns ListColumns()
     {
@@ -176,10 +167,7 @@ namespace
             return;
         }
         state.counters["first_ms"] = milliseconds.front();
-        std::sort(milliseconds.begin(), milliseconds.end());
-        const std::size_t middle = milliseconds.size() / 2;
-        state.counters["median_ms"] =
-            milliseconds.size() % 2 == 1 ? milliseconds[middle] : (milliseconds[middle - 1] + milliseconds[middle]) / 2;
+        state.counters["median_ms"] = MedianOf(std::move(milliseconds));
     }
 
     const char* DialectName(TSqlDialectKind kind)
@@ -191,7 +179,7 @@ namespace
     // person between the starting and the finishing line).
     void Import(benchmark::State& state, TSqlDialectKind kind, bool workbook)
     {
-        QSqlDatabase* db = Database(state, kind);
+        QSqlDatabase* db = Databases.Db(state, kind);
         if (db == nullptr) {
             return;
         }
@@ -384,7 +372,7 @@ namespace
     // transaction.
     void InsertFloor(benchmark::State& state, TSqlDialectKind kind, bool examiners)
     {
-        QSqlDatabase* db = Database(state, kind);
+        QSqlDatabase* db = Databases.Db(state, kind);
         if (db == nullptr) {
             return;
         }
@@ -470,6 +458,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     return RunBenchmarks(argc, argv, [] {
         WindowRun.reset();
-        Databases.clear();
+        Databases.Clear();
     });
 }

@@ -1,4 +1,3 @@
-#include <map>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -8,17 +7,16 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
-#include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
 #include "model/ExamSettings.h"
 #include "model/ExtraFields.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "shell/CandidateColumns.h"
 #include "shell/CandidateFilters.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 
 // The candidate list over 20,000 candidates with ten extra fields, on SQLite and on the PostgreSQL test server
 // (skipped when none runs): laying out the columns, beside a plain loop over the same fetched values, and the
@@ -74,27 +72,7 @@ namespace
         transaction.Commit();
     }
 
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
-
-    TestSupport::TTestDatabase* Database(TSqlDialectKind kind)
-    {
-        auto& database = Databases[kind];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            FillCands(database->Db());
-        }
-        SetMainConnectionName(database->Db().connectionName());
-        return database.get();
-    }
-
-    bool Available(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return false;
-        }
-        Database(kind);
-        return true;
-    }
+    TDialectDatabases Databases(bcMain, [](TestSupport::TTestDatabase& database) { FillCands(database.Db()); });
 
     std::unique_ptr<TtwExamTable> OpenCands()
     {
@@ -113,7 +91,7 @@ namespace
 
     void ShowColumns(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (Databases.Get(state, kind) == nullptr) {
             return;
         }
         const auto table = OpenCands();
@@ -130,7 +108,7 @@ namespace
     // The floor: the same values of the same fetched rows compared with the mark, nothing else.
     void ShowColumnsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (Databases.Get(state, kind) == nullptr) {
             return;
         }
         const auto table = OpenCands();
@@ -157,7 +135,7 @@ namespace
 
     void DistinctValues(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (Databases.Get(state, kind) == nullptr) {
             return;
         }
         const auto table = OpenCands();
@@ -173,10 +151,11 @@ namespace
     // The floor: a bare query running the same bound SELECT DISTINCT.
     void DistinctValuesFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
-        QSqlDatabase db = Database(kind)->Db();
+        QSqlDatabase db = database->Db();
         for (auto _ : state) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
@@ -207,5 +186,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
+    return RunBenchmarks(argc, argv, [] { Databases.Clear(); });
 }

@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,17 +13,16 @@
 #include "platform/base/NameOrder.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
-#include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/ClientDef.h"
 #include "model/ClientExtraFieldSource.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "IterationTimes.h"
 #include "ProcessMemory.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 
 // The candidate table that the candidates list shows, opened over 200,000 candidates of one examination in the name
 // order, then read again 15 times in a row, nothing trimmed between the reads: the resident memory of the process with
@@ -115,29 +112,11 @@ namespace
         transaction.Commit();
     }
 
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
-
-    TestSupport::TTestDatabase* Database(TSqlDialectKind kind)
-    {
-        auto& database = Databases[kind];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            FillCands(database->Db());
-            // Read the fresh file once, so that the first measured read does not pay for the disk.
-            SqlScalar(database->Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE extrafields IS NOT NULL"));
-        }
-        SetMainConnectionName(database->Db().connectionName());
-        return database.get();
-    }
-
-    bool Available(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return false;
-        }
-        Database(kind);
-        return true;
-    }
+    // The fresh file read once, so that the first measured read does not pay for the disk.
+    TDialectDatabases Databases(bcMain, [](TestSupport::TTestDatabase& database) {
+        FillCands(database.Db());
+        SqlScalar(database.Db(), QStringLiteral("SELECT COUNT(*) FROM cands WHERE extrafields IS NOT NULL"));
+    });
 
     // The client definition whose extra fields the candidate table shows as calculated fields.
     const TClientDef& ClientWithExtraFields()
@@ -165,10 +144,11 @@ namespace
     // them: the user's language, rows without a name first, equal names in the order read.
     void ReadAgainFloor(benchmark::State& state, TSqlDialectKind kind, bool calculated)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
-        QSqlDatabase db = Database(kind)->Db();
+        QSqlDatabase db = database->Db();
         TClientExtraFieldSource source;
         source.SetClientDef(&ClientWithExtraFields());
         TIterationTimes& times = IterationTimes(TimesName("ReadAgainFloor", kind, calculated));
@@ -222,13 +202,14 @@ namespace
     // The candidate table as the candidates list shows it, opened once and read again as the list's Refresh reads it.
     void ReadAgain(benchmark::State& state, TSqlDialectKind kind, bool calculated)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
         TClientExtraFieldSource source;
         source.SetClientDef(&ClientWithExtraFields());
         TdmOSCECandData data;
-        data.SetConnection(Database(kind)->Db().connectionName());
+        data.SetConnection(database->Db().connectionName());
         data.SetExamNo(1);
         data.SetExtraFieldSource(calculated ? &source : nullptr);
         TtwExamTable& table = data.dsCand();
@@ -294,5 +275,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
+    return RunBenchmarks(argc, argv, [] { Databases.Clear(); });
 }

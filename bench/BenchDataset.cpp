@@ -2,15 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
-
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -18,14 +16,13 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
-#include "data/DatasetRoutines.h"
 #include "data/twExamCandTable.h"
 #include "data/twTable.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "IterationTimes.h"
 #include "PlainPostgres.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 
 // Opening and walking a candresps-like table of 200,000 rows, and posting 10,000 edits through a dataset, on
 // SQLite and on the PostgreSQL test server (skipped when none runs). VT_BENCH_QUICK makes the table small.
@@ -68,30 +65,11 @@ namespace
         transaction.Commit();
     }
 
-    // One filled database per dialect for the whole run, removed before the program ends (main below).
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
-
-    TestSupport::TTestDatabase* Database(TSqlDialectKind kind)
-    {
-        auto& database = Databases[kind];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            FillCandResps(database->Db());
-            // Read the fresh file once, so that the first measured walk does not pay for the disk.
-            SqlScalar(database->Db(), QStringLiteral("SELECT SUM(score) FROM candresps"));
-        }
-        SetMainConnectionName(database->Db().connectionName());
-        return database.get();
-    }
-
-    bool Available(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return false;
-        }
-        Database(kind);
-        return true;
-    }
+    // The fresh file read once, so that the first measured walk does not pay for the disk.
+    TDialectDatabases Databases(bcMain, [](TestSupport::TTestDatabase& database) {
+        FillCandResps(database.Db());
+        SqlScalar(database.Db(), QStringLiteral("SELECT SUM(score) FROM candresps"));
+    });
 
     // What a walk gives: every walk of a dialect must give the same, or its time means nothing.
     struct TWalkResult
@@ -139,7 +117,7 @@ namespace
 
     void OpenAndWalk(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (Databases.Get(state, kind) == nullptr) {
             return;
         }
         double heldMegabytes = 0;
@@ -173,7 +151,7 @@ namespace
 
     void PostEdits(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (Databases.Get(state, kind) == nullptr) {
             return;
         }
         TtwTable table;
@@ -214,10 +192,11 @@ namespace
     // columns, the driver making a QVariant of every value of every row as it goes.
     void WalkFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
-        QSqlDatabase db = Database(kind)->Db();
+        QSqlDatabase db = database->Db();
         TimeWalks(state, kind, "WalkFloor", [&] {
             QSqlQuery query = WalkQuery(db);
             const int scoreColumn = query.record().indexOf(QStringLiteral("score"));
@@ -237,10 +216,11 @@ namespace
     // for the driver's QVariant of every value; the walk's goal is held to PlainKeepRowsFloor below.
     void WalkIntoMemoryFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
-        QSqlDatabase db = Database(kind)->Db();
+        QSqlDatabase db = database->Db();
         double heldMegabytes = 0;
         TimeWalks(state, kind, KeepRowsFloorName, [&] {
             const double heapBefore = HeapMegabytes();
@@ -285,8 +265,10 @@ namespace
                 kFloat,
                 kText
             };
+
             TKind Kind = kNull;
             std::uint32_t TextLength = 0;
+
             union
             {
                 std::int64_t Integer;
@@ -479,13 +461,14 @@ namespace
     // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
     // the database's own interface (sqlite3, libpq) with a connection of its own opened before, then the walk over
     // what it kept. The floors through QSqlQuery above pay for the driver's QVariant of every value, which the dataset
-    // spares on SQLite by reading its statement's values straight.
+    // spares by reading SQLite's statement, and the PostgreSQL driver's results, straight.
     void PlainKeepRowsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
-        QSqlDatabase db = Database(kind)->Db();
+        QSqlDatabase db = database->Db();
         sqlite3* sqlite = nullptr;
         PGconn* postgres = nullptr;
         if (kind == TSqlDialectKind::skSQLite) {
@@ -513,10 +496,11 @@ namespace
     // a post (it keeps what the database stored, not what it sent): the same work as a post, without the dataset.
     void PostFloor(benchmark::State& state, TSqlDialectKind kind, bool returning)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
-        QSqlDatabase db = Database(kind)->Db();
+        QSqlDatabase db = database->Db();
         const int edits = EditCount();
         QList<QVariant> ids;
         QSqlQuery select = ExecSql(db, QStringLiteral("SELECT id FROM candresps ORDER BY id"));
@@ -571,5 +555,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
+    return RunBenchmarks(argc, argv, [] { Databases.Clear(); });
 }

@@ -1,5 +1,4 @@
 #include <map>
-#include <memory>
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -13,13 +12,12 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
-#include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
 #include "model/ModelDefs.h"
 #include "reporting/ExamArchive.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 
 // The examination archive of an examination of 1,000 candidates and 200,000 candidate responses (10 stations of
 // 20 items), on SQLite and on the PostgreSQL test server (skipped when none runs): export into a ".vte" and import
@@ -85,32 +83,13 @@ namespace
         transaction.Commit();
     }
 
-    struct TBenchDatabases
-    {
-        std::unique_ptr<TestSupport::TTestDatabase> Source;
-        std::unique_ptr<TestSupport::TTestDatabase> Target;
-    };
-
-    std::map<TSqlDialectKind, TBenchDatabases> Databases;
+    // The examination exported, on the main connection; the database it is imported into holds the sheet it names.
+    TDialectDatabases Sources(bcMain, [](TestSupport::TTestDatabase& database) { FillExam(database.Db()); });
+    TDialectDatabases Targets(bcOwn, [](TestSupport::TTestDatabase& database) {
+        ExecuteSQLResource(database.Db(), QStringLiteral("CREATETABLES"));
+        ExecSql(database.Db(), QStringLiteral("INSERT INTO sheets (id, filetype, filename) VALUES (1, 1, 'OSCE1')"));
+    });
     QTemporaryDir Folder;
-
-    TBenchDatabases* Prepare(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return nullptr;
-        }
-        TBenchDatabases& databases = Databases[kind];
-        if (!databases.Source) {
-            databases.Source = std::make_unique<TestSupport::TTestDatabase>(kind);
-            databases.Target = std::make_unique<TestSupport::TTestDatabase>(kind);
-            FillExam(databases.Source->Db());
-            ExecuteSQLResource(databases.Target->Db(), QStringLiteral("CREATETABLES"));
-            ExecSql(databases.Target->Db(),
-                    QStringLiteral("INSERT INTO sheets (id, filetype, filename) VALUES (1, 1, 'OSCE1')"));
-        }
-        SetMainConnectionName(databases.Source->Db().connectionName());
-        return &databases;
-    }
 
     TArchiveSettings Settings(QSqlDatabase& db)
     {
@@ -133,11 +112,11 @@ namespace
 
     void Export(benchmark::State& state, TSqlDialectKind kind)
     {
-        TBenchDatabases* databases = Prepare(state, kind);
-        if (databases == nullptr) {
+        TestSupport::TTestDatabase* source = Sources.Get(state, kind);
+        if (source == nullptr) {
             return;
         }
-        QSqlDatabase& db = databases->Source->Db();
+        QSqlDatabase& db = source->Db();
         for (auto _ : state) {
             if (!ExportExamArchive(Settings(db), ArchiveName(kind), ExamNo)) {
                 state.SkipWithError("Nothing exported");
@@ -150,11 +129,11 @@ namespace
     // The floor: the same rows read by bare queries into the same amount of text, deflated by libzip into a zip.
     void ExportFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        TBenchDatabases* databases = Prepare(state, kind);
-        if (databases == nullptr) {
+        TestSupport::TTestDatabase* source = Sources.Get(state, kind);
+        if (source == nullptr) {
             return;
         }
-        QSqlDatabase& db = databases->Source->Db();
+        QSqlDatabase& db = source->Db();
         const QByteArray name = QFile::encodeName(QDir(Folder.path()).filePath(QStringLiteral("floor.zip")));
         for (auto _ : state) {
             int error = 0;
@@ -182,12 +161,12 @@ namespace
 
     void Import(benchmark::State& state, TSqlDialectKind kind)
     {
-        TBenchDatabases* databases = Prepare(state, kind);
-        if (databases == nullptr) {
+        TestSupport::TTestDatabase* targetDatabase = Targets.Get(state, kind);
+        if (targetDatabase == nullptr) {
             return;
         }
-        QSqlDatabase& target = databases->Target->Db();
-        ExportExamArchive(Settings(databases->Source->Db()), ArchiveName(kind), ExamNo);
+        QSqlDatabase& target = targetDatabase->Db();
+        ExportExamArchive(Settings(Sources.Get(kind).Db()), ArchiveName(kind), ExamNo);
         for (auto _ : state) {
             state.PauseTiming();
             // An examination this database exported is replaced in place.
@@ -204,12 +183,12 @@ namespace
     // The floor: the same rows deleted and inserted by bare prepared queries in one transaction.
     void ImportFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        TBenchDatabases* databases = Prepare(state, kind);
-        if (databases == nullptr) {
+        TestSupport::TTestDatabase* targetDatabase = Targets.Get(state, kind);
+        if (targetDatabase == nullptr) {
             return;
         }
-        QSqlDatabase& source = databases->Source->Db();
-        QSqlDatabase& target = databases->Target->Db();
+        QSqlDatabase& target = targetDatabase->Db();
+        QSqlDatabase& source = Sources.Get(kind).Db();
         std::map<QString, std::pair<QStringList, QList<QVariantList>>> rows;
         for (const QString& table : Tables) {
             QSqlQuery query = ExecSql(source, QStringLiteral("SELECT * FROM %1 WHERE examno = ?").arg(table), {ExamNo});
@@ -265,5 +244,8 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
+    return RunBenchmarks(argc, argv, [] {
+        Sources.Clear();
+        Targets.Clear();
+    });
 }

@@ -1,5 +1,3 @@
-#include <map>
-#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +9,9 @@
 #include "platform/sql/SqlTransaction.h"
 #include "data/SqlUtilities.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "shell/ExamMerge.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 
 // Two examinations of 2,000 candidates, 40 examiners and 20 stations of 5 items each (200,000 candidate responses
 // each) merged into a third, on SQLite and on the PostgreSQL test server (skipped when none runs): the candidates of
@@ -96,22 +94,11 @@ namespace
         transaction.Commit();
     }
 
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
-
-    QSqlDatabase* Prepare(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return nullptr;
-        }
-        std::unique_ptr<TestSupport::TTestDatabase>& database = Databases[kind];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            ExecuteSQLResource(database->Db(), QStringLiteral("CREATETABLES"));
-            FillExam(database->Db(), First);
-            FillExam(database->Db(), Second);
-        }
-        return &database->Db();
-    }
+    TDialectDatabases Databases(bcOwn, [](TestSupport::TTestDatabase& database) {
+        ExecuteSQLResource(database.Db(), QStringLiteral("CREATETABLES"));
+        FillExam(database.Db(), First);
+        FillExam(database.Db(), Second);
+    });
 
     // The merged examination holds the responses of both.
     bool MergedComplete(QSqlDatabase& db, qint64 responses)
@@ -136,7 +123,7 @@ namespace
 
     void Merge(benchmark::State& state, TSqlDialectKind kind)
     {
-        QSqlDatabase* db = Prepare(state, kind);
+        QSqlDatabase* db = Databases.Db(state, kind);
         if (db == nullptr) {
             return;
         }
@@ -207,7 +194,7 @@ namespace
 
     void MergeFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        QSqlDatabase* db = Prepare(state, kind);
+        QSqlDatabase* db = Databases.Db(state, kind);
         if (db == nullptr) {
             return;
         }
@@ -246,5 +233,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
+    return RunBenchmarks(argc, argv, [] { Databases.Clear(); });
 }

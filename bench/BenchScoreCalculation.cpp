@@ -19,6 +19,7 @@
 #include "AllocationCount.h"
 #include "BenchSupport.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "GeneratedExam.h"
 #include "PlainPostgres.h"
 #include "ProcessMemory.h"
@@ -100,16 +101,15 @@ namespace
 
     // The benchmark's marks in a database of the program's schema on each dialect, made on first use and kept for the
     // program's run.
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> MarksDatabases;
+    TDialectDatabases MarksDatabases(bcMain, [](TestSupport::TTestDatabase& database) {
+        FillScoreMarks(database, TGeneratedExam(Shape()));
+    });
 
-    TestSupport::TTestDatabase& MarksDatabase(TSqlDialectKind kind, const TGeneratedExam& generated)
+    // The application is made with the first database, not before: the runs without a database need none.
+    TestSupport::TTestDatabase* MarksDatabase(benchmark::State& state, TSqlDialectKind kind)
     {
-        std::unique_ptr<TestSupport::TTestDatabase>& database = MarksDatabases[kind];
-        if (!database) {
-            BenchApplication<QCoreApplication>("bench_ScoreCalculation");
-            database = MakeScoreMarksDatabase(kind, generated);
-        }
-        return *database;
+        BenchApplication<QCoreApplication>("bench_ScoreCalculation");
+        return MarksDatabases.Get(state, kind);
     }
 
     std::string DialectLabel(TSqlDialectKind kind)
@@ -120,12 +120,11 @@ namespace
     // The same score calculation and statistics pass with the marks read from the database, as a report reads them.
     void BM_ScoresFromDatabase(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!DialectAvailable(state, kind)) {
+        if (MarksDatabase(state, kind) == nullptr) {
             return;
         }
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
-        SetMainConnectionName(MarksDatabase(kind, generated).Db().connectionName());
         RunScores(state,
                   "ScoresFromDatabase/" + DialectLabel(kind),
                   "ScoresFromDatabaseFloor/" + DialectLabel(kind),
@@ -230,20 +229,20 @@ namespace
 
     void BM_ScoresFromDatabaseFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!DialectAvailable(state, kind)) {
+        TestSupport::TTestDatabase* database = MarksDatabase(state, kind);
+        if (database == nullptr) {
             return;
         }
         const TExamShape shape = Shape();
         const TGeneratedExam generated(shape);
-        TestSupport::TTestDatabase& database = MarksDatabase(kind, generated);
         TRunTimes& times = RunTimes("ScoresFromDatabaseFloor/" + DialectLabel(kind));
         for (auto _ : state) {
             times.Start();
             TMarkSums sums;
             if (kind == TSqlDialectKind::skSQLite) {
-                SumMarksSqlite(database.Params().DataSource, sums);
+                SumMarksSqlite(database->Params().DataSource, sums);
             } else {
-                SumMarksPostgres(database.Db(), sums);
+                SumMarksPostgres(database->Db(), sums);
             }
             benchmark::DoNotOptimize(sums);
             times.Stop();
@@ -472,6 +471,6 @@ int main(int argc, char** argv)
 {
     return RunBenchmarks(argc, argv, [] {
         SetMainConnectionName(QString::fromLatin1(QSqlDatabase::defaultConnection));
-        MarksDatabases.clear();
+        MarksDatabases.Clear();
     });
 }

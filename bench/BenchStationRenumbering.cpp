@@ -1,5 +1,3 @@
-#include <map>
-#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -8,12 +6,11 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
-#include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "shell/StationRenumbering.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 
 // Closing the gap a deleted station leaves in an examination of 255 stations with 20 items of 5 responses each,
 // on SQLite and on the PostgreSQL test server (skipped when none runs): every station, its items and responses
@@ -75,21 +72,7 @@ namespace
         transaction.Commit();
     }
 
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
-
-    QSqlDatabase* Database(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return nullptr;
-        }
-        auto& database = Databases[kind];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            FillStations(database->Db());
-        }
-        SetMainConnectionName(database->Db().connectionName());
-        return &database->Db();
-    }
+    TDialectDatabases Databases(bcMain, [](TestSupport::TTestDatabase& database) { FillStations(database.Db()); });
 
     // The stations left after station 1 was deleted.
     std::vector<TStationRow> Remaining()
@@ -118,7 +101,7 @@ namespace
 
     void CloseGaps(benchmark::State& state, TSqlDialectKind kind)
     {
-        QSqlDatabase* db = Database(state, kind);
+        QSqlDatabase* db = Databases.Db(state, kind);
         if (db == nullptr) {
             return;
         }
@@ -136,7 +119,7 @@ namespace
     // The floor: the same two passes of row updates through one prepared bare query per table.
     void CloseGapsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
-        QSqlDatabase* db = Database(state, kind);
+        QSqlDatabase* db = Databases.Db(state, kind);
         if (db == nullptr) {
             return;
         }
@@ -175,5 +158,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
+    return RunBenchmarks(argc, argv, [] { Databases.Clear(); });
 }

@@ -1,4 +1,3 @@
-#include <map>
 #include <memory>
 #include <string>
 
@@ -9,16 +8,15 @@
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
-#include "data/DatasetRoutines.h"
 #include "data/SqlUtilities.h"
 #include "data/twTable.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "model/OSCEStationRows.h"
 #include "DialectBench.h"
+#include "DialectDatabases.h"
 #include "FirstIteration.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestEnvironment.h"
 
 // Full saves and full loads of 20 stations, each with 3 sheets of 30 items of 4 responses, on SQLite and on the
 // PostgreSQL test server (skipped when none runs). The floor writes and reads the same rows with bare prepared
@@ -72,27 +70,14 @@ namespace
     }
 
     // One database per dialect holding the stored stations, removed before the program ends (main below).
-    std::map<TSqlDialectKind, std::unique_ptr<TestSupport::TTestDatabase>> Databases;
-
-    bool Available(benchmark::State& state, TSqlDialectKind kind)
-    {
-        if (!DialectAvailable(state, kind)) {
-            return false;
-        }
-        auto& database = Databases[kind];
-        if (!database) {
-            database = std::make_unique<TestSupport::TTestDatabase>(kind);
-            ExecuteSQLResource(database->Db(), QStringLiteral("CREATETABLES"));
-            SetMainConnectionName(database->Db().connectionName());
-            StoreStations();
-        }
-        SetMainConnectionName(database->Db().connectionName());
-        return true;
-    }
+    TDialectDatabases Databases(bcMain, [](TestSupport::TTestDatabase& database) {
+        ExecuteSQLResource(database.Db(), QStringLiteral("CREATETABLES"));
+        StoreStations();
+    });
 
     void SaveStations(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (Databases.Get(state, kind) == nullptr) {
             return;
         }
         TOSCE osce(nullptr);
@@ -121,7 +106,7 @@ namespace
 
     void LoadStations(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        if (Databases.Get(state, kind) == nullptr) {
             return;
         }
         TOSCE osce(nullptr);
@@ -150,10 +135,11 @@ namespace
     // The floor: the same item and response rows replaced and read back with bare prepared queries.
     void BareRows(benchmark::State& state, TSqlDialectKind kind)
     {
-        if (!Available(state, kind)) {
+        TestSupport::TTestDatabase* database = Databases.Get(state, kind);
+        if (database == nullptr) {
             return;
         }
-        QSqlDatabase& db = Databases[kind]->Db();
+        QSqlDatabase& db = database->Db();
         TFirstIteration& first = FirstIteration("BareRows" + std::to_string(static_cast<int>(kind)));
         for (auto _ : state) {
             first.Start();
@@ -212,5 +198,5 @@ namespace
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return RunBenchmarks(argc, argv, [] { Databases.clear(); });
+    return RunBenchmarks(argc, argv, [] { Databases.Clear(); });
 }

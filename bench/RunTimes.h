@@ -4,13 +4,17 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "Median.h"
 
 // The wall time and the CPU time of every iteration of one benchmark in this process, the first among them. The CPU
 // time is the process's (user and system, every thread), so that work handed to a thread of its own counts, and so
 // that a run held to one core shows what its threads cost together. Counters: "wall_ms" and "cpu_ms" (the mean of
-// the iterations), "first_ms" and "first_cpu_ms" (the first iteration this process ran). Each benchmark is one
+// the iterations), "median_ms" (the wall time's median), "first_ms" and "first_cpu_ms" (the first iteration this
+// process ran). Each benchmark is one
 // static object (RunTimes below, by its name), so that repetitions report the same first iteration:
 //
 //     TRunTimes& times = RunTimes("Scores");
@@ -40,6 +44,7 @@ public:
         }
         FTotalWallMs += wall;
         FTotalCpuMs += cpu;
+        FWallMs.push_back(wall);
         ++FIterations;
     }
 
@@ -77,10 +82,12 @@ public:
         state.counters["first_cpu_ms"] = FFirstCpuMs;
         state.counters["wall_ms"] = MeanWallMs();
         state.counters["cpu_ms"] = MeanCpuMs();
+        state.counters["median_ms"] = MedianOf(FWallMs);
     }
 
     // The ratios of these times to a floor's, when the floor ran before in this process: "first_ratio" and
-    // "first_cpu_ratio" of the first iterations, "wall_ratio" and "cpu_ratio" of the means.
+    // "first_cpu_ratio" of the first iterations, "wall_ratio" and "cpu_ratio" of the means, "median_ratio" of the wall
+    // times' medians.
     void ReportRatios(benchmark::State& state, const TRunTimes& floor) const
     {
         if (FIterations == 0 || floor.FIterations == 0) {
@@ -90,6 +97,7 @@ public:
         state.counters["first_cpu_ratio"] = FFirstCpuMs / floor.FFirstCpuMs;
         state.counters["wall_ratio"] = MeanWallMs() / floor.MeanWallMs();
         state.counters["cpu_ratio"] = MeanCpuMs() / floor.MeanCpuMs();
+        state.counters["median_ratio"] = MedianOf(FWallMs) / MedianOf(floor.FWallMs);
     }
 
 private:
@@ -106,6 +114,7 @@ private:
     double FFirstCpuMs = 0;
     double FTotalWallMs = 0;
     double FTotalCpuMs = 0;
+    std::vector<double> FWallMs;
     int FIterations = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "ScoreBenchShape.h"
 #include "ScoreMarksDatabase.h"
 #include "ScoreTestExam.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -356,8 +357,9 @@ namespace
         }
         const TExamShape shape = ScoreBenchShape(1000);
         const TGeneratedExam generated(shape);
-        const auto database = MakeScoreMarksDatabase(kind, generated);
-        SetMainConnectionName(database->Db().connectionName());
+        TestSupport::TTestDatabase database(kind);
+        FillScoreMarks(database, generated);
+        SetMainConnectionName(database.Db().connectionName());
         auto exam = std::make_unique<TScoreTestExam>(shape.RolePlayers);
         generated.Fill(*exam);
         exam->Settings.ExaminerAction = maMean;

@@ -7,6 +7,7 @@
 #include "platform/sql/SqlTransaction.h"
 #include "data/UpgradeDatabase.h"
 #include "GeneratedExam.h"
+#include "tests/support/TestDatabase.h"
 
 namespace
 {
@@ -26,11 +27,10 @@ namespace
     }
 } // namespace
 
-std::unique_ptr<TestSupport::TTestDatabase> MakeScoreMarksDatabase(TSqlDialectKind kind,
-                                                                   const TGeneratedExam& generated)
+void FillScoreMarks(TestSupport::TTestDatabase& database, const TGeneratedExam& generated)
 {
-    auto database = std::make_unique<TestSupport::TTestDatabase>(kind);
-    QSqlDatabase& db = database->Db();
+    const TSqlDialectKind kind = database.Kind();
+    QSqlDatabase& db = database.Db();
     UpgradeDatabaseIfNeeded(db, ufSilent);
     if (kind == TSqlDialectKind::skSQLite) {
         // A database made for the run alone: nothing is lost when the machine stops while it is written.
@@ -58,5 +58,4 @@ std::unique_ptr<TestSupport::TTestDatabase> MakeScoreMarksDatabase(TSqlDialectKi
         // The planner's figures, as the server's own autovacuum gathers them soon after a large change.
         ExecSql(db, QStringLiteral("ANALYZE"));
     }
-    return database;
 }

@@ -5,7 +5,8 @@ vt_add_benchmark(Statistics LIBS vt_reporting)
 # reading the same rows.
 vt_add_benchmark(ScoreCalculation LIBS vt_reporting vt_testsupport
     SOURCES ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp ScoreBenchShape.cpp
-    ScoreMarksDatabase.cpp ProcessMemory.cpp AllocationCount.cpp DialectBench.cpp PlainPostgres.cpp)
+    ScoreMarksDatabase.cpp ProcessMemory.cpp AllocationCount.cpp DialectBench.cpp DialectDatabases.cpp
+    PlainPostgres.cpp)
 target_include_directories(bench_ScoreCalculation PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 # The database row's floors are plain programs on the sqlite3 and libpq interfaces.
 pkg_check_modules(VT_BENCH_SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)

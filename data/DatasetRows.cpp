@@ -311,9 +311,22 @@ void TDatasetRows::SetNull(std::uint64_t* cells, int column, QMetaType::Type typ
     cells[column] = std::uint64_t(type);
 }
 
+void TDatasetRows::SetInt(std::uint64_t* cells, int column, int value)
+{
+    Tags(cells)[column] = QMetaType::Int;
+    cells[column] = 0;
+    std::memcpy(&cells[column], &value, sizeof(value));
+}
+
 void TDatasetRows::SetLongLong(std::uint64_t* cells, int column, qint64 value)
 {
     Tags(cells)[column] = QMetaType::LongLong;
+    std::memcpy(&cells[column], &value, sizeof(value));
+}
+
+void TDatasetRows::SetULongLong(std::uint64_t* cells, int column, quint64 value)
+{
+    Tags(cells)[column] = QMetaType::ULongLong;
     std::memcpy(&cells[column], &value, sizeof(value));
 }
 

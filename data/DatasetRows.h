@@ -68,7 +68,9 @@ public:
     std::uint64_t* StartRow();
     void SetInvalid(std::uint64_t* cells, int column);
     void SetNull(std::uint64_t* cells, int column, QMetaType::Type type);
+    void SetInt(std::uint64_t* cells, int column, int value);
     void SetLongLong(std::uint64_t* cells, int column, qint64 value);
+    void SetULongLong(std::uint64_t* cells, int column, quint64 value);
     void SetDouble(std::uint64_t* cells, int column, double value);
     // A text given as UTF-16, or as bytes below 0x80 each (ASCII), the same text as a QString.
     void SetText(std::uint64_t* cells, int column, QStringView text);

@@ -11,6 +11,7 @@
 #include "foundation/Exceptions.h"
 #include "data/DatasetParts.h"
 #include "data/DatasetRoutines.h"
+#include "data/DatasetPostgresFetch.h"
 #include "data/DatasetSqliteFetch.h"
 #include "data/FilterExpression.h"
 #include "data/LegacyTableReader.h"
@@ -254,8 +255,9 @@ void TtwDataset::FetchRows()
     // whole: a read that fails part-way (a session ended, a damaged page) leaves the rows as they were.
     TDatasetRows rows;
     rows.Reset(width);
-    // Without calculated fields to set, a SQLite query's rows are read straight from its statement, sparing the
-    // driver's QVariant of every value: the slots take the data columns in order, then the hidden identity.
+    // Without calculated fields to set, a SQLite query's rows are read straight from its statement, and a PostgreSQL
+    // query's from the driver's results, sparing the driver's QVariant of every value: the slots take the data
+    // columns in order, then the hidden identity.
     bool read = false;
     if (!calculate) {
         std::vector<int> columns(static_cast<std::size_t>(width), -1);
@@ -265,7 +267,10 @@ void TtwDataset::FetchRows()
         if (hiddenColumn >= 0) {
             columns[size_t(width - 1)] = hiddenColumn;
         }
-        read = WithDatabaseErrors([&] { return FetchSqliteRows(query, rows, columns, FNextSerial); });
+        read = WithDatabaseErrors([&] {
+            return FetchSqliteRows(query, rows, columns, FNextSerial)
+                   || FetchPostgresRows(query, rows, columns, FNextSerial);
+        });
     }
     if (!read) {
         // The values of a row are gathered in one row of values, reused row after row, where the calculated fields

@@ -1,6 +1,8 @@
 #include "platform/sql/PostgresHandles.h"
 
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
 #include <QVariant>
 
 pg_conn* PostgresDriverHandle(const QSqlDriver* driver)
@@ -12,4 +14,14 @@ pg_conn* PostgresDriverHandle(const QSqlDriver* driver)
         return nullptr;
     }
     return *static_cast<pg_conn* const*>(handle.constData());
+}
+
+pg_result* PostgresQueryResult(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() != nullptr ? query.result()->handle() : QVariant();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_result*") != 0 && qstrcmp(handle.typeName(), "PGresult*") != 0)) {
+        return nullptr;
+    }
+    return *static_cast<pg_result* const*>(handle.constData());
 }
