@@ -1,5 +1,6 @@
 #include "platform/sql/PostgresRowReader.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,20 +123,29 @@ namespace
     }
 
     // A connection made with the options of the driver's, in UTF-8 and with every digit of a floating-point value,
-    // as the driver reads them; none when it cannot be made.
+    // as the driver reads them; none when it cannot be made. It takes the name the driver's session goes by now (the
+    // server reports it as it changes), so that other sessions see it as the same user's, not as another program.
     PGconn* ConnectBeside(PGconn* driver)
     {
         PQconninfoOption* options = PQconninfo(driver);
         if (options == nullptr) {
             return nullptr;
         }
+        const char* const sessionName = PQparameterStatus(driver, "application_name");
         std::vector<const char*> keywords;
         std::vector<const char*> values;
         for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+            if (sessionName != nullptr && std::strcmp(option->keyword, "application_name") == 0) {
+                continue;
+            }
             if (option->val != nullptr && option->val[0] != 0) {
                 keywords.push_back(option->keyword);
                 values.push_back(option->val);
             }
+        }
+        if (sessionName != nullptr) {
+            keywords.push_back("application_name");
+            values.push_back(sessionName);
         }
         keywords.push_back(nullptr);
         values.push_back(nullptr);

@@ -196,6 +196,25 @@ namespace
         EXPECT_EQ(rows.Value(1), QVariant(false));
     }
 
+    // The connection a read opens beside the database's goes by the name the session took, so that other sessions
+    // see it as the same user's, not as another program.
+    TEST_P(TSqlRowStreamTest, AnOwnConnectionGoesByTheSessionsName)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            GTEST_SKIP() << "a SQLite file has no sessions to name";
+        }
+        const QString name = QStringLiteral("Vantrel/0badcafe/Clerk/exam-office-2");
+        ExecSql(Db(), QStringLiteral("SELECT set_config('application_name', ?, false)"), {name});
+        TSqlRowStream rows(Db(),
+                           QStringLiteral("SELECT current_setting('application_name'), pg_backend_pid()"),
+                           {},
+                           TSqlRowStream::cuOwnWherePossible);
+        ASSERT_TRUE(rows.HasOwnConnection());
+        ASSERT_TRUE(rows.Next());
+        EXPECT_EQ(rows.Value(0).toString(), name);
+        EXPECT_NE(rows.Integer(1), SqlScalar(Db(), QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+    }
+
     VT_INSTANTIATE_DIALECT_TESTS(TSqlRowStreamTest);
 
     // A read long enough that the server is still sending when it is cut after its first row: more rows than the
