@@ -1,6 +1,7 @@
 #include "reporting/ScoreMarkReader.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QString>
 
@@ -42,6 +43,9 @@ namespace
         mcGrade,
         mcExtraFields
     };
+
+    // The key columns, from mcCandRef to mcResponseNo.
+    constexpr int KeyColumns = mcResponseNo + 1;
 
     // Each value as the field routines read it; the plain kinds straight from the row, without a copy.
     int IntegerAt(const TSqlRowStream& rows, int column)
@@ -151,12 +155,23 @@ void ReadScoreMarks(int examNo,
             return false;
         }
         TScoreMark& mark = row.Mark;
-        mark.CandRef = IntegerAt(rows, mcCandRef);
-        mark.StationNo = IntegerAt(rows, mcStationNo);
-        mark.PersonType = IntegerAt(rows, mcPersonType);
-        mark.ExaminerNo = IntegerAt(rows, mcExaminerNo);
-        mark.ItemNumber = IntegerAt(rows, mcItemNumber);
-        mark.ResponseNo = IntegerAt(rows, mcResponseNo);
+        // The six keys are integers in nearly every row: taken in one call, each on its own only otherwise.
+        std::array<qint64, KeyColumns> keys;
+        if (rows.IntegersInto(mcCandRef, KeyColumns, keys.data())) {
+            mark.CandRef = static_cast<int>(keys[mcCandRef]);
+            mark.StationNo = static_cast<int>(keys[mcStationNo]);
+            mark.PersonType = static_cast<int>(keys[mcPersonType]);
+            mark.ExaminerNo = static_cast<int>(keys[mcExaminerNo]);
+            mark.ItemNumber = static_cast<int>(keys[mcItemNumber]);
+            mark.ResponseNo = static_cast<int>(keys[mcResponseNo]);
+        } else {
+            mark.CandRef = IntegerAt(rows, mcCandRef);
+            mark.StationNo = IntegerAt(rows, mcStationNo);
+            mark.PersonType = IntegerAt(rows, mcPersonType);
+            mark.ExaminerNo = IntegerAt(rows, mcExaminerNo);
+            mark.ItemNumber = IntegerAt(rows, mcItemNumber);
+            mark.ResponseNo = IntegerAt(rows, mcResponseNo);
+        }
         mark.Score = static_cast<float>(FloatAt(rows, mcScore));
         TextAt(rows, mcText, mark.Text);
         TextAt(rows, mcResponses, mark.Responses);

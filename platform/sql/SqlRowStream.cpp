@@ -1,6 +1,7 @@
 #include "platform/sql/SqlRowStream.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -54,6 +55,13 @@ namespace
             }
         }
         text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), size);
+    }
+
+    // Whether the byte is one of the characters: a plain search of a few bytes, taken for every row read, where
+    // Qt's general string search costs several times the rest of the value's reading.
+    bool IsOneOf(char byte, QLatin1StringView characters)
+    {
+        return std::memchr(characters.data(), byte, static_cast<std::size_t>(characters.size())) != nullptr;
     }
 
     [[noreturn]] void RaiseStreamError(sqlite3* db, const QString& sql)
@@ -272,6 +280,27 @@ qint64 TSqlRowStream::Integer(int column) const
     return FQuery ? FRow.at(column).toLongLong() : sqlite3_value_int64(FValues[column]);
 }
 
+bool TSqlRowStream::IntegersInto(int first, int count, qint64* values) const
+{
+    if (FStatement == nullptr) {
+        for (int i = 0; i < count; ++i) {
+            if (Kind(first + i) != vkInteger) {
+                return false;
+            }
+            values[i] = Integer(first + i);
+        }
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value* value = FValues[std::size_t(first + i)];
+        if (sqlite3_value_type(value) != SQLITE_INTEGER) {
+            return false;
+        }
+        values[i] = sqlite3_value_int64(value);
+    }
+    return true;
+}
+
 double TSqlRowStream::Float(int column) const
 {
     if (FPostgres) {
@@ -303,7 +332,7 @@ bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters
 {
     if (FPostgres) {
         const char first = FPostgres->Text(column)[0];
-        return first != 0 && (first & 0x80) == 0 && characters.contains(QLatin1Char(first));
+        return first != 0 && (first & 0x80) == 0 && IsOneOf(first, characters);
     }
     if (FQuery) {
         const QString text = FRow.at(column).toString();
@@ -313,7 +342,7 @@ bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters
     if (bytes == nullptr || bytes[0] == 0 || bytes[0] >= 0x80) {
         return false;
     }
-    return characters.contains(QLatin1Char(char(bytes[0])));
+    return IsOneOf(char(bytes[0]), characters);
 }
 
 QVariant TSqlRowStream::Value(int column) const

@@ -61,6 +61,9 @@ public:
     TValueKind Kind(int column) const;
     // A vkInteger value.
     qint64 Integer(int column) const;
+    // The values of count columns from first into values when all of them are vkInteger, in one call where Kind
+    // and Integer take two a column; false, values unspecified, when any is of another kind.
+    bool IntegersInto(int first, int count, qint64* values) const;
     // A vkFloat or vkInteger value.
     double Float(int column) const;
     // A vkText value into the text, whose own buffer is written again when no one else shares it, so that reading

@@ -82,6 +82,31 @@ namespace
         }
     }
 
+    // Integer columns read together give each column's own value; a NULL, float or text among them gives false.
+    TEST_P(TSqlRowStreamTest, IntegersTogetherOnlyWhenAllAreIntegers)
+    {
+        for (const auto use : {TSqlRowStream::cuDatabases, TSqlRowStream::cuOwnWherePossible}) {
+            SCOPED_TRACE(use);
+            TSqlRowStream rows(
+                Db(),
+                QStringLiteral("SELECT n, n * 10, n - 7, score, note FROM marks WHERE n <= ? ORDER BY n"),
+                {3},
+                use);
+            for (const qint64 n : {1, 2, 3}) {
+                SCOPED_TRACE(n);
+                ASSERT_TRUE(rows.Next());
+                qint64 values[3] = {0, 0, 0};
+                ASSERT_TRUE(rows.IntegersInto(0, 3, values));
+                EXPECT_EQ(values[0], n);
+                EXPECT_EQ(values[1], n * 10);
+                EXPECT_EQ(values[2], n - 7);
+                // Row 1: a float and a text; row 2: a NULL score; row 3: a NULL note.
+                EXPECT_FALSE(rows.IntegersInto(1, 3, values));
+                EXPECT_FALSE(rows.IntegersInto(4, 1, values));
+            }
+        }
+    }
+
     // A text read row after row keeps its buffer while no one holds a copy; a copy kept elsewhere keeps its value.
     TEST_P(TSqlRowStreamTest, TextsReuseTheirBufferButNeverChangeACopy)
     {
