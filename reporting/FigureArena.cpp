@@ -1,35 +1,13 @@
 #include "reporting/FigureArena.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
-
-#include <sys/mman.h>
 
 #include "platform/base/MemoryPrefault.h"
 
 namespace
 {
     constexpr std::size_t BlockAlignment = alignof(std::max_align_t);
-    constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
-
-    // A slab of whole huge pages is aligned to them and advised to be backed by them where the system offers them:
-    // one fault then maps 2 MB instead of 4 KB, and on a virtual machine each fault costs far more than filling the
-    // page. Smaller slabs come from the heap.
-    std::shared_ptr<std::byte[]> NewSlab(std::size_t bytes)
-    {
-        if (bytes % HugePageBytes != 0) {
-            return std::make_shared_for_overwrite<std::byte[]>(bytes);
-        }
-        void* memory = std::aligned_alloc(HugePageBytes, bytes);
-        if (memory == nullptr) {
-            throw std::bad_alloc();
-        }
-#ifdef MADV_HUGEPAGE
-        madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
-        return std::shared_ptr<std::byte[]>(static_cast<std::byte*>(memory), [](std::byte* slab) { std::free(slab); });
-    }
 } // namespace
 
 std::shared_ptr<std::byte[]> TFigureArena::Block(std::size_t bytes)
@@ -41,7 +19,10 @@ std::shared_ptr<std::byte[]> TFigureArena::Block(std::size_t bytes)
     }
     if (!FSlab || FUsed + bytes > FSlabBytes) {
         FSlabBytes = std::clamp(FSlabBytes * 2, FirstSlabBytes, LargestSlabBytes);
-        FSlab = NewSlab(FSlabBytes);
+        // Ordinary pages, mapped in one step: a huge page is taken from a free 2 MB block, which a virtual machine
+        // may have handed back to its host, and filling one then cost ten times what the same room in small pages
+        // did (a score run's first pass over a thousand candidates, 0.15 of its time).
+        FSlab = std::make_shared_for_overwrite<std::byte[]>(FSlabBytes);
         PrefaultForWriting(FSlab.get(), FSlabBytes);
         FUsed = 0;
     }
