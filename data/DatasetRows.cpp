@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr std::size_t LargeBlockBytes = HugePageBytes;
+    constexpr std::size_t LargeBlockBytes = std::size_t(2) << 20;
     constexpr std::size_t FirstBlockBytes = 4096;
 
     // What a cell holds is told by its tag: the value's type where the type has a place of its own below, else one

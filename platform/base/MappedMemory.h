@@ -8,10 +8,8 @@
 // system the moment it is freed. From malloc it need not: once the allocator has unmapped one block of a size, it
 // raises its mapping threshold above it and serves the next from its heap, where freed room stays resident, and a
 // store filled while the one it replaces is held finds that room in pieces too small for it and grows the heap again.
-// A store of whole huge pages (2 MB) is aligned to them and advised to be backed by them: filling it then takes one
-// fault per 2 MB. Smaller stores come from the heap, as usual.
+// Smaller stores come from the heap, as usual.
 inline constexpr std::size_t MappedMemoryBytes = std::size_t(256) << 10;
-inline constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
 
 // Room for `bytes`, raising std::bad_alloc when there is none.
 void* AllocateMapped(std::size_t bytes);

@@ -11,6 +11,8 @@
 
 namespace
 {
+    constexpr std::size_t TwoMegabytes = std::size_t(2) << 20;
+
     struct TMappedSize
     {
         const char* Name;
@@ -29,7 +31,7 @@ namespace
         return mincore(const_cast<void*>(memory), bytes, resident.data()) == 0 || errno != ENOMEM;
     }
 
-    // Every byte of the room is the caller's, large stores of whole huge pages start on one, and a mapped store is gone
+    // Every byte of the room is the caller's, and a mapped store is gone
     // from the process once freed; two stores side by side keep their own bytes.
     TEST_P(TMappedMemory, GivesRoomOfItsOwnAndTakesItBackWhole)
     {
@@ -43,10 +45,6 @@ namespace
         for (const std::size_t at : {std::size_t(0), bytes / 2, bytes - 1}) {
             EXPECT_EQ(first[at], char(0x5a)) << at;
             EXPECT_EQ(second[at], char(0xa5)) << at;
-        }
-        if (bytes >= MappedMemoryBytes && bytes % HugePageBytes == 0) {
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % HugePageBytes, 0u);
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second) % HugePageBytes, 0u);
         }
         FreeMapped(second, bytes);
         if (bytes >= MappedMemoryBytes) {
@@ -62,15 +60,15 @@ namespace
                                              TMappedSize {"JustBelowMapping", MappedMemoryBytes - 8},
                                              TMappedSize {"SmallestMapped", MappedMemoryBytes},
                                              TMappedSize {"NotWholePages", MappedMemoryBytes * 3 + 12},
-                                             TMappedSize {"OneHugePage", HugePageBytes},
-                                             TMappedSize {"ThreeHugePages", HugePageBytes * 3}),
+                                             TMappedSize {"TwoMegabytes", TwoMegabytes},
+                                             TMappedSize {"SixMegabytes", TwoMegabytes * 3}),
                              [](const testing::TestParamInfo<TMappedSize>& info) { return info.param.Name; });
 
     // A container grows from the heap into mappings of its own and back, keeping every element.
     TEST(MappedMemory, AContainerKeepsItsElementsAcrossTheMappingSize)
     {
         std::vector<std::uint64_t, TMappedAllocator<std::uint64_t>> values;
-        const std::size_t count = HugePageBytes / sizeof(std::uint64_t) * 2 + 3;
+        const std::size_t count = TwoMegabytes / sizeof(std::uint64_t) * 2 + 3;
         for (std::size_t i = 0; i < count; ++i) {
             values.push_back(i * 7);
         }
