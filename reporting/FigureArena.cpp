@@ -20,8 +20,8 @@ std::shared_ptr<std::byte[]> TFigureArena::Block(std::size_t bytes)
     if (!FSlab || FUsed + bytes > FSlabBytes) {
         FSlabBytes = std::clamp(FSlabBytes * 2, FirstSlabBytes, LargestSlabBytes);
         // Ordinary pages, mapped in one step: a huge page is taken from a free 2 MB block, which a virtual machine
-        // may have handed back to its host, and filling one then cost ten times what the same room in small pages
-        // did (a score run's first pass over a thousand candidates, 0.15 of its time).
+        // may have handed back to its host, and filling one then cost several times what the same room in small
+        // pages did (a tenth of a score run over a thousand candidates).
         FSlab = std::make_shared_for_overwrite<std::byte[]>(FSlabBytes);
         PrefaultForWriting(FSlab.get(), FSlabBytes);
         FUsed = 0;
