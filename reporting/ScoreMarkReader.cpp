@@ -88,6 +88,21 @@ namespace
         }
     }
 
+    // The examination's rows, counted for the progress bar's maximum. Where the table holds no other examination's
+    // rows, as in a database of one examination, all of them are counted: the database takes that count from its
+    // pages, where counting the examination's rows steps through each (several times as long). Both in one
+    // statement, so that both read the same rows.
+    int ExaminationRowCount(QSqlDatabase& db, int examNo)
+    {
+        return static_cast<int>(FieldValueAsLargeInt(SqlScalar(
+            db,
+            QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM candresps WHERE examno < ?) "
+                           "OR EXISTS (SELECT 1 FROM candresps WHERE examno > ?) "
+                           "THEN (SELECT COUNT(*) FROM candresps WHERE examno = ?) "
+                           "ELSE (SELECT COUNT(*) FROM candresps) END"),
+            {examNo, examNo, examNo})));
+    }
+
     // A row as read, before its extra fields' text is taken apart.
     struct TMarkRow
     {
@@ -130,8 +145,7 @@ void ReadScoreMarks(int examNo,
     // sheet, which a dataset would hold all at once. An index follows the order, so that the database reads the
     // rows in it instead of sorting them.
     QSqlDatabase db = QSqlDatabase::database(MainConnectionName(), false);
-    int count = static_cast<int>(FieldValueAsLargeInt(
-        SqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM candresps WHERE examno = ?"), {examNo})));
+    int count = ExaminationRowCount(db, examNo);
     // Where the database allows, the rows are read on a thread of their own while the calculation takes the rows
     // read before: reading and calculating take about as long as each other.
     TSqlRowStream rows(db,

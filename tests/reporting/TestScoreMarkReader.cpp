@@ -179,6 +179,34 @@ TEST_P(ScoreMarkReader, ProgressFollowsTheRowsAndTheStatusRoundsHalvesToEven)
     EXPECT_EQ(FStatusBar.Statuses, QStringList({statusText(12), statusText(100)}));
 }
 
+// The bar's maximum counts the rows of the examination read alone, whichever side of it other examinations' rows
+// lie; with none, all the table's rows.
+TEST_P(ScoreMarkReader, ProgressMaximumCountsTheExaminationsRowsOnly)
+{
+    struct TCase
+    {
+        QList<int> Examinations; // one row each
+        int Read;
+        int Max;
+    };
+    const QList<TCase> cases {{{2, 2, 2}, 2, 3},
+                              {{1, 2, 2, 3, 3, 3}, 2, 2},
+                              {{2, 2, 3}, 2, 2},
+                              {{1, 2, 2}, 2, 2},
+                              {{1, 1}, 2, 0}};
+    for (int i = 0; i < cases.size(); ++i) {
+        const TCase& c = cases[i];
+        ExecSql(Db(), QStringLiteral("DELETE FROM candresps"));
+        int candRef = 0;
+        for (const int examNo : c.Examinations) {
+            AddRow({examNo, ++candRef, 3, 0, 0, 1, 1, 1, Null, Null});
+        }
+        TProgress progress;
+        EXPECT_EQ(Read(c.Read, nullptr, &progress).size(), c.Max) << "case " << i;
+        EXPECT_EQ(progress.Max, c.Max) << "case " << i;
+    }
+}
+
 namespace
 {
     // That many rows of examination 1, each a different candidate, station and item, in the reader's order.
