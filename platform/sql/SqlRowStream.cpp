@@ -1,7 +1,7 @@
 #include "platform/sql/SqlRowStream.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include <sqlite3.h>
 
@@ -46,7 +46,10 @@ namespace
                 ++i;
             }
             if (i == size) {
-                text.resize(size);
+                // Most rows' texts are as long as the row's before.
+                if (text.size() != size) {
+                    text.resize(size);
+                }
                 QChar* out = text.data();
                 for (int k = 0; k < size; ++k) {
                     out[k] = QChar(char16_t(bytes[k]));
@@ -57,11 +60,11 @@ namespace
         text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), size);
     }
 
-    // Whether the byte is one of the characters: a plain search of a few bytes, taken for every row read, where
-    // Qt's general string search costs several times the rest of the value's reading.
+    // Whether the byte is one of the characters: a plain loop over a few bytes, taken for every row read, where
+    // Qt's general string search, or even a library call, costs more than the rest of the value's reading.
     bool IsOneOf(char byte, QLatin1StringView characters)
     {
-        return std::memchr(characters.data(), byte, static_cast<std::size_t>(characters.size())) != nullptr;
+        return std::find(characters.begin(), characters.end(), byte) != characters.end();
     }
 
     [[noreturn]] void RaiseStreamError(sqlite3* db, const QString& sql)
@@ -201,7 +204,11 @@ bool TSqlRowStream::Next()
     }
     switch (sqlite3_step(FStatement)) {
     case SQLITE_ROW:
-        FValues.resize(sqlite3_column_count(FStatement));
+        // The columns are known once the first row is there (a statement made again for a changed schema may have
+        // others than when it was prepared) and stay the same for the rows after it.
+        if (FValues.empty()) {
+            FValues.resize(std::size_t(sqlite3_column_count(FStatement)));
+        }
         for (int column = 0; column < int(FValues.size()); ++column) {
             FValues[column] = sqlite3_column_value(FStatement, column);
         }
