@@ -31,8 +31,8 @@ namespace
         return mincore(const_cast<void*>(memory), bytes, resident.data()) == 0 || errno != ENOMEM;
     }
 
-    // Every byte of the room is the caller's, and a mapped store is gone
-    // from the process once freed; two stores side by side keep their own bytes.
+    // Every byte of the room is the caller's, and a mapped store is gone from the process once freed; two stores side
+    // by side keep their own bytes.
     TEST_P(TMappedMemory, GivesRoomOfItsOwnAndTakesItBackWhole)
     {
         const std::size_t bytes = GetParam().Bytes;
