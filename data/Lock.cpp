@@ -1,5 +1,7 @@
 #include "data/Lock.h"
 
+#include <atomic>
+
 #include <QLocale>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -9,6 +11,7 @@
 #include "foundation/DatabaseErrors.h"
 #include "foundation/DateText.h"
 #include "data/LocksLeftBehind.h"
+#include "data/ProgramSession.h"
 #include "data/SchemaDefinition.h"
 
 namespace
@@ -41,11 +44,23 @@ QString SLockWayOn()
                           "Maintenance.");
 }
 
-bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QString& userName, QDateTime& date)
+QString NewLockKey()
+{
+    static std::atomic<quint64> takings {0};
+    return ThisProgramRun() + u'-' + QString::number(++takings);
+}
+
+bool GetLock(QSqlDatabase& db,
+             const QString& type,
+             const QString& object,
+             QString& userName,
+             QDateTime& date,
+             QString* lockKey)
 {
     const ISqlDialect& dialect = SqlDialectOf(db);
     const QVariantList key {Cut("type", type), Cut("object", object)};
     const QDateTime takenOn = ToSeconds(date.isValid() ? date : QDateTime::currentDateTime());
+    const QString ownKey = NewLockKey();
     return WithDatabaseErrors([&] {
         // Taking and refusing are one statement: of two programs taking the same free lock at once the table's key
         // lets one row in, and the other reads who got it. A holder who releases between the two statements
@@ -53,18 +68,24 @@ bool GetLock(QSqlDatabase& db, const QString& type, const QString& object, QStri
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int inserted =
                 ExecSqlCount(db,
-                             QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES (?, ?, ?, ?) "
-                                            "ON CONFLICT DO NOTHING"),
-                             key + QVariantList {Cut("lockedby", userName), dialect.DateTimeValue(takenOn)});
+                             QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon, lockkey) "
+                                            "VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                             key + QVariantList {Cut("lockedby", userName), dialect.DateTimeValue(takenOn), ownKey});
             if (inserted == 1) {
                 date = takenOn;
+                if (lockKey != nullptr) {
+                    *lockKey = ownKey;
+                }
                 return true;
             }
-            QSqlQuery query =
-                ExecSql(db, QStringLiteral("SELECT lockedby, lockedon FROM locks WHERE type = ? AND object = ?"), key);
+            QSqlQuery query = ExecSql(
+                db, QStringLiteral("SELECT lockedby, lockedon, lockkey FROM locks WHERE type = ? AND object = ?"), key);
             if (NextSqlRow(query)) {
                 userName = query.value(0).toString();
                 date = dialect.ToDateTime(query.value(1));
+                if (lockKey != nullptr) {
+                    *lockKey = query.value(2).toString();
+                }
                 return false;
             }
         }
@@ -76,7 +97,8 @@ bool RemoveLock(QSqlDatabase& db,
                 const QString& type,
                 const QString& object,
                 const QString& userName,
-                const QDateTime& date)
+                const QDateTime& date,
+                const QString& key)
 {
     QString sql = QStringLiteral("DELETE FROM locks WHERE type = ? AND object = ?");
     QVariantList values {Cut("type", type), Cut("object", object)};
@@ -88,7 +110,27 @@ bool RemoveLock(QSqlDatabase& db,
         sql += QStringLiteral("\nAND lockedon = ?");
         values.append(SqlDialectOf(db).DateTimeValue(ToSeconds(date)));
     }
+    if (!key.isEmpty()) {
+        sql += QStringLiteral("\nAND lockkey = ?");
+        values.append(key);
+    }
     return WithDatabaseErrors([&] { return ExecSqlCount(db, sql, values) == 1; });
+}
+
+bool HoldsLock(QSqlDatabase& db, const QString& type, const QString& object, const QString& key)
+{
+    if (key.isEmpty()) {
+        return false;
+    }
+    // An update that changes nothing, rather than a read: it takes the row for the caller's transaction, so that
+    // Remove Locks in another session waits until the write that relies on the lock is done.
+    return WithDatabaseErrors([&] {
+        return ExecSqlCount(
+                   db,
+                   QStringLiteral("UPDATE locks SET lockkey = ? WHERE type = ? AND object = ? AND lockkey = ?"),
+                   {key, Cut("type", type), Cut("object", object), key})
+               == 1;
+    });
 }
 
 TLock::TLock(const QSqlDatabase& connection,
@@ -122,7 +164,7 @@ bool TLock::Obtain()
         QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
         QString holder = FUserName;
         QDateTime since = FDate;
-        FValid = GetLock(db, FType, FObject, holder, since);
+        FValid = GetLock(db, FType, FObject, holder, since, &FKey);
         // The lock keeps its own user: a later obtain writes this user's name, not the holder seen now.
         FHolderName = holder;
         FHolderDate = since;
@@ -136,19 +178,41 @@ bool TLock::Release()
     if (FValid && QSqlDatabase::contains(FConnectionName)) {
         QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
         try {
-            // Only this lock's own row: when maintenance removed it, the row now there is the next holder's.
-            FValid = !RemoveLock(db, FType, FObject, FHolderName, FHolderDate);
+            // Only this lock's own row: when maintenance removed it, the row now there is the next holder's, even one
+            // of the same user taken within the same second.
+            FValid = !RemoveLock(db, FType, FObject, FHolderName, QDateTime(), FKey);
         } catch (const std::exception& error) {
             // The row stays with the session that wrote it; the program deletes it on its next connection, so that
             // it does not refuse this user.
             if (IsConnectionLost(error)) {
-                KeepLockLeftBehind(db, {FType, FObject, FHolderName, FHolderDate});
+                KeepLockLeftBehind(db, {FType, FObject, FHolderName, FHolderDate, FKey});
                 FValid = false;
             }
             throw;
         }
     }
     return wasValid;
+}
+
+bool TLock::StillHeld()
+{
+    if (FValid) {
+        QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
+        FValid = HoldsLock(db, FType, FObject, FKey);
+    }
+    return FValid;
+}
+
+QString TLock::LostMessage() const
+{
+    return QStringLiteral("Your lock on this %1 was removed while you were editing it, so your changes have not been "
+                          "saved: someone else may have changed it since. Open it again to see what is stored now.")
+        .arg(FLabel);
+}
+
+QString TLock::DeletedMessage() const
+{
+    return QStringLiteral("This %1 has been deleted by another user.").arg(FLabel);
 }
 
 bool TLock::Valid() const
@@ -189,6 +253,11 @@ QString TLock::HolderName() const
 QDateTime TLock::HolderDate() const
 {
     return FHolderDate;
+}
+
+QString TLock::Key() const
+{
+    return FKey;
 }
 
 QString TLock::Refusal() const

@@ -41,7 +41,7 @@ namespace
 
 void KeepLockLeftBehind(const QSqlDatabase& db, const TLockLeftBehind& lock)
 {
-    if (lock.HolderName.isEmpty() || !lock.HolderDate.isValid()) {
+    if (lock.Key.isEmpty()) {
         return;
     }
     TLocksLeftBehindState& state = LeftBehindState();
@@ -67,9 +67,10 @@ int ReleaseLocksLeftBehind(QSqlDatabase& db)
     try {
         TSqlTransaction transaction(db);
         for (const TKeptLock& kept : own) {
-            // Holder and time both given: the row goes only as this program wrote it.
+            // The key given: the row goes only as this program wrote it.
             released +=
-                RemoveLock(db, kept.Lock.Type, kept.Lock.Object, kept.Lock.HolderName, kept.Lock.HolderDate) ? 1 : 0;
+                RemoveLock(db, kept.Lock.Type, kept.Lock.Object, kept.Lock.HolderName, QDateTime(), kept.Lock.Key) ? 1
+                                                                                                                   : 0;
         }
         transaction.Commit();
     } catch (const std::exception& error) {

@@ -206,6 +206,20 @@ TRowWriteStatements::TStatement& TRowWriteStatements::Delete(bool byRowId)
     return Prepared(key, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(FLayout.Table), Condition(byRowId)), {});
 }
 
+TRowWriteStatements::TStatement& TRowWriteStatements::Reread(bool byRowId)
+{
+    const QByteArray key = Key('s', byRowId, {});
+    const auto found = FStatements.find(key);
+    if (found != FStatements.end()) {
+        return found.value();
+    }
+    // Which column goes where is learnt from the first answer, as for an insert.
+    return Prepared(key,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(Returning({QStringLiteral("*")}), Quoted(FLayout.Table), Condition(byRowId)),
+                    {});
+}
+
 void TRowWriteStatements::StoreReturned(TStatement& statement, std::span<QVariant> values) const
 {
     if (statement.Slots.empty()) {

@@ -16,9 +16,9 @@
 
 class ISqlDialect;
 
-// The statements a dataset writes its rows of one table with. Each is built once per kind, set of changed columns
-// and way of finding the row, kept prepared while the dataset is open, and knows where each column it returns goes
-// in a row: a post neither builds statement text nor matches column names.
+// The statements a dataset writes its rows of one table with, and reads one of them again with. Each is built once per
+// kind, set of changed columns and way of finding the row, kept prepared while the dataset is open, and knows where
+// each column it returns goes in a row: a post neither builds statement text nor matches column names.
 class TRowWriteStatements final
 {
 public:
@@ -62,6 +62,9 @@ public:
     TStatement& Insert(const std::vector<bool>& changed);
     // DELETE of the row found by its key or by its hidden identity.
     TStatement& Delete(bool byRowId);
+    // SELECT of the whole stored row (and its hidden identity) found by its key or by its hidden identity, read into
+    // a row by StoreReturned.
+    TStatement& Reread(bool byRowId);
 
     // Copies the returned row of an executed statement into the row's values.
     void StoreReturned(TStatement& statement, std::span<QVariant> values) const;

@@ -934,11 +934,14 @@ namespace Schema
                                                  Int("objlevel"),
                                                  Int("objnumber")};
 
-        // A second lock on the same object fails on the key.
+        // A second lock on the same object fails on the key. LockKey names the taking that wrote the row (the program
+        // run and a number within it), so that a session releases only its own row; rows written before it was added
+        // have none.
         constexpr std::array LocksColumns {NotNull(Txt("Type", 64)),
                                            NotNull(Txt("Object", 64)),
                                            NotNull(Txt("LockedBy", 20)),
-                                           NotNull(Date("LockedOn"))};
+                                           NotNull(Date("LockedOn")),
+                                           Txt("LockKey", 40)};
 
         constexpr std::array<TIndexDef, 0> NoIndexes {};
 

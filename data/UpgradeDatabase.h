@@ -22,7 +22,7 @@ enum TUpgradeFlag : int
 
 // Checks that a database may be used and brings its schema up to date: an empty database is installed from the
 // schema script, an existing one is upgraded step by step, each step a script recorded in the version table
-// within the transaction that ran it. Rows of the version table: ("DB", 3 to 44) applied steps, ("DB", 2) a
+// within the transaction that ran it. Rows of the version table: ("DB", 3 to 45) applied steps, ("DB", 2) a
 // request to upgrade silently at the next connection, (product, 1) a product installed in the database.
 class TUpgradeDatabase final
 {

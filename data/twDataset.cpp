@@ -10,8 +10,8 @@
 #include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "data/DatasetParts.h"
-#include "data/DatasetRoutines.h"
 #include "data/DatasetPostgresFetch.h"
+#include "data/DatasetRoutines.h"
 #include "data/DatasetSqliteFetch.h"
 #include "data/FilterExpression.h"
 #include "data/LegacyTableReader.h"
@@ -760,6 +760,42 @@ void TtwDataset::Post()
     if (FAfterPost) {
         FAfterPost(*this);
     }
+}
+
+bool TtwDataset::RefreshRecord()
+{
+    CheckBrowseMode();
+    CheckCanModify();
+    if (FParts->Rows.Empty() || FCurrent < 0) {
+        return false;
+    }
+    const bool byRowId = FParts->Identity.FindsByRowId(FParts->Rows, FCurrent);
+    TRowWriteStatements::TStatement& statement = FParts->WriteStatements.Reread(byRowId);
+    FParts->Identity.BindCondition(statement, 0, FParts->Rows, FCurrent, byRowId);
+    QSqlQuery& query = statement.Query;
+    if (!query.exec()) {
+        RaiseStatementError(query, QStringLiteral("The row could not be read: %1").arg(query.lastError().text()));
+    }
+    bool found = false;
+    try {
+        found = NextSqlRow(query);
+    } catch (const ESqlError& error) {
+        query.finish();
+        RaiseDatabaseError(error, QStringLiteral("The row could not be read: %1").arg(error.Message()));
+    }
+    if (!found) {
+        query.finish();
+        return false;
+    }
+    std::vector<QVariant> values = FParts->Rows.Values(FCurrent);
+    FParts->WriteStatements.StoreReturned(statement, values);
+    query.finish();
+    CalculateRow(values.data());
+    FParts->Rows.Assign(FCurrent, values.data());
+    if (Notifying()) {
+        emit RowChanged(FCurrent);
+    }
+    return true;
 }
 
 void TtwDataset::SetReadsBackInserts(bool readsBack)

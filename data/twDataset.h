@@ -144,6 +144,10 @@ public:
     void Insert();
     // Writes the edit buffer to the table, then refreshes the row from what the database stored.
     virtual void Post();
+    // Reads the current row again from its table, found as a post finds it, so that an edit starts from what is stored
+    // now rather than from what the rows held when they were fetched (another user may have changed it since). False
+    // when the table no longer holds the row, which then stays as held. Posts a pending edit first.
+    bool RefreshRecord();
     // Off: a new row takes back only its key (or hidden identity) and keeps the values sent, not what defaults or
     // triggers stored; for rows written whole, where reading back every column costs most of the insert. On by default.
     void SetReadsBackInserts(bool readsBack);

@@ -713,8 +713,17 @@ void TfrmCandChild::EditCandidate()
         person.LoadFromFile(fDataSet);
         TLock lock(
             fDataSet->Database(), TableName(), person.LockObject(), SessionUserName(), QDateTime(), GetLockLabel());
+        const bool held = lock.Obtain();
+        // The editor starts from the row as stored now that the lock is held, not from the list's copy: another user
+        // may have saved a change since the list was read, which writing the old copy back would undo.
+        if (!fDataSet->RefreshRecord()) {
+            TMessageBox::Warning(this, lock.DeletedMessage());
+            fDataSet->Refresh();
+            return 0;
+        }
+        person.LoadFromFile(fDataSet);
         TfrmCandEdit editor(this);
-        if (!lock.Obtain()) {
+        if (!held) {
             editor.SetFormReadOnly(true);
             TMessageBox::Warning(this, lock.MessageReadOnly());
         }
@@ -722,8 +731,12 @@ void TfrmCandChild::EditCandidate()
         editor.SetExaminers(fExaminers);
         editor.SetCandidate(&person);
         editor.SetNewCandidate(false);
+        editor.SetLock(held ? &lock : nullptr);
         if (editor.exec() == QDialog::Accepted && !editor.FormReadOnly()) {
             Audit(QStringLiteral("Changed"), person);
+        } else if (held && !lock.Valid()) {
+            // The lock went while the editor was open: the list shows what is stored instead of the copy not saved.
+            fDataSet->RefreshRecord();
         }
         return person.fCandRef;
     });
@@ -820,8 +833,10 @@ void TfrmCandChild::ImportList()
     import.Exam = fExam;
     import.Examiners = fExaminers;
     import.Table = fDataSet;
-    import.Status = [](const QString& text) { MainWindowPort().SetStatus(text); };
-    ImportCandidateList(import);
+    import.Status = [](const QString& text) { MainWindowPort().SetStatus(text);
+};
+
+ImportCandidateList(import);
 }
 
 void TfrmCandChild::ViewResponses()

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "platform/sql/SqlTransaction.h"
 #include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
+#include "data/Lock.h"
 #include "data/dmOSCEData.h"
 #include "data/twExamTable.h"
 #include "model/Candidate.h"
@@ -124,6 +126,11 @@ void TfrmCandEdit::SetExaminers(bool examiners)
 bool TfrmCandEdit::NewCandidate() const
 {
     return FNewCandidate;
+}
+
+void TfrmCandEdit::SetLock(TLock* lock)
+{
+    FLock = lock;
 }
 
 void TfrmCandEdit::SetNewCandidate(bool value)
@@ -359,6 +366,26 @@ void TfrmCandEdit::OKClicked()
     accept();
 }
 
+bool TfrmCandEdit::PostUnderLock(const QStringList& values)
+{
+    if (FLock == nullptr) {
+        FRow.Post(*FCandidate, values);
+        return true;
+    }
+    QSqlDatabase db = FRow.Dataset()->Database();
+    TSqlTransaction transaction(db);
+    // Remove Locks may have taken the lock away while the editor was open, and someone else may have changed the row
+    // under a lock of their own since: this copy must not go over theirs.
+    if (!FLock->StillHeld()) {
+        transaction.Rollback();
+        TMessageBox::Warning(this, FLock->LostMessage());
+        return false;
+    }
+    FRow.Post(*FCandidate, values);
+    transaction.Commit();
+    return true;
+}
+
 void TfrmCandEdit::done(int result)
 {
     // The row being entered went with the tables of the old connection.
@@ -377,7 +404,11 @@ void TfrmCandEdit::done(int result)
                 }
             }
             try {
-                FRow.Post(*FCandidate, FExaminers ? QStringList() : values);
+                if (!PostUnderLock(FExaminers ? QStringList() : values)) {
+                    FRow.Cancel();
+                    TfrmBaseDialog::done(QDialog::Rejected);
+                    return;
+                }
             } catch (const std::exception& error) {
                 ShowException(error);
                 return;

@@ -13,13 +13,15 @@ namespace Ui
 
 class QCheckBox;
 class TCandidate;
+class TLock;
 class TOSCE;
 
 // The dialog in which one candidate or examiner is added or edited: the current row of the candidate or examiner
 // table changes in place (reference shown only, printed flag, number, and the optional name, centre, session,
 // circuit, start station and date, each with a box that says whether the row uses it at all) and, for candidates,
 // the values of the client definition's extra fields. OK posts the row after the checks; Cancel drops the changes,
-// and a row the caller appended for Add goes with them.
+// and a row the caller appended for Add goes with them. An existing row is edited under the caller's lock: OK stores
+// only while that lock is still the editor's own, and otherwise says so and stores nothing.
 class TfrmCandEdit final : public TfrmBaseDialog
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     // The row was appended for Add.
     bool NewCandidate() const;
     void SetNewCandidate(bool value);
+    // The lock the row is edited under (not owned; none for a new row).
+    void SetLock(TLock* lock);
 
     QString GetHashSuffix(QWidget* control) const override;
     void done(int result) override;
@@ -63,6 +67,9 @@ private:
     QStringList ExtraValues() const;
     void CheckedChanged(TCandidateRow::TField field);
     void OKClicked();
+    // Posts the row, in one transaction with the check that the editor's lock is still its own. False, with nothing
+    // stored and the user told, when it is not.
+    bool PostUnderLock(const QStringList& values);
     // The label or box that names a field in messages.
     QString Caption(TCandidateRow::TField field) const;
     QWidget* Control(TCandidateRow::TField field) const;
@@ -72,6 +79,7 @@ private:
     TCandidateRow FRow;
     TCandidate* FCandidate = nullptr;
     TOSCE* FExam = nullptr;
+    TLock* FLock = nullptr;
     bool FExaminers = false;
     bool FNewCandidate = false;
     bool FReading = false;

@@ -503,6 +503,23 @@ std::unique_ptr<TOSCEStation> TfrmStationChild::LoadCurrentStation() const
     return station;
 }
 
+std::unique_ptr<TOSCEStation> TfrmStationChild::ReloadCurrentStation(const TLock& lock)
+{
+    if (!fTable->RefreshRecord()) {
+        TMessageBox::Warning(this, lock.DeletedMessage());
+        return nullptr;
+    }
+    return LoadCurrentStation();
+}
+
+QString TfrmStationChild::CurrentLockObject() const
+{
+    TOSCEStation station(fExam);
+    station.fExamNo = fExam->fExamNo;
+    station.Header().fNumber = CurrentNumber();
+    return station.LockObject();
+}
+
 void TfrmStationChild::AddStation()
 {
     if (fTable == nullptr || fExam == nullptr) {
@@ -568,22 +585,28 @@ void TfrmStationChild::EditStationProperties()
         LocateStation(number);
         UpdateView();
     });
-    const std::unique_ptr<TOSCEStation> station = LoadCurrentStation();
+    TLock lock(fTable->Database(),
+               QStringLiteral("osce"),
+               CurrentLockObject(),
+               SessionUserName(),
+               QDateTime(),
+               SessionTerms().StationLabel);
+    const bool held = lock.Obtain();
+    // The editor starts from the row as stored now that the lock is held, not from the list's copy: another user
+    // may have saved a change since the list was read, which writing the old copy back would undo.
+    const std::unique_ptr<TOSCEStation> station = ReloadCurrentStation(lock);
+    if (station == nullptr) {
+        return;
+    }
     TOSCEStation original(fExam);
     original.Assign(station.get());
     TfrmQuestionEdit editor(this);
     editor.SetOSCE(fExam);
     editor.SetQuestion(station.get());
     editor.SetQuestionTable(fTable);
-    TLock lock(fTable->Database(),
-               QStringLiteral("osce"),
-               station->LockObject(),
-               SessionUserName(),
-               QDateTime(),
-               SessionTerms().StationLabel);
     const bool mayModify = SessionMayModifyStations();
     editor.SetFormReadOnly(!mayModify || fExam->fStatus != esInactive);
-    if (!lock.Obtain()) {
+    if (!held) {
         editor.SetFormReadOnly(true);
         TMessageBox::Warning(this, lock.Message());
     }
@@ -593,6 +616,17 @@ void TfrmStationChild::EditStationProperties()
     station->ApplyImportanceChanges();
     station->Header().fChangedDate = QDateTime(QDate::currentDate(), QTime());
     station->Header().fChanger = SessionUserName();
+    QSqlDatabase db = fTable->Database();
+    TSqlTransaction transaction(db);
+    // Remove Locks may have taken the lock away while the editor was open, and someone else may have changed the
+    // station under a lock of their own since: this copy must not go over theirs.
+    if (!lock.StillHeld()) {
+        transaction.Rollback();
+        TMessageBox::Warning(this, lock.LostMessage());
+        // The list shows what is stored instead of the copy not saved.
+        fTable->RefreshRecord();
+        return;
+    }
     if (station->FindQuestion(fTable, station->Header().fNumber, station->Header().fVersion, station->fLanguage)) {
         fTable->Edit();
     } else {
@@ -600,6 +634,7 @@ void TfrmStationChild::EditStationProperties()
     }
     station->fPrinting = fExam->fSheetDef != nullptr && fExam->fSheetDef->fPrePrinted;
     SaveStationRow(*station, *fTable);
+    transaction.Commit();
     Audit(QStringLiteral("Changed properties of %1 %2 in %3 %4")
               .arg(SessionTerms().StationLabel)
               .arg(station->Header().fNumber)

@@ -19,6 +19,7 @@ class QMenu;
 class TDatasetGridRow;
 class TDatasetTableModel;
 class TOSCE;
+class TLock;
 class TOSCEStation;
 class TdmOSCECandData;
 class TfrmOSCEMain;
@@ -97,6 +98,11 @@ private:
     void LocateStation(int number);
     // Loads the current row as a station of the examination.
     std::unique_ptr<TOSCEStation> LoadCurrentStation() const;
+    // The current station's row read again as stored now (another user may have changed it since the list was read),
+    // for an editor that holds its lock; when the row is gone, says so and gives none.
+    std::unique_ptr<TOSCEStation> ReloadCurrentStation(const TLock& lock);
+    // What the current station is locked by.
+    QString CurrentLockObject() const;
     void TriggerIfEnabled(TActionId id);
     // The popup's default sheet follows the one opened last.
     void ShowSheetDefault();

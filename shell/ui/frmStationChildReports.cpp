@@ -97,6 +97,11 @@ void TfrmStationChild::CalculatePassMarks()
             TMessageBox::Warning(this, lock.MessageReadOnly());
             continue;
         }
+        // The mark goes into the row as stored now, not the list's copy: another user may have changed it since.
+        if (!fTable->RefreshRecord()) {
+            continue;
+        }
+        station.PartialLoadFromFile(fTable, 2);
         const TStationScores* scores = statistics->FindStationScores(station.Header().fNumber);
         if (scores == nullptr) {
             continue;

@@ -97,17 +97,22 @@ void TfrmStationChild::OpenStationSheet(TPersonType person)
         LocateStation(number);
         ShowSheetDefault();
     });
-    const std::unique_ptr<TOSCEStation> station = LoadCurrentStation();
+    TLock lock(fTable->Database(),
+               QStringLiteral("osce"),
+               CurrentLockObject(),
+               SessionUserName(),
+               QDateTime(),
+               StationLabel());
+    const bool held = lock.Obtain();
+    // The layout starts from the row as stored now that the lock is held, not from the list's copy.
+    const std::unique_ptr<TOSCEStation> station = ReloadCurrentStation(lock);
+    if (station == nullptr) {
+        return;
+    }
     TOSCEStation original(fExam);
     original.Assign(station.get());
     MainWindowPort().SetStatus(QStringLiteral("Opening ") + StationLabel() + u' '
                                + station->StationDetail().fShortTitle);
-    TLock lock(fTable->Database(),
-               QStringLiteral("osce"),
-               station->LockObject(),
-               SessionUserName(),
-               QDateTime(),
-               StationLabel());
     const bool mayModify = SessionMayModifyStations();
     const bool examLocked = fExam->fStatus != esInactive;
     TStationPreview preview;
@@ -116,7 +121,7 @@ void TfrmStationChild::OpenStationSheet(TPersonType person)
     // Without the right to change stations the layout is shown read-only rather than edited for nothing.
     preview.Locked = examLocked || !mayModify;
     bool stationLocked = false;
-    if (!lock.Obtain()) {
+    if (!held) {
         preview.Locked = stationLocked = true;
         TMessageBox::Warning(this, lock.MessageReadOnly());
     }
@@ -144,12 +149,23 @@ void TfrmStationChild::OpenStationSheet(TPersonType person)
     station->Header().fChangedDate = QDateTime(QDate::currentDate(), QTime());
     station->Header().fChanger = SessionUserName();
     station->fPrinting = fExam->fSheetDef != nullptr && fExam->fSheetDef->fPrePrinted;
+    QSqlDatabase db = fTable->Database();
+    TSqlTransaction transaction(db);
+    // Remove Locks may have taken the lock away while the layout was open, and someone else may have changed the
+    // station under a lock of their own since: this copy must not go over theirs.
+    if (!lock.StillHeld()) {
+        transaction.Rollback();
+        TMessageBox::Warning(this, lock.LostMessage());
+        fTable->RefreshRecord();
+        return;
+    }
     if (station->FindQuestion(fTable, number, station->Header().fVersion, station->fLanguage)) {
         fTable->Edit();
     } else {
         fTable->Append();
     }
     SaveStationRow(*station, *fTable);
+    transaction.Commit();
     // The printed sheets no longer match the layout.
     fExam->FreezeExam(fExam->fExamNo, false);
     MainWindowPort().SetStatus(QStringLiteral("Saved."));

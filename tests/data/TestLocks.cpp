@@ -16,6 +16,7 @@
 #include "foundation/Exceptions.h"
 #include "data/Locks.h"
 #include "data/LocksLeftBehind.h"
+#include "data/ProgramSession.h"
 #include "tests/data/UsersFixture.h"
 #include "tests/support/ReadCut.h"
 
@@ -53,11 +54,11 @@ namespace
         EXPECT_EQ(bob.HolderDate(), alice.HolderDate());
         EXPECT_EQ(bob.UserName(), QStringLiteral("bob")) << "the lock keeps its own user";
         const QString since = DateTimeText(alice.HolderDate());
-        EXPECT_EQ(
-            bob.Message(),
-            QStringLiteral("This Station is being edited by alice. They have been editing it since %1.\r\nIf nobody has "
-                           "it open, an administrator can remove the lock with Remove Locks in Database Maintenance.")
-                .arg(since));
+        EXPECT_EQ(bob.Message(),
+                  QStringLiteral(
+                      "This Station is being edited by alice. They have been editing it since %1.\r\nIf nobody has "
+                      "it open, an administrator can remove the lock with Remove Locks in Database Maintenance.")
+                      .arg(since));
         EXPECT_EQ(bob.MessageReadOnly(),
                   bob.Message() + QStringLiteral("\r\nYou will not be able to make any changes."));
         EXPECT_EQ(Rows(), 1);
@@ -128,6 +129,94 @@ namespace
         EXPECT_TRUE(alice.Valid()) << "its own row did not go";
     }
 
+    // Two sessions of one user on one computer (the same name, their locks taken within the same second): after Remove
+    // Locks the second session's lock is a row the first one's release must not match, whether the first releases on
+    // its connection or, its connection lost, at the next connection.
+    TEST_P(TLockTest, ALockOfAnotherSessionOfTheSameUserInTheSameSecondOutlivesTheFirstsRelease)
+    {
+        for (const bool connectionLost : {false, true}) {
+            SCOPED_TRACE(connectionLost ? "released at the next connection" : "released on its connection");
+            if (connectionLost && Kind() == TSqlDialectKind::skSQLite) {
+                continue; // a SQLite database has no server to lose
+            }
+            Exec(QStringLiteral("DELETE FROM locks"));
+            const QDateTime second(QDate(2026, 3, 4), QTime(5, 6, 7));
+            const QString user = QStringLiteral("Administrator");
+            const int before = LocksLeftBehind();
+            QSqlDatabase runA = Database().OpenConnection();
+            QSqlDatabase runB = Database().OpenConnection();
+            auto first = std::make_unique<TLock>(
+                runA, QStringLiteral("osce"), QStringLiteral("7_1"), user, second, QStringLiteral("Station"));
+            ASSERT_TRUE(first->Obtain());
+            if (connectionLost) {
+                ASSERT_TRUE(TestSupport::CutSessionOf(runA, Db(), TestSupport::scTerminate));
+                EXPECT_ANY_THROW(first->Release());
+                ASSERT_EQ(LocksLeftBehind(), before + 1);
+            }
+            Exec(QStringLiteral("DELETE FROM locks")); // Remove Locks
+            TLock next(runB, QStringLiteral("osce"), QStringLiteral("7_1"), user, second, QStringLiteral("Station"));
+            ASSERT_TRUE(next.Obtain());
+            EXPECT_EQ(next.HolderDate(), first->HolderDate()) << "the same user, the same second";
+
+            if (connectionLost) {
+                QSqlDatabase reconnected = Database().OpenConnection();
+                EXPECT_EQ(ReleaseLocksLeftBehind(reconnected), 0);
+                EXPECT_EQ(LocksLeftBehind(), before);
+            } else {
+                EXPECT_TRUE(first->Release()) << "it was held";
+            }
+            first.reset();
+            EXPECT_EQ(Rows(), 1) << "the second session's lock stays";
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT lockkey FROM locks")).toString(), next.Key());
+            QSqlDatabase runC = Database().OpenConnection();
+            TLock again(runC, QStringLiteral("osce"), QStringLiteral("7_1"), user, {}, QStringLiteral("Station"));
+            EXPECT_FALSE(again.Obtain()) << "and refuses the first run when it opens the station again";
+            EXPECT_EQ(again.Key(), next.Key());
+            EXPECT_TRUE(next.Release());
+            EXPECT_EQ(Rows(), 0);
+        }
+    }
+
+    // Each taking writes a key of its own that starts with the run of the program, so that a lock row tells the
+    // session that wrote it.
+    TEST_P(TLockTest, EachTakingWritesAKeyOfItsOwnNamingTheRun)
+    {
+        TLock first(Db(), QStringLiteral("cands"), QStringLiteral("1_1"), QStringLiteral("zoe"), {}, QString());
+        TLock second(Db(), QStringLiteral("cands"), QStringLiteral("1_2"), QStringLiteral("zoe"), {}, QString());
+        ASSERT_TRUE(first.Obtain());
+        ASSERT_TRUE(second.Obtain());
+        EXPECT_NE(first.Key(), second.Key());
+        EXPECT_TRUE(first.Key().startsWith(ThisProgramRun() + u'-')) << first.Key().toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT lockkey FROM locks WHERE object = '1_2'")).toString(), second.Key());
+    }
+
+    // Before a write an editor asks whether its lock is still its own: not once Remove Locks took it away, nor when
+    // another session holds it now, whose row stays.
+    TEST_P(TLockTest, StillHeldTellsALockRemovedOrTakenByAnotherSession)
+    {
+        QSqlDatabase other = Database().OpenConnection();
+        TLock lock(Db(), QStringLiteral("osce"), QStringLiteral("7_2"), QStringLiteral("clerk"), {}, QString());
+        EXPECT_FALSE(lock.StillHeld()) << "never obtained";
+        ASSERT_TRUE(lock.Obtain());
+        EXPECT_TRUE(lock.StillHeld());
+        EXPECT_TRUE(lock.Valid());
+
+        Exec(QStringLiteral("DELETE FROM locks")); // Remove Locks
+        EXPECT_FALSE(lock.StillHeld());
+        EXPECT_FALSE(lock.Valid()) << "no longer held";
+        EXPECT_TRUE(lock.LostMessage().startsWith(QStringLiteral("Your lock on this Record was removed")));
+
+        ASSERT_TRUE(lock.Obtain());
+        Exec(QStringLiteral("DELETE FROM locks"));
+        TLock taken(
+            other, QStringLiteral("osce"), QStringLiteral("7_2"), QStringLiteral("clerk"), lock.HolderDate(), {});
+        ASSERT_TRUE(taken.Obtain());
+        EXPECT_FALSE(lock.StillHeld()) << "the same user's row of another taking is not this lock's";
+        EXPECT_FALSE(lock.Release()) << "not held: nothing to delete";
+        EXPECT_EQ(Rows(), 1);
+        EXPECT_TRUE(taken.StillHeld());
+    }
+
     TEST_P(TLockTest, ConnectionsRacingForOneLockGiveOneWinnerAndNoError)
     {
         // Several programs open the same station at the same moment, round after round on fresh objects.
@@ -194,7 +283,7 @@ namespace
 
     // Locks whose release met the lost connection are deleted on the next connection to the same database, each only
     // while its row is the one the lost session wrote: a row another session wrote since under the same key and name
-    // differs in time, and stays, as does a lock of another user.
+    // has a key of its own, and stays, as does a lock of another user.
     TEST_P(TLockTest, TheLocksALostConnectionLeftGoOnTheNextConnectionAndNoOthers)
     {
         if (Kind() == TSqlDialectKind::skSQLite) {

@@ -5,6 +5,7 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/Exceptions.h"
 #include "foundation/VersionTable.h"
+#include "data/Lock.h"
 #include "data/SchemaDefinition.h"
 #include "data/SqlUtilities.h"
 #include "data/StationNumberIndex.h"
@@ -14,7 +15,8 @@ namespace
 {
     const QString Product = QString::fromUtf8(VersionTable::ProductName);
     // The last step of the program's step scripts.
-    constexpr int LatestStep = 44;
+    constexpr int LatestStep = 45;
+    constexpr int ScoreIndexStep = 44;
 
     // The version rows a database holds once the current schema is installed.
     QList<QPair<QString, int>> InstalledRows()
@@ -303,15 +305,36 @@ namespace
         Exec(QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
                             "responseno, scanned, score) VALUES (1, 10, 2, 0, 5, 1, 1, 1, 0.5)"));
         Exec(QStringLiteral("DROP INDEX ") + index);
-        DeleteVersionRows(LatestStep, LatestStep);
+        DeleteVersionRows(ScoreIndexStep, ScoreIndexStep);
         ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), 0, nullptr, {}, {}, &FInteraction));
-        EXPECT_TRUE(HasVersion(LatestStep));
+        EXPECT_TRUE(HasVersion(ScoreIndexStep));
         EXPECT_TRUE(SqlDialectOf(Db()).IndexExists(Db(), index));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM candresps WHERE score = 0.5")), 1);
 
         Exec(QStringLiteral("DROP INDEX ") + index);
-        ExecuteSQLResource(Db(), QStringLiteral("DB%1").arg(LatestStep, 4, 10, QLatin1Char('0')));
+        ExecuteSQLResource(Db(), QStringLiteral("DB%1").arg(ScoreIndexStep, 4, 10, QLatin1Char('0')));
         EXPECT_TRUE(SqlDialectOf(Db()).IndexExists(Db(), index));
+    }
+
+    // A locks table from before lock rows carried the key of their taking gains the column; a lock held then stays
+    // (without a key: only Remove Locks takes it away) and refuses others as before.
+    TEST_P(TUpgradeDatabaseTest, LockRowsGainTheKeyOfTheirTakingAndKeepTheLocksHeld)
+    {
+        Install();
+        Exec(QStringLiteral("DROP TABLE locks"));
+        Exec(QStringLiteral("CREATE TABLE locks (type VARCHAR(64) NOT NULL, object VARCHAR(64) NOT NULL, lockedby "
+                            "VARCHAR(20) NOT NULL, lockedon TIMESTAMP NOT NULL, PRIMARY KEY (type, object))"));
+        Exec(QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES ('osce', '7_1', 'ann', "
+                            "'2026-01-02 03:04:05')"));
+        DeleteVersionRows(LatestStep, LatestStep);
+        ASSERT_TRUE(UpgradeDatabaseIfNeeded(Db(), ufSilent, nullptr, {}, {}, &FInteraction));
+        EXPECT_EQ(VersionRows(), InstalledRows());
+        EXPECT_TRUE(Dialect().ColumnExists(Db(), QStringLiteral("locks"), QStringLiteral("lockkey")));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM locks WHERE lockedby = 'ann' AND lockkey IS NULL")), 1);
+        QString holder = QStringLiteral("bob");
+        QDateTime since;
+        EXPECT_FALSE(GetLock(Db(), QStringLiteral("osce"), QStringLiteral("7_1"), holder, since));
+        EXPECT_EQ(holder, QStringLiteral("ann"));
     }
 
     TEST_P(TUpgradeDatabaseTest, ForcedRerunTurnsLegacyMissingValuesIntoNulls)

@@ -1269,6 +1269,7 @@ CREATE TABLE IF NOT EXISTS "locks" (
     "object" citext NOT NULL,
     "lockedby" citext NOT NULL,
     "lockedon" timestamp(3) without time zone NOT NULL,
+    "lockkey" citext,
     CONSTRAINT "pk_locks" PRIMARY KEY ("type", "object")
 );
 

@@ -1266,6 +1266,7 @@ CREATE TABLE IF NOT EXISTS "locks" (
     "object" VARCHAR(64) COLLATE NOCASE NOT NULL,
     "lockedby" VARCHAR(20) COLLATE NOCASE NOT NULL,
     "lockedon" DATETIME NOT NULL,
+    "lockkey" VARCHAR(40) COLLATE NOCASE,
     CONSTRAINT "pk_locks" PRIMARY KEY ("type", "object")
 );
 

@@ -190,7 +190,7 @@ void TTestUpgrade::dialogInstallsANewDatabase()
     QVERIFY(UpgradeDatabaseIfNeeded(database.Db(), 0, &isNew, {}, {}, &dialogs));
     QVERIFY(isNew);
     QCOMPARE(SqlScalar(database.Db(), QStringLiteral("SELECT MAX(version) FROM version WHERE module = 'DB'")).toInt(),
-             44);
+             45);
     QCOMPARE(TMessageBox::ShownCount(), 0);
 }
 

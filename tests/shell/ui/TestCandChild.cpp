@@ -18,10 +18,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
+#include "data/DatabaseMaintenance.h"
 #include "data/Lock.h"
 #include "data/User.h"
 #include "data/twExamTable.h"
@@ -146,6 +148,10 @@ private slots:
     void addThenCancelLeavesNoRowAndAddThenOKSelectsIt();
     void aNewPersonStartsWithTheFieldsOfTheSelectedRow();
     void editOfAHeldRowIsReadOnly();
+    void anEditorStartsFromTheRowAsStoredOnceItsLockIsHeld_data();
+    void anEditorStartsFromTheRowAsStoredOnceItsLockIsHeld();
+    void anEditorWhoseLockWasRemovedStoresNothingOverTheOtherUsersChange_data();
+    void anEditorWhoseLockWasRemovedStoresNothingOverTheOtherUsersChange();
     void deleteRefusesPrintedRowsAndDeletesTheOthers();
     void aDeletionRefusedForThousandsOfRowsFitsTheScreen();
     void sortCommandsOrderTheRows_data();
@@ -164,6 +170,11 @@ private slots:
     void aListReadAgainCutShortShowsAndExportsNoPartOfIt();
 
 private:
+    // The list's database and session on the dialect (SQLite in init); false when no PostgreSQL server runs.
+    void Start(TSqlDialectKind kind);
+    bool UseDialect(TSqlDialectKind kind);
+    // The people of the table use only number and name, so that OK asks for nothing more.
+    void UseOnlyNumberAndName(const QString& table);
     void Show(bool examiners = false, bool floating = false);
     TAction* Command(TActionId id) const;
     int ColumnOf(const QString& field) const;
@@ -186,7 +197,25 @@ void TTestCandChild::init()
 {
     TMessageBox::SetNextAnswers({});
     TMessageBox::ResetCounters();
-    FFixture = std::make_unique<TCandidateWindowFixture>();
+    Start(TSqlDialectKind::skSQLite);
+}
+
+bool TTestCandChild::UseDialect(TSqlDialectKind kind)
+{
+    if (kind == TSqlDialectKind::skSQLite) {
+        return true;
+    }
+    if (!TestSupport::PostgresServer()) {
+        return false;
+    }
+    cleanup();
+    Start(kind);
+    return true;
+}
+
+void TTestCandChild::Start(TSqlDialectKind kind)
+{
+    FFixture = std::make_unique<TCandidateWindowFixture>(kind);
 
     const struct
     {
@@ -484,6 +513,160 @@ void TTestCandChild::editOfAHeldRowIsReadOnly()
     QVERIFY(TMessageBox::LastText().startsWith(QStringLiteral("This Candidate is being edited by vic.")));
     // Only the other user's lock is left.
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 1);
+}
+
+namespace
+{
+    // Another session of the program on the same database, as another user: what its editor does when it saves a
+    // person, taking the person's lock, writing the row and releasing the lock.
+    class TOtherSession final
+    {
+    public:
+        explicit TOtherSession(const TSqlConnectionParams& params)
+            : FDb(OpenSqlConnection(params, QStringLiteral("other_session")))
+        {}
+
+        ~TOtherSession()
+        {
+            FDb = QSqlDatabase();
+            CloseSqlConnection(QStringLiteral("other_session"));
+        }
+
+        TOtherSession(const TOtherSession&) = delete;
+        TOtherSession& operator=(const TOtherSession&) = delete;
+
+        QSqlDatabase& Db()
+        {
+            return FDb;
+        }
+
+        void Rename(const QString& table, int candRef, const QString& name)
+        {
+            TLock lock(FDb,
+                       table,
+                       QStringLiteral("5_%1").arg(candRef),
+                       QStringLiteral("Administrator"),
+                       QDateTime(),
+                       QStringLiteral("Candidate"));
+            QVERIFY(lock.Obtain());
+            ExecSql(FDb,
+                    QStringLiteral("UPDATE %1 SET candname = ? WHERE examno = 5 AND candref = ?").arg(table),
+                    {name, candRef});
+            QVERIFY(lock.Release());
+        }
+
+    private:
+        QSqlDatabase FDb;
+    };
+} // namespace
+
+void TTestCandChild::UseOnlyNumberAndName(const QString& table)
+{
+    FFixture->Exec(
+        QStringLiteral("UPDATE %1 SET centre = '(not used)', examday = '(not used)', session = '(not used)', "
+                       "circuit = '(not used)', startstn = -1")
+            .arg(table));
+}
+
+void TTestCandChild::anEditorStartsFromTheRowAsStoredOnceItsLockIsHeld_data()
+{
+    AddDialectAndPersonRows();
+}
+
+// Two users with the list of one examination open: the other renames a person after this list was read; this user
+// then opens the person, sees the name as stored, changes only the number, and the other user's name stays. A person
+// deleted meanwhile is said to be gone.
+void TTestCandChild::anEditorStartsFromTheRowAsStoredOnceItsLockIsHeld()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QFETCH(bool, examiners);
+    if (!UseDialect(kind)) {
+        QSKIP("No PostgreSQL test server");
+    }
+    const QString table = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
+    UseOnlyNumberAndName(table);
+    Show(examiners);
+    TOtherSession administrator(FFixture->Params());
+    administrator.Rename(table, 1, QStringLiteral("Cyd Renamed"));
+
+    QVERIFY(FChild->DataSet()->Locate(QStringLiteral("candref"), 1));
+    QString shown;
+    WhenShown<TfrmCandEdit>([&shown](TfrmCandEdit& editor) {
+        shown = editor.findChild<QLineEdit*>(QStringLiteral("edName"))->text();
+        auto* number = editor.findChild<QLineEdit*>(QStringLiteral("edNo"));
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("Z9"));
+        editor.findChild<TfraButtons*>()->btnOK->click();
+    });
+    Command(actCandsEdit)->trigger();
+    QCOMPARE(shown, QStringLiteral("Cyd Renamed"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT candname FROM %1 WHERE candref = 1").arg(table)).toString(),
+             QStringLiteral("Cyd Renamed"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT candno FROM %1 WHERE candref = 1").arg(table)).toString(),
+             QStringLiteral("Z9"));
+    QCOMPARE(FChild->DataSet()->FieldByName(QStringLiteral("candname")).AsString(), QStringLiteral("Cyd Renamed"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+
+    // Deleted by the other user after this list was read: no editor, a plain word, and the list without it.
+    ExecSql(administrator.Db(), QStringLiteral("DELETE FROM %1 WHERE candref = 1").arg(table));
+    QVERIFY(FChild->DataSet()->Locate(QStringLiteral("candref"), 1));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    const int shownBefore = TMessageBox::ShownCount();
+    Command(actCandsEdit)->trigger();
+    QCOMPARE(TMessageBox::ShownCount(), shownBefore + 1);
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("This %1 has been deleted by another user.")
+                 .arg(examiners ? QStringLiteral("Examiner") : QStringLiteral("Candidate")));
+    QVERIFY(!FChild->DataSet()->Locate(QStringLiteral("candref"), 1));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), examiners ? 0 : 2);
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+}
+
+void TTestCandChild::anEditorWhoseLockWasRemovedStoresNothingOverTheOtherUsersChange_data()
+{
+    AddDialectAndPersonRows();
+}
+
+// This user has a person open (holding its lock); the administrator runs Remove Locks, then edits and saves the
+// person; this user presses OK: told that the lock was removed, and nothing of this copy is stored over the other
+// change, nor audited. The list shows what is stored.
+void TTestCandChild::anEditorWhoseLockWasRemovedStoresNothingOverTheOtherUsersChange()
+{
+    QFETCH(TSqlDialectKind, kind);
+    QFETCH(bool, examiners);
+    if (!UseDialect(kind)) {
+        QSKIP("No PostgreSQL test server");
+    }
+    const QString table = examiners ? QStringLiteral("examiners") : QStringLiteral("cands");
+    const QString label = examiners ? QStringLiteral("Examiner") : QStringLiteral("Candidate");
+    UseOnlyNumberAndName(table);
+    Show(examiners);
+    TOtherSession administrator(FFixture->Params());
+    QVERIFY(FChild->DataSet()->Locate(QStringLiteral("candref"), 1));
+    int locksWhileOpen = -1;
+    WhenShown<TfrmCandEdit>([&](TfrmCandEdit& editor) {
+        locksWhileOpen = FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt();
+        RemoveLocks(administrator.Db());
+        administrator.Rename(table, 1, QStringLiteral("Admin's Name"));
+        auto* number = editor.findChild<QLineEdit*>(QStringLiteral("edNo"));
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("Z9"));
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        editor.findChild<TfraButtons*>()->btnOK->click();
+    });
+    Command(actCandsEdit)->trigger();
+    QCOMPARE(locksWhileOpen, 1);
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("Your lock on this %1 was removed while you were editing it, so your changes have not been "
+                            "saved: someone else may have changed it since. Open it again to see what is stored now.")
+                 .arg(label));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT candname FROM %1 WHERE candref = 1").arg(table)).toString(),
+             QStringLiteral("Admin's Name"));
+    QVERIFY(FFixture->Scalar(QStringLiteral("SELECT candno FROM %1 WHERE candref = 1").arg(table)).toString()
+            != QStringLiteral("Z9"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM audit WHERE comment LIKE 'Changed%'")).toInt(), 0);
+    QCOMPARE(FChild->DataSet()->FieldByName(QStringLiteral("candname")).AsString(), QStringLiteral("Admin's Name"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
 }
 
 void TTestCandChild::deleteRefusesPrintedRowsAndDeletesTheOthers()

@@ -4,16 +4,20 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
+#include "data/DatabaseMaintenance.h"
 #include "data/Lock.h"
 #include "data/User.h"
 #include "data/twExamTable.h"
@@ -75,6 +79,8 @@ private slots:
     void theHeaderStationStaysFirst();
     void editOfAHeldStationIsReadOnly();
     void editStoresValuesEqualToTheExaminationsAsNotSet();
+    void theEditorStartsFromTheStationAsStoredAndStoresNothingOnceItsLockWent_data();
+    void theEditorStartsFromTheStationAsStoredAndStoresNothingOnceItsLockWent();
     void addCreatesTheStationAfterTheLast();
     void enterEditsAndEscapeShowsTheExaminations();
     void documentsRefuseDuplicatesProgramsAndMissingFiles();
@@ -83,6 +89,9 @@ private slots:
     void theGridKeepsMarkingTheCurrentStationWhenTheTableIsReadAgain();
 
 private:
+    // The list's database and session on the dialect (SQLite in init); false when no PostgreSQL server runs.
+    void Start(TSqlDialectKind kind);
+    bool UseDialect(TSqlDialectKind kind);
     void AddStations(int count, int first = 1);
     void Show();
     void SelectStation(int number);
@@ -101,7 +110,25 @@ void TTestStationChild::init()
 {
     TMessageBox::SetNextAnswers({});
     TMessageBox::ResetCounters();
-    FFixture = std::make_unique<TCandidateWindowFixture>();
+    Start(TSqlDialectKind::skSQLite);
+}
+
+bool TTestStationChild::UseDialect(TSqlDialectKind kind)
+{
+    if (kind == TSqlDialectKind::skSQLite) {
+        return true;
+    }
+    if (!TestSupport::PostgresServer()) {
+        return false;
+    }
+    cleanup();
+    Start(kind);
+    return true;
+}
+
+void TTestStationChild::Start(TSqlDialectKind kind)
+{
+    FFixture = std::make_unique<TCandidateWindowFixture>(kind);
     FFixture->Exec(QStringLiteral(
         "INSERT INTO exams (examno, version, examname, status, startqn) VALUES (5, -1, 'Finals', 1, 1)"));
     FSession = std::make_unique<TGlobals>();
@@ -364,6 +391,80 @@ void TTestStationChild::editStoresValuesEqualToTheExaminationsAsNotSet()
     QVERIFY(FFixture->Scalar(QStringLiteral("SELECT bonusmarks FROM osce WHERE qnnumber = 2")).isNull());
     QVERIFY(FFixture->Scalar(QStringLiteral("SELECT qnmaxscore FROM osce WHERE qnnumber = 2")).isNull());
     QVERIFY(AuditLines().contains(QStringLiteral("Changed properties of Station 2 in Exam 5")));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+}
+
+void TTestStationChild::theEditorStartsFromTheStationAsStoredAndStoresNothingOnceItsLockWent_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
+    QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+}
+
+// Two users with the stations of one examination open. The administrator saves a title after this list was read;
+// this user opens the station, sees that title, types only a synopsis, and the title stays. Then, with the editor
+// open again, the administrator runs Remove Locks and saves another title: this user's OK is told the lock went and
+// stores nothing over it.
+void TTestStationChild::theEditorStartsFromTheStationAsStoredAndStoresNothingOnceItsLockWent()
+{
+    QFETCH(TSqlDialectKind, kind);
+    if (!UseDialect(kind)) {
+        QSKIP("No PostgreSQL test server");
+    }
+    AddStations(2);
+    Show();
+    QSqlDatabase administrator = OpenSqlConnection(FFixture->Params(), QStringLiteral("administrator"));
+    const auto close = qScopeGuard([&administrator] {
+        administrator = QSqlDatabase();
+        CloseSqlConnection(QStringLiteral("administrator"));
+    });
+    const auto saveTitle = [&administrator](const QString& title) {
+        TLock lock(administrator,
+                   QStringLiteral("osce"),
+                   QStringLiteral("5_2"),
+                   QStringLiteral("Administrator"),
+                   QDateTime(),
+                   QStringLiteral("Station"));
+        QVERIFY(lock.Obtain());
+        ExecSql(administrator, QStringLiteral("UPDATE osce SET title = ? WHERE examno = 5 AND qnnumber = 2"), {title});
+        QVERIFY(lock.Release());
+    };
+    const auto stored = [this](const char* column) {
+        return FFixture->Scalar(QStringLiteral("SELECT %1 FROM osce WHERE qnnumber = 2").arg(QLatin1String(column)))
+            .toString();
+    };
+    saveTitle(QStringLiteral("History taking A"));
+
+    SelectStation(2);
+    QString shown;
+    WhenShown<TfrmQuestionEdit>([&shown](TfrmQuestionEdit& editor) {
+        shown = editor.findChild<QLineEdit*>(QStringLiteral("edtQnTitle"))->text();
+        editor.findChild<QPlainTextEdit*>(QStringLiteral("memSynopsis"))->setPlainText(QStringLiteral("Chest pain"));
+        editor.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Command(actStationEdit)->trigger();
+    QCOMPARE(shown, QStringLiteral("History taking A"));
+    QCOMPARE(stored("title"), QStringLiteral("History taking A"));
+    QCOMPARE(stored("synopsis"), QStringLiteral("Chest pain"));
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
+
+    const int audited = int(AuditLines().size());
+    SelectStation(2);
+    WhenShown<TfrmQuestionEdit>([&](TfrmQuestionEdit& editor) {
+        RemoveLocks(administrator);
+        saveTitle(QStringLiteral("History taking B"));
+        editor.findChild<QPlainTextEdit*>(QStringLiteral("memSynopsis"))->setPlainText(QStringLiteral("Stale"));
+        TMessageBox::SetNextAnswers({QMessageBox::Ok});
+        editor.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Command(actStationEdit)->trigger();
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("Your lock on this Station was removed while you were editing it, so your changes have not "
+                            "been saved: someone else may have changed it since. Open it again to see what is stored "
+                            "now."));
+    QCOMPARE(stored("title"), QStringLiteral("History taking B"));
+    QCOMPARE(stored("synopsis"), QStringLiteral("Chest pain"));
+    QCOMPARE(int(AuditLines().size()), audited);
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 0);
 }
 

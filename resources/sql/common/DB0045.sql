@@ -1,0 +1,2 @@
+-- Records that the step ran: the schema script holds locks.lockkey, which tells the taking (and so the session) that
+-- wrote a lock, creates it in new databases and adds it to older ones, so nothing is left to do here.
