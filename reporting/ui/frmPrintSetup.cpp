@@ -18,18 +18,18 @@
 namespace
 {
     // The endings of the document types, from the PDF on; a type's first ending is the one it is given.
-    const QList<QStringList> Endings {{QStringLiteral(".pdf")},
-                                      {QStringLiteral(".htm"), QStringLiteral(".html")},
-                                      {QStringLiteral(".rtf")},
-                                      {QStringLiteral(".txt")},
-                                      {QStringLiteral(".xlsx")}};
+    const QList<QStringList> DocumentEndings {{QStringLiteral(".pdf")},
+                                              {QStringLiteral(".htm"), QStringLiteral(".html")},
+                                              {QStringLiteral(".rtf")},
+                                              {QStringLiteral(".txt")},
+                                              {QStringLiteral(".xlsx")}};
 
     // The document type a file name's ending asks for, as its index from the PDF on.
-    std::optional<int> TypeOfEnding(const QString& fileName)
+    std::optional<int> DocumentTypeOfEnding(const QString& fileName)
     {
         const QString ending = u'.' + QFileInfo(fileName).suffix().toLower();
-        for (int type = 0; type < Endings.size(); ++type) {
-            if (Endings.at(type).contains(ending)) {
+        for (int type = 0; type < DocumentEndings.size(); ++type) {
+            if (DocumentEndings.at(type).contains(ending)) {
                 return type;
             }
         }
@@ -178,14 +178,14 @@ void TfrmPrintSetup::BrowseClicked()
     FSetup.OutputFileType = static_cast<TTwOutputFileType>(ftPDF + chosen);
     const QFileInfo file(dialog.selectedFiles().constFirst());
     // A name already ending as the type is written (".html" for HTML) keeps its ending.
-    if (TypeOfEnding(file.filePath()) == chosen) {
+    if (DocumentTypeOfEnding(file.filePath()) == chosen) {
         FUi->edtFile->setText(QDir::toNativeSeparators(file.filePath()));
         return;
     }
     const QString base = file.suffix().isEmpty()
                              ? file.filePath()
                              : file.filePath().left(file.filePath().size() - file.suffix().size() - 1);
-    FUi->edtFile->setText(QDir::toNativeSeparators(base + Endings.at(chosen).constFirst()));
+    FUi->edtFile->setText(QDir::toNativeSeparators(base + DocumentEndings.at(chosen).constFirst()));
 }
 
 QString TfrmPrintSetup::UnknownEndingMessage(const QString& fileName)
@@ -200,7 +200,7 @@ void TfrmPrintSetup::accept()
     const QString fileName = QDir::fromNativeSeparators(FUi->edtFile->text());
     // A name typed with the ending of a document type asks for that type, which otherwise follows only the file type
     // last browsed for; an ending of no type the program writes would receive a document of another kind.
-    const std::optional<int> typed = TypeOfEnding(fileName);
+    const std::optional<int> typed = DocumentTypeOfEnding(fileName);
     if (FUi->rbFile->isChecked() && !typed && !QFileInfo(fileName).suffix().isEmpty()) {
         TMessageBox::Warning(this, UnknownEndingMessage(fileName));
         FUi->edtFile->setFocus();
