@@ -246,6 +246,8 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
         return seNoError;
     }
     TScanErrorCode result = seNoError;
+    // A port that cannot be opened is a matter of the port settings, whose help tells how to connect the reader.
+    bool openingPort = false;
     try {
         if (fSheet == nullptr) {
             result = seNoDecode;
@@ -273,7 +275,9 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
         scanner->SetGoodEdit(texts.Good);
         scanner->SetBadEdit(texts.Bad);
         scanner->SetMessageEdit(texts.Message);
+        openingPort = true;
         OpenPort();
+        openingPort = false;
         try {
             const auto requestFirst = [scanner] {
                 try {
@@ -337,7 +341,7 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
         ShowErrorWithDetails(QStringLiteral("During the scanning process, the following error occurred: \r\n")
                                  + ErrorText(e),
                              e,
-                             help.ScannerError);
+                             openingPort ? help.PortSettings : help.ScannerError);
     }
     if (!fLink.isNull()) {
         try {

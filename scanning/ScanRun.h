@@ -24,7 +24,8 @@ struct TScanTexts
     IScanText* Bad = nullptr;
 };
 
-// The help topics of the run's three error boxes; 0 leaves a box without Help.
+// The help topics of the run's error boxes; 0 leaves a box without Help. The port settings' topic also serves a port
+// that cannot be opened.
 struct TScanHelpContexts
 {
     int DataError = 0;

@@ -156,6 +156,11 @@ void TCandidateImport::AddError(const QString& number, const QString& text)
 int TCandidateImport::StartStation(int row, const QString& number)
 {
     const QString text = Text(row, FColumns.StartStn);
+    // The program's own lists write a start station not given as -1, and the other fields not given as
+    // "(not used)": both read back as not given.
+    if (text == QStringLiteral("-1") || text.compare(CandidateNotUsed, Qt::CaseInsensitive) == 0) {
+        return -1;
+    }
     const QString invalid =
         QStringLiteral("Invalid ") + FStationLabel + QStringLiteral(" '") + text + QStringLiteral("' - ");
     if (!IsIntegerText(text)) {

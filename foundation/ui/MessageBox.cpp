@@ -1,6 +1,8 @@
 #include "foundation/ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 
 namespace
 {
@@ -39,6 +41,11 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
+    }
+    // The style's own Help picture is a red life ring, read as a warning: the button shows the program's Help
+    // picture, or none where the icon theme lacks it.
+    if (QAbstractButton* help = box.button(QMessageBox::Help)) {
+        help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
     }
     if (prepare) {
         prepare(box);

@@ -1,5 +1,7 @@
 #include "reporting/ui/frmPrintSetup.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,12 +17,24 @@
 
 namespace
 {
-    // The extensions of the document types, from the PDF on.
-    const QStringList Extensions {QStringLiteral(".pdf"),
-                                  QStringLiteral(".htm"),
-                                  QStringLiteral(".rtf"),
-                                  QStringLiteral(".txt"),
-                                  QStringLiteral(".xlsx")};
+    // The endings of the document types, from the PDF on; a type's first ending is the one it is given.
+    const QList<QStringList> DocumentEndings {{QStringLiteral(".pdf")},
+                                              {QStringLiteral(".htm"), QStringLiteral(".html")},
+                                              {QStringLiteral(".rtf")},
+                                              {QStringLiteral(".txt")},
+                                              {QStringLiteral(".xlsx")}};
+
+    // The document type a file name's ending asks for, as its index from the PDF on.
+    std::optional<int> DocumentTypeOfEnding(const QString& fileName)
+    {
+        const QString ending = u'.' + QFileInfo(fileName).suffix().toLower();
+        for (int type = 0; type < DocumentEndings.size(); ++type) {
+            if (DocumentEndings.at(type).contains(ending)) {
+                return type;
+            }
+        }
+        return std::nullopt;
+    }
 
     bool Allowed(const TPrintSetup& setup, TTwOutputDevice device)
     {
@@ -163,23 +177,42 @@ void TfrmPrintSetup::BrowseClicked()
     const int chosen = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
     FSetup.OutputFileType = static_cast<TTwOutputFileType>(ftPDF + chosen);
     const QFileInfo file(dialog.selectedFiles().constFirst());
+    // A name already ending as the type is written (".html" for HTML) keeps its ending.
+    if (DocumentTypeOfEnding(file.filePath()) == chosen) {
+        FUi->edtFile->setText(QDir::toNativeSeparators(file.filePath()));
+        return;
+    }
     const QString base = file.suffix().isEmpty()
                              ? file.filePath()
                              : file.filePath().left(file.filePath().size() - file.suffix().size() - 1);
-    FUi->edtFile->setText(QDir::toNativeSeparators(base + Extensions.at(chosen)));
+    FUi->edtFile->setText(QDir::toNativeSeparators(base + DocumentEndings.at(chosen).constFirst()));
+}
+
+QString TfrmPrintSetup::UnknownEndingMessage(const QString& fileName)
+{
+    return QStringLiteral("A report cannot be written to \"%1\": the file name must end in .pdf (PDF document), .htm "
+                          "or .html (web page), .rtf (RTF document), .txt (plain text) or .xlsx (Excel workbook).")
+        .arg(QFileInfo(fileName).fileName());
 }
 
 void TfrmPrintSetup::accept()
 {
+    const QString fileName = QDir::fromNativeSeparators(FUi->edtFile->text());
+    // A name typed with the ending of a document type asks for that type, which otherwise follows only the file type
+    // last browsed for; an ending of no type the program writes would receive a document of another kind.
+    const std::optional<int> typed = DocumentTypeOfEnding(fileName);
+    if (FUi->rbFile->isChecked() && !typed && !QFileInfo(fileName).suffix().isEmpty()) {
+        TMessageBox::Warning(this, UnknownEndingMessage(fileName));
+        FUi->edtFile->setFocus();
+        return;
+    }
     if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
         FSetup.ShowSetupDialog = true;
     }
     FSetup.OutputPrinter = FUi->cbxPrinter->currentText();
-    FSetup.OutputFile = QDir::fromNativeSeparators(FUi->edtFile->text());
-    // A name typed with the extension of a document type asks for that type, which otherwise follows only the
-    // file type last browsed for.
-    if (const auto typed = Extensions.indexOf(u'.' + QFileInfo(FSetup.OutputFile).suffix().toLower()); typed >= 0) {
-        FSetup.OutputFileType = static_cast<TTwOutputFileType>(ftPDF + typed);
+    FSetup.OutputFile = fileName;
+    if (typed) {
+        FSetup.OutputFileType = static_cast<TTwOutputFileType>(ftPDF + *typed);
     }
     FSetup.OutputCopies = FUi->speCopies->value();
     FSetup.OutputOrientation = FUi->rbLandscape->isChecked() ? roLandscape : roPortrait;

@@ -26,6 +26,8 @@ public:
     static QString NoPrinterMessage();
     // The save dialog's filter, one entry per document type from the PDF on.
     static QString FileFilter();
+    // Print refuses a file whose ending names no document type the program writes.
+    static QString UnknownEndingMessage(const QString& fileName);
 
 public slots:
     void accept() override;

@@ -141,6 +141,11 @@ int TfrmScanForm::OwnOr(int context)
     return context > 0 ? context : HashString(GetHashBase(nullptr));
 }
 
+int TfrmScanForm::PortSettingsOr(int context)
+{
+    return context > 0 ? context : HashString(GetHashClassName() + QStringLiteral("_PortSettings"));
+}
+
 void TfrmScanForm::showEvent(QShowEvent* event)
 {
     TfrmBase::showEvent(event);
@@ -154,7 +159,8 @@ void TfrmScanForm::Start()
     tmrMain.stop();
     FStarted = true;
     FRunning = true;
-    const TScanHelpContexts help {OwnOr(FHelp.DataError), OwnOr(FHelp.PortSettings), OwnOr(FHelp.ScannerError)};
+    const TScanHelpContexts help {
+        OwnOr(FHelp.DataError), PortSettingsOr(FHelp.PortSettings), OwnOr(FHelp.ScannerError)};
     try {
         fLastError = FRun.ScanLoop({FAction.get(), FStatus.get(), FMessage.get(), FGood.get(), FBad.get()}, help);
     } catch (const std::exception& e) {

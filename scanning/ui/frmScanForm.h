@@ -67,6 +67,9 @@ private:
     void Start();
     // A help context, or the window's own for 0.
     int OwnOr(int context);
+    // The port settings' context, or for 0 the one of the window's purpose "PortSettings": the guide tells of the
+    // port where it tells how to connect the reader, not where it tells of scanning.
+    int PortSettingsOr(int context);
 
     std::unique_ptr<Ui::frmScanForm> FUi;
     std::unique_ptr<TControlText> FAction;

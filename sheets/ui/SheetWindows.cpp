@@ -12,6 +12,7 @@
 #include "foundation/ui/frmViewFile.h"
 #include "data/DatasetRoutines.h"
 #include "model/Globals.h"
+#include "model/MainWindowPort.h"
 #include "model/OSCE.h"
 #include "model/OSCEStation.h"
 #include "sheets/StationPrint.h"
@@ -173,6 +174,8 @@ void TSheetWindows::PreviewStation(TOSCE& osce, TOSCEStation& station, TStationP
                     QStringLiteral("SubstitutionCodes"));
     });
     preview.SetPrintHandler([&printer, &preview] { PrintPreviewed(printer, &preview); });
+    // The station is open once its window shows: the status bar no longer says it is being opened.
+    MainWindowPort().SetStatus(QString());
     preview.exec();
 }
 

@@ -481,7 +481,9 @@ void TfrmCandChild::UpdateStatusText()
         + QStringLiteral("%1 %2").arg(count).arg(PluraliseCount(Label(), count));
     FUi->pnlStatus->setText(text);
     if (FMain != nullptr) {
-        if (!fFloatingMode) {
+        // Only the list shown tells its count: a hidden one is read too (the merged sheets' count of Print Exam),
+        // while another view is shown.
+        if (!fFloatingMode && !isHidden()) {
             FMain->SetStatus(text);
         }
         FMain->UpdateStatus();
@@ -555,6 +557,18 @@ void TfrmCandChild::ChooseFilterItem(int row)
 void TfrmCandChild::HideFilterList()
 {
     FUi->lbxFilter->hide();
+}
+
+void TfrmCandChild::keyPressEvent(QKeyEvent* event)
+{
+    // A docked list is no dialog: closed by Escape it left an empty view behind.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !fFloatingMode && !isModal()
+        && FMain != nullptr) {
+        event->accept();
+        FMain->Actions().Action(actViewExams)->trigger();
+        return;
+    }
+    TfrmBaseChild::keyPressEvent(event);
 }
 
 bool TfrmCandChild::eventFilter(QObject* watched, QEvent* event)

@@ -245,10 +245,17 @@ namespace
     {
         SetPort(9, false);
         Prepare();
-        EXPECT_EQ(Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, {}), seNoError);
+        // The box's Help is the port settings' topic, which tells how to connect the reader.
+        TScanHelpContexts help;
+        help.DataError = 11;
+        help.PortSettings = 12;
+        help.ScannerError = 13;
+        EXPECT_EQ(Run.ScanLoop({&Action, &Status, &Message, &Good, &Bad}, help), seNoError);
         EXPECT_TRUE(FPrompt.LastText().startsWith(
             QStringLiteral("During the scanning process, the following error occurred: \r\n")))
             << FPrompt.LastText().toStdString();
+        ASSERT_FALSE(FPrompt.Messages().isEmpty());
+        EXPECT_EQ(FPrompt.Messages().constFirst().HelpContext, 12);
         EXPECT_TRUE(Reader->Received().isEmpty());
         TComParams stored;
         stored.GetParams();

@@ -194,6 +194,26 @@ TEST_F(CandidateImport, StartStationsAreCheckedAgainstTheStations)
     EXPECT_EQ(Person(1).fStartStn, 2);
 }
 
+// The program's own export writes a start station not given as -1: it reads back as not given, as "(not used)"
+// does, with or without a header station; other negative numbers stay errors.
+TEST_F(CandidateImport, AStartStationNotGivenReadsBackAsNotGiven)
+{
+    TImportColumns columns = NumberAndName();
+    columns.StartStn = 2;
+    columns.PadNumber = false;
+    Load("No,Name,Start\n1,A,-1\n2,B,(not used)\n3,C, -1 \n4,D,(Not Used)\n5,E,1\n6,F,-2\n");
+    for (const bool header : {false, true}) {
+        FStations = {{false, header}, {false, false}};
+        EXPECT_EQ(Read(columns).Errors(), QStringList {u"Candidate 6 - Invalid Station '-2' - Not a valid number."_qs})
+            << header;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Person(i).fStartStn, -1) << header << i;
+        }
+        EXPECT_EQ(Person(4).fStartStn, header ? 2 : 1);
+    }
+    EXPECT_EQ(Read(columns, true).Errors().size(), 1);
+}
+
 TEST_F(CandidateImport, DatesAndExtraFields)
 {
     TExtraField& code = FExtraFields.AddField(u"code"_qs);

@@ -1,6 +1,11 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -86,6 +91,38 @@ private slots:
         QCOMPARE(answer, QMessageBox::Ok);
         QCOMPARE(helped, HashString(u"S"));
         QCOMPARE(TMessageBox::ShownCount(), 2);
+    }
+
+    // The style's Help picture (a red life ring) reads as a warning beside an error: a box's Help button shows the
+    // program's Help picture of its icon theme.
+    void aMessageBoxsHelpButtonShowsTheProgramsHelpPicture()
+    {
+        const QString theme = QIcon::themeName();
+        const QStringList paths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths(paths + QStringList {QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(QStringLiteral("Tango"));
+        const auto restore = qScopeGuard([theme, paths] {
+            QIcon::setThemeName(theme);
+            QIcon::setThemeSearchPaths(paths);
+        });
+        QString iconName;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            shown = true;
+            QAbstractButton* help = box->button(QMessageBox::Help);
+            QVERIFY(help != nullptr);
+            iconName = help->icon().name();
+            box->button(QMessageBox::Ok)->click();
+        });
+        TfrmBase form;
+        form.MessageDlg(QStringLiteral("The port could not be opened"),
+                        QMessageBox::Critical,
+                        QMessageBox::Ok | QMessageBox::Help,
+                        4711);
+        QVERIFY(shown);
+        QCOMPARE(iconName, QStringLiteral("help-browser"));
     }
 
     void helpDesignerAsksOnceAndOpensOneTopic()

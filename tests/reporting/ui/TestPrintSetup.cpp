@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/reportcanvas/ReportDocument.h"
 #include "foundation/ui/MessageBox.h"
 #include "reporting/PrintSetup.h"
 #include "reporting/ui/frmPrintSetup.h"
@@ -38,6 +41,8 @@ private slots:
     void browseSwitchesTheExtensionByFileType();
     void aTypedExtensionChoosesTheDocumentType_data();
     void aTypedExtensionChoosesTheDocumentType();
+    void anEndingOfNoDocumentTypeIsRefused_data();
+    void anEndingOfNoDocumentTypeIsRefused();
     void shiftOnPrintAsksForTheWriterOptions();
     void separateFilesOnlyWhereOfferedAndForFiles();
 
@@ -222,6 +227,10 @@ void TTestPrintSetup::browseSwitchesTheExtensionByFileType_data()
                           << "Marks.v2.txt" << ftText;
     QTest::addRow("workbook") << 4 << "Marks.xls"
                               << "Marks.xlsx" << ftExcel;
+    QTest::addRow("html keeps its own ending") << 1 << "Marks.html"
+                                               << "Marks.html" << ftHTML;
+    QTest::addRow("html's ending for the pdf") << 0 << "Marks.html"
+                                               << "Marks.pdf" << ftPDF;
 }
 
 void TTestPrintSetup::browseSwitchesTheExtensionByFileType()
@@ -256,12 +265,15 @@ void TTestPrintSetup::aTypedExtensionChoosesTheDocumentType_data()
     QTest::addColumn<TTwOutputFileType>("type");
     QTest::addRow("workbook") << "Marks.xlsx" << ftExcel;
     QTest::addRow("upper case") << "MARKS.PDF" << ftPDF;
-    QTest::addRow("html") << "Marks.htm" << ftHTML;
-    QTest::addRow("unknown keeps the type") << "Marks.doc" << ftRTF;
+    QTest::addRow("htm") << "Marks.htm" << ftHTML;
+    QTest::addRow("html") << "Marks.html" << ftHTML;
+    QTest::addRow("HTML") << "Marks.HTML" << ftHTML;
+    QTest::addRow("text") << "Marks.txt" << ftText;
     QTest::addRow("none keeps the type") << "Marks" << ftRTF;
 }
 
-// A name typed in place of browsing: a workbook's name must not receive a document of the type chosen before.
+// A name typed in place of browsing: a workbook's name must not receive a document of the type chosen before, and
+// the document written is of the kind its ending names.
 void TTestPrintSetup::aTypedExtensionChoosesTheDocumentType()
 {
     QFETCH(QString, typed);
@@ -273,6 +285,57 @@ void TTestPrintSetup::aTypedExtensionChoosesTheDocumentType()
     Print();
     QCOMPARE(FSetup->OutputFileType, type);
     QCOMPARE(FSetup->DocumentFile(), FDir.filePath(typed));
+
+    TReportDocument document;
+    TReportPage page;
+    page.Paper = QSizeF(8.27, 11.69);
+    document.Pages.append(page);
+    FSetup->Deliver(document, FSetup->ReportSystem());
+    QFile written(FSetup->DocumentFile());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray start = written.read(64);
+    // How each kind of document begins; plain text begins with none of these.
+    const std::pair<TTwOutputFileType, QByteArray> beginnings[] = {
+        {ftPDF, "%PDF"}, {ftHTML, "<!DOCTYPE html"}, {ftRTF, "{\\rtf"}, {ftExcel, "PK"}};
+    for (const auto& [kind, beginning] : beginnings) {
+        QVERIFY2(start.startsWith(beginning) == (kind == type), start.constData());
+    }
+}
+
+void TTestPrintSetup::anEndingOfNoDocumentTypeIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addRow("word") << "Marks.doc";
+    QTest::addRow("old workbook") << "Marks.xls";
+    QTest::addRow("comma-separated") << "Marks.csv";
+    QTest::addRow("a dot in the name") << "Marks v1.2";
+}
+
+// Print says which endings are written and stays open; nothing is taken from the dialog, so no report runs.
+void TTestPrintSetup::anEndingOfNoDocumentTypeIsRefused()
+{
+    QFETCH(QString, typed);
+    const QTemporaryDir folder;
+    FSetup->OutputDevice = sodFile;
+    FSetup->OutputFile = folder.filePath(QStringLiteral("Results.pdf"));
+    Open();
+    Child<QLineEdit>("edtFile")->setText(folder.filePath(typed));
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    QTest::mouseClick(Child<QPushButton>("btnPrint"), Qt::LeftButton);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(), TfrmPrintSetup::UnknownEndingMessage(typed));
+    QVERIFY(TMessageBox::LastText().contains(QStringLiteral(".pdf (PDF document), .htm or .html (web page)")));
+    QVERIFY(FDialog->isVisible());
+    QCOMPARE(FDialog->result(), int(QDialog::Rejected));
+    QCOMPARE(FSetup->OutputFile, folder.filePath(QStringLiteral("Results.pdf")));
+    QCOMPARE(FSetup->OutputDevice, sodFile);
+    QVERIFY(QDir(folder.path()).isEmpty());
+
+    // The same name is no matter when the report goes to the printer.
+    QTest::mouseClick(Child<QRadioButton>("rbPrinter"), Qt::LeftButton);
+    Print();
+    QCOMPARE(FSetup->OutputDevice, sodPrinter);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
 }
 
 void TTestPrintSetup::shiftOnPrintAsksForTheWriterOptions()

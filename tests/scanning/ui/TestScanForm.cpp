@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/TextUtils.h"
 #include "foundation/ui/MessageBox.h"
 #include "model/ModelPrompt.h"
 #include "model/ScriptedPrompt.h"
@@ -156,6 +157,31 @@ private slots:
         QCOMPARE(FExam->Rows(QStringLiteral("candref = 1 AND qnnumber = 1")), 4);
         QVERIFY(!outcome.DataFileOpen);
         QVERIFY(!outcome.Detected.has_value());
+    }
+
+    // A port that cannot be opened: the box's Help is the window's port settings topic, which the guide gives the
+    // section on connecting the reader.
+    void aPortThatCannotBeOpenedHasThePortSettingsHelp()
+    {
+        TComParams com;
+        com.GetParams();
+        com.Port = 9;
+        com.SetParams();
+        Act([this] {
+            TfrmScanForm* form = ShownScanForm();
+            if (form == nullptr || FPrompt.Count() == 0) {
+                return false;
+            }
+            PressDone(form);
+            return true;
+        });
+        const TScanOutcome outcome = Scan(false);
+        QCOMPARE(outcome.Result, seNoError);
+        QVERIFY(FPrompt.Count() > 0);
+        const TPromptMessage& box = FPrompt.Messages().constFirst();
+        QVERIFY2(box.Text.contains(QStringLiteral("The port COM9 does not exist on this machine.")),
+                 qPrintable(box.Text));
+        QCOMPARE(box.HelpContext, HashString(QStringLiteral("TfrmScanForm_PortSettings")));
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwCustomRichEdit.h"
 #include "foundation/ui/TwRichEditDialog.h"
+#include "model/MainWindowPort.h"
 #include "model/QuestionNumbering.h"
 #include "model/SheetArea.h"
 #include "model/ui/frmQnBorder.h"
@@ -128,6 +129,18 @@ namespace
         }
         return texts;
     }
+
+    // A main window that keeps the status text it was given last.
+    class TLayoutStatusRecorder final : public TIdleMainWindow
+    {
+    public:
+        void SetStatus(const QString& text) override
+        {
+            Status = text;
+        }
+
+        QString Status;
+    };
 } // namespace
 
 // The station of the Print Exam fixture laid out for the candidate in a page preview with the layout window's
@@ -931,10 +944,17 @@ void TTestLayoutEditing::theSheetsPortOpensTheLayoutAndEditsTheStation()
     TSheetWindows windows;
     SetSheetsPort(&windows);
     const auto unregister = qScopeGuard([] { SetSheetsPort(nullptr); });
+    // The Stations view says the station is being opened; once its window shows, that is over.
+    TLayoutStatusRecorder main;
+    SetMainWindowPort(&main);
+    const auto noMain = qScopeGuard([] { SetMainWindowPort(nullptr); });
+    main.SetStatus(QStringLiteral("Opening Station 1"));
+    QString statusShown = QStringLiteral("(not shown)");
     int pages = 0;
     QString caption;
     QString windowCaption;
     TestSupport::WhenShown<TfrmPrintPreview>([&](TfrmPrintPreview& preview) {
+        statusShown = main.Status;
         pages = preview.LastPage();
         windowCaption = preview.windowTitle();
         // The program's own editor answers the click on the first item's text.
@@ -955,6 +975,7 @@ void TTestLayoutEditing::theSheetsPortOpensTheLayoutAndEditsTheStation()
     request.Locked = false;
     SheetsPort()->PreviewStation(h.F.Exam, *h.F.Station, request, nullptr);
 
+    QCOMPARE(statusShown, QString());
     QCOMPARE(pages, 1);
     // The window says whose sheet it lays out.
     QVERIFY2(windowCaption.endsWith(QStringLiteral(" - Candidates' Sheet")), qPrintable(windowCaption));

@@ -488,6 +488,23 @@ void TTestCandChild::aNewPersonStartsWithTheFieldsOfTheSelectedRow()
         QVERIFY(centreTicked);
         QCOMPARE(afterNumber, withName ? QStringLiteral("edName") : QStringLiteral("edCentre"));
     }
+    // An empty list has no row to start from: every field starts in use and asked for.
+    FFixture->Exec(QStringLiteral("DELETE FROM cands"));
+    FChild->RefreshData(nullptr);
+    QStringList notTicked;
+    QString namePrompt;
+    WhenShown<TfrmCandEdit>([&](TfrmCandEdit& editor) {
+        for (const char* box : {"cbName", "cbCentre", "cbSession", "cbCircuit", "cbStartStation", "cbExamDay"}) {
+            if (!editor.findChild<QCheckBox*>(QString::fromLatin1(box))->isChecked()) {
+                notTicked << QString::fromLatin1(box);
+            }
+        }
+        namePrompt = editor.findChild<QLineEdit*>(QStringLiteral("edName"))->placeholderText();
+        editor.reject();
+    });
+    Command(actCandsAdd)->trigger();
+    QCOMPARE(notTicked, QStringList());
+    QCOMPARE(namePrompt, QStringLiteral("(required)"));
 }
 
 void TTestCandChild::editOfAHeldRowIsReadOnly()

@@ -5,16 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/spreadsheet/SpreadsheetReader.h"
 #include "foundation/AnsiCodec.h"
+#include "foundation/DateText.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/fraButtons.h"
@@ -25,6 +29,8 @@
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/OSCE.h"
+#include "reporting/ui/ReportingPort.h"
+#include "reporting/ui/ReportingWindows.h"
 #include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmFieldMap.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -78,6 +84,8 @@ private slots:
     void importAsksAboutPeopleTypedInByHand();
     void importListsNumbersZerosApartBeforeStoring();
     void manyNumbersZerosApartAreCountedAndListedInTheDetails();
+    void anExportedListImportsBackAsItWas_data();
+    void anExportedListImportsBackAsItWas();
 
 private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
@@ -596,6 +604,101 @@ void TTestCandImport::manyNumbersZerosApartAreCountedAndListedInTheDetails()
     QCOMPARE(details.size(), 8);
     QCOMPARE(details.last(), u"Row 9: 8 (0008 on file)"_s);
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 8);
+}
+
+void TTestCandImport::anExportedListImportsBackAsItWas_data()
+{
+    QTest::addColumn<TSqlDialectKind>("kind");
+    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
+    QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+}
+
+// The workbook of Export To Excel imported again with Merge, every column mapped by its title: a start station not
+// given (stored as -1) reads back as not given, and every row stays as it was.
+void TTestCandImport::anExportedListImportsBackAsItWas()
+{
+    QFETCH(TSqlDialectKind, kind);
+    if (kind == TSqlDialectKind::skPostgreSQL) {
+        if (!TestSupport::PostgresServer()) {
+            QSKIP("No PostgreSQL test server");
+        }
+        FFixture.reset();
+        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
+    }
+    for (int station = 1; station <= 2; ++station) {
+        FFixture->Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (5, ?, -1, 0)"),
+                       {station});
+    }
+    const QString day = DateTimeText(QDateTime(QDate(2026, 5, 14), QTime(0, 0)));
+    const QVariantList people[] = {
+        {1, u"2007"_s, u"Ann Lee"_s, u"North"_s, day, u"AM"_s, u"Red"_s, -1, 0},
+        {2, u"2008"_s, u"Bob Ray"_s, u"South"_s, u"(not used)"_s, u"PM"_s, u"Blue"_s, 2, 1},
+        {3, u"0009"_s, u"Cy Dunn"_s, u"North"_s, day, u"AM"_s, u"Red"_s, -1, 0},
+    };
+    for (const QVariantList& person : people) {
+        FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
+                                      "circuit, startstn, printed) VALUES (5, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       person);
+    }
+    const auto everyRow = [this] {
+        QStringList rows;
+        QSqlQuery query(FFixture->Db());
+        query.exec(QStringLiteral("SELECT candref, candno, candname, centre, examday, session, circuit, startstn, "
+                                  "printed FROM cands WHERE examno = 5 ORDER BY candref"));
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < 9; ++i) {
+                values << query.value(i).toString();
+            }
+            rows << values.join(u'|');
+        }
+        return rows;
+    };
+    const QStringList before = everyRow();
+    QCOMPARE(before.size(), 3);
+
+    TReportingWindows reporting;
+    SetReportingPort(&reporting);
+    const auto unregister = qScopeGuard([] { SetReportingPort(nullptr); });
+    ShowList();
+    const QString file = FDir->filePath(QStringLiteral("Candidates.xlsx"));
+    WhenShown<QFileDialog>([file](QFileDialog& dialog) {
+        dialog.selectNameFilter(dialog.nameFilters().constFirst());
+        dialog.setDirectory(QFileInfo(file).absolutePath());
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(file).fileName());
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+    });
+    FChild->ExportListToExcel();
+    QVERIFY(QFile::exists(file));
+
+    // Merge; the field map finds every field by the title the list gave it. Errors would be a second box, its No
+    // answered in advance.
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::No});
+    WhenShown<QFileDialog>([file](QFileDialog& picker) {
+        picker.selectFile(file);
+        QMetaObject::invokeMethod(&picker, "accept");
+    });
+    QStringList unmapped;
+    WhenShown<TfrmFieldMap>([&unmapped](TfrmFieldMap& map) {
+        for (QComboBox* combo : {map.cboCandNo,
+                                 map.cboCandName,
+                                 map.cboCentre,
+                                 map.cboDate,
+                                 map.cboSession,
+                                 map.cboCircuit,
+                                 map.cboStartStn}) {
+            if (combo->currentIndex() < 0 || combo->currentText() == u"(not used)"_s) {
+                unmapped << combo->objectName();
+            }
+        }
+        map.fraButtons->btnOK->click();
+    });
+    FChild->ImportList();
+    QCOMPARE(unmapped, QStringList());
+    QVERIFY2(TMessageBox::ShownCount() == 1, qPrintable(TMessageBox::LastText()));
+    TMessageBox::SetNextAnswers({});
+    QCOMPARE(everyRow(), before);
 }
 
 VT_QTEST_MAIN(TTestCandImport)

@@ -1,17 +1,21 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
 #include "data/User.h"
+#include "data/dmOSCEADOData.h"
 #include "data/twDataset.h"
 #include "data/twExamTable.h"
 #include "model/CustomOSCEResponse.h"
@@ -19,11 +23,13 @@
 #include "model/OSCEStation.h"
 #include "model/OSCEStationDetail.h"
 #include "model/SessionInteraction.h"
+#include "sheets/ui/frmPrintPreview.h"
 #include "sheets/ui/frmStationPrintDialog.h"
 #include "shell/StationCreation.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/Startup.h"
+#include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmOSCEMain.h"
@@ -32,8 +38,8 @@
 #include "tests/scanning/ScanEnvironment.h"
 #include "tests/sheets/StationPrintFixture.h"
 #include "tests/shell/ServiceRecorder.h"
-#include "tests/shell/ui/ProgramRun.h"
 #include "tests/shell/ui/AdministratorLogOn.h"
+#include "tests/shell/ui/ProgramRun.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/WhenShown.h"
 
@@ -101,9 +107,12 @@ private slots:
     void cleanup();
     void aPrintedStationNoLongerReadsAsModified_data();
     void aPrintedStationNoLongerReadsAsModified();
+    void theStatusBarSaysWhatTheViewShows();
 
 private:
+    void NewExamination(TfrmOSCEMain& window);
     void Road(TfrmOSCEMain& window, bool allStations);
+    void StatusWalk(TfrmOSCEMain& window);
 
     std::unique_ptr<TScanEnvironment> FEnvironment;
     std::unique_ptr<QTemporaryDir> FFolder;
@@ -136,14 +145,16 @@ void TTestFirstStation::aPrintedStationNoLongerReadsAsModified()
     QFETCH(bool, allStations);
     TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
     bool ran = false;
-    WalkWhenShown(options, [this, allStations](TfrmOSCEMain& window) { Road(window, allStations); }, ran);
+    WalkWhenShown(
+        options, [this, allStations](TfrmOSCEMain& window) { Road(window, allStations); }, ran);
     // The start-up tells of the standard definitions it installed into the new database.
     TMessageBox::SetNextAnswers({QMessageBox::Ok});
     QCOMPARE(RunVantrel(options), 0);
     QVERIFY(ran);
 }
 
-void TTestFirstStation::Road(TfrmOSCEMain& window, bool allStations)
+// A new examination opened in the Stations view, with one station made through the windows.
+void TTestFirstStation::NewExamination(TfrmOSCEMain& window)
 {
     TestSupport::WhenShown<TfrmExamNew>([](TfrmExamNew& chooser) {
         chooser.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("Spring OSCE"));
@@ -161,6 +172,11 @@ void TTestFirstStation::Road(TfrmOSCEMain& window, bool allStations)
         dialog.findChild<TfraButtons*>()->btnOK->click();
     });
     WindowCommand(window, actStationAdd)->trigger();
+}
+
+void TTestFirstStation::Road(TfrmOSCEMain& window, bool allStations)
+{
+    NewExamination(window);
     AddStationToLayOut(*window.CurrentExamObject(), 2);
     WindowCommand(window, actViewExams)->trigger();
     WindowCommand(window, actExamOpen)->trigger();
@@ -184,6 +200,67 @@ void TTestFirstStation::Road(TfrmOSCEMain& window, bool allStations)
     WindowCommand(window, actStationPrint)->trigger();
     QVERIFY2(QFile::exists(pdf), qPrintable(TMessageBox::LastText()));
     QCOMPARE(ModifiedColumn(window), QStringLiteral("No No"));
+}
+
+// The first panel of the status bar tells of the view shown: the Candidates view's count does not stay in the
+// Exams or Stations view, nor "Opening Station 1" once the station's layout window shows.
+void TTestFirstStation::theStatusBarSaysWhatTheViewShows()
+{
+    TStartupOptions options = ProgramStartOptions(FEnvironment->Home(), FLogOn);
+    bool ran = false;
+    WalkWhenShown(
+        options, [this](TfrmOSCEMain& window) { StatusWalk(window); }, ran);
+    TMessageBox::SetNextAnswers({QMessageBox::Ok});
+    QCOMPARE(RunVantrel(options), 0);
+    QVERIFY(ran);
+}
+
+void TTestFirstStation::StatusWalk(TfrmOSCEMain& window)
+{
+    NewExamination(window);
+    const int examNo = window.CurrentExamObject()->fExamNo;
+    QSqlDatabase db = QSqlDatabase::database(TdmOSCEADOData::dbOSCEMain());
+    for (int ref = 1; ref <= 3; ++ref) {
+        ExecSql(db,
+                QStringLiteral("INSERT INTO cands (examno, candref, candno, candname) VALUES (?, ?, ?, ?)"),
+                {examNo, ref, QStringLiteral("100%1").arg(ref), QStringLiteral("Candidate %1").arg(ref)});
+    }
+    WindowCommand(window, actViewCands)->trigger();
+    QApplication::processEvents();
+    QCOMPARE(window.Status(), QStringLiteral("3 Candidates"));
+    // Escape in the list goes back to the examinations, as from the Stations view; it used to close the list and
+    // leave an empty view under its count.
+    QTest::keyClick(window.findChild<TTwDBGrid*>(QStringLiteral("dbgCands")), Qt::Key_Escape);
+    QApplication::processEvents();
+    QVERIFY(window.findChild<TfrmExamChild*>()->isVisible());
+    QVERIFY(WindowCommand(window, actViewExams)->isChecked());
+    QCOMPARE(window.Status(), QString());
+    WindowCommand(window, actViewCands)->trigger();
+    QApplication::processEvents();
+    QCOMPARE(window.Status(), QStringLiteral("3 Candidates"));
+    WindowCommand(window, actViewStations)->trigger();
+    QApplication::processEvents();
+    QCOMPARE(window.Status(), QString());
+    // Print Exam's merged sheets count the candidates through the hidden list.
+    QString statusWhileMerging = QStringLiteral("(Print Exam did not show)");
+    TestSupport::WhenShown<TfrmStationPrintDialog>([&window, &statusWhileMerging](TfrmStationPrintDialog& dialog) {
+        auto* merge = dialog.findChild<QCheckBox*>(QStringLiteral("chkMerge"));
+        QVERIFY(merge != nullptr && merge->isEnabled());
+        merge->click();
+        statusWhileMerging = window.Status();
+        dialog.reject();
+    });
+    WindowCommand(window, actStationPrint)->trigger();
+    QCOMPARE(statusWhileMerging, QString());
+
+    QString statusWhileOpen = QStringLiteral("(the layout window did not show)");
+    TestSupport::WhenShown<TfrmPrintPreview>([&window, &statusWhileOpen](TfrmPrintPreview& preview) {
+        statusWhileOpen = window.Status();
+        preview.reject();
+    });
+    QVERIFY(WindowCommand(window, actStationOpen)->isEnabled());
+    WindowCommand(window, actStationOpen)->trigger();
+    QCOMPARE(statusWhileOpen, QString());
 }
 
 VT_QTEST_MAIN(TTestFirstStation)

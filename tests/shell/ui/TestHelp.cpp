@@ -268,6 +268,9 @@ private slots:
                                           << "reader";
         QTest::addRow("Options, Communications") << options(opgPort) << "scanning.html"
                                                  << "reader";
+        QTest::addRow("scanning's port settings") << "TfrmScanForm_PortSettings"
+                                                  << "scanning.html"
+                                                  << "reader";
         QTest::addRow("reader settings") << "TfrmOMRConfig"
                                          << "scanning.html"
                                          << "reader";

@@ -285,9 +285,14 @@ void TTestReportCommands::ConfigureScoring(bool cardinal, bool ok)
         if (histogram != nullptr) {
             histogram->setChecked(true);
         }
+        // Beside the axis only the marker stations are asked; the scoring style is each report's own question.
+        const bool markers = dialog.findChild<QCheckBox*>(QStringLiteral("cbIncludeTest"))->isVisible();
+        const bool styles = dialog.findChild<QListWidget*>(QStringLiteral("lbScoreAxis"))->isVisible();
         auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("btnButtons"));
         buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         QVERIFY2(offered, "the histograms' axis is offered");
+        QVERIFY(markers);
+        QVERIFY(!styles);
     });
     QAction* action = Action(actScoringSetup);
     action->setEnabled(true);
