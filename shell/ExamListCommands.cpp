@@ -50,9 +50,32 @@ namespace
             table.Append();
         }
     }
+
+    // The examination's editor takes no lock, so another user may have saved the examination, or deleted it, while
+    // it was open: writing the whole row then would put their change back without a word. The row is held for the
+    // rest of the transaction (a write that changes nothing), read again and compared with what the editor read.
+    void CheckStoredAsRead(TtwDataset& table, TGlobals& session, const TOSCE& asRead, int examNo)
+    {
+        QSqlDatabase db = table.Database();
+        const QString& label = session.ExamSettings().ExamLabel;
+        const bool held =
+            ExecSqlCount(
+                db, QStringLiteral("UPDATE exams SET status = status WHERE examno = ? AND version = -1"), {examNo})
+            > 0;
+        if (!held || !TOSCE::LocateRow(table, examNo) || !table.RefreshRecord()) {
+            throw EExamChanged(QStringLiteral("This %1 has been deleted by another user.").arg(label));
+        }
+        TOSCE stored(&session, &table);
+        stored.LoadFromFile();
+        if (!stored.Compare(&asRead)) {
+            throw EExamChanged(QStringLiteral("This %1 has been changed by another user since you opened it, so your "
+                                              "changes have not been saved. Open it again to see what is stored now.")
+                                   .arg(label));
+        }
+    }
 } // namespace
 
-bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName)
+bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName, const TOSCE* asRead)
 {
     TtwDataset& table = *exam.ExamTable();
     const int newExamNo = exam.fExamNo;
@@ -65,6 +88,9 @@ bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName)
         // Declared first, so that it runs after the rollback.
         auto resync = qScopeGuard([&table] { table.RefreshOrClose(); });
         TSqlTransaction transaction(db);
+        if (asRead != nullptr) {
+            CheckStoredAsRead(table, exam.Session(), *asRead, oldExamNo);
+        }
         EditOrAppend(exam, oldExamNo);
         exam.SaveToFile();
         if (renumber) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "platform/base/TwError.h"
 #include "model/ModelDefs.h"
 
 class QSqlDatabase;
@@ -14,11 +15,21 @@ class TtwDataset;
 // The writes of the examination list's commands, without windows. Each runs in one transaction on the
 // examination table's connection and leaves the table's filter as it found it.
 
+// Raised by a save that finds the examination's row no longer as its editor read it: changed by another user
+// meanwhile, or deleted. Nothing is written; the message says which.
+class EExamChanged final : public ERefusal
+{
+public:
+    using ERefusal::ERefusal;
+};
+
 // Saves an edited examination into the row of its old number (inserted when that row is gone). When both numbers
 // are above 0 and differ, the examination's rows in audit, osce, osceit, osceresp, cands, candresps and examiners
 // and its settings root follow it to the new number in the same transaction. The change date becomes today and the
 // changer the user; the audit lines are written when the audit log is on. True when it was renumbered.
-bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName);
+// With asRead, the examination as its editor read it, the row is held for the transaction and compared with it
+// first: EExamChanged, with nothing written, when it is gone or differs.
+bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName, const TOSCE* asRead = nullptr);
 
 // Saves the template (number 0) into its row, inserted when there is none, keeping the sheet definition name the
 // object holds.

@@ -677,10 +677,17 @@ void TfrmExamChild::EditExam()
             SyncCurrentExam();
         });
     });
+    // The editor starts from the row as stored, not from the list's copy, which may be older than another user's save.
+    if (!table->RefreshRecord()) {
+        TMessageBox::Warning(this,
+                             QStringLiteral("This %1 has been deleted by another user.").arg(SessionTerms().ExamLabel));
+        return;
+    }
     TOSCE exam(&Globals(), table);
     exam.LoadFromFile();
+    // Read as the save will read the stored row again, so that the two compare alike when nobody changed it.
     TOSCE before(&Globals(), table);
-    before.Assign(&exam);
+    before.LoadFromFile();
     TfrmExamEdit editor(this);
     editor.SetExam(&exam);
     editor.SetNewExam(false);
@@ -688,7 +695,11 @@ void TfrmExamChild::EditExam()
     if (editor.exec() != QDialog::Accepted || exam.Compare(&before)) {
         return;
     }
-    SaveEditedExam(exam, selected, SessionUserName());
+    try {
+        SaveEditedExam(exam, selected, SessionUserName(), &before);
+    } catch (const EExamChanged& changed) {
+        TMessageBox::Warning(this, changed.Message());
+    }
 }
 
 void TfrmExamChild::EditExamTemplate()
@@ -780,8 +791,7 @@ void TfrmExamChild::UnlockSelectedExam()
     const int examNo = SelectedExamNo();
     // Read when asked: sheets another user read since this examination was chosen count too.
     const TdmOSCEData* data = TdmOSCEData::Instance();
-    if (HasSession() && data != nullptr
-        && TExamRecords::FromMask(data->ExamRecords(examNo, 0)).Contains(erResps)) {
+    if (HasSession() && data != nullptr && TExamRecords::FromMask(data->ExamRecords(examNo, 0)).Contains(erResps)) {
         const QString e = SessionTerms().ExamLabel;
         const QString question =
             QStringLiteral("Are you sure you want to unlock the %1? Making changes to an %2 after scanning sheets may "

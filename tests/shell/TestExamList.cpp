@@ -125,6 +125,62 @@ TEST_P(ExamList, AFailedRenumberChangesNothing)
               QStringLiteral("v"));
 }
 
+TEST_P(ExamList, AnEditedExaminationIsStoredOnlyOverTheRowItWasReadFrom)
+{
+    FGlobals->Options().AuditEnabled = false;
+
+    struct TCase
+    {
+        const char* Name;
+        const char* OtherUsersWrite; // what another user stored while the editor was open, if anything
+        const char* Refusal;         // the start of the message, or nothing when the save goes through
+    };
+
+    const TCase cases[] = {
+        {"nobody changed it", nullptr, nullptr},
+        {"renamed meanwhile",
+         "UPDATE exams SET examname = 'Renamed by them' WHERE examno = 12",
+         "This Exam has been changed by another user"},
+        {"locked meanwhile", "UPDATE exams SET status = 2 WHERE examno = 12", "This Exam has been changed"},
+        {"deleted meanwhile", "DELETE FROM exams WHERE examno = 12", "This Exam has been deleted by another user."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExecSql(Db(), QStringLiteral("DELETE FROM exams"));
+        AddExam(12);
+        FExams->Refresh();
+        TOSCE exam(FGlobals.get(), FExams.get());
+        ASSERT_TRUE(exam.Find(12, true));
+        exam.LoadFromFile();
+        TOSCE asRead(FGlobals.get(), FExams.get());
+        asRead.LoadFromFile();
+        exam.fDescription = QStringLiteral("Mine");
+        if (c.OtherUsersWrite != nullptr) {
+            ExecSql(Db(), QString::fromLatin1(c.OtherUsersWrite));
+        }
+        const QString before =
+            SqlScalar(Db(), QStringLiteral("SELECT examname || '/' || status FROM exams WHERE examno = 12")).toString();
+        if (c.Refusal == nullptr) {
+            EXPECT_FALSE(SaveEditedExam(exam, 12, QStringLiteral("ann"), &asRead));
+            EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT description FROM exams WHERE examno = 12")).toString(),
+                      QStringLiteral("Mine"));
+            continue;
+        }
+        try {
+            SaveEditedExam(exam, 12, QStringLiteral("ann"), &asRead);
+            ADD_FAILURE() << "stored over the other user's change";
+        } catch (const EExamChanged& changed) {
+            EXPECT_TRUE(changed.Message().startsWith(QString::fromLatin1(c.Refusal)))
+                << changed.Message().toStdString();
+        }
+        // Their change stands, the deleted row is not put back, and nothing of the editor's is stored.
+        EXPECT_EQ(
+            SqlScalar(Db(), QStringLiteral("SELECT examname || '/' || status FROM exams WHERE examno = 12")).toString(),
+            before);
+        EXPECT_EQ(SqlScalar(Db(), QStringLiteral("SELECT COUNT(*) FROM exams WHERE description = 'Mine'")).toInt(), 0);
+    }
+}
+
 TEST_P(ExamList, DeleteAndUndeleteWriteOnlyTheStatusWhateverTheFilterHides)
 {
     AddExam(3, esActive);
