@@ -778,9 +778,7 @@ void TTestCandChild::aDeletionRefusedForThousandsOfRowsFitsTheScreen()
 
 void TTestCandChild::aRefusedDeletionLetsGoOfTheRowsItTookBeforeItSays_data()
 {
-    QTest::addColumn<TSqlDialectKind>("kind");
-    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
-    QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+    aListReadAgainCutShortShowsAndExportsNoPartOfIt_data();
 }
 
 // vic, in a session of their own, edits the middle one of three candidates that ann deletes together: while ann's
