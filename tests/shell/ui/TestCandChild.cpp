@@ -787,12 +787,8 @@ void TTestCandChild::aRefusedDeletionLetsGoOfTheRowsItTookBeforeItSays_data()
 void TTestCandChild::aRefusedDeletionLetsGoOfTheRowsItTookBeforeItSays()
 {
     QFETCH(TSqlDialectKind, kind);
-    if (kind == TSqlDialectKind::skPostgreSQL) {
-        if (!TestSupport::PostgresServer()) {
-            QSKIP("No PostgreSQL test server");
-        }
-        FFixture.reset();
-        FFixture = std::make_unique<TCandidateWindowFixture>(kind);
+    if (!UseDialect(kind)) {
+        QSKIP("No PostgreSQL test server");
     }
     FFixture->Exec(QStringLiteral("DELETE FROM cands"));
     for (const int ref : {1, 2, 3}) {
