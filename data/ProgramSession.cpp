@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -15,6 +16,10 @@ namespace
     constexpr qsizetype SessionNameLimit = 63;
     // What the user's name may take at least, where both names together are too long: the computer keeps the rest.
     constexpr qsizetype SessionUserNameLimit = 28;
+    // Between the beginning of a user's name cut short and the key of the whole name; percent-encoding never
+    // leaves it as it is.
+    constexpr char16_t CutNameMark = u'*';
+    constexpr qsizetype UserNameKeyLength = 8;
 
     QString PercentEncoded(const QString& text)
     {
@@ -40,12 +45,24 @@ namespace
     }
 } // namespace
 
+QString ProgramUserNameKey(const QString& userName)
+{
+    // 48 bits: two of a database's users whose names begin alike meet on one key about once in 10^14 pairs.
+    const QByteArray digest =
+        QCryptographicHash::hash(userName.toCaseFolded().toUtf8(), QCryptographicHash::Sha256).left(6);
+    return QString::fromLatin1(digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
 QString ProgramSessionName(const TProgramSession& session)
 {
     const QString run = SessionProduct + u'/' + session.Run + u'/';
     const qsizetype names = SessionNameLimit - run.size() - 1;
-    const QString user = PercentEncodedWithin(
-        session.UserName, std::max(SessionUserNameLimit, names - PercentEncoded(session.Computer).size()));
+    const qsizetype userLimit = std::max(SessionUserNameLimit, names - PercentEncoded(session.Computer).size());
+    QString user = PercentEncoded(session.UserName);
+    if (user.size() > userLimit) {
+        user = PercentEncodedWithin(session.UserName, userLimit - 1 - UserNameKeyLength) + CutNameMark
+               + ProgramUserNameKey(session.UserName);
+    }
     return run + user + u'/' + PercentEncodedWithin(session.Computer, names - user.size());
 }
 
@@ -55,8 +72,17 @@ std::optional<TProgramSession> ProgramSessionOf(const QString& name)
     if (parts.size() != 4 || parts[0] != SessionProduct || !IsProgramRun(parts[1])) {
         return std::nullopt;
     }
+    QString user = parts[2];
+    QString key;
+    if (const qsizetype mark = user.indexOf(CutNameMark); mark >= 0) {
+        key = user.mid(mark + 1);
+        user.truncate(mark);
+        if (key.size() != UserNameKeyLength) {
+            return std::nullopt;
+        }
+    }
     return TProgramSession {
-        parts[1], QUrl::fromPercentEncoding(parts[2].toLatin1()), QUrl::fromPercentEncoding(parts[3].toLatin1())};
+        parts[1], QUrl::fromPercentEncoding(user.toLatin1()), QUrl::fromPercentEncoding(parts[3].toLatin1()), key};
 }
 
 QString ThisProgramRun()

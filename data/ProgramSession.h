@@ -11,15 +11,22 @@
 // (the log-in and host alone name nobody: every session of the program on a server shares the log-in of the
 // data link, and those of one computer share the host). The name is
 // "Vantrel/<run>/<user>/<computer>", the names percent-encoded (UTF-8) so that it stays printable ASCII and reads
-// back exactly, cut to whole characters so that it stays within the 63 bytes the server keeps.
+// back exactly, within the 63 bytes the server keeps. A user's name too long for it (twenty letters of most
+// scripts beyond Latin are) is cut to whole characters and followed by "*" and a key of the whole name, by which
+// whoever reads it finds the whole name among the program's users; the computer's name is cut to whole characters.
 struct TProgramSession
 {
     // The run of the program: eight hexadecimal digits drawn when it starts.
     QString Run;
+    // Read back from a name: the beginning of it where the name was cut, and UserNameKey is set.
     QString UserName;
     QString Computer;
+    // Read back from a name whose user's name was cut: the key of the whole name (ProgramUserNameKey); else empty.
+    QString UserNameKey {};
 };
 
+// The key of a user's name, the same for names that differ only in case: eight characters of [A-Za-z0-9_-].
+QString ProgramUserNameKey(const QString& userName);
 // The name of the session on the server.
 QString ProgramSessionName(const TProgramSession& session);
 // The session a name on the server stands for; none for a name this program did not make.

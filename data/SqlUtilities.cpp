@@ -1,5 +1,7 @@
 #include "data/SqlUtilities.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,20 +189,92 @@ int UpdateColumnInTables(QSqlDatabase& db,
     });
 }
 
-void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& leaveOut)
+namespace
 {
-    const QList<TSqlSession> sessions = WithDatabaseErrors([&] { return SqlDialectOf(db).ConnectedSessions(db); });
-    for (const TSqlSession& session : sessions) {
-        const std::optional<TProgramSession> program = ProgramSessionOf(session.Application);
-        if (session.Own || (program && program->Run == ThisProgramRun())) {
-            continue;
+    // The users of the program, read once for the sessions that cut a user's name.
+    class TProgramUserNames final
+    {
+    public:
+        explicit TProgramUserNames(QSqlDatabase& db)
+            : FDb(db)
+        {}
+
+        // The whole name of the session's user: the program's user whose name begins as the session's and has its
+        // key; the beginning and "…" when none has (renamed or removed since).
+        QString WholeName(const TProgramSession& session)
+        {
+            if (session.UserNameKey.isEmpty()) {
+                return session.UserName;
+            }
+            if (!FNames) {
+                FNames.emplace();
+                if (TableExists(FDb, QStringLiteral("admin"))) {
+                    QSqlQuery query = ExecSql(FDb, QStringLiteral("SELECT username FROM admin"));
+                    while (NextSqlRow(query)) {
+                        FNames->append(query.value(0).toString());
+                    }
+                }
+            }
+            for (const QString& name : std::as_const(*FNames)) {
+                if (name.startsWith(session.UserName, Qt::CaseInsensitive)
+                    && ProgramUserNameKey(name) == session.UserNameKey) {
+                    return name;
+                }
+            }
+            return session.UserName + QChar(0x2026);
         }
-        const QString entry = program ? program->UserName + QStringLiteral(" on ") + program->Computer
-                                      : session.Login.trimmed() + QStringLiteral(" on ") + session.Host.trimmed();
+
+    private:
+        QSqlDatabase& FDb;
+        std::optional<QStringList> FNames;
+    };
+
+    // How the lists of other sessions name one.
+    QString SessionEntry(const TSqlSession& session, TProgramUserNames& users)
+    {
+        if (const std::optional<TProgramSession> program = ProgramSessionOf(session.Application)) {
+            return users.WholeName(*program) + QStringLiteral(" on ") + program->Computer;
+        }
+        return session.Login.trimmed() + QStringLiteral(" on ") + session.Host.trimmed();
+    }
+
+    void AddEntryOnce(QStringList& target, const QString& entry, const QStringList& leaveOut = {})
+    {
         if (!leaveOut.contains(entry, Qt::CaseInsensitive) && !target.contains(entry, Qt::CaseInsensitive)) {
             target.append(entry);
         }
     }
+} // namespace
+
+void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& leaveOut)
+{
+    WithDatabaseErrors([&] {
+        TProgramUserNames users(db);
+        for (const TSqlSession& session : SqlDialectOf(db).ConnectedSessions(db)) {
+            const std::optional<TProgramSession> program = ProgramSessionOf(session.Application);
+            if (session.Own || (program && program->Run == ThisProgramRun())) {
+                continue;
+            }
+            AddEntryOnce(target, SessionEntry(session, users), leaveOut);
+        }
+    });
+}
+
+QStringList SessionsThisLogInMayNotEnd(QSqlDatabase& db)
+{
+    QStringList entries;
+    if (!IsConnected(db)) {
+        return entries;
+    }
+    WithDatabaseErrors([&] {
+        TProgramUserNames users(db);
+        for (const TSqlSession& session : SqlDialectOf(db).ConnectedSessions(db)) {
+            if (!session.Own && !session.MayEnd) {
+                AddEntryOnce(entries, SessionEntry(session, users));
+            }
+        }
+    });
+    return entries;
 }
 
 void ShrinkDatabase(QSqlDatabase& db)

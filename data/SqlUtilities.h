@@ -85,9 +85,14 @@ int UpdateColumnInTables(QSqlDatabase& db,
 
 // Adds to target who is connected to this database through the other sessions, once each, leaving out the entries
 // of leaveOut (both compare without regard to case): a session of this program as the user logged on in it and the
-// computer ("Clerk on exam-office-2"), any other as "login on host". This connection and the other connections of
+// computer ("Clerk on exam-office-2"), the user's name whole also where the session had to cut it (found among the
+// program's users; where none has it any more, its beginning and "…"), any other as "login on host"
+// (TSqlSession::Host: "postgres on this computer (local socket)"). This connection and the other connections of
 // this run of the program are never listed. Raises when not connected.
 void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& leaveOut = {});
+// The other sessions of this database that this connection's log-in may not end, named as GetDatabaseUsers names
+// them, once each; empty on SQLite. A restore ends every other session, so it cannot run while this lists any.
+QStringList SessionsThisLogInMayNotEnd(QSqlDatabase& db);
 
 // Gives free space back, rebuilds the indexes and refreshes the statistics; outside any transaction. Only when
 // connected.

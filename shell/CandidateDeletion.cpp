@@ -69,6 +69,13 @@ QStringList TCandidateDeletion::Lock()
             held << person.CandNo + QStringLiteral(": ") + lock->Refusal();
         }
     }
+    if (!held.isEmpty()) {
+        // Nothing will be deleted: the rows taken go back before the refusal is shown, or they would refuse the
+        // other users for as long as it stays open.
+        for (int i = 0; i < FLocks->Count(); ++i) {
+            FLocks->Items(i)->Release();
+        }
+    }
     return held;
 }
 

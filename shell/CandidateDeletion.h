@@ -44,7 +44,7 @@ public:
     void Add(const TPerson& person);
     const QList<TPerson>& People() const;
     // Takes a lock on every person: the lines "number: who holds it" (TLock::Refusal) of the ones held elsewhere;
-    // empty when every lock is held.
+    // empty when every lock is held. When any is held elsewhere, the locks it did take are released again.
     QStringList Lock();
     // Deletes the people's rows, and for candidates their rows of candresps first (by reference), in one
     // transaction. Raises

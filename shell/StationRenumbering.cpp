@@ -135,6 +135,10 @@ QString TStationRenumbering::Lock(const std::vector<int>& numbers)
     for (const int number : numbers) {
         TLock* lock = FLocks->AddLock(LockObject(FExamNo, number));
         if (!lock->Obtain()) {
+            // Nothing will be renumbered: the stations taken go back before the refusal is shown.
+            for (int i = 0; i < FLocks->Count(); ++i) {
+                FLocks->Items(i)->Release();
+            }
             return lock->Message();
         }
     }

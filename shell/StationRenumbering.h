@@ -57,8 +57,8 @@ public:
 
     // The lock key of a station: examination number, "_", station number.
     static QString LockObject(int examNo, int number);
-    // Takes the lock of each numbered station; the message of the first one held elsewhere, empty when every
-    // lock is held.
+    // Takes the lock of each numbered station; the message of the first one held elsewhere (the locks taken before
+    // it released again), empty when every lock is held.
     QString Lock(const std::vector<int>& numbers);
     // The numbers the moves rewrite, to lock.
     static std::vector<int> Numbers(const TStationMoves& moves);

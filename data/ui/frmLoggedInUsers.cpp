@@ -1,5 +1,7 @@
 #include "data/ui/frmLoggedInUsers.h"
 
+#include <algorithm>
+
 #include "data/SqlUtilities.h"
 #include "ui_frmLoggedInUsers.h"
 
@@ -32,9 +34,16 @@ QStringList TfrmLoggedInUsers::Users() const
     return users;
 }
 
-bool ConfirmLoggedInUsers(QSqlDatabase& db)
+bool ConfirmLoggedInUsers(QSqlDatabase& db, const QStringList& agreed, QStringList* listed)
 {
     TfrmLoggedInUsers dialog;
     dialog.SetConnection(db);
-    return dialog.Users().isEmpty() || dialog.exec() == QDialog::Accepted;
+    const QStringList users = dialog.Users();
+    if (listed != nullptr) {
+        *listed = users;
+    }
+    const bool known = std::all_of(users.cbegin(), users.cend(), [&agreed](const QString& user) {
+        return agreed.contains(user, Qt::CaseInsensitive);
+    });
+    return known || dialog.exec() == QDialog::Accepted;
 }

@@ -34,4 +34,6 @@ private:
 
 // True when nobody else is connected, or when the user chose to go on after seeing who is. Asks as soon as one
 // other session is connected: that person's locks are what Remove Locks takes, their work what a restore ends.
-bool ConfirmLoggedInUsers(QSqlDatabase& db);
+// People the user agreed to already are not asked about again: the question comes only when someone not among
+// agreed is connected, and then lists everyone connected. listed, when given, receives who is connected now.
+bool ConfirmLoggedInUsers(QSqlDatabase& db, const QStringList& agreed = {}, QStringList* listed = nullptr);

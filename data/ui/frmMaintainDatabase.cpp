@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "platform/sql/SqlError.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/DatabaseErrors.h"
 #include "foundation/DateText.h"
@@ -19,6 +20,7 @@
 #include "data/DatabaseBackups.h"
 #include "data/SqlUtilities.h"
 #include "data/User.h"
+#include "data/ui/frmLoggedInUsers.h"
 #include "data/ui/frmSelectBackup.h"
 #include "ui_frmMaintainDatabase.h"
 
@@ -135,6 +137,11 @@ QString TfrmMaintainDatabase::PrivateBackupFolder() const
 void TfrmMaintainDatabase::SetPrivateBackupFolder(const QString& folder)
 {
     FPrivateBackupFolder = folder;
+}
+
+void TfrmMaintainDatabase::SetAgreedUsers(const QStringList& users)
+{
+    FAgreedUsers = users;
 }
 
 void TfrmMaintainDatabase::SetClock(std::function<QDateTime()> clock)
@@ -286,6 +293,38 @@ void TfrmMaintainDatabase::ShowStepDone()
 {
     FUi->pbProgress->setValue(FPos + 1);
     QApplication::processEvents();
+}
+
+bool TfrmMaintainDatabase::ConfirmOtherUsers()
+{
+    QSqlDatabase db = GetConnection();
+    QStringList listed;
+    if (ConfirmLoggedInUsers(db, FAgreedUsers, &listed)) {
+        FAgreedUsers = listed;
+        return true;
+    }
+    FKeepOpen = true;
+    return false;
+}
+
+QString TfrmMaintainDatabase::SessionsInTheWayText(const QStringList& sessions)
+{
+    if (sessions.isEmpty()) {
+        return QString();
+    }
+    QString names = sessions.constLast();
+    if (sessions.size() > 1) {
+        names = sessions.first(sessions.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names;
+    }
+    return sessions.size() == 1
+               ? QStringLiteral("The database cannot be restored while %1 is connected: this log-in may not end that "
+                                "session. Ask the user to close the program, or restore as the database's owner or a "
+                                "superuser.")
+                     .arg(names)
+               : QStringLiteral("The database cannot be restored while %1 are connected: this log-in may not end "
+                                "those sessions. Ask the users to close the program, or restore as the database's "
+                                "owner or a superuser.")
+                     .arg(names);
 }
 
 void TfrmMaintainDatabase::DoActions()
@@ -453,6 +492,11 @@ void TfrmMaintainDatabase::Restore()
         // A backup that cannot be restored is refused before anyone loses their connection.
         checked = backups.Verify(params, source);
         info = backups.InfoOf(source);
+        // So is a restore that a session this log-in may not end would stop once the program let go of the
+        // database: everyone, this user too, goes on where they were.
+        if (const QString refusal = SessionsInTheWayText(SessionsThisLogInMayNotEnd(db)); !refusal.isEmpty()) {
+            throw ESqlError(refusal);
+        }
     } catch (const std::exception& e) {
         FKeepOpen = true;
         StepFailed(MessageOf(e));
@@ -470,6 +514,10 @@ void TfrmMaintainDatabase::Restore()
                           QMessageBox::Yes | QMessageBox::No,
                           QMessageBox::No)
         != QMessageBox::Yes) {
+        return;
+    }
+    // Every other session ends: asked about those connected now.
+    if (!ConfirmOtherUsers()) {
         return;
     }
     SetWorking(true);

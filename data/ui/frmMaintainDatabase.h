@@ -49,6 +49,9 @@ public:
     // backup folder unless set).
     QString PrivateBackupFolder() const;
     void SetPrivateBackupFolder(const QString& folder);
+    // The people connected whom the user agreed to when the window opened (ConfirmLoggedInUsers): a step that
+    // reaches into other users' work asks again only when someone else has come since.
+    void SetAgreedUsers(const QStringList& users);
     // Today's date and time; replaceable for tests.
     void SetClock(std::function<QDateTime()> clock);
 
@@ -72,6 +75,9 @@ public:
     static QString NoChecksumQuestion(const QString& name);
     // The question before a restore begins: the backup, the time it was made, and that it replaces the database.
     static QString RestoreQuestion(const QString& name, const QDateTime& made);
+    // The refusal of a restore while sessions this log-in may not end are connected (named as the list of other
+    // users names them); empty when there are none.
+    static QString SessionsInTheWayText(const QStringList& sessions);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,6 +101,10 @@ protected:
     // Shows the running step's work done, the bar at the step's end, before the step tells its result: a restore
     // still logs on again after it.
     void ShowStepDone();
+    // Before a step that reaches into other users' work: asks about the people connected now (ConfirmLoggedInUsers),
+    // unless the user agreed to every one of them already. No keeps the dialog open, and the result is false.
+    bool ConfirmOtherUsers();
+
     QDateTime Now() const;
 
 private slots:
@@ -131,5 +141,6 @@ private:
     int FBoxesAdded = 0;
     QString FBackupFolder;
     QString FPrivateBackupFolder;
+    QStringList FAgreedUsers;
     std::function<QDateTime()> FClock;
 };

@@ -93,15 +93,20 @@ void TfrmMaintain::UpdateOptions()
 
 void TfrmMaintain::DoActions()
 {
-    RunOwnActions();
-    TfrmMaintainDatabase::DoActions();
+    if (RunOwnActions()) {
+        TfrmMaintainDatabase::DoActions();
+    }
 }
 
-void TfrmMaintain::RunOwnActions()
+bool TfrmMaintain::RunOwnActions()
 {
     // The connection is let go before the base's actions: a restore closes it.
     QSqlDatabase db = GetConnection();
     if (cbRemoveLocks->isChecked()) {
+        // Whoever is connected now may hold a lock, also someone who came after the window opened.
+        if (!ConfirmOtherUsers()) {
+            return false;
+        }
         RunStep(QStringLiteral("Removing locks"), saInTransaction, [&] {
             // The list windows show who holds what: refresh them even when the removal failed halfway.
             FRefreshChild = true;
@@ -134,4 +139,5 @@ void TfrmMaintain::RunOwnActions()
             FRefreshChild = true;
         });
     }
+    return true;
 }

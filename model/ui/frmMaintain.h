@@ -31,7 +31,9 @@ public:
 
 private:
     QString RemoveResponsesText() const;
-    void RunOwnActions();
+    // Runs the actions of this dialog; false when the user answered No to the question about the other users
+    // (nothing further runs).
+    bool RunOwnActions();
 
     QCheckBox* cbRemoveLocks = nullptr;
     QCheckBox* cbRemoveResps = nullptr;

@@ -76,44 +76,30 @@ namespace
     // A line of pg_restore's progress: what it drops, creates or fills.
     const QRegularExpression RestoreStep(QStringLiteral("^pg_restore: (?!error|warning|detail|hint)"));
 
-    // A session of a log-in (not a server process). Other log-ins' sessions hide their kind from a log-in that is
-    // no superuser.
-    const QString ClientSession =
-        QStringLiteral("a.usesysid IS NOT NULL AND COALESCE(a.backend_type, 'client backend') = 'client backend'");
-
-    // The client sessions of the database other than this one, with whether this connection may end each.
-    const QString OtherSessions =
-        QStringLiteral(
-            "SELECT a.pid, a.usename, COALESCE(a.client_hostname, host(a.client_addr), ''), "
-            "(SELECT rolsuper FROM pg_roles WHERE rolname = current_user) "
-            "OR pg_has_role(current_user, a.usesysid, 'MEMBER') "
-            "OR (pg_has_role(current_user, 'pg_signal_backend', 'MEMBER') "
-            "    AND NOT COALESCE((SELECT rolsuper FROM pg_roles r WHERE r.oid = a.usesysid), false)) "
-            "FROM pg_stat_activity a WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() AND ")
-        + ClientSession + QStringLiteral(" ORDER BY a.pid");
-
     // Ends every other session of the database; raises before ending any when one may not be ended.
-    void EndOtherSessions(QSqlDatabase& db)
+    void EndOtherSessions(const TPostgresDialect& dialect, QSqlDatabase& db)
     {
-        QList<int> pids;
-        QSqlQuery sessions = ExecSql(db, OtherSessions);
-        while (NextSqlRow(sessions)) {
-            if (!sessions.value(3).toBool()) {
-                throw ESqlError(QStringLiteral("The database cannot be restored while %1 is connected from %2: this "
+        QList<qint64> pids;
+        for (const TSqlSession& session : dialect.ConnectedSessions(db)) {
+            if (session.Own) {
+                continue;
+            }
+            if (!session.MayEnd) {
+                throw ESqlError(QStringLiteral("The database cannot be restored while %1 on %2 is connected: this "
                                                "log-in may not end that session. Ask the user to close the "
                                                "program, or restore as the database's owner or a superuser.")
-                                    .arg(sessions.value(1).toString(), sessions.value(2).toString()));
+                                    .arg(session.Login, session.Host));
             }
-            pids.append(sessions.value(0).toInt());
+            pids.append(session.Process);
         }
-        for (const int pid : pids) {
+        for (const qint64 pid : pids) {
             ExecSql(db, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
         }
         QElapsedTimer waited;
         waited.start();
         const QString remaining = QStringLiteral("SELECT count(*) FROM pg_stat_activity a WHERE a.datname = "
                                                  "current_database() AND a.pid <> pg_backend_pid() AND ")
-                                  + ClientSession;
+                                  + TPostgresDialect::ClientSessionCondition();
         while (SqlScalar(db, remaining).toInt() > 0) {
             if (waited.elapsed() > SessionsEndWaitMs) {
                 throw ESqlError(QStringLiteral("The other sessions of the database did not end in time."));
@@ -206,7 +192,7 @@ void TPostgresDialect::RestoreDatabase(const TSqlConnectionParams& params,
         superuser =
             SqlScalar(maintenance.Db(), QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"))
                 .toBool();
-        EndOtherSessions(maintenance.Db());
+        EndOtherSessions(*this, maintenance.Db());
     }
     QStringList arguments {QStringLiteral("--verbose"),
                            QStringLiteral("--clean"),

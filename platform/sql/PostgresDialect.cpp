@@ -310,19 +310,46 @@ TSqlDatabaseFacts TPostgresDialect::DatabaseFacts(QSqlDatabase& db) const
     return facts;
 }
 
+QString TPostgresDialect::ClientSessionCondition()
+{
+    return QStringLiteral("a.usesysid IS NOT NULL AND COALESCE(a.backend_type, 'client backend') = 'client backend'");
+}
+
 QList<TSqlSession> TPostgresDialect::ConnectedSessions(QSqlDatabase& db) const
 {
-    QSqlQuery query = ExecSql(db,
-                              QStringLiteral("SELECT usename, COALESCE(client_hostname, host(client_addr)), "
-                                             "application_name, pid = pg_backend_pid() "
-                                             "FROM pg_stat_activity WHERE datname = current_database() "
-                                             "AND usename IS NOT NULL ORDER BY pid"));
+    // A session through the server's socket tells port -1 and no address; one whose address the server hides from
+    // this log-in (another role's, without the right to read it) tells neither.
+    QSqlQuery query = ExecSql(
+        db,
+        QStringLiteral(
+            "SELECT a.usename, COALESCE(a.client_hostname, host(a.client_addr)), a.client_port, a.application_name, "
+            "a.pid = pg_backend_pid(), a.pid, "
+            "(SELECT rolsuper FROM pg_roles WHERE rolname = current_user) "
+            "OR pg_has_role(current_user, a.usesysid, 'MEMBER') "
+            "OR (pg_has_role(current_user, 'pg_signal_backend', 'MEMBER') "
+            "    AND NOT COALESCE((SELECT rolsuper FROM pg_roles r WHERE r.oid = a.usesysid), false)), "
+            "inet_client_addr() IS NULL OR inet_client_addr() <<= inet '127.0.0.0/8' "
+            "OR inet_client_addr() = inet '::1' "
+            "FROM pg_stat_activity a WHERE a.datname = current_database() AND ")
+            + ClientSessionCondition() + QStringLiteral(" ORDER BY a.pid"));
     QList<TSqlSession> sessions;
     while (NextSqlRow(query)) {
-        sessions.append({query.value(0).toString(),
-                         query.value(1).isNull() ? SystemComputerName() : query.value(1).toString(),
-                         query.value(2).toString(),
-                         query.value(3).toBool()});
+        TSqlSession session;
+        session.Login = query.value(0).toString();
+        if (!query.value(1).isNull()) {
+            session.Host = query.value(1).toString();
+        } else if (query.value(2).isNull()) {
+            session.Host = QStringLiteral("a computer this log-in may not see");
+        } else if (query.value(7).toBool()) {
+            session.Host = QStringLiteral("this computer (local socket)");
+        } else {
+            session.Host = QStringLiteral("the database server's computer (local socket)");
+        }
+        session.Application = query.value(3).toString();
+        session.Own = query.value(4).toBool();
+        session.Process = query.value(5).toLongLong();
+        session.MayEnd = query.value(6).toBool();
+        sessions.append(session);
     }
     return sessions;
 }

@@ -54,4 +54,8 @@ public:
     void RestoreDatabase(const TSqlConnectionParams& params,
                          const QString& fileName,
                          const TProgress& progress = {}) const override;
+
+    // The condition on pg_stat_activity (as "a") that keeps the sessions of log-ins, not the server's own
+    // processes. Other log-ins' sessions hide their kind from a log-in that is no superuser.
+    static QString ClientSessionCondition();
 };

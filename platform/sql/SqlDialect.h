@@ -50,11 +50,18 @@ struct TSqlDatabaseFacts
 struct TSqlSession
 {
     QString Login;
+    // Where it comes from, to follow " on " in a sentence: the client's host name or address, "this computer (local
+    // socket)" or "the database server's computer (local socket)" for a connection through the server's socket, or
+    // "a computer this log-in may not see" where the server hides the address from the asking log-in.
     QString Host;
     // The name its program gave the server (PostgreSQL's application_name; empty on SQLite).
     QString Application;
     // Whether it is the connection that asked.
     bool Own = false;
+    // Whether the asking connection's log-in may end it (a restore ends every other session).
+    bool MayEnd = true;
+    // The server process that serves it (0 on SQLite).
+    qint64 Process = 0;
 };
 
 // One column as the database's catalogue describes it.

@@ -178,11 +178,13 @@ void TToolsCommands::Maintain()
         return;
     }
     QSqlDatabase db = main->Database();
-    if (!ConfirmLoggedInUsers(db)) {
+    QStringList agreed;
+    if (!ConfirmLoggedInUsers(db, {}, &agreed)) {
         return;
     }
     TGlobals& session = Globals();
     TfrmMaintain dialog(&FWindow);
+    dialog.SetAgreedUsers(agreed);
     dialog.SetCurrentUser(&session.User());
     dialog.SetExamNo(session.CurrentExam());
     if (dialog.exec() != QDialog::Accepted) {

@@ -10,7 +10,8 @@ namespace
         const char* Title;
         QString UserName;
         QString Computer;
-        // What the name tells back: the names cut to whole characters where the name would pass 63 bytes.
+        // What the name tells back: a user's name too long for 63 bytes as its beginning with the key of the whole
+        // name, and the computer cut to whole characters.
         QString ToldUserName;
         QString ToldComputer;
     };
@@ -20,13 +21,18 @@ namespace
         const QString grin = QStringLiteral("\U0001F600");
         return {
             {"plain", QStringLiteral("Clerk"), QStringLiteral("exam-office-2"), {}, {}},
-            {"separators and escapes", QStringLiteral("O'Neil / 100%"), QStringLiteral("pc;x='y'\\"), {}, {}},
+            {"separators and escapes", QStringLiteral("O'Neil / 100%*"), QStringLiteral("pc;x='y'\\"), {}, {}},
             {"letters beyond ASCII", QStringLiteral("Zoë Ångström"), QStringLiteral("Büro-3"), {}, {}},
-            {"long", QString(40, u'u'), QString(60, u'c'), QString(28, u'u'), QString(17, u'c')},
-            // "ë" takes 6 bytes encoded, "日" 9: four of one, two of the other fit.
-            {"long beyond ASCII", QString(20, u'ë'), QString(10, u'日'), QString(4, u'ë'), QString(2, u'日')},
+            {"long", QString(40, u'u'), QString(60, u'c'), QString(19, u'u'), QString(17, u'c')},
+            // "ë" takes 6 bytes encoded, "日" 9: three of one before the key, two of the other fit.
+            {"long beyond ASCII", QString(20, u'ë'), QString(10, u'日'), QString(3, u'ë'), QString(2, u'日')},
             // A character beyond the basic plane is never cut in half; a short computer name leaves the user more.
-            {"long beyond the basic plane", grin.repeated(10), QStringLiteral("pc"), grin.repeated(3), {}},
+            {"long beyond the basic plane", grin.repeated(10), QStringLiteral("pc"), grin.repeated(2), {}},
+            {"twenty Greek letters",
+             QStringLiteral("Αλεξάνδρα Παπαδοπούλ"),
+             QStringLiteral("vm"),
+             QStringLiteral("Αλεξά"),
+             {}},
         };
     }
 
@@ -62,6 +68,8 @@ namespace
             ASSERT_TRUE(told.has_value());
             EXPECT_EQ(told->Run, session.Run);
             EXPECT_EQ(told->UserName, row.ToldUserName.isNull() ? row.UserName : row.ToldUserName);
+            EXPECT_EQ(told->UserNameKey,
+                      row.ToldUserName.isNull() ? QString() : ProgramUserNameKey(row.UserName.toUpper()));
             EXPECT_EQ(told->Computer, row.ToldComputer.isNull() ? row.Computer : row.ToldComputer);
         }
     }
@@ -78,6 +86,7 @@ namespace
                                  "Vantrel/0badcafe/Clerk/pc/more",
                                  "Vantrel/nothex!!/Clerk/pc",
                                  "Vantrel/0bad/Clerk/pc",
+                                 "Vantrel/0badcafe/Cle*rk/pc",
                                  "Other/0badcafe/Clerk/pc"}) {
             EXPECT_FALSE(ProgramSessionOf(QString::fromUtf8(name)).has_value()) << name;
         }

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include "platform/sql/ScopedSqlConnection.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "data/ProgramSession.h"
 #include "data/SqlUtilities.h"
 #include "tests/support/DialectTest.h"
+#include "tests/support/PostgresRole.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -162,7 +164,8 @@ namespace
         Dialect().SetApplicationName(ownRun, ProgramSessionName({ThisProgramRun(), QStringLiteral("ann"), info.Host}));
         Dialect().SetApplicationName(
             clerk, ProgramSessionName({QStringLiteral("0badcafe"), QStringLiteral("Clerk"), QStringLiteral("pc 2")}));
-        const QString self = info.User + QStringLiteral(" on ") + info.Host;
+        // The test server is reached through its socket on this computer.
+        const QString self = info.User + QStringLiteral(" on this computer (local socket)");
         QStringList users {QStringLiteral("somebody on elsewhere")};
         GetDatabaseUsers(Db(), users);
         if (Kind() == TSqlDialectKind::skSQLite) {
@@ -178,6 +181,78 @@ namespace
         Db().close();
         EXPECT_FALSE(GetDatabaseInfo(Db(), info));
         EXPECT_EQ(GetCurrentDatabase(Db()), QString());
+    }
+
+    // Five people at sessions of the program on one computer, their names of accented, Greek and Cyrillic letters
+    // too long for the server's 63 bytes, two pairs of them alike in their first letters: each is listed whole, one
+    // entry each. A name whose user has been renamed since is listed as far as it was kept, marked as cut.
+    TEST_P(TSqlUtilitiesTest, EverySessionOfTheProgramIsListedByItsUsersWholeName)
+    {
+        const QStringList people {QStringLiteral("Zoë Ångström-Ñúñez"),
+                                  QStringLiteral("Αλέξανδρος"),
+                                  QStringLiteral("Αλεξάνδρα Παπαδοπούλου"),
+                                  QStringLiteral("Александр"),
+                                  QStringLiteral("Александра")};
+        Exec(QStringLiteral("CREATE TABLE admin (username VARCHAR(40))"));
+        for (const QString& name : people) {
+            Exec(QStringLiteral("INSERT INTO admin (username) VALUES (?)"), {name});
+        }
+        QStringList expected;
+        int run = 0;
+        for (const QString& name : people) {
+            QSqlDatabase session = Database().OpenConnection();
+            Dialect().SetApplicationName(
+                session,
+                ProgramSessionName(
+                    {QStringLiteral("0badca%1").arg(++run, 2, 10, QLatin1Char('0')), name, QStringLiteral("vm")}));
+            expected << name + QStringLiteral(" on vm");
+        }
+        QStringList users;
+        GetDatabaseUsers(Db(), users);
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            EXPECT_EQ(users, QStringList());
+            return;
+        }
+        users.sort();
+        expected.sort();
+        EXPECT_EQ(users, expected);
+
+        Exec(QStringLiteral("UPDATE admin SET username = 'Alex' WHERE username = ?"), {people[1]});
+        users.clear();
+        GetDatabaseUsers(Db(), users);
+        EXPECT_FALSE(users.contains(people[1] + QStringLiteral(" on vm")));
+        const QStringList cut = users.filter(QChar(0x2026) + QStringLiteral(" on vm"));
+        ASSERT_EQ(cut.size(), 1) << users.join(u'|').toStdString();
+        EXPECT_TRUE(people[1].startsWith(cut.constFirst().section(QChar(0x2026), 0, 0)));
+        EXPECT_EQ(users.size(), people.size());
+    }
+
+    // A session not of the program is named by its log-in and where it comes from: through the socket, this
+    // computer; where the server hides another role's address from the asking log-in, so. Such a log-in may not end
+    // a superuser's session, and says so.
+    TEST_P(TSqlUtilitiesTest, OtherSessionsAreNamedByWhereTheyComeFromAsFarAsTheLogInMaySee)
+    {
+        if (Kind() != TSqlDialectKind::skPostgreSQL) {
+            EXPECT_EQ(SessionsThisLogInMayNotEnd(Db()), QStringList());
+            GTEST_SKIP() << "SQLite has no other sessions";
+        }
+        const TestSupport::TPostgresRole clerk(QStringLiteral("vt_clerk"));
+        const QString superuser = GetCurrentUser(Db());
+        {
+            TScopedSqlConnection asClerk(OpenSqlConnection(clerk.Params(Database().Params())));
+            QSqlDatabase clerkDb = asClerk.Db();
+            Dialect().SetApplicationName(clerkDb, QStringLiteral("psql"));
+            QStringList seenBySuperuser;
+            GetDatabaseUsers(Db(), seenBySuperuser);
+            EXPECT_EQ(seenBySuperuser, QStringList {clerk.Name() + QStringLiteral(" on this computer (local socket)")});
+            EXPECT_EQ(SessionsThisLogInMayNotEnd(Db()), QStringList());
+
+            QStringList seenByClerk;
+            GetDatabaseUsers(clerkDb, seenByClerk);
+            const QString hidden = superuser + QStringLiteral(" on a computer this log-in may not see");
+            EXPECT_EQ(seenByClerk, QStringList {hidden});
+            EXPECT_EQ(SessionsThisLogInMayNotEnd(clerkDb), QStringList {hidden});
+        }
     }
 
     TEST_P(TSqlUtilitiesTest, UpdateColumnInTablesIsOneTransaction)

@@ -559,8 +559,10 @@ TEST_P(StationRenumbering, AStationLockedElsewhereStopsIt)
     TStationRenumbering renumbering(Db(), 5, QStringLiteral("Station"), QStringLiteral("Ann"));
     const QString held = renumbering.Lock({3, 4, 5});
     EXPECT_TRUE(held.contains(QStringLiteral("Bob"))) << held.toStdString();
-    // The locks taken before the refusal go with the object.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM locks WHERE type = 'osce'")).toInt(), 2);
+    // The lock taken before the refusal goes at once, while the object lives on: Bob's alone is left.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT lockedby FROM locks WHERE type = 'osce'")).toString(),
+              QStringLiteral("Bob"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM locks WHERE type = 'osce'")).toInt(), 1);
 }
 
 TEST_P(StationRenumbering, ANumberTakenMeanwhileIsNotAddedTwice)

@@ -26,6 +26,7 @@
 #include "data/DatabaseBackups.h"
 #include "data/DatasetRoutines.h"
 #include "data/PasswordHash.h"
+#include "data/ProgramSession.h"
 #include "data/UpgradeDatabase.h"
 #include "data/User.h"
 #include "data/dmBNADOData.h"
@@ -34,6 +35,7 @@
 #include "data/dmOSCEData.h"
 #include "data/dmUser.h"
 #include "data/twDataset.h"
+#include "data/ui/frmLoggedInUsers.h"
 #include "data/ui/frmSelectBackup.h"
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
@@ -141,6 +143,9 @@ private slots:
     void theRestoreListShowsEachBackupsNameAndDateWhole_data();
     void theRestoreListShowsEachBackupsNameAndDateWhole();
     void aFinishedRestoreShowsItsStepDone();
+    void someoneWhoCameAfterTheWindowOpenedIsAskedAboutAtTheStep();
+    void aRestoreThisLogInCannotCarryOutLeavesEveryoneWhereTheyWere_data();
+    void aRestoreThisLogInCannotCarryOutLeavesEveryoneWhereTheyWere();
 
 private:
     // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
@@ -236,6 +241,8 @@ bool TTestMaintain::Start(TSqlDialectKind kind, const QString& user, const TestS
     if (!FGlobals->LoginUser(false)) {
         return false;
     }
+    // The test's own connection is one more of this run of the program, not somebody else's session.
+    FDatabase->Dialect().SetApplicationName(db, SqlApplicationName());
     FSession.LogOns = 0;
     return true;
 }
@@ -976,6 +983,133 @@ void TTestMaintain::aFinishedRestoreShowsItsStepDone()
     QCOMPARE(FSession.LogOns, 1);
     QCOMPARE(bar->maximum(), 2);
     QCOMPARE(atLogOn, bar->maximum());
+}
+
+// The window opened with nobody else connected; Clerk connected and took a lock afterwards. Remove Locks asks at OK,
+// naming Clerk, and No removes nothing and writes nothing; Yes removes every lock. A restore asks likewise about
+// Vic, who came after its window opened, and No leaves the database and everyone's session as they were.
+void TTestMaintain::someoneWhoCameAfterTheWindowOpenedIsAskedAboutAtTheStep()
+{
+    if (!TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    QVERIFY(Start(TSqlDialectKind::skPostgreSQL));
+    Backup(*NewDialog(), QStringLiteral("before.bak"));
+    const int auditBefore = int(AuditTexts().size());
+    QSqlDatabase main = Main();
+    ExecSql(main, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
+    const auto locks = [&main] { return SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(); };
+    const auto answer = [](bool yes, QList<QStringList>& asked) {
+        WhenShown<TfrmLoggedInUsers>([yes, &asked](TfrmLoggedInUsers& question) {
+            asked << question.Users();
+            question.findChild<QPushButton*>(yes ? QStringLiteral("btnYes") : QStringLiteral("btnNo"))->click();
+        });
+    };
+
+    const auto dialog = NewDialog();
+    QSqlDatabase clerk = FDatabase->OpenConnection();
+    FDatabase->Dialect().SetApplicationName(
+        clerk, ProgramSessionName({QStringLiteral("0badcafe"), QStringLiteral("Clerk"), QStringLiteral("vm")}));
+    ExecSql(clerk,
+            QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES ('cands', '7_1', 'Clerk', ?)"),
+            {FDatabase->Dialect().DateTimeValue(FNow)});
+    Box(*dialog, "cbRemoveLocks")->setChecked(true);
+    QList<QStringList> asked;
+    answer(false, asked);
+    ClickOK(*dialog);
+    QCOMPARE(asked, QList<QStringList> {{QStringLiteral("Clerk on vm")}});
+    QCOMPARE(locks(), 1);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(AuditTexts().size(), auditBefore);
+
+    answer(true, asked);
+    ClickOK(*dialog);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(locks(), 0);
+    QVERIFY(AuditTexts().contains(QStringLiteral("Database Maintenance: Finished Removing locks")));
+
+    const auto restoring = NewDialog();
+    QSqlDatabase vic = FDatabase->OpenConnection();
+    FDatabase->Dialect().SetApplicationName(
+        vic, ProgramSessionName({QStringLiteral("0badcaff"), QStringLiteral("Vic"), QStringLiteral("pc-3")}));
+    asked.clear();
+    answer(false, asked);
+    Restore(*restoring, QStringLiteral("before.bak"), true, {QMessageBox::Yes});
+    const QStringList both {QStringLiteral("Clerk on vm"), QStringLiteral("Vic on pc-3")};
+    QCOMPARE(asked, QList<QStringList> {both});
+    QVERIFY(!restoring->DatabaseRestored());
+    QVERIFY(!restoring->Reconnected());
+    QCOMPARE(FWindow.Closed, 0);
+    QCOMPARE(FSession.LogOns, 0);
+    QCOMPARE(SqlScalar(vic, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Changed"));
+}
+
+void TTestMaintain::aRestoreThisLogInCannotCarryOutLeavesEveryoneWhereTheyWere_data()
+{
+    // Whether the program's log-in may read where other log-ins' sessions come from.
+    QTest::addColumn<bool>("readsStatistics");
+    QTest::addColumn<QString>("where");
+    QTest::addRow("hidden") << false << QStringLiteral("a computer this log-in may not see");
+    QTest::addRow("seen") << true << QStringLiteral("this computer (local socket)");
+}
+
+// The program logs on as the database's owner, no superuser; a superuser's psql session is connected through the
+// server's socket. The restore is refused before the program lets go of anything: the administrator stays logged
+// on in the window they were in, the database and the other session stay as they were, the message names the
+// session as the list of other users does, and the audit log says that the restore failed.
+void TTestMaintain::aRestoreThisLogInCannotCarryOutLeavesEveryoneWhereTheyWere()
+{
+    QFETCH(bool, readsStatistics);
+    QFETCH(QString, where);
+    if (!TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    FRoles.push_back(std::make_unique<TestSupport::TPostgresRole>(QStringLiteral("vt_owner")));
+    const TestSupport::TPostgresRole& owner = *FRoles.back();
+    QVERIFY(Start(TSqlDialectKind::skPostgreSQL, QStringLiteral("ann"), &owner));
+    owner.TakeOwnership(FDatabase->Params());
+    QSqlDatabase& test = FDatabase->Db();
+    if (readsStatistics) {
+        ExecSql(test, QStringLiteral("GRANT pg_read_all_stats TO %1").arg(owner.Name()));
+    }
+    Backup(*NewDialog(), QStringLiteral("before.bak"));
+    QSqlDatabase main = Main();
+    ExecSql(main, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
+    const QStringList auditBefore = AuditTexts();
+    const int process = SqlScalar(main, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    // The superuser's session, and none of the test's own beside it.
+    QSqlDatabase psql = FDatabase->OpenConnection();
+    FDatabase->Dialect().SetApplicationName(psql, QStringLiteral("psql"));
+    const QString superuser = FDatabase->Params().UserId;
+    test.close();
+    QTRY_COMPARE(SqlScalar(psql,
+                           QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND usename = ?"),
+                           {superuser})
+                     .toInt(),
+                 1);
+
+    const auto dialog = NewDialog();
+    Restore(*dialog, QStringLiteral("before.bak"), true, {QMessageBox::Ok});
+    const QString refusal = TfrmMaintainDatabase::SessionsInTheWayText({superuser + QStringLiteral(" on ") + where});
+    QVERIFY(refusal.startsWith(QStringLiteral("The database cannot be restored while ")));
+    QCOMPARE(TMessageBox::LastText(),
+             QStringLiteral("The database could not be restored from a file located on the server: ") + refusal);
+    QVERIFY(!dialog->DatabaseRestored());
+    QVERIFY(!dialog->Reconnected());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(FWindow.Closed, 0);
+    QCOMPARE(FSession.LogOns, 0);
+    QVERIFY(FMain->Connected());
+    QCOMPARE(FGlobals->User().fUserName, QStringLiteral("ann"));
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT pg_backend_pid()")).toInt(), process);
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Changed"));
+    QCOMPARE(SqlScalar(psql, QStringLiteral("SELECT examname FROM exams WHERE examno = 7")).toString(),
+             QStringLiteral("Changed"));
+    QCOMPARE(AuditTexts(), auditBefore + QStringList {QStringLiteral("Restoring error: ") + refusal});
+    QVERIFY(test.open());
 }
 
 VT_QTEST_MAIN(TTestMaintain)

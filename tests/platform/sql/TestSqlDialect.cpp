@@ -339,10 +339,15 @@ namespace
         if (Kind() == TSqlDialectKind::skPostgreSQL) {
             EXPECT_EQ(sessions.size(), 2);
         }
+        // The test server is reached through its socket on this computer; a session of one's own log-in may be
+        // ended.
+        const QString host =
+            Kind() == TSqlDialectKind::skPostgreSQL ? QStringLiteral("this computer (local socket)") : facts.Host;
         int own = 0;
         for (const TSqlSession& session : sessions) {
             EXPECT_EQ(session.Login, facts.User);
-            EXPECT_EQ(session.Host, facts.Host);
+            EXPECT_EQ(session.Host, host);
+            EXPECT_TRUE(session.MayEnd);
             own += session.Own ? 1 : 0;
         }
         EXPECT_EQ(own, 1);

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/sql/ScopedSqlConnection.h"
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlTransaction.h"
 #include "foundation/ui/MessageBox.h"
@@ -35,6 +36,7 @@
 #include "reporting/ui/ReportingWindows.h"
 #include "scanning/OSCESheet.h"
 #include "scanning/ui/ScanningPort.h"
+#include "shell/CandidateDeletion.h"
 #include "shell/ui/Action.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/frmCandChild.h"
@@ -154,6 +156,8 @@ private slots:
     void anEditorWhoseLockWasRemovedStoresNothingOverTheOtherUsersChange();
     void deleteRefusesPrintedRowsAndDeletesTheOthers();
     void aDeletionRefusedForThousandsOfRowsFitsTheScreen();
+    void aRefusedDeletionLetsGoOfTheRowsItTookBeforeItSays_data();
+    void aRefusedDeletionLetsGoOfTheRowsItTookBeforeItSays();
     void sortCommandsOrderTheRows_data();
     void sortCommandsOrderTheRows();
     void sortByNameFollowsTheUsersLanguage_data();
@@ -770,6 +774,62 @@ void TTestCandChild::aDeletionRefusedForThousandsOfRowsFitsTheScreen()
     QCOMPARE(details.count(u'\n'), Held - 1);
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), Held);
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks WHERE lockedby = 'vic'")).toInt(), Held);
+}
+
+void TTestCandChild::aRefusedDeletionLetsGoOfTheRowsItTookBeforeItSays_data()
+{
+    aListReadAgainCutShortShowsAndExportsNoPartOfIt_data();
+}
+
+// vic, in a session of their own, edits the middle one of three candidates that ann deletes together: while ann's
+// refusal is open, the locks table holds vic's row alone, so that ann's waiting box refuses nobody; afterwards vic
+// deletes the other two.
+void TTestCandChild::aRefusedDeletionLetsGoOfTheRowsItTookBeforeItSays()
+{
+    QFETCH(TSqlDialectKind, kind);
+    if (!UseDialect(kind)) {
+        QSKIP("No PostgreSQL test server");
+    }
+    FFixture->Exec(QStringLiteral("DELETE FROM cands"));
+    for (const int ref : {1, 2, 3}) {
+        FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, printed) "
+                                      "VALUES (5, ?, ?, 'Held', 0)"),
+                       {ref, QStringLiteral("A%1").arg(ref)});
+    }
+    TScopedSqlConnection vicSession(OpenSqlConnection(FFixture->Params()));
+    QSqlDatabase vicDb = vicSession.Db();
+    TLock vicsEdit(
+        vicDb, QStringLiteral("cands"), QStringLiteral("5_2"), QStringLiteral("vic"), QDateTime(), QString());
+    QVERIFY(vicsEdit.Obtain());
+    Show();
+    FChild->SortByNumber();
+    Find<TTwDBGrid>("dbgCands")->selectAll();
+    QStringList heldWhileShown;
+    QString text;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+        text = box.text();
+        QSqlQuery query = ExecSql(vicDb, QStringLiteral("SELECT object, lockedby FROM locks ORDER BY object"));
+        while (query.next()) {
+            heldWhileShown << query.value(0).toString() + u' ' + query.value(1).toString();
+        }
+        box.button(QMessageBox::Ok)->click();
+    });
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
+    Command(actCandsDelete)->trigger();
+    QVERIFY2(text.startsWith(QStringLiteral("Deleting aborted.")), qPrintable(text));
+    QCOMPARE(heldWhileShown, QStringList {QStringLiteral("5_2 vic")});
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 3);
+
+    TCandidateDeletion byVic(vicDb, QStringLiteral("cands"), QStringLiteral("Candidate"), QStringLiteral("vic"));
+    for (const int ref : {1, 3}) {
+        byVic.Add({SqlScalar(vicDb, QStringLiteral("SELECT id FROM cands WHERE candref = ?"), {ref}).toLongLong(),
+                   TCandidateWindowFixture::ExamNo,
+                   ref,
+                   QString()});
+    }
+    QCOMPARE(byVic.Lock(), QStringList());
+    byVic.Delete();
+    QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM cands")).toInt(), 1);
 }
 
 void TTestCandChild::sortCommandsOrderTheRows_data()

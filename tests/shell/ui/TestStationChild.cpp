@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -293,9 +294,16 @@ void TTestStationChild::aLockedStationStopsTheDeleteThatRenumbersIt()
                QStringLiteral("Station"));
     QVERIFY(held.Obtain());
     SelectStation(3);
-    TMessageBox::SetNextAnswers({QMessageBox::Yes, QMessageBox::Ok});
+    // Stations 3 and 4 were taken before 5 refused: while the refusal is open, only vic's lock is held.
+    int heldWhileShown = -1;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+        heldWhileShown = FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt();
+        box.button(QMessageBox::Ok)->click();
+    });
+    TMessageBox::SetNextAnswers({QMessageBox::Yes});
     Command(actStationDelete)->trigger();
     QVERIFY(TMessageBox::LastText().startsWith(QStringLiteral("This Station is being edited by vic.")));
+    QCOMPARE(heldWhileShown, 1);
     QCOMPARE(Numbers(), L("1:S1 2:S2 3:S3 4:S4 5:S5"));
     QCOMPARE(FFixture->Scalar(QStringLiteral("SELECT COUNT(*) FROM locks")).toInt(), 1);
 }

@@ -104,6 +104,7 @@ private slots:
     void sheetTypesReloadTheDefinitionsAfterwards();
     void maintenanceWaitsForTheOtherUsersToBeAccepted();
     void maintenanceAsksAboutEachOtherSessionOfTheProgramByItsUser();
+    void removeLocksAsksAboutWhoeverCameAfterMaintenanceOpened();
     void restoreOpensTheExaminations();
     void logOffNamesNoUserWhileTheLogOnWindowAsks();
 
@@ -594,7 +595,7 @@ void TTestToolsCommands::maintenanceAsksAboutEachOtherSessionOfTheProgramByItsUs
     lock(clerk, QStringLiteral("7_1"), QStringLiteral("Clerk"));
     lock(db, QStringLiteral("7_2"), QStringLiteral("Administrator"));
     const QStringList expected {QStringLiteral("Clerk on exam-office-2"),
-                                role.Name() + QStringLiteral(" on ") + GetCurrentHost(toolDb)};
+                                role.Name() + QStringLiteral(" on this computer (local socket)")};
     {
         TLoggedInUsersWatch watch(false);
         TMaintainWatch maintain;
@@ -610,6 +611,39 @@ void TTestToolsCommands::maintenanceAsksAboutEachOtherSessionOfTheProgramByItsUs
         QCOMPARE(watch.Asked, QList<QStringList> {expected});
         QCOMPARE(locks(), 0);
     }
+}
+
+// Maintenance opened with nobody else connected, so without a question; then Clerk logs on in another session of
+// the program and opens a candidate. Remove Locks asks at OK, naming Clerk, and No removes no lock.
+void TTestToolsCommands::removeLocksAsksAboutWhoeverCameAfterMaintenanceOpened()
+{
+    QFETCH_GLOBAL(TSqlDialectKind, kind);
+    if (kind != TSqlDialectKind::skPostgreSQL) {
+        QSKIP("SQLite has no other sessions");
+    }
+    QSqlDatabase& db = FDatabase->Db();
+    // Clerk's session connects as one more of this run, and becomes Clerk's once the window is open.
+    QSqlDatabase clerk = FDatabase->OpenConnection();
+    FDatabase->Dialect().SetApplicationName(clerk, SqlApplicationName());
+    TLoggedInUsersWatch watch(false);
+    int askedAtOpening = -1;
+    TestSupport::WhenShown<TfrmMaintain>([&](TfrmMaintain& dialog) {
+        askedAtOpening = int(watch.Asked.size());
+        FDatabase->Dialect().SetApplicationName(
+            clerk, ProgramSessionName({QStringLiteral("0badcafe"), QStringLiteral("Clerk"), QStringLiteral("vm")}));
+        ExecSql(clerk,
+                QStringLiteral("INSERT INTO locks (type, object, lockedby, lockedon) VALUES ('cands', '7_1', "
+                               "'Clerk', ?)"),
+                {FDatabase->Dialect().DateTimeValue(QDateTime::currentDateTime())});
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbRemoveLocks"))->setChecked(true);
+        QTest::mouseClick(dialog.findChild<TfraButtons*>(QStringLiteral("fraButtons"))->btnOK, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        dialog.reject();
+    });
+    Trigger(actToolsMaintain);
+    QCOMPARE(askedAtOpening, 0);
+    QCOMPARE(watch.Asked, QList<QStringList> {{QStringLiteral("Clerk on vm")}});
+    QCOMPARE(SqlScalar(db, QStringLiteral("SELECT lockedby FROM locks")).toString(), QStringLiteral("Clerk"));
 }
 
 void TTestToolsCommands::restoreOpensTheExaminations()
