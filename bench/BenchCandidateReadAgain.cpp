@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -21,14 +24,18 @@
 #include "DialectBench.h"
 #include "DialectDatabases.h"
 #include "IterationTimes.h"
+#include "PlainPostgres.h"
+#include "PlainRows.h"
+#include "PooledRows.h"
 #include "ProcessMemory.h"
 #include "tests/support/TestDatabase.h"
 
 // The candidate table that the candidates list shows, opened over 200,000 candidates of one examination in the name
 // order, then read again 15 times in a row, nothing trimmed between the reads: the resident memory of the process with
-// the list open and after each read, and the read's time beside a bare query that reads the same rows, keeps every one
-// and puts them in the same order. On SQLite and on the PostgreSQL test server (skipped when none runs), without and
-// with the extra fields of a client definition as calculated fields. VT_BENCH_QUICK makes the table small.
+// the list open and after each read, and the read's time beside a plain program that reads the same rows, keeps every
+// one and puts them in the same order, which is checked to be the list's. On SQLite and on the PostgreSQL test server
+// (skipped when none runs), without and with the extra fields of a client definition as calculated fields.
+// VT_BENCH_QUICK makes the table small.
 namespace
 {
     constexpr int ReadsAgain = 15;
@@ -138,10 +145,83 @@ namespace
         return std::string(benchmark) + std::to_string(static_cast<int>(kind)) + (calculated ? "calc" : "");
     }
 
-    // The floor: a bare forward-only query over the rows the table reads, in the order it reads them, keeping every
-    // column of every row (one vector of values per row, reserved to the column count, with the extra fields' values
-    // made from the row's text where the table shows them), then the rows put in the name order as the table puts
-    // them: the user's language, rows without a name first, equal names in the order read.
+    // The value of each of the client's extra fields in a candidate's "extrafields" text (lines of name=value), each
+    // kept as a text, an empty one where the text has no line for the field.
+    void SetExtraFieldValues(TPooledRows& rows, std::uint64_t* cells, std::size_t textColumn, std::size_t firstColumn)
+    {
+        std::string_view text;
+        if (rows.Kind(cells, textColumn) == TPooledRows::pkText) {
+            text = rows.Text(cells, textColumn);
+        }
+        for (std::size_t field = 0; field < std::size(ExtraFieldNames); ++field) {
+            const std::string_view name = ExtraFieldNames[field];
+            std::string_view value;
+            for (std::string_view rest = text; !rest.empty();) {
+                const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+                const std::string_view line = rest.substr(0, end);
+                rest.remove_prefix(std::min(rest.find_first_not_of("\r\n", end), rest.size()));
+                if (line.size() > name.size() && line[name.size()] == '=' && line.substr(0, name.size()) == name) {
+                    value = line.substr(name.size() + 1);
+                    break;
+                }
+            }
+            rows.SetText(cells, firstColumn + field, value.data(), value.size());
+        }
+    }
+
+    // What the floor of a database and case kept after its last read: the candidates' ids in the name order, by the
+    // list's collator and by another locale's.
+    struct TFloorOrders
+    {
+        std::vector<std::int64_t> Ids;
+        std::vector<std::int64_t> OtherLocaleIds;
+    };
+
+    TFloorOrders& FloorOrders(const std::string& name)
+    {
+        static std::map<std::string, TFloorOrders> orders;
+        return orders[name];
+    }
+
+    // The rows in the name order by a collator: rows without a name first, equal names in the order read.
+    std::vector<const std::uint64_t*> NameOrder(const TPooledRows& rows, std::size_t name, const QCollator& settings)
+    {
+        const TPlainCollator collator(settings);
+        std::vector<const std::uint64_t*> order = rows.RowPointers();
+        std::stable_sort(order.begin(), order.end(), [&](const std::uint64_t* a, const std::uint64_t* b) {
+            const bool aNull = rows.Kind(a, name) == TPooledRows::pkNull;
+            const bool bNull = rows.Kind(b, name) == TPooledRows::pkNull;
+            if (aNull || bNull) {
+                return aNull && !bNull;
+            }
+            return collator.Compare(rows.Text(a, name), rows.Text(b, name)) < 0;
+        });
+        return order;
+    }
+
+    std::vector<std::int64_t> IdsInOrder(const TPooledRows& rows, const std::vector<const std::uint64_t*>& order)
+    {
+        std::vector<std::int64_t> ids;
+        ids.reserve(order.size());
+        for (const std::uint64_t* cells : order) {
+            ids.push_back(rows.Integer(cells, 0));
+        }
+        return ids;
+    }
+
+    // A locale whose order of the benchmark's names is not the list's: Danish puts "Ø" and "aa" after "Z".
+    QLocale OtherLocale()
+    {
+        return QLocale().language() == QLocale::Danish ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                       : QLocale(QLocale::Danish, QLocale::Denmark);
+    }
+
+    // The floor: a plain program on the database's own interface (sqlite3 opened as the program's reader opens it,
+    // libpq a row at a time), with a connection of its own opened before, reading the rows the table reads in the
+    // order it reads them and keeping every column of every row in pooled blocks (PlainRows.h), with the extra
+    // fields' values taken from the row's text where the table shows them; then the row pointers put in the name
+    // order as the table puts them, with ICU's collator of the list's settings: rows without a name first, equal names
+    // in the order read. The rows read take the place of those kept only once they are all read, as the table's do.
     void ReadAgainFloor(benchmark::State& state, TSqlDialectKind kind, bool calculated)
     {
         TestSupport::TTestDatabase* database = Databases.Get(state, kind);
@@ -149,54 +229,77 @@ namespace
             return;
         }
         QSqlDatabase db = database->Db();
-        TClientExtraFieldSource source;
-        source.SetClientDef(&ClientWithExtraFields());
-        TIterationTimes& times = IterationTimes(TimesName("ReadAgainFloor", kind, calculated));
-        std::vector<std::vector<QVariant>> rows;
+        const QSqlRecord record = db.record(QStringLiteral("cands"));
+        const auto name = std::size_t(record.indexOf(QStringLiteral("candname")));
+        const auto extraFields = std::size_t(record.indexOf(QStringLiteral("extrafields")));
+        if (record.indexOf(QStringLiteral("id")) != 0) {
+            FailBenchmark(state, "the candidates' id is not their first column");
+            return;
+        }
+        const std::size_t extraCount = calculated ? std::size(ExtraFieldNames) : 0;
+        const auto afterRow = [&](TPooledRows& rows, std::uint64_t* cells) {
+            if (calculated) {
+                SetExtraFieldValues(rows, cells, extraFields, std::size_t(record.count()));
+            }
+        };
+        sqlite3* sqlite = nullptr;
+        PGconn* postgres = nullptr;
+        if (kind == TSqlDialectKind::skSQLite) {
+            sqlite = OpenPlainSqlite(db.databaseName().toUtf8().constData());
+        } else {
+            postgres = ConnectPostgresBeside(db);
+            if (PQstatus(postgres) != CONNECTION_OK) {
+                PlainRowsFailed(PQerrorMessage(postgres));
+            }
+        }
+        // ICU's collation data loaded before, as the list's opening has loaded it before its reads again.
+        TPlainCollator(NameCollator()).Compare("a", "b");
+        const std::string timesName = TimesName("ReadAgainFloor", kind, calculated);
+        TIterationTimes& times = IterationTimes(timesName);
+        TPooledRows rows;
+        std::vector<const std::uint64_t*> order;
         for (auto _ : state) {
             times.Time([&] {
-                std::vector<std::vector<QVariant>> read;
-                QSqlQuery query(db);
-                query.setForwardOnly(true);
-                query.prepare(QStringLiteral("SELECT * FROM cands WHERE examno = ? ORDER BY id"));
-                query.addBindValue(1);
-                query.exec();
-                const QSqlRecord record = query.record();
-                const int width = record.count();
-                const int name = record.indexOf(QStringLiteral("candname"));
-                const int extraFields = record.indexOf(QStringLiteral("extrafields"));
-                const int extraCount = calculated ? int(std::size(ExtraFieldNames)) : 0;
-                while (query.next()) {
-                    std::vector<QVariant> row;
-                    row.reserve(std::size_t(width + extraCount));
-                    for (int column = 0; column < width; ++column) {
-                        row.push_back(query.value(column));
-                    }
-                    if (calculated) {
-                        for (const QString& value : source.Values(row[std::size_t(extraFields)].toString())) {
-                            row.push_back(value);
-                        }
-                    }
-                    read.push_back(std::move(row));
+                TPooledRows read;
+                if (sqlite != nullptr) {
+                    sqlite3_stmt* statement =
+                        PreparePlainSqlite(sqlite, "SELECT * FROM cands WHERE examno = ? ORDER BY id");
+                    sqlite3_bind_int(statement, 1, 1);
+                    read = KeepSqliteRows(statement, extraCount, afterRow);
+                    sqlite3_finalize(statement);
+                } else {
+                    SendPlainPostgres(postgres, "SELECT * FROM cands WHERE examno = $1 ORDER BY id", "1");
+                    read = KeepPostgresRows(postgres, extraCount, afterRow);
                 }
-                const QCollator collator = NameCollator();
-                std::stable_sort(read.begin(), read.end(), [&](const auto& a, const auto& b) {
-                    const QVariant& x = a[std::size_t(name)];
-                    const QVariant& y = b[std::size_t(name)];
-                    if (x.isNull() || y.isNull()) {
-                        return x.isNull() && !y.isNull();
-                    }
-                    return collator.compare(x.toString(), y.toString()) < 0;
-                });
-                // The rows read take the place of those kept only once they are all read, as the table's do.
-                rows.swap(read);
+                std::vector<const std::uint64_t*> readOrder = NameOrder(read, name, NameCollator());
+                rows = std::move(read);
+                order = std::move(readOrder);
             });
-            if (int(rows.size()) != CandidateCount()) {
+            if (int(rows.Count()) != CandidateCount()) {
                 state.SkipWithError("the floor did not read every candidate");
             }
         }
+        TFloorOrders& orders = FloorOrders(timesName);
+        orders.Ids = IdsInOrder(rows, order);
+        orders.OtherLocaleIds = IdsInOrder(rows, NameOrder(rows, name, NameCollator(OtherLocale())));
+        sqlite3_close(sqlite);
+        PQfinish(postgres);
         times.First->Report(state);
         state.SetItemsProcessed(state.iterations() * CandidateCount());
+    }
+
+    // The floor's order is the list's, and is not what any collator gives: another locale's gives another.
+    void CheckFloorOrder(benchmark::State& state, TtwExamTable& table, const TFloorOrders& floor)
+    {
+        std::vector<std::int64_t> listIds;
+        for (table.First(); !table.Eof(); table.Next()) {
+            listIds.push_back(table.FieldByName(QStringLiteral("id")).AsInteger());
+        }
+        if (listIds != floor.Ids) {
+            FailBenchmark(state, "the floor's name order is not the list's");
+        } else if (listIds == floor.OtherLocaleIds) {
+            FailBenchmark(state, "another locale's collator gives the list's order: the check shows nothing");
+        }
     }
 
     // The candidate table as the candidates list shows it, opened once and read again as the list's Refresh reads it.
@@ -229,7 +332,11 @@ namespace
             }
         }
         times.First->Report(state);
-        ReportRatios(state, times, IterationTimes(TimesName("ReadAgainFloor", kind, calculated)));
+        const std::string floorName = TimesName("ReadAgainFloor", kind, calculated);
+        ReportRatios(state, times, IterationTimes(floorName));
+        if (IterationTimes(floorName).Iterations > 0) {
+            CheckFloorOrder(state, table, FloorOrders(floorName));
+        }
         state.counters["list_mb"] = openMegabytes - closedMegabytes;
         state.counters["open_rss_mb"] = openMegabytes;
         // While a read runs, the rows read and the rows they replace are both held.

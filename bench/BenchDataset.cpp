@@ -20,8 +20,10 @@
 #include "data/twTable.h"
 #include "DialectBench.h"
 #include "DialectDatabases.h"
-#include "IterationTimes.h"
 #include "PlainPostgres.h"
+#include "PlainRows.h"
+#include "PooledRows.h"
+#include "RunTimes.h"
 #include "tests/support/TestDatabase.h"
 
 // Opening and walking a candresps-like table of 200,000 rows, and posting 10,000 edits through a dataset, on
@@ -98,17 +100,20 @@ namespace
         return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
     }
 
-    // Runs one walk per iteration, timed; the first iteration of the process starts on memory the heap has given
-    // back to the system, as a report's first walk in a new process does, whatever ran before it.
+    // Runs one walk per iteration, its wall and CPU time taken; the first iteration of the process starts on memory
+    // the heap has given back to the system, as a report's first walk in a new process does, whatever ran before it.
     template <typename TWalk>
     void TimeWalks(benchmark::State& state, TSqlDialectKind kind, const std::string& name, TWalk walk)
     {
-        TIterationTimes& times = IterationTimes(name + std::to_string(static_cast<int>(kind)));
+        TRunTimes& times = RunTimes(name + std::to_string(static_cast<int>(kind)));
         malloc_trim(0);
         for (auto _ : state) {
-            CheckWalkResult(state, kind, times.Time(walk));
+            times.Start();
+            const TWalkResult result = walk();
+            times.Stop();
+            CheckWalkResult(state, kind, result);
         }
-        times.First->Report(state);
+        times.Report(state);
         state.SetItemsProcessed(state.iterations() * RowCount());
     }
 
@@ -137,15 +142,15 @@ namespace
         });
         state.counters["held_mb"] = heldMegabytes;
         // Against the floors that keep every row, run before in this process. The goal is held to the plain program
-        // on the database's own interface (first_ratio, mean_ratio); the ratio to the one through QSqlQuery is shown
-        // beside it (qt_first_ratio, qt_mean_ratio).
+        // on the database's own interface (first_ratio, median_ratio, cpu_ratio, ...); the ratio to the one through
+        // QSqlQuery is shown beside it (qt_first_ratio, qt_mean_ratio).
         const std::string suffix = std::to_string(static_cast<int>(kind));
-        const TIterationTimes& times = IterationTimes("OpenAndWalk" + suffix);
-        ReportRatios(state, times, IterationTimes(PlainKeepRowsFloorName + suffix));
-        const TIterationTimes& qtFloor = IterationTimes(KeepRowsFloorName + suffix);
-        if (qtFloor.Iterations > 0 && times.Iterations > 0) {
-            state.counters["qt_first_ratio"] = times.First->Milliseconds() / qtFloor.First->Milliseconds();
-            state.counters["qt_mean_ratio"] = times.MeanMs() / qtFloor.MeanMs();
+        const TRunTimes& times = RunTimes("OpenAndWalk" + suffix);
+        times.ReportRatios(state, RunTimes(PlainKeepRowsFloorName + suffix));
+        const TRunTimes& qtFloor = RunTimes(KeepRowsFloorName + suffix);
+        if (qtFloor.Iterations() > 0 && times.Iterations() > 0) {
+            state.counters["qt_first_ratio"] = times.FirstWallMs() / qtFloor.FirstWallMs();
+            state.counters["qt_mean_ratio"] = times.MeanWallMs() / qtFloor.MeanWallMs();
         }
     }
 
@@ -251,217 +256,31 @@ namespace
         state.counters["held_mb"] = heldMegabytes;
     }
 
-    // Every row of a result as a plain program keeps it: each value a small tagged value (nothing for NULL, an
-    // integer, a number, or where its text lies among the texts), row after row in one vector, the texts' bytes
-    // one after another in one string.
-    struct TKeptRows
+    // The walk over rows a plain program kept: the same sum and text length as the dataset's walk (the texts are
+    // ASCII, so their bytes are their characters).
+    TWalkResult WalkPooledRows(const TPooledRows& rows, std::size_t scoreColumn, std::size_t responsesColumn)
     {
-        struct TValue
-        {
-            enum TKind : std::uint8_t
-            {
-                kNull,
-                kInteger,
-                kFloat,
-                kText
-            };
-
-            TKind Kind = kNull;
-            std::uint32_t TextLength = 0;
-
-            union
-            {
-                std::int64_t Integer;
-                double Float;
-                std::size_t TextOffset;
-            };
-        };
-
-        std::size_t Width = 0;
-        std::vector<TValue> Values;
-        std::string Texts;
-        std::size_t ScoreColumn = 0;
-        std::size_t ResponsesColumn = 0;
-
-        void AddNull()
-        {
-            Values.push_back({});
-        }
-
-        void AddInteger(std::int64_t integer)
-        {
-            TValue& value = Values.emplace_back();
-            value.Kind = TValue::kInteger;
-            value.Integer = integer;
-        }
-
-        void AddFloat(double number)
-        {
-            TValue& value = Values.emplace_back();
-            value.Kind = TValue::kFloat;
-            value.Float = number;
-        }
-
-        void AddText(const char* text, std::size_t length)
-        {
-            TValue& value = Values.emplace_back();
-            value.Kind = TValue::kText;
-            value.TextOffset = Texts.size();
-            value.TextLength = std::uint32_t(length);
-            Texts.append(text, length);
-        }
-
-        // The walk over what was kept: the same sum and text length as the dataset's walk (the texts are ASCII,
-        // so their bytes are their characters).
-        TWalkResult Walk() const
-        {
-            TWalkResult result;
-            for (std::size_t row = 0; row < Values.size(); row += Width) {
-                if (const TValue& score = Values[row + ScoreColumn]; score.Kind == TValue::kFloat) {
-                    result.Total += score.Float;
-                }
-                if (const TValue& responses = Values[row + ResponsesColumn]; responses.Kind == TValue::kText) {
-                    result.Responses += qsizetype(responses.TextLength);
-                }
-                ++result.Rows;
+        TWalkResult result;
+        rows.ForEachRow([&](const std::uint64_t* cells) {
+            if (rows.Kind(cells, scoreColumn) == TPooledRows::pkFloat) {
+                result.Total += rows.Float(cells, scoreColumn);
             }
-            return result;
-        }
-    };
-
-    [[noreturn]] void PlainFloorFailed(const char* message)
-    {
-        std::fprintf(stderr, "%s\n", message);
-        std::abort();
+            if (rows.Kind(cells, responsesColumn) == TPooledRows::pkText) {
+                result.Responses += qsizetype(rows.Text(cells, responsesColumn).size());
+            }
+            ++result.Rows;
+        });
+        return result;
     }
 
-    // The rows of the walk on SQLite as a plain program on the sqlite3 interface reads and keeps them, on a connection
-    // of its own to the same file, each value copied by its storage class.
-    TKeptRows KeepRowsSqlite(sqlite3* db)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT * FROM candresps WHERE examno = ? ORDER BY id", -1, &statement, nullptr)
-            != SQLITE_OK) {
-            PlainFloorFailed(sqlite3_errmsg(db));
-        }
-        sqlite3_bind_int(statement, 1, 1);
-        TKeptRows kept;
-        const int width = sqlite3_column_count(statement);
-        kept.Width = std::size_t(width);
-        for (int column = 0; column < width; ++column) {
-            const std::string name = sqlite3_column_name(statement, column);
-            if (name == "score") {
-                kept.ScoreColumn = std::size_t(column);
-            } else if (name == "responses") {
-                kept.ResponsesColumn = std::size_t(column);
-            }
-        }
-        int step = SQLITE_OK;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-            for (int column = 0; column < width; ++column) {
-                switch (sqlite3_column_type(statement, column)) {
-                case SQLITE_NULL:
-                    kept.AddNull();
-                    break;
-                case SQLITE_INTEGER:
-                    kept.AddInteger(sqlite3_column_int64(statement, column));
-                    break;
-                case SQLITE_FLOAT:
-                    kept.AddFloat(sqlite3_column_double(statement, column));
-                    break;
-                case SQLITE_TEXT:
-                    kept.AddText(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                 std::size_t(sqlite3_column_bytes(statement, column)));
-                    break;
-                default:
-                    kept.AddText(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                                 std::size_t(sqlite3_column_bytes(statement, column)));
-                    break;
-                }
-            }
-        }
-        if (step != SQLITE_DONE) {
-            PlainFloorFailed(sqlite3_errmsg(db));
-        }
-        sqlite3_finalize(statement);
-        return kept;
-    }
-
-    // The same on PostgreSQL with libpq, a row at a time (single-row mode, as a plain program reads a long result):
-    // integers and floating-point columns kept as numbers, every other value as its text.
-    TKeptRows KeepRowsPostgres(PGconn* connection)
-    {
-        constexpr Oid Int2Oid = 21;
-        constexpr Oid Int4Oid = 23;
-        constexpr Oid Int8Oid = 20;
-        constexpr Oid Float4Oid = 700;
-        constexpr Oid Float8Oid = 701;
-        const char* examNo = "1";
-        if (PQsendQueryParams(connection,
-                              "SELECT * FROM candresps WHERE examno = $1 ORDER BY id",
-                              1,
-                              nullptr,
-                              &examNo,
-                              nullptr,
-                              nullptr,
-                              0)
-                == 0
-            || PQsetSingleRowMode(connection) == 0) {
-            PlainFloorFailed(PQerrorMessage(connection));
-        }
-        TKeptRows kept;
-        while (PGresult* result = PQgetResult(connection)) {
-            const ExecStatusType status = PQresultStatus(result);
-            if (status == PGRES_SINGLE_TUPLE) {
-                const int width = PQnfields(result);
-                if (kept.Width == 0) {
-                    kept.Width = std::size_t(width);
-                    kept.ScoreColumn = std::size_t(PQfnumber(result, "score"));
-                    kept.ResponsesColumn = std::size_t(PQfnumber(result, "responses"));
-                }
-                for (int column = 0; column < width; ++column) {
-                    const char* text = PQgetvalue(result, 0, column);
-                    if (PQgetisnull(result, 0, column) != 0) {
-                        kept.AddNull();
-                        continue;
-                    }
-                    switch (PQftype(result, column)) {
-                    case Int2Oid:
-                    case Int4Oid:
-                    case Int8Oid:
-                        kept.AddInteger(std::strtoll(text, nullptr, 10));
-                        break;
-                    case Float4Oid:
-                    case Float8Oid:
-                        kept.AddFloat(std::strtod(text, nullptr));
-                        break;
-                    default:
-                        kept.AddText(text, std::size_t(PQgetlength(result, 0, column)));
-                        break;
-                    }
-                }
-            } else if (status != PGRES_TUPLES_OK) {
-                PlainFloorFailed(PQresultErrorMessage(result));
-            }
-            PQclear(result);
-        }
-        return kept;
-    }
-
-    // A libpq connection of its own to the database of a Qt PostgreSQL connection, or the floor fails.
-    PGconn* ConnectPlainPostgres(const QSqlDatabase& db)
-    {
-        PGconn* connection = ConnectPostgresBeside(db);
-        if (PQstatus(connection) != CONNECTION_OK) {
-            PlainFloorFailed(PQerrorMessage(connection));
-        }
-        return connection;
-    }
+    constexpr const char* PlainWalkSql = "SELECT * FROM candresps WHERE examno = ? ORDER BY id";
+    constexpr const char* PlainWalkPostgresSql = "SELECT * FROM candresps WHERE examno = $1 ORDER BY id";
 
     // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
-    // the database's own interface (sqlite3, libpq) with a connection of its own opened before, then the walk over
-    // what it kept. The floors through QSqlQuery above pay for the driver's QVariant of every value, which the dataset
-    // spares by reading SQLite's statement, and the PostgreSQL driver's results, straight.
+    // the database's own interface (sqlite3, libpq) with a connection of its own opened before, each value kept in
+    // pooled blocks (PlainRows.h), then the walk over what it kept. The floors through QSqlQuery above pay for the
+    // driver's QVariant of every value, which the dataset spares by reading SQLite's statement, and the PostgreSQL
+    // driver's results, straight.
     void PlainKeepRowsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         TestSupport::TTestDatabase* database = Databases.Get(state, kind);
@@ -469,22 +288,35 @@ namespace
             return;
         }
         QSqlDatabase db = database->Db();
+        const QSqlRecord record = db.record(QStringLiteral("candresps"));
+        const auto scoreColumn = std::size_t(record.indexOf(QStringLiteral("score")));
+        const auto responsesColumn = std::size_t(record.indexOf(QStringLiteral("responses")));
         sqlite3* sqlite = nullptr;
         PGconn* postgres = nullptr;
         if (kind == TSqlDialectKind::skSQLite) {
-            const QByteArray fileName = db.databaseName().toUtf8();
-            if (sqlite3_open_v2(fileName.constData(), &sqlite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-                PlainFloorFailed(sqlite3_errmsg(sqlite));
-            }
+            sqlite = OpenPlainSqlite(db.databaseName().toUtf8().constData());
         } else {
-            postgres = ConnectPlainPostgres(db);
+            postgres = ConnectPostgresBeside(db);
+            if (PQstatus(postgres) != CONNECTION_OK) {
+                PlainRowsFailed(PQerrorMessage(postgres));
+            }
         }
+        const auto noExtra = [](TPooledRows&, std::uint64_t*) {};
         double heldMegabytes = 0;
         TimeWalks(state, kind, PlainKeepRowsFloorName, [&] {
             const double heapBefore = HeapMegabytes();
-            const TKeptRows kept = sqlite != nullptr ? KeepRowsSqlite(sqlite) : KeepRowsPostgres(postgres);
+            TPooledRows kept;
+            if (sqlite != nullptr) {
+                sqlite3_stmt* statement = PreparePlainSqlite(sqlite, PlainWalkSql);
+                sqlite3_bind_int(statement, 1, 1);
+                kept = KeepSqliteRows(statement, 0, noExtra);
+                sqlite3_finalize(statement);
+            } else {
+                SendPlainPostgres(postgres, PlainWalkPostgresSql, "1");
+                kept = KeepPostgresRows(postgres, 0, noExtra);
+            }
             heldMegabytes = HeapMegabytes() - heapBefore;
-            return kept.Walk();
+            return WalkPooledRows(kept, scoreColumn, responsesColumn);
         });
         state.counters["held_mb"] = heldMegabytes;
         sqlite3_close(sqlite);

@@ -22,6 +22,7 @@
 #include "DialectDatabases.h"
 #include "GeneratedExam.h"
 #include "PlainPostgres.h"
+#include "PlainRows.h"
 #include "ProcessMemory.h"
 #include "RunTimes.h"
 #include "ScoreBenchShape.h"
@@ -149,26 +150,16 @@ namespace
     };
 
     // The floor of the database row on SQLite: a plain program on the sqlite3 interface, with a connection of its
-    // own to the same file, running the reader's query and summing every value of every row, read by position.
+    // own to the same file opened as the reader opens its own, running the reader's query and summing every value of
+    // every row, read by position.
     void SumMarksSqlite(const QString& fileName, TMarkSums& sums)
     {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(fileName.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::abort();
-        }
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db,
+        sqlite3* db = OpenPlainSqlite(fileName.toUtf8().constData());
+        sqlite3_stmt* statement =
+            PreparePlainSqlite(db,
                                "SELECT candref, qnnumber, sheettype, examinerno, itemnumber, responseno, score, text, "
                                "responses, grade FROM candresps WHERE examno = ? ORDER BY candref, qnnumber, "
-                               "sheettype, examinerno, itemnumber, responseno",
-                               -1,
-                               &statement,
-                               nullptr)
-            != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::abort();
-        }
+                               "sheettype, examinerno, itemnumber, responseno");
         sqlite3_bind_int(statement, 1, ScoreMarksExamNo);
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column = 0; column < 6; ++column) {

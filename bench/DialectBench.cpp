@@ -13,6 +13,17 @@ bool DialectAvailable(benchmark::State& state, TSqlDialectKind kind)
     return true;
 }
 
+namespace
+{
+    bool BenchmarkFailed = false;
+} // namespace
+
+void FailBenchmark(benchmark::State& state, const char* message)
+{
+    BenchmarkFailed = true;
+    state.SkipWithError(message);
+}
+
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& release)
 {
     benchmark::Initialize(&argc, argv);
@@ -21,5 +32,5 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& release)
     if (release) {
         release();
     }
-    return 0;
+    return BenchmarkFailed ? 1 : 0;
 }

@@ -6,12 +6,14 @@ vt_add_benchmark(Statistics LIBS vt_reporting)
 vt_add_benchmark(ScoreCalculation LIBS vt_reporting vt_testsupport
     SOURCES ../tests/reporting/GeneratedExam.cpp ../tests/reporting/ScoreTestExam.cpp ScoreBenchShape.cpp
     ScoreMarksDatabase.cpp ProcessMemory.cpp AllocationCount.cpp DialectBench.cpp DialectDatabases.cpp
-    PlainPostgres.cpp)
+    PlainPostgres.cpp PlainRows.cpp PooledRows.cpp)
 target_include_directories(bench_ScoreCalculation PRIVATE ${PROJECT_SOURCE_DIR}/tests/reporting)
 # The database row's floors are plain programs on the sqlite3 and libpq interfaces.
 pkg_check_modules(VT_BENCH_SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(VT_BENCH_LIBPQ REQUIRED IMPORTED_TARGET libpq)
-target_link_libraries(bench_ScoreCalculation PRIVATE PkgConfig::VT_BENCH_SQLITE3 PkgConfig::VT_BENCH_LIBPQ)
+pkg_check_modules(VT_BENCH_ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+target_link_libraries(bench_ScoreCalculation PRIVATE PkgConfig::VT_BENCH_SQLITE3 PkgConfig::VT_BENCH_LIBPQ
+    PkgConfig::VT_BENCH_ICU)
 # The ctest run only proves the benchmark works: a few candidates keep it brief.
 set_property(TEST bench.ScoreCalculation APPEND PROPERTY ENVIRONMENT "VT_BENCH_QUICK=1")
 # The score export's lines over a generated, scored examination, beside a plain loop appending the same values.

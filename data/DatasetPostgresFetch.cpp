@@ -1,5 +1,7 @@
 #include "data/DatasetPostgresFetch.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -99,9 +101,14 @@ namespace
         const char* text = PQgetvalue(result, 0, column);
         const std::size_t length = std::size_t(PQgetlength(result, 0, column));
         switch (kind) {
-        case pvInt:
-            rows.SetInt(cells, slot, std::atoi(text));
+        case pvInt: {
+            // The server writes an int2 or int4 as plain decimal digits, which from_chars reads as atoi does, at a
+            // fraction of its cost; anything else is left to atoi, as the driver reads it.
+            int number = 0;
+            const auto [end, error] = std::from_chars(text, text + length, number);
+            rows.SetInt(cells, slot, error == std::errc() && end == text + length ? number : std::atoi(text));
             break;
+        }
         case pvLongLong: {
             // The driver reads a value without a sign as unsigned.
             const QByteArray digits = QByteArray::fromRawData(text, qsizetype(length));
@@ -113,8 +120,14 @@ namespace
             break;
         }
         case pvDouble: {
-            bool ok = false;
-            double number = QByteArray::fromRawData(text, qsizetype(length)).toDouble(&ok);
+            // A finite number is read by from_chars, correctly rounded as the driver's own reading is, so to the same
+            // bits; whatever it does not read whole goes the driver's way.
+            double number = 0;
+            const auto [end, error] = std::from_chars(text, text + length, number);
+            bool ok = error == std::errc() && end == text + length && std::isfinite(number);
+            if (!ok) {
+                number = QByteArray::fromRawData(text, qsizetype(length)).toDouble(&ok);
+            }
             if (!ok) {
                 if (qstricmp(text, "NaN") == 0) {
                     number = std::numeric_limits<double>::quiet_NaN();

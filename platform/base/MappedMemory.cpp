@@ -4,6 +4,8 @@
 
 #include <sys/mman.h>
 
+#include "platform/base/MemoryPrefault.h"
+
 void* AllocateMapped(std::size_t bytes)
 {
     if (bytes < MappedMemoryBytes) {
@@ -19,6 +21,10 @@ void* AllocateMapped(std::size_t bytes)
     if (mapping == MAP_FAILED) {
         throw std::bad_alloc();
     }
+    // A store is filled as soon as it is made (rows read one after another, an array that grows): its pages mapped in
+    // one call cost a fraction of the fault each page would take as it is first written, the larger part of a long
+    // read on a virtual machine.
+    PrefaultForWriting(mapping, bytes);
     return mapping;
 }
 

@@ -8,7 +8,7 @@
 // system the moment it is freed. From malloc it need not: once the allocator has unmapped one block of a size, it
 // raises its mapping threshold above it and serves the next from its heap, where freed room stays resident, and a
 // store filled while the one it replaces is held finds that room in pieces too small for it and grows the heap again.
-// Smaller stores come from the heap, as usual.
+// Smaller stores come from the heap, as usual. A mapped store's pages are mapped at once, ready to be filled.
 inline constexpr std::size_t MappedMemoryBytes = std::size_t(256) << 10;
 
 // Room for `bytes`, raising std::bad_alloc when there is none.

@@ -209,8 +209,15 @@ bool TSqlRowStream::Next()
         if (FValues.empty()) {
             FValues.resize(std::size_t(sqlite3_column_count(FStatement)));
         }
-        for (int column = 0; column < int(FValues.size()); ++column) {
-            FValues[column] = sqlite3_column_value(FStatement, column);
+        {
+            // Taken once into locals: every call into SQLite could change what a member holds, as far as the
+            // compiler knows, and the vector's ends would be loaded again for every column of every row.
+            sqlite3_stmt* const statement = FStatement;
+            sqlite3_value** const values = FValues.data();
+            const int count = int(FValues.size());
+            for (int column = 0; column < count; ++column) {
+                values[column] = sqlite3_column_value(statement, column);
+            }
         }
         return true;
     case SQLITE_DONE:
@@ -231,6 +238,21 @@ int TSqlRowStream::ColumnCount() const
 
 TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
 {
+    // A statement of SQLite's own, the stream's common case, is asked first.
+    if (FStatement != nullptr) {
+        switch (sqlite3_value_type(FValues[std::size_t(column)])) {
+        case SQLITE_NULL:
+            return vkNull;
+        case SQLITE_INTEGER:
+            return vkInteger;
+        case SQLITE_FLOAT:
+            return vkFloat;
+        case SQLITE_TEXT:
+            return vkText;
+        default:
+            return vkOther;
+        }
+    }
     if (FPostgres) {
         if (FPostgres->IsNull(column)) {
             return vkNull;
@@ -265,18 +287,7 @@ TSqlRowStream::TValueKind TSqlRowStream::Kind(int column) const
             return vkOther;
         }
     }
-    switch (sqlite3_value_type(FValues[column])) {
-    case SQLITE_NULL:
-        return vkNull;
-    case SQLITE_INTEGER:
-        return vkInteger;
-    case SQLITE_FLOAT:
-        return vkFloat;
-    case SQLITE_TEXT:
-        return vkText;
-    default:
-        return vkOther;
-    }
+    return vkNull;
 }
 
 qint64 TSqlRowStream::Integer(int column) const

@@ -51,6 +51,25 @@ namespace
             Exec(insert,
                  {3, 0, 0, 0, 0.0, -0.0, QStringLiteral("x"), QStringLiteral(""), QStringLiteral(""), QVariant()});
             Exec(QStringLiteral("INSERT INTO kinds (n) VALUES (4)"));
+            // Numbers whose text is hard to read back to the same bits: the widest integers, the largest and smallest
+            // doubles (a subnormal among them), and numbers whose shortest text needs every digit.
+            const QList<QVariantList> edges = {
+                {6, 32767, 2147483647, qlonglong(9223372036854775807), 3.4028234663852886e38, 1.7976931348623157e308},
+                {7,
+                 -32768,
+                 -2147483647 - 1,
+                 qlonglong(-9223372036854775807 - 1),
+                 1.1754943508222875e-38,
+                 4.9406564584124654e-324},
+                {8, -1, 1, 1, 0.1, 2.2250738585072014e-308},
+                {9, 1, -1, -1, -16777215.0, 0.30000000000000004},
+                {10, 9, 10, 11, 1e-10, -123456.78901234567e-5},
+            };
+            for (const QVariantList& edge : edges) {
+                Exec(QStringLiteral("INSERT INTO kinds (n, small, whole, large, single, number) VALUES (?, ?, ?, ?, ?, "
+                                    "?)"),
+                     edge);
+            }
             if (postgres) {
                 for (const char* special : {"NaN", "Infinity", "-Infinity"}) {
                     Exec(QStringLiteral("INSERT INTO kinds (n, single, number) VALUES (5, CAST(? AS REAL), "
