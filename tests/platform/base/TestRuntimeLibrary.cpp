@@ -1,9 +1,13 @@
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <dlfcn.h>
+#include <freexl.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <xlsxwriter.h>
+#include <zip.h>
 
 extern "C" {
 #include <paradox.h>
@@ -50,21 +54,47 @@ namespace
         EXPECT_EQ(RuntimeLibraryFunction<TStrlen>(libc, "libc.so.6", "strlen")("four"), 4u);
     }
 
-    // The PostgreSQL client and the Paradox reader bring many libraries of their own: a process of the program does
-    // not load them when it starts, only at its first call of each. Run in a process of its own, started afresh.
-    TEST(RuntimeLibrary, PostgresClientAndParadoxReaderLoadOnFirstCall)
+    // The libraries that only some paths need bring many of their own (TLS, Kerberos, LDAP, the GNOME structured-file
+    // stack, OpenSSL's libcrypto): a process of the program does not load them when it starts, only at its first call
+    // of each. Run in a process of its own, started afresh.
+    TEST(RuntimeLibrary, OptionalLibrariesLoadOnFirstCall)
     {
+        struct TFirstCall
+        {
+            const char* Soname;
+            std::function<bool()> Call;
+        };
+
+        const TFirstCall calls[] = {
+            // Safe without a connection: libpq answers -1 for none.
+            {"libpq.so.5", [] { return PQclientEncoding(nullptr) == -1; }},
+            {"libpx.so.0", [] { return PX_GregorianToSdn(2000, 1, 1) == 2451545; }},
+            {"libzip.so.4",
+             [] {
+                 zip_error_t error;
+                 zip_error_init_with_code(&error, ZIP_ER_NOENT);
+                 const bool named = std::strlen(zip_error_strerror(&error)) > 0;
+                 zip_error_fini(&error);
+                 return named;
+             }},
+            {"libfreexl.so.1",
+             [] {
+                 const void* handle = nullptr;
+                 return freexl_open("/nonexistent/vantrel.xls", &handle) != FREEXL_OK;
+             }},
+            {"libxlsxwriter.so.4", [] { return std::strlen(lxw_strerror(LXW_NO_ERROR)) > 0; }},
+        };
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
                 int failures = 0;
-                failures += IsLoaded("libpq.so.5") ? 1 : 0;
-                failures += IsLoaded("libpx.so.0") ? 2 : 0;
-                // Safe without a connection: libpq answers -1 for none.
-                failures += PQclientEncoding(nullptr) == -1 ? 0 : 4;
-                failures += IsLoaded("libpq.so.5") ? 0 : 8;
-                failures += PX_GregorianToSdn(2000, 1, 1) == 2451545 ? 0 : 16;
-                failures += IsLoaded("libpx.so.0") ? 0 : 32;
+                for (const TFirstCall& call : calls) {
+                    failures += IsLoaded(call.Soname) ? 1 : 0;
+                }
+                for (const TFirstCall& call : calls) {
+                    failures += call.Call() ? 0 : 10;
+                    failures += IsLoaded(call.Soname) ? 0 : 100;
+                }
                 std::exit(failures);
             },
             testing::ExitedWithCode(0),
