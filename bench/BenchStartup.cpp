@@ -1,22 +1,27 @@
-// Start-up: from the moment the examination manager is started as a process to the moment its log-on window is
-// mapped on the display, beside the same for the plainest Qt Widgets program showing the same dialog
-// (bench_StartupFloorWindow). Both start as processes under one X server (Xvfb) that keeps running between starts,
-// as a desktop's does, in alternating order. The program runs on its embedded SQLite database in a home folder of its
-// own, made by one start before the timed ones (a machine that has run it before).
+// Start-up: from the moment the examination manager is started as a process to the moment its first window (the
+// service library's splash) and its log-on are mapped on the display, beside the same for the plainest Qt Widgets
+// program showing the log-on's dialog (bench_StartupFloorWindow). Both start as processes under one X server (Xvfb)
+// that keeps running between starts, as a desktop's does, in alternating order. The program runs on its embedded
+// SQLite database in a home folder of its own, made by one start before the timed ones (a machine that has run it
+// before). The log-on comes after the splash has faded in and out, half a second each.
 //
-// Counters: "first_ms" and "median_ms" (the program), "floor_first_ms" and "floor_median_ms", "first_ratio" and
-// "median_ratio", and the same for the CPU time the process's threads had used when the window was mapped
-// ("cpu_median_ms", "floor_cpu_median_ms", "cpu_median_ratio"). Held to one core with taskset, the started processes
-// share the benchmark's core; the X server is let run on every core, as it would on a desktop:
+// Counters, each of the program's figures with its ratio to the floor's window: "splash_first_ms",
+// "splash_median_ms", "splash_first_ratio", "splash_median_ratio"; the same for "logon"; and "splash_cpu_*",
+// "logon_cpu_*" for the CPU time the process's threads had used by then. "floor_first_ms", "floor_median_ms" and
+// "floor_cpu_median_ms" are the floor's own; "setup_ms" the first start, which made the database. Held to one core
+// with taskset, the started processes share the benchmark's core; the X server is let run on every core, as it would
+// on a desktop:
 //
 //     taskset -c 2 build/bench/bench_Startup
 //
-// VT_BENCH_STARTS sets the starts of each (21; 3 with VT_BENCH_QUICK).
+// VT_BENCH_STARTS sets the starts of each (21; 3 with VT_BENCH_QUICK); VT_BENCH_PROGRAM starts another build of the
+// program (with its service library beside it); VT_BENCH_STARTUP_TRACE lists every window mapped, with its time.
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -228,7 +233,7 @@ namespace
             return xcb_connection_has_error(FConnection) == 0;
         }
 
-        // Starts the program with the environment given and waits until its window of that title is mapped; then
+        // Starts the program with the environment given and waits until its dialog of that title is mapped; then
         // closes the window and collects the process, which must end with exit code 0. Empty with the reason in
         // error when the window did not show within a minute.
         std::optional<TStartTimes> TimeStart(std::vector<std::string> arguments,
