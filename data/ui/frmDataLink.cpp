@@ -112,7 +112,7 @@ void TfrmDataLink::ChooseFile()
     }
 }
 
-void TfrmDataLink::accept()
+void TfrmDataLink::AcceptDialog()
 {
     TDataLinkSettings settings;
     settings.Kind = cbProvider->currentIndex() == 0 ? TSqlDialectKind::skSQLite : TSqlDialectKind::skPostgreSQL;
@@ -172,5 +172,5 @@ void TfrmDataLink::accept()
         TMessageBox::Error(this, QString::fromUtf8(error.what()));
         return;
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -19,7 +19,7 @@ public:
     explicit TfrmDataLink(const QString& dataLinkFileName, QWidget* parent = nullptr);
 
     QString DataLinkFileName() const;
-    void accept() override;
+    void AcceptDialog() override;
 
 private:
     void ChooseFile();

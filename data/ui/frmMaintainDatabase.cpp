@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHideEvent>
+#include <QLayout>
 #include <QScopeGuard>
 
 #include "platform/sql/SqlError.h"
@@ -26,9 +28,11 @@
 
 namespace
 {
+    // What a failed step says in the problems list and the audit: for a lost connection the server's words as the
+    // loss was met, not the later statement's that found the connection closed.
     QString MessageOf(const std::exception& e)
     {
-        return QString::fromUtf8(e.what());
+        return IsConnectionLost(e) ? ConnectionLostWords(e) : ExceptionText(e);
     }
 
     // Moves the progress window with a backup or restore: the bar in percent of the whole once the copy knows its
@@ -195,6 +199,20 @@ void TfrmMaintainDatabase::showEvent(QShowEvent* event)
     UpdateOptions();
 }
 
+void TfrmMaintainDatabase::hideEvent(QHideEvent* event)
+{
+    if (event->spontaneous() || FUi->pnlProgress->isHidden() || FHeightWithoutProgress <= 0) {
+        TfrmBaseDialog::hideEvent(event);
+        return;
+    }
+    // Remembered without the panel, which the closed window still shows for whoever reads its last step.
+    FUi->pnlProgress->hide();
+    layout()->activate();
+    resize(width(), FHeightWithoutProgress);
+    TfrmBaseDialog::hideEvent(event);
+    FUi->pnlProgress->show();
+}
+
 void TfrmMaintainDatabase::AddActionBox(QCheckBox* box)
 {
     FUi->layFunctions->insertWidget(FBoxesAdded++, box);
@@ -243,11 +261,19 @@ void TfrmMaintainDatabase::StepFailed(const QString& reason)
     FStepFailure = QStringLiteral("%1 error: %2").arg(FCurrentAction, reason);
 }
 
+void TfrmMaintainDatabase::StepCancelled(const QString& text)
+{
+    FStepCancelled = true;
+    FStepLines.clear();
+    ShowAction(text);
+}
+
 void TfrmMaintainDatabase::RunStep(const QString& text, TStepAudit audit, const std::function<void()>& action)
 {
     FCurrentAction = text;
     FStepLines.clear();
     FStepFailure.clear();
+    FStepCancelled = false;
     FInStep = true;
     const auto advance = [this] {
         FInStep = false;
@@ -272,7 +298,7 @@ void TfrmMaintainDatabase::RunStepWork(const QString& text, TStepAudit audit, co
     QApplication::processEvents();
     if (audit == saAfterSuccess) {
         action();
-        if (FStepFailure.isEmpty()) {
+        if (FStepFailure.isEmpty() && !FStepCancelled) {
             ShowAction(QStringLiteral("Finished ") + text);
         }
         WriteStepLines();
@@ -347,6 +373,9 @@ void TfrmMaintainDatabase::OKClicked()
     FPos = 1;
     FUi->pbProgress->setMaximum(count < 2 ? 2 : count + 1);
     FUi->pbProgress->setValue(FPos);
+    if (FUi->pnlProgress->isHidden()) {
+        FHeightWithoutProgress = height();
+    }
     FUi->pnlProgress->show();
     FUi->lbAction->clear();
     FLog.clear();
@@ -426,6 +455,7 @@ void TfrmMaintainDatabase::Backup()
     QSqlDatabase db = GetConnection();
     QString name = TDatabaseBackups::ProposedName(GetCurrentDatabase(db), Now());
     if (!InputQueryStretch(QStringLiteral("Please choose a backup name"), QStringLiteral("Name"), name)) {
+        StepCancelled(QStringLiteral("Backup cancelled"));
         return;
     }
     name = RemoveInvalidChars(name, icsFileName, /*alsoSpaces=*/false);
@@ -445,7 +475,7 @@ void TfrmMaintainDatabase::Backup()
         ShowStepDone();
         if (file.isEmpty()) {
             FKeepOpen = true;
-            ShowAction(QStringLiteral("Backup cancelled"));
+            StepCancelled(QStringLiteral("Backup cancelled"));
             return;
         }
         // The user must know where to find it: a new machine's common folder may not be theirs to write.
@@ -478,6 +508,7 @@ void TfrmMaintainDatabase::Restore()
         picker.SetCurrentDatabase(GetCurrentDatabase(db));
         picker.SetBackups(&backups);
         if (picker.exec() != QDialog::Accepted) {
+            StepCancelled(QStringLiteral("Restore cancelled"));
             return;
         }
         name = picker.BackupName();
@@ -504,6 +535,7 @@ void TfrmMaintainDatabase::Restore()
         return;
     }
     if (checked == bcStructure && !TMessageBox::Confirm(this, NoChecksumQuestion(name))) {
+        StepCancelled(QStringLiteral("Restore cancelled"));
         return;
     }
     // Everything since the backup is lost for everyone: asked last, with No at hand.
@@ -514,6 +546,7 @@ void TfrmMaintainDatabase::Restore()
                           QMessageBox::Yes | QMessageBox::No,
                           QMessageBox::No)
         != QMessageBox::Yes) {
+        StepCancelled(QStringLiteral("Restore cancelled"));
         return;
     }
     // Every other session ends: asked about those connected now.

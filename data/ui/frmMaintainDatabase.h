@@ -81,6 +81,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The progress panel goes as the window closes, and with it the height the window grew by to take it: the
+    // placement remembered is the window's own, and it opens again as tall as it was.
+    void hideEvent(QHideEvent* event) override;
 
     // Where a step's audit lines are stored: in the step's own transaction, with its work (a step that only writes
     // to the database), or after the step succeeded (one that cannot run in a transaction).
@@ -116,6 +119,9 @@ private:
     // The running step failed though it ended (its error shown, the dialog kept open): its audit lines give way to
     // the line that says so, as OKClicked writes for a step that raises.
     void StepFailed(const QString& reason);
+    // The running step was cancelled (at its first question, or part way with nothing left behind): its audit says
+    // that alone, with no line that it ran.
+    void StepCancelled(const QString& text);
     void Reindex();
     void Backup();
     void Restore();
@@ -136,8 +142,11 @@ private:
     // The audit lines of the running step, written when it succeeds.
     QStringList FStepLines;
     QString FStepFailure;
+    bool FStepCancelled = false;
     bool FInStep = false;
     int FPos = 0;
+    // The window's height before the progress panel first showed; 0 while it has not.
+    int FHeightWithoutProgress = 0;
     int FBoxesAdded = 0;
     QString FBackupFolder;
     QString FPrivateBackupFolder;

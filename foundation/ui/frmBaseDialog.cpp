@@ -3,9 +3,9 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QHideEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QShowEvent>
 
 #include "foundation/ui/ConnectionLost.h"
@@ -20,9 +20,8 @@ namespace
         return list;
     }
 
-    // Watches a dialog's OK button and the dialog's Return key: a press, the button's key or its mnemonic, or Return,
-    // goes to the refusal before the button sees it (and so before the dialog's own handlers of its click), and goes
-    // no further when refused.
+    // Watches a dialog's Return key: Return that reaches the dialog goes to the refusal before the dialog's default
+    // button sees it, and goes no further when refused.
     class TOKGate final : public QObject
     {
     public:
@@ -31,39 +30,32 @@ namespace
             , FRefuse(std::move(refuse))
         {}
 
-        bool eventFilter(QObject* watched, QEvent* event) override
+        bool eventFilter(QObject*, QEvent* event) override
         {
-            const bool onButton = qobject_cast<QAbstractButton*>(watched) != nullptr;
-            switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                if (!onButton || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
-                    return false;
-                }
-                break;
-            case QEvent::Shortcut:
-                if (!onButton) {
-                    return false;
-                }
-                break;
-            case QEvent::KeyPress: {
-                const int key = static_cast<QKeyEvent*>(event)->key();
-                const bool confirms = key == Qt::Key_Return || key == Qt::Key_Enter
-                                      || (onButton && (key == Qt::Key_Space || key == Qt::Key_Select));
-                if (!confirms) {
-                    return false;
-                }
-                break;
-            }
-            default:
+            if (event->type() != QEvent::KeyPress) {
                 return false;
             }
-            return FRefuse();
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return (key == Qt::Key_Return || key == Qt::Key_Enter) && FRefuse();
         }
 
     private:
         std::function<bool()> FRefuse;
     };
+
+    // Whether the button accepts its dialog: one named OK, or an accepting button of a button box.
+    bool IsOKButton(QAbstractButton* button)
+    {
+        if (button->objectName().compare(QLatin1String("btnOK"), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+        const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget());
+        if (box == nullptr) {
+            return false;
+        }
+        const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+        return role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole;
+    }
 
     // The dialog a button belongs to: the nearest base dialog above it (an embedded page's own buttons are the
     // page's).
@@ -86,6 +78,8 @@ TfrmBaseDialog::TfrmBaseDialog(QWidget* parent)
     setSizeGripEnabled(false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 }
+
+TfrmBaseDialog::~TfrmBaseDialog() = default;
 
 bool TfrmBaseDialog::AskBeforeClose() const
 {
@@ -158,6 +152,38 @@ bool TfrmBaseDialog::RefuseAcrossReconnect()
     return true;
 }
 
+void TfrmBaseDialog::GuardOKButtons()
+{
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (OwningDialog(button) != this || FOKButtons.contains(button) || !IsOKButton(button)) {
+            continue;
+        }
+        FOKButtons << button;
+        // Every press, by mouse, key, mnemonic, click() or an accessibility action, signals its press before its
+        // click. A refused press leaves the button's signals blocked, so that the click that follows it (at once, at
+        // the release, or after the button's animation) reaches neither the dialog nor a button box.
+        connect(button, &QAbstractButton::pressed, this, [this, button] {
+            if (RefuseAcrossReconnect()) {
+                button->blockSignals(true);
+                button->setDown(false);
+                FRefusedButtons << button;
+            }
+        });
+    }
+}
+
+void TfrmBaseDialog::accept()
+{
+    if (!RefuseAcrossReconnect()) {
+        AcceptDialog();
+    }
+}
+
+void TfrmBaseDialog::AcceptDialog()
+{
+    TfrmBase::accept();
+}
+
 void TfrmBaseDialog::done(int result)
 {
     if (result == QDialog::Accepted && OpenAcrossReconnect()) {
@@ -174,11 +200,13 @@ void TfrmBaseDialog::showEvent(QShowEvent* event)
     if (!IsEmbedded() && !event->spontaneous()) {
         LoadFormSettings();
         installEventFilter(FOKGate);
-        for (QAbstractButton* ok : findChildren<QAbstractButton*>(QStringLiteral("btnOK"))) {
-            if (OwningDialog(ok) == this) {
-                ok->installEventFilter(FOKGate);
+        for (const QPointer<QAbstractButton>& button : std::as_const(FRefusedButtons)) {
+            if (button != nullptr) {
+                button->blockSignals(false);
             }
         }
+        FRefusedButtons.clear();
+        GuardOKButtons();
     }
     TfrmBase::showEvent(event);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+
 #include "foundation/ui/frmBase.h"
 
+class QAbstractButton;
 class TFormSettingsList;
 
 // A modal dialog whose position and size are remembered per user and machine (once a form settings list is
@@ -13,6 +17,7 @@ class TfrmBaseDialog : public TfrmBase
 
 public:
     explicit TfrmBaseDialog(QWidget* parent = nullptr);
+    ~TfrmBaseDialog() override;
 
     bool AskBeforeClose() const;
     void SetAskBeforeClose(bool value);
@@ -31,11 +36,17 @@ public:
 
     // OK in a dialog left open while the program connected again (the loss met in the dialog, Reconnect chosen there)
     // says that what was entered was not stored and closes it as cancelled: the dialog holds what it read on the
-    // old connection, and its command's tables and rows were let go of. The dialog's own OK button (clicked, its
-    // key or the Return key) is stopped before the dialog's own checks and writes; an accept from elsewhere here.
+    // old connection, and its command's tables and rows were let go of. Every way to OK passes here before anything
+    // of the dialog is stored: a press of its OK button (a button named "btnOK" or a button box's accepting button,
+    // however pressed: mouse, key, mnemonic, click() or an accessibility press) is stopped before the button's click
+    // reaches any handler; accept() checks before AcceptDialog; done() for an accept from elsewhere.
+    void accept() final;
     void done(int result) override;
 
 protected:
+    // What OK does once it may: the dialog's own checks and writes, then TfrmBaseDialog::AcceptDialog to close.
+    virtual void AcceptDialog();
+
     // Whether the program connected again since the dialog was made, said to the user if so.
     bool OpenAcrossReconnect();
 
@@ -45,8 +56,14 @@ protected:
 private:
     // OK pressed across a reconnect: said and closed as cancelled; true when it was.
     bool RefuseAcrossReconnect();
+    // Stops the dialog's OK buttons at their press from the next reconnect on.
+    void GuardOKButtons();
 
     bool FAskBeforeClose = false;
     int FConnectionsMade = 0;
     QObject* FOKGate = nullptr;
+    // The OK buttons watched, and those whose press was refused: their click, which follows the press, goes nowhere
+    // until the dialog is shown again.
+    QList<QPointer<QAbstractButton>> FOKButtons;
+    QList<QPointer<QAbstractButton>> FRefusedButtons;
 };

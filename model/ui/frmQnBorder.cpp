@@ -162,7 +162,7 @@ void TfrmQnBorder::SelectLine(QButtonGroup* group, int value)
     group->setExclusive(true);
 }
 
-void TfrmQnBorder::accept()
+void TfrmQnBorder::AcceptDialog()
 {
     fBorderStyle = FSides->Sides()->Sides();
     fBorderWidth = blwThin;
@@ -179,5 +179,5 @@ void TfrmQnBorder::accept()
             break;
         }
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

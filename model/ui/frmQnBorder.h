@@ -30,10 +30,8 @@ public:
     TBorderLineWidth BorderWidth() const;
     void SetBorderWidth(TBorderLineWidth value);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

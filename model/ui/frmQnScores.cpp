@@ -217,7 +217,7 @@ bool TfrmQnScores::CheckScores()
     return ValidateScoreBoxes(this) && FGrid->CheckScores();
 }
 
-void TfrmQnScores::accept()
+void TfrmQnScores::AcceptDialog()
 {
     // A score pasted past the key filter is refused here too, in case OK was reached without leaving its box.
     if (!CheckScores()) {
@@ -235,5 +235,5 @@ void TfrmQnScores::accept()
         fTopic = index > 0 ? fTopics->Objects(index - 1)->fNumber : 0;
     }
     fQnTickBox = !FUi->chkTickBox->isHidden() && FUi->chkTickBox->isChecked();
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

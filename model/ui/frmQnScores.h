@@ -62,10 +62,8 @@ public:
     bool StnTickBox() const;
     void SetStnTickBox(bool value);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -424,7 +424,7 @@ void TfrmRespScores::SetLabelCheck(TLabelCheck check)
     fLabelCheck = std::move(check);
 }
 
-void TfrmRespScores::accept()
+void TfrmRespScores::AcceptDialog()
 {
     if (fResponse == nullptr || !ValidateScoreBoxes(this) || !FGrid->CheckScores()) {
         return;
@@ -433,5 +433,5 @@ void TfrmRespScores::accept()
     if (fLabelCheck && !KeepLabelsAsTheyPrint(this, fLabelCheck(*fResponse))) {
         return;
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -60,10 +60,8 @@ public:
     using TLabelCheck = std::function<TLabelFit(TCustomOSCEResponse& response)>;
     void SetLabelCheck(TLabelCheck check);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -20,7 +20,9 @@ namespace
                                      error,
                                      ConnectionLossWords(query.driver()));
         }
-        throw ESqlError(error.text().trimmed(), sql, error);
+        // The server's words: the driver's own after them ("QPSQL: Unable to create query") tell the user nothing.
+        const QString words = error.databaseText().trimmed();
+        throw ESqlError(words.isEmpty() ? error.text().trimmed() : words, sql, error);
     }
 
     // SQLite reports the count of the last INSERT, UPDATE or DELETE for every later statement too, so only

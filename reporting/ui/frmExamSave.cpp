@@ -233,7 +233,7 @@ void TfrmExamSave::DateChanged()
     ShowRows();
 }
 
-void TfrmExamSave::accept()
+void TfrmExamSave::AcceptDialog()
 {
     if (FChoice == nullptr) {
         return;
@@ -244,7 +244,7 @@ void TfrmExamSave::accept()
     TBankStatsField field = bsfNone;
     int row = -1;
     if (FChoice->Validate(field, row)) {
-        TfrmBaseSizeableDialog::accept();
+        TfrmBaseSizeableDialog::AcceptDialog();
         return;
     }
     switch (field) {

@@ -39,11 +39,9 @@ public:
     // The choice edited (not owned); set before the dialog is shown.
     void SetChoice(TBankStatsChoice* choice);
 
-public slots:
-    // Closes only when the choice validates.
-    void accept() override;
-
 protected:
+    // Closes only when the choice validates.
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -173,7 +173,7 @@ void TfrmExport::Browse()
     }
 }
 
-void TfrmExport::accept()
+void TfrmExport::AcceptDialog()
 {
     TGlobals& session = Globals();
     bool anyChosen = false;
@@ -206,5 +206,5 @@ void TfrmExport::accept()
             return;
         }
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

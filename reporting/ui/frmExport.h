@@ -39,10 +39,8 @@ public:
 
     QString GetHashSuffix(QWidget* control) const override;
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

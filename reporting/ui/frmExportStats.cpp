@@ -88,7 +88,7 @@ void TfrmExportStats::Browse()
     }
 }
 
-void TfrmExportStats::accept()
+void TfrmExportStats::AcceptDialog()
 {
     TGlobals& session = Globals();
     Take(FUi->lvObjects, FOptions.Objects.data(), TStatsExportOptions::ObjectCount);
@@ -102,5 +102,5 @@ void TfrmExportStats::accept()
             return;
         }
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -30,10 +30,8 @@ public:
     void SetOSCE(TOSCE* osce);
     QString ExportFileName() const;
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

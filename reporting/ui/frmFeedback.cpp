@@ -209,7 +209,7 @@ void TfrmFeedback::ShowOptions()
     options.exec();
 }
 
-void TfrmFeedback::accept()
+void TfrmFeedback::AcceptDialog()
 {
     bool converted = false;
     const int specials = FUi->edtSpecials->text().toInt(&converted);
@@ -224,5 +224,5 @@ void TfrmFeedback::accept()
     fReportNo = style;
     fSpecialCount = specials;
     fShowName = FUi->chkShowName->isChecked();
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -47,10 +47,8 @@ public:
     int SpecialCount() const;
     void SetSpecialCount(int value);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -221,7 +221,7 @@ TFeedbackOptions TfrmFeedbackOptions::Options() const
     return options;
 }
 
-void TfrmFeedbackOptions::accept()
+void TfrmFeedbackOptions::AcceptDialog()
 {
     FOptions = Options();
     if (FStore != nullptr) {
@@ -233,5 +233,5 @@ void TfrmFeedbackOptions::accept()
             return;
         }
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -31,10 +31,8 @@ public:
     // The options as the controls hold them.
     TFeedbackOptions Options() const;
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -29,9 +29,9 @@ void TfrmMissingPapers::showEvent(QShowEvent* event)
     TfrmBaseDialog::showEvent(event);
 }
 
-void TfrmMissingPapers::accept()
+void TfrmMissingPapers::AcceptDialog()
 {
     fChoice.PaperCount = FUi->rbCount->isChecked();
     fChoice.Order = FUi->rbOrder1->isChecked() ? cstNumber : FUi->rbOrder2->isChecked() ? cstName : cstNone;
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -25,10 +25,8 @@ public:
     // holds the choice after OK.
     TMissingPapersChoice fChoice;
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -195,7 +195,7 @@ QString TfrmPrintSetup::UnknownEndingMessage(const QString& fileName)
         .arg(QFileInfo(fileName).fileName());
 }
 
-void TfrmPrintSetup::accept()
+void TfrmPrintSetup::AcceptDialog()
 {
     const QString fileName = QDir::fromNativeSeparators(FUi->edtFile->text());
     // A name typed with the ending of a document type asks for that type, which otherwise follows only the file type
@@ -228,5 +228,5 @@ void TfrmPrintSetup::accept()
     }
     FSetup.SeparateFiles = FSetup.OutputDevice == sodFile && FSetup.ShowSeparate && FUi->chkSeparate->isChecked();
     FSetup.Apply();
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -29,10 +29,8 @@ public:
     // Print refuses a file whose ending names no document type the program writes.
     static QString UnknownEndingMessage(const QString& fileName);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

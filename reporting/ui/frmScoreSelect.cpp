@@ -115,7 +115,7 @@ void TfrmScoreSelect::FillAxisList(bool enhanced)
     list->setCurrentRow(selected);
 }
 
-void TfrmScoreSelect::accept()
+void TfrmScoreSelect::AcceptDialog()
 {
     if (fScoreSelection) {
         TScoreSelection& selection = *fScoreSelection;
@@ -130,5 +130,5 @@ void TfrmScoreSelect::accept()
         selection.fEssNegative = essentials && FUi->rbNegativeConsider->isChecked() ? esConsider : esIgnore;
         selection.fEssPositive = essentials && FUi->rbPositiveConsider->isChecked() ? esConsider : esIgnore;
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -30,10 +30,8 @@ public:
     void SetOptions(TScoreSelectionOptions options);
     void SetScoreSelection(TScoreSelection* selection);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

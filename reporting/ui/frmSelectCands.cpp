@@ -206,7 +206,7 @@ void TfrmSelectCands::PickFilter(bool report)
     }
 }
 
-void TfrmSelectCands::accept()
+void TfrmSelectCands::AcceptDialog()
 {
     fShowName = FUi->chkShowNames->isChecked();
     if (FUi->chkCompare->isChecked()) {
@@ -221,7 +221,7 @@ void TfrmSelectCands::accept()
         settings.ReportDomainShowTotals = FUi->cbDomainShowTotals->isChecked();
         settings.ReportDomainShowPerformance = FUi->cbDomainShowPerformance->isChecked();
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }
 
 void TfrmSelectCands::hideEvent(QHideEvent* event)

@@ -42,10 +42,8 @@ public:
     TCandSortType SortOrder() const;
     void SetSortOrder(TCandSortType value);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

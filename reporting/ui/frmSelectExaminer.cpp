@@ -21,8 +21,8 @@ void TfrmSelectExaminer::showEvent(QShowEvent* event)
     TfrmBaseDialog::showEvent(event);
 }
 
-void TfrmSelectExaminer::accept()
+void TfrmSelectExaminer::AcceptDialog()
 {
     fCurrent = FUi->rbCurrent->isChecked();
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

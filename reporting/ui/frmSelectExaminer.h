@@ -26,10 +26,8 @@ public:
     // Only the current examiner; preselects on showing and holds the choice after OK.
     bool fCurrent = false;
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -46,9 +46,9 @@ void TfrmSelectField::showEvent(QShowEvent* event)
     TfrmBaseDialog::showEvent(event);
 }
 
-void TfrmSelectField::accept()
+void TfrmSelectField::AcceptDialog()
 {
     fField = FUi->cbxField->currentText();
     fLayout = FUi->rbGraphs->isChecked() ? 1 : 0;
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -28,10 +28,8 @@ public:
     QString Field() const;
     int Layout() const;
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

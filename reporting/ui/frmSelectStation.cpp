@@ -90,7 +90,7 @@ bool PickStation(QWidget* parent,
     return true;
 }
 
-void TfrmSelectStation::accept()
+void TfrmSelectStation::AcceptDialog()
 {
     fOption = FUi->rbSingle->isChecked() && FUi->cbxStation->currentIndex() >= 0
                   ? FUi->cbxStation->currentData().toInt()
@@ -98,5 +98,5 @@ void TfrmSelectStation::accept()
     if (ShowTitle) {
         ReportTitle = FUi->edtTitle->text();
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

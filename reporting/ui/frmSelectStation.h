@@ -35,10 +35,8 @@ public:
     bool ShowTitle = false;
     QString ReportTitle;
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -115,7 +115,7 @@ void TfrmSortOrder::UpdateStatistics()
     FUi->chkStationStats->setEnabled(FStyleGroup->checkedId() == rsScore);
 }
 
-void TfrmSortOrder::accept()
+void TfrmSortOrder::AcceptDialog()
 {
     fSortOrder = static_cast<TCandSortType>(std::max(0, FSortGroup->checkedId()));
     fReportStyle = static_cast<TReportStyle>(std::max(0, FStyleGroup->checkedId()));
@@ -134,5 +134,5 @@ void TfrmSortOrder::accept()
         session.ExamSettings().SetDecimals(ppUnknown, FUi->speDecimals->value());
         session.SetExamGlobals(fOSCE->fExamNo);
     }
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -36,10 +36,8 @@ public:
     TReportStyle ReportStyle() const;
     void SetReportStyle(TReportStyle value);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private:

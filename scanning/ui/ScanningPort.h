@@ -34,8 +34,12 @@ public:
 
     // Shows the stored settings on every page.
     virtual void Initialize() = 0;
-    // Takes the page's settings and saves them; raises ETwError when they cannot be taken or saved.
+    // Takes the page's settings; raises ETwError when they cannot be taken or saved. The scan-error page saves its
+    // settings at once, beside the database's; the port and reader pages keep theirs for StoreTakenPages.
     virtual void ConfirmPage(TPage page) = 0;
+    // Writes the port and reader settings taken to the reader-settings file. The host calls it once its database
+    // part is stored, so that an OK that fails there leaves the file as it was.
+    virtual void StoreTakenPages() = 0;
 
 protected:
     IScanOptionPages() = default;

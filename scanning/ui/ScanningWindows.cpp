@@ -56,15 +56,21 @@ namespace
         {
             switch (page) {
             case opPort:
-                FPort->btnOKClick();
+                FPort->TakeSettings();
                 break;
             case opScanner:
-                FScanner->btnOKClick();
+                FScanner->TakeSettings();
                 break;
             case opErrorHandling:
                 FErrors->Save();
                 break;
             }
+        }
+
+        void StoreTakenPages() override
+        {
+            FPort->ComParams().SetParams();
+            FScanner->OMRParams().SetParams();
         }
 
     private:

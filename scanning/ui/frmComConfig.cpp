@@ -56,19 +56,24 @@ void TfrmComConfig::Initialize()
 
 void TfrmComConfig::btnOKClick()
 {
+    TakeSettings();
+    fComParams.SetParams();
+}
+
+void TfrmComConfig::TakeSettings()
+{
     fComParams.AutoDetectPort = FUi->cbAutoDetect->isChecked();
     fComParams.Port = TextNumber(FUi->cbxPort->currentText().mid(3));
     fComParams.Baud = TextNumber(FUi->cbxBaud->currentText());
     fComParams.Parity = static_cast<TParity>(std::max(FUi->cbxParity->currentIndex(), 0));
     fComParams.DataBits = static_cast<quint8>(8 - std::max(FUi->cbxDataBits->currentIndex(), 0));
     fComParams.StopBits = static_cast<quint8>(std::max(FUi->cbxStopBits->currentIndex(), 0) + 1);
-    fComParams.SetParams();
 }
 
-void TfrmComConfig::accept()
+void TfrmComConfig::AcceptDialog()
 {
     if (RunOKAction([this] { btnOKClick(); })) {
-        TfrmBaseDialog::accept();
+        TfrmBaseDialog::AcceptDialog();
     }
 }
 

@@ -11,7 +11,8 @@ namespace Ui
 }
 
 // The serial port of the reader: port, speed and, when shown, automatic port detection and the line settings.
-// Alone it is a dialog; embedded (EmbedInto) it is a page of a host that calls Initialize and btnOKClick.
+// Alone it is a dialog; embedded (EmbedInto) it is a page of a host that calls Initialize, then btnOKClick or
+// TakeSettings.
 class TfrmComConfig final : public TfrmBaseDialog
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     void Initialize();
     // Takes the settings from the controls and saves them; raises when they cannot be taken.
     void btnOKClick();
+    // Takes the settings from the controls into ComParams without saving them.
+    void TakeSettings();
     // Becomes a page of group, without its buttons and without reloading when shown.
     void EmbedInto(QWidget* group);
 
@@ -37,7 +40,7 @@ public:
     bool SkipInitOnShow() const;
     void SetSkipInitOnShow(bool skip);
 
-    void accept() override;
+    void AcceptDialog() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -165,6 +165,12 @@ void TfrmOMRConfig::ApplyChangeRules()
 
 void TfrmOMRConfig::btnOKClick()
 {
+    TakeSettings();
+    fOMRParams.SetParams();
+}
+
+void TfrmOMRConfig::TakeSettings()
+{
     // Everything is taken before anything is stored: a group without a choice leaves the file as it was.
     TOMRParams taken;
     taken.Assign(fOMRParams);
@@ -185,13 +191,12 @@ void TfrmOMRConfig::btnOKClick()
     taken.SwapOutput = FUi->chkOutput->isChecked();
     taken.AutoStart = FUi->chkAutoStart->isChecked();
     fOMRParams.Assign(taken);
-    fOMRParams.SetParams();
 }
 
-void TfrmOMRConfig::accept()
+void TfrmOMRConfig::AcceptDialog()
 {
     if (RunOKAction([this] { btnOKClick(); })) {
-        TfrmBaseDialog::accept();
+        TfrmBaseDialog::AcceptDialog();
     }
 }
 

@@ -29,6 +29,8 @@ public:
     // Takes the settings from the controls and saves them. Raises before anything is saved when the heads,
     // tracks or clock-track group has no choice.
     void btnOKClick();
+    // The same without saving: the settings taken are in OMRParams.
+    void TakeSettings();
     void EmbedInto(QWidget* group);
 
     TOMRParams& OMRParams();
@@ -40,7 +42,7 @@ public:
     bool SkipInitOnShow() const;
     void SetSkipInitOnShow(bool skip);
 
-    void accept() override;
+    void AcceptDialog() override;
 
 public slots:
     // The model rules.

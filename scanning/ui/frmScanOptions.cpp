@@ -113,10 +113,10 @@ void TfrmScanOptions::btnBrowseClick()
     }
 }
 
-void TfrmScanOptions::accept()
+void TfrmScanOptions::AcceptDialog()
 {
     if (RunOKAction([this] { Save(); })) {
-        TfrmBaseDialog::accept();
+        TfrmBaseDialog::AcceptDialog();
     }
 }
 

@@ -32,7 +32,7 @@ public:
     bool SkipInitOnShow() const;
     void SetSkipInitOnShow(bool skip);
 
-    void accept() override;
+    void AcceptDialog() override;
 
 public slots:
     // The combos only while not every sheet stops; the log file only while logging.

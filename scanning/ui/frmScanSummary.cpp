@@ -104,10 +104,10 @@ QStringList TfrmScanSummary::Lines() const
     return lines;
 }
 
-void TfrmScanSummary::accept()
+void TfrmScanSummary::AcceptDialog()
 {
     FShowSummary = !FUi->cbHideSummary->isChecked();
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }
 
 void TfrmScanSummary::showEvent(QShowEvent* event)

@@ -38,7 +38,7 @@ public:
     // The lines of the list, captions and values separated by a tab.
     QStringList Lines() const;
 
-    void accept() override;
+    void AcceptDialog() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -777,12 +777,12 @@ bool TfrmViewResp::SaveShown()
     return true;
 }
 
-void TfrmViewResp::accept()
+void TfrmViewResp::AcceptDialog()
 {
     HideCombo();
     if (!fScanning) {
         if (SaveShown()) {
-            TfrmBaseSizeableDialog::accept();
+            TfrmBaseSizeableDialog::AcceptDialog();
         }
         return;
     }
@@ -806,7 +806,7 @@ void TfrmViewResp::accept()
             }
         }
     }
-    TfrmBaseSizeableDialog::accept();
+    TfrmBaseSizeableDialog::AcceptDialog();
 }
 
 // --- cells and the check combo -------------------------------------------------------------------------------------

@@ -67,7 +67,7 @@ public:
     QString GetHashSuffix(QWidget* control) const override;
 
     // Scanning mode: checks for errors and copies the grid into the list; editing mode: saves the tab shown.
-    void accept() override;
+    void AcceptDialog() override;
 
 public slots:
     void tbbNextErrorClick();

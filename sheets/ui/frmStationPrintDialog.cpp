@@ -338,7 +338,7 @@ void TfrmStationPrintDialog::ProposeFile()
     }
 }
 
-void TfrmStationPrintDialog::accept()
+void TfrmStationPrintDialog::AcceptDialog()
 {
     if (!FUi->chkCheckList->isEnabled()) {
         FUi->chkCheckList->setChecked(false);
@@ -367,5 +367,5 @@ void TfrmStationPrintDialog::accept()
     }
     FChosenPrinter = *chosen;
     FStation.TakeAlignSet(FChosenPrinter);
-    TfrmBaseDialog::accept();
+    TfrmBaseDialog::AcceptDialog();
 }

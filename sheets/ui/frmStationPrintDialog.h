@@ -47,10 +47,8 @@ public:
     // The stations "All Stations" prints, whose texts are checked before printing.
     void SetAllStations(TStationsLoader stations);
 
-public slots:
-    void accept() override;
-
 protected:
+    void AcceptDialog() override;
     void showEvent(QShowEvent* event) override;
 
 private slots:

@@ -586,7 +586,7 @@ bool TfrmOptions::ConfirmScanningPages()
     return true;
 }
 
-void TfrmOptions::accept()
+void TfrmOptions::AcceptDialog()
 {
     FNewDatabase = FOldDatabase;
     FNewDataType = dtMSDE;
@@ -611,5 +611,9 @@ void TfrmOptions::accept()
         return;
     }
     saved = true;
-    TfrmBaseDialog::accept();
+    // The reader-settings file only once the database part is stored: an OK that failed there wrote nothing.
+    if (FScanPages && !FEditTemplate) {
+        FScanPages->StoreTakenPages();
+    }
+    TfrmBaseDialog::AcceptDialog();
 }

@@ -85,7 +85,7 @@ public:
     TOptionsPickers& Pickers();
 
     QString GetHashSuffix(QWidget* control) const override;
-    void accept() override;
+    void AcceptDialog() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -40,6 +40,7 @@
 #include "model/Globals.h"
 #include "model/MainWindowPort.h"
 #include "model/SessionInteraction.h"
+#include "model/ui/SessionDialogs.h"
 #include "model/ui/frmMaintain.h"
 #include "tests/model/SessionFixture.h"
 #include "tests/support/PostgresRole.h"
@@ -128,6 +129,7 @@ private slots:
     void aFailingActionStopsTheRun();
     void aStepCutHalfWayLeavesNoAuditLineThatItHappened_data();
     void aStepCutHalfWayLeavesNoAuditLineThatItHappened();
+    void backupNameAndCancel_data();
     void backupNameAndCancel();
     void restoreBringsTheDatabaseBack_data();
     void restoreBringsTheDatabaseBack();
@@ -147,6 +149,9 @@ private slots:
     void aRestoreThisLogInCannotCarryOutLeavesEveryoneWhereTheyWere_data();
     void aRestoreThisLogInCannotCarryOutLeavesEveryoneWhereTheyWere();
 
+    void theProblemsListGivesTheServersWordsAlone();
+    void itOpensAgainAsTallAsItFirstOpened_data();
+    void itOpensAgainAsTallAsItFirstOpened();
 private:
     // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
     // may back up); on PostgreSQL the connection uses the log-in given, which may read and write every table.
@@ -586,9 +591,15 @@ void TTestMaintain::aStepCutHalfWayLeavesNoAuditLineThatItHappened()
     QCOMPARE(AuditTexts(), beforeWhole + lines);
 }
 
+void TTestMaintain::backupNameAndCancel_data()
+{
+    actionsRemoveRowsAndAuditTheirLabels_data();
+}
+
 void TTestMaintain::backupNameAndCancel()
 {
-    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    QFETCH(TSqlDialectKind, kind);
+    QVERIFY(Start(kind));
     const auto dialog = NewDialog();
     Box(*dialog, "cbBackup")->setChecked(true);
     QString proposed;
@@ -600,11 +611,12 @@ void TTestMaintain::backupNameAndCancel()
         },
         QStringLiteral("InputQueryStretch"));
     ClickOK(*dialog);
-    // The test database's file is test.db.
-    QCOMPARE(proposed, QStringLiteral("test_2024-03-05_1407.bak"));
-    QCOMPARE(AuditTexts(),
-             (QStringList {QStringLiteral("Database Maintenance: Backing up"),
-                           QStringLiteral("Database Maintenance: Finished Backing up")}));
+    // The test database's file is test.db; a server's database goes by its name.
+    QCOMPARE(proposed,
+             (kind == TSqlDialectKind::skSQLite ? QStringLiteral("test") : FDatabase->Db().databaseName())
+                 + QStringLiteral("_2024-03-05_1407.bak"));
+    // A backup that was not made is not audited as made.
+    QCOMPARE(AuditTexts(), QStringList {QStringLiteral("Database Maintenance: Backup cancelled")});
     QVERIFY(QDir(FBackupFolder).entryList(QDir::Files).isEmpty());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
 
@@ -786,6 +798,7 @@ void TTestMaintain::backupAndRestoreFollowTheCopyAndACancelledBackupLeavesNothin
     QCOMPARE(QDir(FBackupFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(TMessageBox::ShownCount(), 0);
     QVERIFY(AuditTexts().contains(QStringLiteral("Database Maintenance: Backup cancelled")));
+    QVERIFY(!AuditTexts().contains(QStringLiteral("Database Maintenance: Finished Backing up")));
     QVERIFY(cancelled->isVisible());
 
     values.clear();
@@ -825,8 +838,11 @@ void TTestMaintain::aRestoreAsksFirstAndNoChangesNothing()
     QSqlDatabase& db = FDatabase->Db();
     ExecSql(db, QStringLiteral("UPDATE exams SET examname = 'Changed' WHERE examno = 7"));
 
+    const QStringList audited = AuditTexts();
     const auto declined = NewDialog();
     Restore(*declined, QStringLiteral("before.bak"), true, {QMessageBox::No});
+    // A restore that did not run is not audited as made.
+    QCOMPARE(AuditTexts(), audited + QStringList {QStringLiteral("Database Maintenance: Restore cancelled")});
     QCOMPARE(TMessageBox::LastText(), TfrmMaintainDatabase::RestoreQuestion(QStringLiteral("before.bak"), FNow));
     QVERIFY(TMessageBox::LastText().contains(QStringLiteral("The whole database will be replaced by this backup")));
     QCOMPARE(TMessageBox::LastDefaultButton(), QMessageBox::No);
@@ -1110,6 +1126,76 @@ void TTestMaintain::aRestoreThisLogInCannotCarryOutLeavesEveryoneWhereTheyWere()
              QStringLiteral("Changed"));
     QCOMPARE(AuditTexts(), auditBefore + QStringList {QStringLiteral("Restoring error: ") + refusal});
     QVERIFY(test.open());
+}
+
+// A step that meets an error of the server: the problems list and the audit give the server's words, without the
+// driver's own after them.
+void TTestMaintain::theProblemsListGivesTheServersWordsAlone()
+{
+    if (!TestSupport::PostgresServer()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    QVERIFY(Start(TSqlDialectKind::skPostgreSQL));
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, status) VALUES (5, 4)"));
+    ExecSql(db,
+            QStringLiteral("CREATE FUNCTION refuse_removal() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "RAISE EXCEPTION 'exam 5 is kept'; END $$"));
+    ExecSql(db,
+            QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON exams FOR EACH ROW EXECUTE FUNCTION "
+                           "refuse_removal()"));
+    const auto dialog = NewDialog();
+    Box(*dialog, "cbRemoveDeletedExams")->setChecked(true);
+    QStringList viewerLines;
+    WhenShown<TfrmViewFile>([&](TfrmViewFile& viewer) {
+        viewerLines = viewer.Strings();
+        viewer.accept();
+    });
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    ClickOK(*dialog);
+    QCOMPARE(dialog->Log().size(), 1);
+    const QString problem = dialog->Log().constFirst();
+    QVERIFY2(problem.startsWith(QStringLiteral("Removing deleted Exams error: ")) && problem.contains(u"exam 5 is kept")
+                 && !problem.contains(u"QPSQL"),
+             qPrintable(problem));
+    QCOMPARE(viewerLines.join(u'\n'), problem);
+    QCOMPARE(AuditTexts(), dialog->Log());
+}
+
+void TTestMaintain::itOpensAgainAsTallAsItFirstOpened_data()
+{
+    QTest::addColumn<QString>("box");
+    // A run that closes the window, and one that keeps it open (the backup cancelled part way) until Cancel.
+    QTest::addRow("reindexed") << QStringLiteral("cbReindex");
+    QTest::addRow("backup cancelled") << QStringLiteral("cbBackup");
+}
+
+// The progress panel shows while the actions run, and the window grows to take it: the placement remembered as the
+// window closes is its own, without the panel, and it opens again as tall as it first did.
+void TTestMaintain::itOpensAgainAsTallAsItFirstOpened()
+{
+    QFETCH(QString, box);
+    QVERIFY(Start(TSqlDialectKind::skSQLite));
+    const TSessionFormPlacements placements;
+    const auto first = NewDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+    const int height = first->height();
+    Box(*first, box.toLatin1().constData())->setChecked(true);
+    if (box == u"cbBackup") {
+        WhenShown<TfrmPleaseWait>([](TfrmPleaseWait& wait) { wait.fraButtons->btnCancel->click(); });
+        Backup(*first, QStringLiteral("cancelled.bak"));
+        QVERIFY(first->isVisible());
+        QVERIFY(first->height() > height);
+        first->reject();
+    } else {
+        ClickOK(*first);
+    }
+    QVERIFY(!first->isVisible());
+    const auto again = NewDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QCOMPARE(again->height(), height);
+    QCOMPARE(again->findChild<QWidget*>(QStringLiteral("lbTitle"))->y(),
+             first->findChild<QWidget*>(QStringLiteral("lbTitle"))->y());
 }
 
 VT_QTEST_MAIN(TTestMaintain)

@@ -58,6 +58,7 @@ namespace
                     return;
                 }
             }
+            FPages->StoreTakenPages();
             QDialog::accept();
         }
 

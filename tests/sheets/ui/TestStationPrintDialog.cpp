@@ -14,6 +14,7 @@
 #include "foundation/ui/fraButtons.h"
 #include "model/MainWindowPort.h"
 #include "sheets/OverprintPrint.h"
+#include "sheets/ui/UnfitTextsPrompt.h"
 #include "sheets/ui/frmOvpAlign.h"
 #include "sheets/ui/frmStationPrintDialog.h"
 #include "tests/model/StandInPrinters.h"
@@ -111,6 +112,8 @@ private slots:
     void textsThatDoNotFitAreListedBeforePrinting_data();
     void textsThatDoNotFitAreListedBeforePrinting();
     void labelsThatPrintAlikeAreNamedFirst();
+    void aLongListBeforePrintingFitsTheScreen_data();
+    void aLongListBeforePrintingFitsTheScreen();
 
 private:
     TfrmStationPrintDialog* Open(TPersonType defaultPerson = ptAll);
@@ -472,6 +475,57 @@ void TTestStationPrintDialog::labelsThatPrintAlikeAreNamedFirst()
     QCOMPARE(TMessageBox::ShownCount(), 1);
     QVERIFY2(!TMessageBox::LastText().contains(QStringLiteral("print alike")), qPrintable(TMessageBox::LastText()));
     QVERIFY(TMessageBox::LastText().contains(u'"' + prompted + u'"'));
+}
+
+void TTestStationPrintDialog::aLongListBeforePrintingFitsTheScreen_data()
+{
+    QTest::addColumn<int>("alike");
+    QTest::addColumn<int>("unfit");
+    QTest::addRow("40 texts") << 0 << 40;
+    QTest::addRow("5 texts") << 0 << 5;
+    QTest::addRow("6 texts") << 0 << 6;
+    QTest::addRow("12 labels alike, 3 texts") << 12 << 3;
+    QTest::addRow("7 labels alike, 300 texts") << 7 << 300;
+}
+
+// Every station at once may list hundreds: each list names its first five in the box, and how many there are in
+// all, and every one of them in the details.
+void TTestStationPrintDialog::aLongListBeforePrintingFitsTheScreen()
+{
+    QFETCH(int, alike);
+    QFETCH(int, unfit);
+    const auto rows = [](const char* kind, int count) {
+        QStringList list;
+        for (int row = 1; row <= count; ++row) {
+            list << QStringLiteral("Station %1 - %2 %3")
+                        .arg(row, 3, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(kind))
+                        .arg(row);
+        }
+        return list;
+    };
+    const QStringList alikeRows = rows("labels", alike);
+    const QStringList unfitRows = rows("text", unfit);
+    TMessageBox::ResetCounters();
+    TMessageBox::SetNextAnswers({QMessageBox::No});
+    QVERIFY(!ConfirmUnfitTexts(nullptr, alikeRows, unfitRows));
+    const QString text = TMessageBox::LastText();
+    QStringList details;
+    for (const auto& [list, more] : {std::pair {alikeRows, alike - 5}, std::pair {unfitRows, unfit - 5}}) {
+        for (int row = 0; row < list.size(); ++row) {
+            QCOMPARE(text.contains(list.at(row)), row < 5);
+        }
+        const QString count =
+            QStringLiteral("... and %1 more, %2 in all: Show Details lists every one.").arg(more).arg(list.size());
+        QCOMPARE(text.contains(count), more > 0);
+        if (more > 0) {
+            details << list.join(u'\n');
+        }
+    }
+    QCOMPARE(TMessageBox::LastDetails(), details.join(QStringLiteral("\n\n")));
+    QVERIFY2(text.count(u'\n') <= 24, qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("texts do not fit whole")) || unfit == 1);
+    QVERIFY(text.endsWith(QStringLiteral("Print anyway, or go back and edit them?")));
 }
 
 VT_QTEST_MAIN(TTestStationPrintDialog)

@@ -57,6 +57,7 @@ private slots:
     void aCommandThatReadsAgainAtItsEndSaysItOnce();
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton_data();
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton();
+    void aWriteCutHalfWaySaysItOncePerClick_data();
     void aWriteCutHalfWaySaysItOncePerClick();
 
 private:
@@ -336,29 +337,48 @@ void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton(
     ShowCandidates();
 }
 
-// The session ends half way through Save as Template's write (the old template deleted, the new one not yet in):
-// the loss is said once for the click, whatever else of the command meets it as it unwinds, and the next click is
-// answered anew.
+void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick_data()
+{
+    // When the trigger ends the session: the row it is written for.
+    QTest::addColumn<QString>("cutWhen");
+    // Whether a template is stored before.
+    QTest::addColumn<bool>("withTemplate");
+    QTest::addRow("at the old template's removal") << QStringLiteral("nextval('rows_written') = 1") << true;
+    QTest::addRow("at the new template's row") << QStringLiteral("TG_OP = 'INSERT' AND NEW.examno = 0") << true;
+    QTest::addRow("at the first template's row") << QStringLiteral("TG_OP = 'INSERT' AND NEW.examno = 0") << false;
+}
+
+// The session ends half way through Save as Template's write (the old template deleted, the new one not yet in, or
+// the new one's row being written): the loss is said once for the click, in the server's words, whatever else of the
+// command meets it as it unwinds, and the next click is answered anew.
 void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
 {
+    QFETCH(QString, cutWhen);
+    QFETCH(bool, withTemplate);
     QSqlDatabase& db = FDatabase->Db();
     ExecSql(db, QStringLiteral("UPDATE exams SET status = ? WHERE examno = 7"), {int(esInactive)});
-    ExecSql(db, QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (0, -1, 0, 'Template')"));
+    if (withTemplate) {
+        ExecSql(db,
+                QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (0, -1, 0, 'Template')"));
+    }
     FExams->DataSet()->Refresh();
     ExecSql(db, QStringLiteral("CREATE SEQUENCE rows_written MINVALUE 0 START 0"));
     ExecSql(db,
             QStringLiteral("CREATE FUNCTION end_session_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                           "IF nextval('rows_written') = 1 THEN "
+                           "IF %1 THEN "
                            "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
-                           "RETURN COALESCE(NEW, OLD); END $$"));
+                           "RETURN COALESCE(NEW, OLD); END $$")
+                .arg(cutWhen));
     ExecSql(db,
             QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT OR UPDATE OR DELETE ON exams FOR EACH ROW "
                            "EXECUTE FUNCTION end_session_part_way()"));
     // The boxes are shown as the user sees them, each in its own loop, and answered there: the question with Yes,
     // the loss with Close.
     QStringList boxes;
-    TBoxAnswers answers([&boxes](QMessageBox& box) {
+    QStringList details;
+    TBoxAnswers answers([&boxes, &details](QMessageBox& box) {
         boxes << box.text();
+        details << box.detailedText();
         return box.button(QMessageBox::Yes) != nullptr ? QMessageBox::Yes : QMessageBox::Close;
     });
     QList<int> lossesPerClick;
@@ -377,8 +397,10 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
     });
     Trigger(actExamEdit);
     QCOMPARE(lossesPerClick, (QList<int> {1, 1}));
+    const qsizetype firstLoss = boxes.indexOf(LostText);
+    QVERIFY2(ServerWords(details.at(firstLoss)), qPrintable(details.at(firstLoss)));
     QCOMPARE(SqlScalar(db, QStringLiteral("SELECT examname FROM exams WHERE examno = 0")).toString(),
-             QStringLiteral("Template"));
+             withTemplate ? QStringLiteral("Template") : QString());
 }
 
 // An editor's button that meets the loss raises out of its slot, which the program's own application object says.

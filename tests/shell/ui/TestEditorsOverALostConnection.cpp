@@ -1,7 +1,11 @@
 #include <functional>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,8 +17,14 @@
 #include "platform/sql/SqlExec.h"
 #include "foundation/StandardFolders.h"
 #include "foundation/ui/MessageBox.h"
+#include "foundation/ui/RTSpinEdit.h"
 #include "foundation/ui/frmBaseDialog.h"
 #include "data/twExamTable.h"
+#include "model/ModelPrompt.h"
+#include "model/ui/MessagePrompt.h"
+#include "reporting/ui/ReportingPort.h"
+#include "reporting/ui/ReportingWindows.h"
+#include "scanning/OMRIniFile.h"
 #include "scanning/ui/ScanningPort.h"
 #include "scanning/ui/ScanningWindows.h"
 #include "shell/ui/Application.h"
@@ -59,19 +69,68 @@ namespace
         QTest::keyClicks(box, text);
     }
 
-    // The window's own OK, not one of the pages embedded in it (each a dialog of its own, its buttons hidden).
-    QPushButton* OKButton(QDialog& dialog)
+    // The window's own OK, not one of the pages embedded in it (each a dialog of its own, its buttons hidden): its
+    // button named so, or the accepting button of its button box.
+    QAbstractButton* OKButton(QDialog& dialog)
     {
         for (QPushButton* button : dialog.findChildren<QPushButton*>(QStringLiteral("btnOK"))) {
             if (button->isVisible()) {
                 return button;
             }
         }
+        for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->isVisible() && box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    return button;
+                }
+            }
+        }
         return nullptr;
     }
+
+    // How OK is pressed: as a person presses it, or as a program or assistive technology does.
+    enum TPress
+    {
+        prMouse,
+        prReturn,
+        prClick,
+        prAccessible
+    };
+
+    void PressOK(QDialog& dialog, TPress press)
+    {
+        QAbstractButton* button = OKButton(dialog);
+        QVERIFY(button != nullptr);
+        switch (press) {
+        case prMouse:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case prReturn:
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            break;
+        case prClick:
+            // From the event loop, as a program's or assistive technology's call comes in.
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+            break;
+        case prAccessible: {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            break;
+        }
+        }
+        // The accessibility press clicks once the button's animation has run.
+        QTest::qWait(300);
+    }
+
+    // Every stored setting of every root, one a line.
+    const QString StoredSettings = QStringLiteral(
+        "SELECT string_agg(configroot || '|' || configsection || '|' || configkey || '=' || configvalue, E'\\n' "
+        "ORDER BY configroot, configsection, configkey) FROM userconfig");
 } // namespace
 
 Q_DECLARE_METATYPE(TEditorCase)
+Q_DECLARE_METATYPE(TPress)
 
 class TTestEditorsOverALostConnection : public QObject, protected TLostConnectionFixture
 {
@@ -83,9 +142,13 @@ private slots:
 
     void okAfterTheLossIsAnsweredInEveryWindow_data();
     void okAfterTheLossIsAnsweredInEveryWindow();
+    void okHoweverPressedIsAnsweredBeforeAnythingIsStored_data();
+    void okHoweverPressedIsAnsweredBeforeAnythingIsStored();
 
 private:
     TScanningWindows FScanning;
+    TReportingWindows FReporting;
+    TMessagePrompt FPrompt;
 };
 
 void TTestEditorsOverALostConnection::init()
@@ -93,8 +156,11 @@ void TTestEditorsOverALostConnection::init()
     if (!TestSupport::PostgresServer()) {
         QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
     }
-    // The scanning pages of the options, which keep their settings beside the program's.
+    // The scanning pages of the options, which keep their settings beside the program's, and the report windows.
     SetScanningPort(&FScanning);
+    SetReportingPort(&FReporting);
+    // The report windows say their errors through the model's prompt, as message boxes.
+    SetModelPrompt(&FPrompt);
     // Unlocked, so that its stations may be edited.
     QVERIFY(OpenMainWindow({.ExamStatus = esInactive, .Stations = 2, .Candidates = 2, .Examiners = 2}));
     // The examiners' day, session and circuit not used; the administrator has a password, which the users' editor
@@ -108,6 +174,8 @@ void TTestEditorsOverALostConnection::init()
 void TTestEditorsOverALostConnection::cleanup()
 {
     CloseMainWindow();
+    SetModelPrompt(nullptr);
+    SetReportingPort(nullptr);
     SetScanningPort(nullptr);
 }
 
@@ -244,6 +312,106 @@ void TTestEditorsOverALostConnection::okAfterTheLossIsAnsweredInEveryWindow()
     const int shown = TMessageBox::ShownCount();
     ShowView(row.View == actViewCands ? actViewStations : actViewCands);
     QCOMPARE(TMessageBox::ShownCount(), shown);
+}
+
+void TTestEditorsOverALostConnection::okHoweverPressedIsAnsweredBeforeAnythingIsStored_data()
+{
+    QTest::addColumn<TEditorCase>("row");
+    QTest::addColumn<TPress>("press");
+    const auto toggle = [](const char* box) {
+        return [box](QDialog& dialog) {
+            auto* check = dialog.findChild<QCheckBox*>(QLatin1String(box));
+            QVERIFY2(check != nullptr, box);
+            check->toggle();
+        };
+    };
+    // Windows whose OK sits in a button box and stores in accept(), and one whose OK button stores in its own slot.
+    const QList<std::pair<const char*, TEditorCase>> windows {
+        {"feedback set-up",
+         {.Command = actFeedbackSetup,
+          .Window = QStringLiteral("frmFeedbackOptions"),
+          .Fill = [](QDialog& dialog) { TypeInto(dialog, "edtBottom", QStringLiteral("Entered Bottom")); }}},
+        {"station scores' sort order",
+         {.Command = actPrintStationScores, .Window = QStringLiteral("frmSortOrder"), .Fill = toggle("chkShaded")}},
+        {"statistics export options",
+         {.Command = actExportStats, .Window = QStringLiteral("frmExportStats"), .Fill = toggle("chkFieldNames")}},
+        {"scores export options",
+         {.Command = actExportScores, .Window = QStringLiteral("frmExport"), .Fill = toggle("chkFieldNames")}},
+        // What the options store in the settings table is the audit switch; what they keep beside it (the user's
+        // other settings, written again as the session connects anew) is not what was entered here.
+        {"options",
+         {.Command = actToolsOptions,
+          .Window = QStringLiteral("frmOptions"),
+          .Fill =
+              [toggle](QDialog& dialog) {
+                  toggle("cbAudit")(dialog);
+                  // The reader's minimum darkness, kept in the reader-settings file rather than the database.
+                  auto* darkness = dialog.findChild<TRTSpinEdit*>(QStringLiteral("spnMinDark"));
+                  QVERIFY(darkness != nullptr);
+                  darkness->SetValue(9);
+              },
+          .Stored =
+              QStringLiteral("SELECT string_agg(configvalue, ',') FROM userconfig WHERE configkey = 'AuditEnabled'")}},
+    };
+    const QList<std::pair<const char*, TPress>> presses {
+        {"mouse", prMouse}, {"Return", prReturn}, {"click()", prClick}, {"accessibility press", prAccessible}};
+    for (const auto& [name, row] : windows) {
+        for (const auto& [way, press] : presses) {
+            QTest::addRow("%s, %s", name, way) << row << press;
+        }
+    }
+}
+
+// OK pressed in any way, in a window whose OK stores before the window would close: the first meets the loss and
+// says it (Reconnect chosen there), the next says that nothing was stored and closes the window, and nothing of
+// what was entered reaches the settings table or the reader-settings file.
+void TTestEditorsOverALostConnection::okHoweverPressedIsAnsweredBeforeAnythingIsStored()
+{
+    QFETCH(TEditorCase, row);
+    QFETCH(TPress, press);
+    const QString stored = row.Stored.isEmpty() ? StoredSettings : row.Stored;
+    const QString before = SqlScalar(FDatabase->Db(), stored).toString();
+    ResetOMRIniFileName();
+    const QString readerFile = GetOMRIniFileName();
+    const auto readerBytes = [&readerFile] {
+        QFile file(readerFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    const QByteArray readerBefore = readerBytes();
+    QStringList said;
+    QList<bool> openAfter;
+    QPointer<QDialog> window;
+    const auto ok = [&](QMessageBox::StandardButton answer) {
+        const int shown = TMessageBox::ShownCount();
+        TMessageBox::SetNextAnswers({answer});
+        PressOK(*window, press);
+        said << (TMessageBox::ShownCount() == shown
+                     ? QStringLiteral("(nothing)")
+                     : QStringLiteral("%1 x%2").arg(TMessageBox::LastText()).arg(TMessageBox::ShownCount() - shown));
+        openAfter << (window != nullptr && window->isVisible());
+    };
+    const auto work = [&](TfrmBaseDialog& dialog) {
+        window = &dialog;
+        const auto closeLeft = qScopeGuard([&window] {
+            if (window != nullptr && window->isVisible()) {
+                window->reject();
+            }
+        });
+        row.Fill(dialog);
+        EndProgramSession();
+        ok(QMessageBox::Retry);
+        if (openAfter.constLast()) {
+            ok(QMessageBox::Ok);
+        }
+    };
+    TestSupport::WhenShown<TfrmBaseDialog>(
+        [&](TfrmBaseDialog& dialog) { QTimer::singleShot(0, &dialog, [&work, shown = &dialog] { work(*shown); }); },
+        row.Window);
+    Trigger(row.Command);
+    QCOMPARE(said, (QStringList {EditorLossText + QStringLiteral(" x1"), EditorNotStoredText + QStringLiteral(" x1")}));
+    QCOMPARE(openAfter, (QList<bool> {true, false}));
+    QCOMPARE(SqlScalar(FDatabase->Db(), stored).toString(), before);
+    QCOMPARE(readerBytes(), readerBefore);
 }
 
 // A window's button that meets the loss raises out of its slot, which the program's own application object says.

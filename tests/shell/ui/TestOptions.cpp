@@ -59,6 +59,11 @@ namespace
             }
         }
 
+        void StoreTakenPages() override
+        {
+            FCalls << QStringLiteral("store");
+        }
+
     private:
         QStringList& FCalls;
         std::optional<TPage>& FFailing;
@@ -333,8 +338,11 @@ void TTestOptions::okSavesEveryKindOfPage()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->NewDataType(), dtMSDE);
     QCOMPARE(dialog->NewDatabase(), dialog->OldDatabase());
-    QCOMPARE(FScanning.Calls.mid(FScanning.Calls.size() - 3),
-             QStringList({QStringLiteral("confirm 0"), QStringLiteral("confirm 1"), QStringLiteral("confirm 2")}));
+    QCOMPARE(FScanning.Calls.mid(FScanning.Calls.size() - 4),
+             QStringList({QStringLiteral("confirm 0"),
+                          QStringLiteral("confirm 1"),
+                          QStringLiteral("confirm 2"),
+                          QStringLiteral("store")}));
 
     const QString app = GetProductName();
     const QString machine = FGlobals->ComputerName();
