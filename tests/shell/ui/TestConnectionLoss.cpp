@@ -1,15 +1,23 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
 #include "data/Lock.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
 #include "model/Globals.h"
+#include "model/ModelPrompt.h"
+#include "model/ui/MessagePrompt.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/SessionFacts.h"
 #include "shell/ui/frmCandEdit.h"
@@ -19,6 +27,7 @@
 #include "tests/shell/ui/BoxAnswers.h"
 #include "tests/shell/ui/LostConnectionFixture.h"
 #include "tests/support/QtTestMain.h"
+#include "tests/support/ReadCut.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenShown.h"
 
@@ -64,6 +73,8 @@ private:
     // Shows the candidates of examination 7, all that are stored, and selects the rows given.
     void ShowCandidates(const QList<int>& selected = {});
     int StoredCandidates();
+
+    TMessagePrompt FPrompt;
 };
 
 void TTestConnectionLoss::init()
@@ -71,12 +82,15 @@ void TTestConnectionLoss::init()
     if (!TestSupport::PostgresServer()) {
         QSKIP("No PostgreSQL test server: a SQLite database has no server to lose");
     }
+    // The model's errors said in message boxes, as the program says them.
+    SetModelPrompt(&FPrompt);
     QVERIFY(OpenMainWindow({.Candidates = 3}));
 }
 
 void TTestConnectionLoss::cleanup()
 {
     CloseMainWindow();
+    SetModelPrompt(nullptr);
 }
 
 void TTestConnectionLoss::ShowCandidates(const QList<int>& selected)
@@ -343,9 +357,14 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick_data()
     QTest::addColumn<QString>("cutWhen");
     // Whether a template is stored before.
     QTest::addColumn<bool>("withTemplate");
-    QTest::addRow("at the old template's removal") << QStringLiteral("nextval('rows_written') = 1") << true;
-    QTest::addRow("at the new template's row") << QStringLiteral("TG_OP = 'INSERT' AND NEW.examno = 0") << true;
-    QTest::addRow("at the first template's row") << QStringLiteral("TG_OP = 'INSERT' AND NEW.examno = 0") << false;
+    // Whether the trigger holds the row while another session ends the program's, or ends it itself.
+    QTest::addColumn<bool>("fromOutside");
+    const QString newRow = QStringLiteral("TG_OP = 'INSERT' AND NEW.examno = 0");
+    QTest::addRow("at the old template's removal") << QStringLiteral("nextval('rows_written') = 1") << true << false;
+    QTest::addRow("at the new template's row") << newRow << true << false;
+    QTest::addRow("at the first template's row") << newRow << false << false;
+    QTest::addRow("at the new template's row, held") << newRow << true << true;
+    QTest::addRow("at the first template's row, held") << newRow << false << true;
 }
 
 // The session ends half way through Save as Template's write (the old template deleted, the new one not yet in, or
@@ -355,6 +374,7 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
 {
     QFETCH(QString, cutWhen);
     QFETCH(bool, withTemplate);
+    QFETCH(bool, fromOutside);
     QSqlDatabase& db = FDatabase->Db();
     ExecSql(db, QStringLiteral("UPDATE exams SET status = ? WHERE examno = 7"), {int(esInactive)});
     if (withTemplate) {
@@ -363,12 +383,38 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
     }
     FExams->DataSet()->Refresh();
     ExecSql(db, QStringLiteral("CREATE SEQUENCE rows_written MINVALUE 0 START 0"));
-    ExecSql(db,
-            QStringLiteral("CREATE FUNCTION end_session_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                           "IF %1 THEN "
-                           "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; "
-                           "RETURN COALESCE(NEW, OLD); END $$")
-                .arg(cutWhen));
+    ExecSql(
+        db,
+        QStringLiteral("CREATE FUNCTION end_session_part_way() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "IF %1 THEN %2 PERFORM pg_sleep(5); END IF; "
+                       "RETURN COALESCE(NEW, OLD); END $$")
+            .arg(cutWhen, fromOutside ? QString() : QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid());")));
+    // The other session: it ends each session it finds held in the trigger.
+    std::atomic<bool> stop {false};
+    std::thread cutter;
+    const auto joined = qScopeGuard([&stop, &cutter] {
+        stop = true;
+        if (cutter.joinable()) {
+            cutter.join();
+        }
+    });
+    if (fromOutside) {
+        cutter = std::thread([&stop, params = FDatabase->Params()] {
+            const QString name = QStringLiteral("vt_template_cutter");
+            try {
+                QSqlDatabase other = SqlDialect(params.Kind).Open(params, name);
+                while (!stop) {
+                    SqlScalar(other,
+                              QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                                             "datname = current_database() AND wait_event = 'PgSleep'"));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            } catch (const std::exception&) {
+                // The test fails on what it sees.
+            }
+            CloseSqlConnection(name);
+        });
+    }
     ExecSql(db,
             QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT OR UPDATE OR DELETE ON exams FOR EACH ROW "
                            "EXECUTE FUNCTION end_session_part_way()"));
