@@ -120,13 +120,34 @@ namespace
         }
         }
         // The accessibility press clicks once the button's animation has run.
-        QTest::qWait(300);
+        QTest::qWait(press == prAccessible ? 300 : 50);
     }
 
     // Every stored setting of every root, one a line.
     const QString StoredSettings = QStringLiteral(
         "SELECT string_agg(configroot || '|' || configsection || '|' || configkey || '=' || configvalue, E'\\n' "
         "ORDER BY configroot, configsection, configkey) FROM userconfig");
+
+    // The OK presses in one window after the session ended: what each said while the window was open (the box's text
+    // and how many, or "(nothing)"), and whether the window still was open after it.
+    struct TOKPresses
+    {
+        QPointer<QDialog> Window;
+        QStringList Said;
+        QList<bool> OpenAfter;
+
+        void Press(TPress press, QMessageBox::StandardButton answer)
+        {
+            const int shown = TMessageBox::ShownCount();
+            TMessageBox::SetNextAnswers({answer});
+            PressOK(*Window, press);
+            Said
+                << (TMessageBox::ShownCount() == shown
+                        ? QStringLiteral("(nothing)")
+                        : QStringLiteral("%1 x%2").arg(TMessageBox::LastText()).arg(TMessageBox::ShownCount() - shown));
+            OpenAfter << (Window != nullptr && Window->isVisible());
+        }
+    };
 } // namespace
 
 Q_DECLARE_METATYPE(TEditorCase)
@@ -146,6 +167,10 @@ private slots:
     void okHoweverPressedIsAnsweredBeforeAnythingIsStored();
 
 private:
+    // Opens the row's window by its command and, once the window has the user, fills it in, ends the program's
+    // session and presses OK as pressOK does; a check that failed there leaves no window waiting.
+    void PressAfterTheLoss(const TEditorCase& row, TOKPresses& presses, const std::function<void()>& pressOK);
+
     TScanningWindows FScanning;
     TReportingWindows FReporting;
     TMessagePrompt FPrompt;
@@ -243,45 +268,21 @@ void TTestEditorsOverALostConnection::okAfterTheLossIsAnsweredInEveryWindow()
     QVERIFY(!QFileInfo::exists(machineIni));
 
     // Each OK's boxes, as the user saw them while the window was open, and whether it still was.
-    QStringList said;
-    QList<bool> openAfter;
-    QPointer<QDialog> window;
-    const auto ok = [&](QMessageBox::StandardButton answer) {
-        const int shown = TMessageBox::ShownCount();
-        TMessageBox::SetNextAnswers({answer});
-        QTest::mouseClick(OKButton(*window), Qt::LeftButton);
-        QTest::qWait(50);
-        said << (TMessageBox::ShownCount() == shown
-                     ? QStringLiteral("(nothing)")
-                     : QStringLiteral("%1 x%2").arg(TMessageBox::LastText()).arg(TMessageBox::ShownCount() - shown));
-        openAfter << (window != nullptr && window->isVisible());
-    };
-    const auto work = [&](TfrmBaseDialog& dialog) {
-        window = &dialog;
-        // A check that failed here leaves no window waiting.
-        const auto closeLeft = qScopeGuard([&window] {
-            if (window != nullptr && window->isVisible()) {
-                window->reject();
-            }
-        });
-        row.Fill(dialog);
-        EndProgramSession();
-        ok(closeFirst ? QMessageBox::Close : QMessageBox::Retry);
+    TOKPresses presses;
+    const QStringList& said = presses.Said;
+    const QList<bool>& openAfter = presses.OpenAfter;
+    const int shownBefore = TMessageBox::ShownCount();
+    PressAfterTheLoss(row, presses, [&] {
+        presses.Press(prMouse, closeFirst ? QMessageBox::Close : QMessageBox::Retry);
         if (openAfter.constLast()) {
-            ok(closeFirst ? QMessageBox::Retry : QMessageBox::Ok);
+            presses.Press(prMouse, closeFirst ? QMessageBox::Retry : QMessageBox::Ok);
         }
         if (closeFirst && openAfter.constLast()) {
-            ok(QMessageBox::Ok);
+            presses.Press(prMouse, QMessageBox::Ok);
         }
-    };
-    // Once the window has the user: it is the active modal window only after its show event.
-    TestSupport::WhenShown<TfrmBaseDialog>(
-        [&](TfrmBaseDialog& dialog) { QTimer::singleShot(0, &dialog, [&work, shown = &dialog] { work(*shown); }); },
-        row.Window);
-    const int shownBefore = TMessageBox::ShownCount();
-    Trigger(row.Command);
+    });
     const QString seen = said.join(QStringLiteral(" / "));
-    QVERIFY2(!said.isEmpty() && (window == nullptr || !window->isVisible()), qPrintable(seen));
+    QVERIFY2(!said.isEmpty() && (presses.Window == nullptr || !presses.Window->isVisible()), qPrintable(seen));
     if (row.StoresAfterClose) {
         // OK closed the window; what it stores then meets the loss, said once as the command ends.
         QCOMPARE(said, QStringList {QStringLiteral("(nothing)")});
@@ -378,40 +379,41 @@ void TTestEditorsOverALostConnection::okHoweverPressedIsAnsweredBeforeAnythingIs
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
     };
     const QByteArray readerBefore = readerBytes();
-    QStringList said;
-    QList<bool> openAfter;
-    QPointer<QDialog> window;
-    const auto ok = [&](QMessageBox::StandardButton answer) {
-        const int shown = TMessageBox::ShownCount();
-        TMessageBox::SetNextAnswers({answer});
-        PressOK(*window, press);
-        said << (TMessageBox::ShownCount() == shown
-                     ? QStringLiteral("(nothing)")
-                     : QStringLiteral("%1 x%2").arg(TMessageBox::LastText()).arg(TMessageBox::ShownCount() - shown));
-        openAfter << (window != nullptr && window->isVisible());
-    };
-    const auto work = [&](TfrmBaseDialog& dialog) {
-        window = &dialog;
-        const auto closeLeft = qScopeGuard([&window] {
-            if (window != nullptr && window->isVisible()) {
-                window->reject();
-            }
-        });
-        row.Fill(dialog);
-        EndProgramSession();
-        ok(QMessageBox::Retry);
-        if (openAfter.constLast()) {
-            ok(QMessageBox::Ok);
+    TOKPresses presses;
+    PressAfterTheLoss(row, presses, [&] {
+        presses.Press(press, QMessageBox::Retry);
+        if (presses.OpenAfter.constLast()) {
+            presses.Press(press, QMessageBox::Ok);
         }
-    };
-    TestSupport::WhenShown<TfrmBaseDialog>(
-        [&](TfrmBaseDialog& dialog) { QTimer::singleShot(0, &dialog, [&work, shown = &dialog] { work(*shown); }); },
-        row.Window);
-    Trigger(row.Command);
+    });
+    const QStringList& said = presses.Said;
+    const QList<bool>& openAfter = presses.OpenAfter;
     QCOMPARE(said, (QStringList {EditorLossText + QStringLiteral(" x1"), EditorNotStoredText + QStringLiteral(" x1")}));
     QCOMPARE(openAfter, (QList<bool> {true, false}));
     QCOMPARE(SqlScalar(FDatabase->Db(), stored).toString(), before);
     QCOMPARE(readerBytes(), readerBefore);
+}
+
+void TTestEditorsOverALostConnection::PressAfterTheLoss(const TEditorCase& row,
+                                                        TOKPresses& presses,
+                                                        const std::function<void()>& pressOK)
+{
+    const auto work = [&](TfrmBaseDialog& dialog) {
+        presses.Window = &dialog;
+        const auto closeLeft = qScopeGuard([&presses] {
+            if (presses.Window != nullptr && presses.Window->isVisible()) {
+                presses.Window->reject();
+            }
+        });
+        row.Fill(dialog);
+        EndProgramSession();
+        pressOK();
+    };
+    // Once the window has the user: it is the active modal window only after its show event.
+    TestSupport::WhenShown<TfrmBaseDialog>(
+        [&](TfrmBaseDialog& dialog) { QTimer::singleShot(0, &dialog, [&work, shown = &dialog] { work(*shown); }); },
+        row.Window);
+    Trigger(row.Command);
 }
 
 // A window's button that meets the loss raises out of its slot, which the program's own application object says.
