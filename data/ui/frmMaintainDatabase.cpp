@@ -551,6 +551,7 @@ void TfrmMaintainDatabase::Restore()
     }
     // Every other session ends: asked about those connected now.
     if (!ConfirmOtherUsers()) {
+        StepCancelled(QStringLiteral("Restore cancelled"));
         return;
     }
     SetWorking(true);
