@@ -152,6 +152,7 @@ private slots:
     void theProblemsListGivesTheServersWordsAlone();
     void itOpensAgainAsTallAsItFirstOpened_data();
     void itOpensAgainAsTallAsItFirstOpened();
+
 private:
     // Connects the session to a fresh database of the dialect as ann (an administrator) or vic (an author who
     // may back up); on PostgreSQL the connection uses the log-in given, which may read and write every table.
