@@ -63,7 +63,7 @@ namespace
                 db, QStringLiteral("UPDATE exams SET status = status WHERE examno = ? AND version = -1"), {examNo})
             > 0;
         if (!held || !TOSCE::LocateRow(table, examNo) || !table.RefreshRecord()) {
-            throw EExamChanged(QStringLiteral("This %1 has been deleted by another user.").arg(label));
+            throw EExamChanged(ExamDeletedMessage(label));
         }
         TOSCE stored(&session, &table);
         stored.LoadFromFile();
@@ -74,6 +74,11 @@ namespace
         }
     }
 } // namespace
+
+QString ExamDeletedMessage(const QString& examLabel)
+{
+    return QStringLiteral("This %1 has been deleted by another user.").arg(examLabel);
+}
 
 bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName, const TOSCE* asRead)
 {

@@ -679,8 +679,7 @@ void TfrmExamChild::EditExam()
     });
     // The editor starts from the row as stored, not from the list's copy, which may be older than another user's save.
     if (!table->RefreshRecord()) {
-        TMessageBox::Warning(this,
-                             QStringLiteral("This %1 has been deleted by another user.").arg(SessionTerms().ExamLabel));
+        TMessageBox::Warning(this, ExamDeletedMessage(SessionTerms().ExamLabel));
         return;
     }
     TOSCE exam(&Globals(), table);

@@ -503,6 +503,18 @@ std::unique_ptr<TOSCEStation> TfrmStationChild::LoadCurrentStation() const
     return station;
 }
 
+bool TfrmStationChild::StationLockStillHeld(TLock& lock, TSqlTransaction& transaction)
+{
+    if (lock.StillHeld()) {
+        return true;
+    }
+    transaction.Rollback();
+    TMessageBox::Warning(this, lock.LostMessage());
+    // The list shows what is stored instead of the copy not saved.
+    fTable->RefreshRecord();
+    return false;
+}
+
 std::unique_ptr<TOSCEStation> TfrmStationChild::ReloadCurrentStation(const TLock& lock)
 {
     if (!fTable->RefreshRecord()) {
@@ -618,13 +630,7 @@ void TfrmStationChild::EditStationProperties()
     station->Header().fChanger = SessionUserName();
     QSqlDatabase db = fTable->Database();
     TSqlTransaction transaction(db);
-    // Remove Locks may have taken the lock away while the editor was open, and someone else may have changed the
-    // station under a lock of their own since: this copy must not go over theirs.
-    if (!lock.StillHeld()) {
-        transaction.Rollback();
-        TMessageBox::Warning(this, lock.LostMessage());
-        // The list shows what is stored instead of the copy not saved.
-        fTable->RefreshRecord();
+    if (!StationLockStillHeld(lock, transaction)) {
         return;
     }
     if (station->FindQuestion(fTable, station->Header().fNumber, station->Header().fVersion, station->fLanguage)) {

@@ -20,6 +20,7 @@ class TDatasetGridRow;
 class TDatasetTableModel;
 class TOSCE;
 class TLock;
+class TSqlTransaction;
 class TOSCEStation;
 class TdmOSCECandData;
 class TfrmOSCEMain;
@@ -101,6 +102,9 @@ private:
     // The current station's row read again as stored now (another user may have changed it since the list was read),
     // for an editor that holds its lock; when the row is gone, says so and gives none.
     std::unique_ptr<TOSCEStation> ReloadCurrentStation(const TLock& lock);
+    // Whether the station's lock is still this window's, inside the save's transaction; when Remove Locks took it,
+    // someone else may have changed the station since: the save is rolled back, the user told, the row read again.
+    bool StationLockStillHeld(TLock& lock, TSqlTransaction& transaction);
     // What the current station is locked by.
     QString CurrentLockObject() const;
     void TriggerIfEnabled(TActionId id);

@@ -151,12 +151,7 @@ void TfrmStationChild::OpenStationSheet(TPersonType person)
     station->fPrinting = fExam->fSheetDef != nullptr && fExam->fSheetDef->fPrePrinted;
     QSqlDatabase db = fTable->Database();
     TSqlTransaction transaction(db);
-    // Remove Locks may have taken the lock away while the layout was open, and someone else may have changed the
-    // station under a lock of their own since: this copy must not go over theirs.
-    if (!lock.StillHeld()) {
-        transaction.Rollback();
-        TMessageBox::Warning(this, lock.LostMessage());
-        fTable->RefreshRecord();
+    if (!StationLockStillHeld(lock, transaction)) {
         return;
     }
     if (station->FindQuestion(fTable, number, station->Header().fVersion, station->fLanguage)) {
