@@ -1,12 +1,10 @@
 #include "service/kvSplashAbout.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Rounding.h"
@@ -22,6 +20,8 @@
 namespace
 {
     constexpr int FadeDuration = 500;
+    // Between two steps of a fade.
+    constexpr int FadeStepInterval = 10;
 
     QPointer<TkvSplashAbout> OpenSplash;
 
@@ -86,6 +86,8 @@ TkvSplashAbout::TkvSplashAbout(QWidget* parent, int flags, const TContent& conte
     FUi->Image->setMouseTracking(true);
     FUi->Image->installEventFilter(this);
     connect(FUi->btnComponents, &QPushButton::clicked, this, &TkvSplashAbout::btnComponentsClick);
+    FFadeTimer.setInterval(FadeStepInterval);
+    connect(&FFadeTimer, &QTimer::timeout, this, &TkvSplashAbout::FadeStep);
 
     FUi->lblSplashCopyright->setText(content.Copyright);
     FUi->lblVersion->setText(content.Version);
@@ -156,18 +158,31 @@ void TkvSplashAbout::SetAlpha(int alpha)
 
 void TkvSplashAbout::Fade(int from, int to, int duration)
 {
-    const QPointer<TkvSplashAbout> self(this);
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const qint64 elapsed = std::min<qint64>(clock.elapsed(), duration);
-        const double share = duration > 0 ? static_cast<double>(elapsed) / duration : 1.0;
-        SetAlpha(static_cast<int>(RoundHalfEvenToInt(share * (to - from) + from)));
-        QCoreApplication::processEvents();
-        if (self.isNull() || elapsed >= duration) {
-            return;
-        }
-        QThread::msleep(10);
+    FFadeFrom = from;
+    FFadeTo = to;
+    FFadeDuration = duration;
+    FFadeClock.start();
+    FFadeTimer.start();
+    FadeStep();
+}
+
+bool TkvSplashAbout::IsFading() const
+{
+    return FFadeTimer.isActive();
+}
+
+void TkvSplashAbout::FadeStep()
+{
+    const qint64 elapsed = std::min<qint64>(FFadeClock.elapsed(), FFadeDuration);
+    const double share = FFadeDuration > 0 ? static_cast<double>(elapsed) / FFadeDuration : 1.0;
+    SetAlpha(static_cast<int>(RoundHalfEvenToInt(share * (FFadeTo - FFadeFrom) + FFadeFrom)));
+    if (elapsed < FFadeDuration) {
+        return;
+    }
+    FFadeTimer.stop();
+    FFadingIn = false;
+    if (FClosing) {
+        close();
     }
 }
 
@@ -176,15 +191,11 @@ void TkvSplashAbout::FadeIn()
     if (FFadingIn || FClosing) {
         return;
     }
-    const QPointer<TkvSplashAbout> self(this);
     FFadingIn = true;
     SetAlpha(0);
     show();
     raise();
     Fade(0, 255, FadeDuration);
-    if (self) {
-        FFadingIn = false;
-    }
 }
 
 void TkvSplashAbout::FadeOut()
@@ -192,12 +203,10 @@ void TkvSplashAbout::FadeOut()
     if (FClosing) {
         return;
     }
-    const QPointer<TkvSplashAbout> self(this);
+    // A fade in still under way gives way to this one.
+    FFadingIn = false;
     FClosing = true;
     Fade(255, 0, FadeDuration);
-    if (self) {
-        close();
-    }
 }
 
 void TkvSplashAbout::SplashClick()
@@ -269,6 +278,8 @@ void TkvSplashAbout::mousePressEvent(QMouseEvent* event)
 
 void TkvSplashAbout::closeEvent(QCloseEvent* event)
 {
+    // Closed before a fade ended (at once, or by the host): the window is released and takes no more steps.
+    FFadeTimer.stop();
     if (OpenSplash == this) {
         OpenSplash = nullptr;
     }
