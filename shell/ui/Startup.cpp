@@ -319,8 +319,6 @@ int RunVantrel(const TStartupOptions& options)
         AwaitSplashClosed();
         return EConnectionAbandoned::ExitCode;
     }
-    StartupPrinter() = CheckDefaultPrinter();
-    hooks.RegisterPrinters(StartupPrinter());
 
     TDataModules modules;
     std::exception_ptr failure;
@@ -359,6 +357,10 @@ int RunVantrel(const TStartupOptions& options)
         AwaitSplashClosed();
         return EndStartup(failure);
     }
+    // Nothing before the main window prints, and the printer system is slow to ask (it loads its libraries and tries
+    // the print server): the log-on does not wait for it.
+    StartupPrinter() = CheckDefaultPrinter();
+    hooks.RegisterPrinters(StartupPrinter());
 
     TfrmOSCEMain mainWindow(&service);
     hooks.RegisterMainWindow(mainWindow);
