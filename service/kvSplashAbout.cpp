@@ -1,7 +1,9 @@
 #include "service/kvSplashAbout.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -76,12 +78,15 @@ TkvSplashAbout::TkvSplashAbout(QWidget* parent, int flags, const TContent& conte
     for (QLabel* label : {FUi->lblBetaInfo, FUi->lblSplashCopyright, FUi->lblVersion, FUi->lblModules, FUi->lblClose}) {
         SetTextColor(label, Qt::white);
     }
-    // White text on the picture needs a see-through button; a plain one would be white on white.
-    FUi->btnComponents->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background-color: rgba(255, 255, 255, 40);"
-                       " border: 1px solid rgba(255, 255, 255, 140); border-radius: 3px; }"
-                       "QPushButton:hover { background-color: rgba(255, 255, 255, 70); }"
-                       "QPushButton:pressed { background-color: rgba(0, 0, 0, 60); }"));
+    // White text on the picture needs a see-through button; a plain one would be white on white. Only a window that
+    // shows the button pays for the style sheet.
+    if ((flags & sfComponents) != 0) {
+        FUi->btnComponents->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; background-color: rgba(255, 255, 255, 40);"
+                           " border: 1px solid rgba(255, 255, 255, 140); border-radius: 3px; }"
+                           "QPushButton:hover { background-color: rgba(255, 255, 255, 70); }"
+                           "QPushButton:pressed { background-color: rgba(0, 0, 0, 60); }"));
+    }
     FHelper = new TkvSplashHelper(this);
     FUi->Image->setMouseTracking(true);
     FUi->Image->installEventFilter(this);
@@ -307,8 +312,14 @@ void TkvSplashAbout::LoadPicture()
 {
     const QString name = FContent.ImageResource.isEmpty() ? QStringLiteral("SplashImage") : FContent.ImageResource;
     QPixmap picture;
-    if (const std::optional<QByteArray> data = TkvResources::Instance().Data(name)) {
-        picture.loadFromData(*data, "PNG");
+    if (std::optional<QByteArray> data = TkvResources::Instance().Data(name)) {
+        // Read as the PNG it is: left to find the format, the reader would first load every image plug-in of the
+        // system (and the libraries they need) to ask each whether it reads PNG, which costs the start more than the
+        // picture itself.
+        QBuffer buffer(&*data);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        picture = QPixmap::fromImage(reader.read());
     }
     if (!picture.isNull()) {
         FUi->Image->setPixmap(picture);

@@ -108,7 +108,10 @@ void TestSplashWindow::flags()
     auto* close = splash->findChild<QLabel*>(QStringLiteral("lblClose"));
     QVERIFY(close);
     QCOMPARE(close->isVisible(), closeMark);
-    QCOMPARE(splash->findChild<QPushButton*>(QStringLiteral("btnComponents"))->isVisible(), button);
+    const auto* components = splash->findChild<QPushButton*>(QStringLiteral("btnComponents"));
+    QCOMPARE(components->isVisible(), button);
+    // The button shown is see-through on the picture, not white on white.
+    QCOMPARE(!components->styleSheet().isEmpty(), button);
 
     // A click on the close mark (or on the picture) closes the window only with flag 4.
     QTest::mouseClick(close, Qt::LeftButton);
