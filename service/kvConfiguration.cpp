@@ -1,7 +1,6 @@
 #include "service/kvConfiguration.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/base/Folders.h"
@@ -136,7 +135,11 @@ const QStringList& TkvConfiguration::ConfigLines()
         FLines.clear();
         FLinesLoaded = false;
         if (const std::optional<QByteArray> data = TkvResources::Instance().Data(QStringLiteral("Configuration"))) {
-            FLines = QString::fromUtf8(*data).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+            // Each of CR LF, LF and CR ends a line (a plain split: a regular expression costs the first splash more
+            // than the file it reads).
+            QString text = QString::fromUtf8(*data);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            FLines = text.split(QLatin1Char('\n'));
             FLinesLoaded = true;
         }
         FLinesGeneration = TkvResources::Instance().Generation();

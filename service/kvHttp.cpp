@@ -1,30 +1,33 @@
 #include "service/kvHttp.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QLibrary>
 #include <QUrl>
 
 #include "foundation/AnsiCodec.h"
+#include "service/kvHttpModule.h"
+#include "service/kvResources.h"
 
 namespace kvHttp
 {
     namespace
     {
-        constexpr int TransferTimeout = 5000;
         constexpr qsizetype ChunkSize = 1025;
 
-        // The system's proxy settings for this manager alone; the host's own network settings stay untouched.
-        class TSystemProxyFactory final : public QNetworkProxyFactory
+        // The network module, loaded on the first GET and kept; null (logged once) when it cannot be loaded.
+        kvHttpModule::TGet ModuleGet()
         {
-        public:
-            QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
-            {
-                return systemProxyForQuery(query);
-            }
-        };
+            static const kvHttpModule::TGet get = [] {
+                const QString name = QString::fromLatin1(kvHttpModule::FileName);
+                const QString path = TkvResources::Locate(name);
+                static QLibrary module(path.isEmpty() ? name : path);
+                auto* function = reinterpret_cast<kvHttpModule::TGet>(module.resolve(kvHttpModule::GetFunction));
+                if (function == nullptr) {
+                    qWarning("The update check cannot reach the network: %s", qPrintable(module.errorString()));
+                }
+                return function;
+            }();
+            return get;
+        }
     } // namespace
 
     bool HttpGetText(const QString& address, QString& text)
@@ -36,22 +39,14 @@ namespace kvHttp
             || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
             return false;
         }
-        QNetworkAccessManager manager;
-        manager.setProxyFactory(new TSystemProxyFactory);
-        QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tarnwick"));
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setTransferTimeout(TransferTimeout);
-
-        QNetworkReply* reply = manager.get(request); // the manager's, freed with it
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished()) {
-            loop.exec();
+        const kvHttpModule::TGet get = ModuleGet();
+        if (get == nullptr) {
+            return false;
         }
-        text = AnswerText(reply->readAll());
-        return reply->error() == QNetworkReply::NoError;
+        QByteArray answer;
+        const bool answered = get(address, answer);
+        text = AnswerText(answer);
+        return answered;
     }
 
     QString AnswerText(const QByteArray& bytes)

@@ -25,13 +25,15 @@ public:
     std::optional<QByteArray> Data(const QString& name);
     // Raised whenever another file is loaded, so that values taken from the old one are read afresh.
     int Generation();
+    // The named file beside this library, beside the program or in a folder of LD_LIBRARY_PATH, in that order (a
+    // name with a folder is taken as it is); empty when there is none.
+    static QString Locate(const QString& fileName);
 
 private:
     TkvResources() = default;
 
     bool LoadLocked(const QString& fileName);
     void UnloadLocked();
-    static QString Locate(const QString& fileName);
 
     QMutex FLock;
     QString FFile;

@@ -1,12 +1,12 @@
 #include "service/kvSplashAbout.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Rounding.h"
@@ -22,6 +22,8 @@
 namespace
 {
     constexpr int FadeDuration = 500;
+    // Between two steps of a fade.
+    constexpr int FadeStepInterval = 10;
 
     QPointer<TkvSplashAbout> OpenSplash;
 
@@ -76,16 +78,21 @@ TkvSplashAbout::TkvSplashAbout(QWidget* parent, int flags, const TContent& conte
     for (QLabel* label : {FUi->lblBetaInfo, FUi->lblSplashCopyright, FUi->lblVersion, FUi->lblModules, FUi->lblClose}) {
         SetTextColor(label, Qt::white);
     }
-    // White text on the picture needs a see-through button; a plain one would be white on white.
-    FUi->btnComponents->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background-color: rgba(255, 255, 255, 40);"
-                       " border: 1px solid rgba(255, 255, 255, 140); border-radius: 3px; }"
-                       "QPushButton:hover { background-color: rgba(255, 255, 255, 70); }"
-                       "QPushButton:pressed { background-color: rgba(0, 0, 0, 60); }"));
+    // White text on the picture needs a see-through button; a plain one would be white on white. Only a window that
+    // shows the button pays for the style sheet.
+    if ((flags & sfComponents) != 0) {
+        FUi->btnComponents->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; background-color: rgba(255, 255, 255, 40);"
+                           " border: 1px solid rgba(255, 255, 255, 140); border-radius: 3px; }"
+                           "QPushButton:hover { background-color: rgba(255, 255, 255, 70); }"
+                           "QPushButton:pressed { background-color: rgba(0, 0, 0, 60); }"));
+    }
     FHelper = new TkvSplashHelper(this);
     FUi->Image->setMouseTracking(true);
     FUi->Image->installEventFilter(this);
     connect(FUi->btnComponents, &QPushButton::clicked, this, &TkvSplashAbout::btnComponentsClick);
+    FFadeTimer.setInterval(FadeStepInterval);
+    connect(&FFadeTimer, &QTimer::timeout, this, &TkvSplashAbout::FadeStep);
 
     FUi->lblSplashCopyright->setText(content.Copyright);
     FUi->lblVersion->setText(content.Version);
@@ -156,18 +163,31 @@ void TkvSplashAbout::SetAlpha(int alpha)
 
 void TkvSplashAbout::Fade(int from, int to, int duration)
 {
-    const QPointer<TkvSplashAbout> self(this);
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const qint64 elapsed = std::min<qint64>(clock.elapsed(), duration);
-        const double share = duration > 0 ? static_cast<double>(elapsed) / duration : 1.0;
-        SetAlpha(static_cast<int>(RoundHalfEvenToInt(share * (to - from) + from)));
-        QCoreApplication::processEvents();
-        if (self.isNull() || elapsed >= duration) {
-            return;
-        }
-        QThread::msleep(10);
+    FFadeFrom = from;
+    FFadeTo = to;
+    FFadeDuration = duration;
+    FFadeClock.start();
+    FFadeTimer.start();
+    FadeStep();
+}
+
+bool TkvSplashAbout::IsFading() const
+{
+    return FFadeTimer.isActive();
+}
+
+void TkvSplashAbout::FadeStep()
+{
+    const qint64 elapsed = std::min<qint64>(FFadeClock.elapsed(), FFadeDuration);
+    const double share = FFadeDuration > 0 ? static_cast<double>(elapsed) / FFadeDuration : 1.0;
+    SetAlpha(static_cast<int>(RoundHalfEvenToInt(share * (FFadeTo - FFadeFrom) + FFadeFrom)));
+    if (elapsed < FFadeDuration) {
+        return;
+    }
+    FFadeTimer.stop();
+    FFadingIn = false;
+    if (FClosing) {
+        close();
     }
 }
 
@@ -176,15 +196,11 @@ void TkvSplashAbout::FadeIn()
     if (FFadingIn || FClosing) {
         return;
     }
-    const QPointer<TkvSplashAbout> self(this);
     FFadingIn = true;
     SetAlpha(0);
     show();
     raise();
     Fade(0, 255, FadeDuration);
-    if (self) {
-        FFadingIn = false;
-    }
 }
 
 void TkvSplashAbout::FadeOut()
@@ -192,12 +208,10 @@ void TkvSplashAbout::FadeOut()
     if (FClosing) {
         return;
     }
-    const QPointer<TkvSplashAbout> self(this);
+    // A fade in still under way gives way to this one.
+    FFadingIn = false;
     FClosing = true;
     Fade(255, 0, FadeDuration);
-    if (self) {
-        close();
-    }
 }
 
 void TkvSplashAbout::SplashClick()
@@ -269,6 +283,8 @@ void TkvSplashAbout::mousePressEvent(QMouseEvent* event)
 
 void TkvSplashAbout::closeEvent(QCloseEvent* event)
 {
+    // Closed before a fade ended (at once, or by the host): the window is released and takes no more steps.
+    FFadeTimer.stop();
     if (OpenSplash == this) {
         OpenSplash = nullptr;
     }
@@ -296,8 +312,14 @@ void TkvSplashAbout::LoadPicture()
 {
     const QString name = FContent.ImageResource.isEmpty() ? QStringLiteral("SplashImage") : FContent.ImageResource;
     QPixmap picture;
-    if (const std::optional<QByteArray> data = TkvResources::Instance().Data(name)) {
-        picture.loadFromData(*data, "PNG");
+    if (std::optional<QByteArray> data = TkvResources::Instance().Data(name)) {
+        // Read as the PNG it is: left to find the format, the reader would first load every image plug-in of the
+        // system (and the libraries they need) to ask each whether it reads PNG, which costs the start more than the
+        // picture itself.
+        QBuffer buffer(&*data);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        picture = QPixmap::fromImage(reader.read());
     }
     if (!picture.isNull()) {
         FUi->Image->setPixmap(picture);

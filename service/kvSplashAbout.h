@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "service/CorbelinApi.h"
@@ -47,10 +49,12 @@ public:
     ~TkvSplashAbout() override;
 
     // Frees any open splash window and shows a new one over the host's window (0: none), fading in with
-    // sfFadeIn. Empty copyright and version lines take the host's "LegalCopyright" and "FileVersion"; a host without
-    // version data makes it fail (ETwError) before any window is made.
+    // sfFadeIn; returns once the window is visible, the fade going on in the host's event loop. Empty copyright and
+    // version lines take the host's "LegalCopyright" and "FileVersion"; a host without version data makes it fail
+    // (ETwError) before any window is made.
     static void ShowSplash(TkvWindowHandle parent, int flags, TContent content);
-    // Closes the open splash window, if any, fading out first with sfFadeIn.
+    // Closes the open splash window, if any; with sfFadeIn it starts the fade out and returns, and the window
+    // closes when the fade ends in the host's event loop.
     static void HideSplash(int flags);
     // The open splash window, or null.
     static TkvSplashAbout* Current();
@@ -58,10 +62,13 @@ public:
     int Flags() const;
     // Opacity 0 to 255.
     void SetAlpha(int alpha);
-    // Changes the opacity from one value to another over the duration, processing the host's events meanwhile.
+    // Starts changing the opacity from one value to another over the duration, in steps that the host's event loop
+    // runs; a fade under way is replaced. The first step is taken at once.
     void Fade(int from, int to, int duration);
+    // Whether a fade in or out is under way.
+    bool IsFading() const;
     void FadeIn();
-    // Fades out and closes.
+    // Fades out, then closes.
     void FadeOut();
     // A click on the picture, the credits or the close mark: closes the window with sfClickCloses.
     void SplashClick();
@@ -84,6 +91,7 @@ private:
     void PlaceLines();
     void PlaceButton();
     void CentreOnScreen();
+    void FadeStep();
 
     std::unique_ptr<Ui::TkvSplashAbout> FUi;
     int FFlags = 0;
@@ -92,4 +100,9 @@ private:
     TkvSplashHelper* FHelper = nullptr;
     bool FFadingIn = false;
     bool FClosing = false;
+    QTimer FFadeTimer;
+    QElapsedTimer FFadeClock;
+    int FFadeFrom = 0;
+    int FFadeTo = 0;
+    int FFadeDuration = 0;
 };

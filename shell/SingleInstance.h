@@ -1,14 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
 
-class QLockFile;
-
-// One copy of the program per user session. The running copy holds two lock files in the user's runtime folder,
-// "OSCE" and then "Vantrel", for as long as it lives; the older product held the first, so neither runs beside the
-// other. A lock whose process has died is taken over; a live one, however old, refuses.
+// One copy of the program per user session. The running copy holds an advisory lock on two files in the user's
+// runtime folder, "OSCE" and then "Vantrel", for as long as it lives; the older product held the first, so neither
+// runs beside the other. The system releases the locks with the process, however it ends, so a copy that died leaves
+// nothing that refuses the next one; a live one, however old, refuses. The files stay when the copy ends.
 class TSingleInstance final
 {
 public:
@@ -27,10 +24,11 @@ public:
     bool Acquire();
 
 private:
-    // True when the lock is held by another process or cannot be taken; a lock taken is kept in lock.
-    bool IsAlreadyRunning(const QString& name, std::unique_ptr<QLockFile>& lock) const;
+    // True when the lock is held by another process or cannot be taken; the descriptor of a lock taken is kept in
+    // lock.
+    bool IsAlreadyRunning(const QString& name, int& lock) const;
 
     QString FFolder;
-    std::unique_ptr<QLockFile> FOSCE;
-    std::unique_ptr<QLockFile> FVantrel;
+    int FOSCE = -1;
+    int FVantrel = -1;
 };

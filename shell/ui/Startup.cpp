@@ -3,8 +3,12 @@
 #include <optional>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
+#include <QWidget>
 
 #include "platform/base/TwError.h"
 #include "platform/crashreport/CrashReport.h"
@@ -222,6 +226,29 @@ namespace
         return installed;
     }
 
+    // The service library's splash fades out in the event loop after the call that hides it has returned. A start
+    // that ends before the main window runs the event loop until the window has gone, so that the fade is not cut
+    // off; a fade that does not end within two seconds is not waited for any longer.
+    void AwaitSplashClosed()
+    {
+        QPointer<QWidget> splash;
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (window->objectName() == QLatin1String("TkvSplashAbout") && window->isVisible()) {
+                splash = window;
+            }
+        }
+        // The events are processed here rather than in an event loop of its own, which would not run at all once
+        // the application has been told to quit.
+        QTimer wake;
+        wake.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        while (splash && splash->isVisible() && clock.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
     // The error that ends the start-up. A refusal the program explains is shown as its message alone; anything else
     // is unexpected and goes to the crash report, and the user is told where it is.
     int EndStartup(std::exception_ptr error)
@@ -289,10 +316,9 @@ int RunVantrel(const TStartupOptions& options)
     // A legacy Paradox database configured on this machine (or Ctrl held) is converted first.
     if (!CheckDatabaseAtStartup(Globals(), SessionInteraction())) {
         service.HideSplashAbout(TServiceLibrary::HideFadeOut);
+        AwaitSplashClosed();
         return EConnectionAbandoned::ExitCode;
     }
-    StartupPrinter() = CheckDefaultPrinter();
-    hooks.RegisterPrinters(StartupPrinter());
 
     TDataModules modules;
     std::exception_ptr failure;
@@ -302,6 +328,7 @@ int RunVantrel(const TStartupOptions& options)
         }
         if (const std::optional<int> exitCode = session.ConnectAtStartup()) {
             service.HideSplashAbout(TServiceLibrary::HideFadeOut);
+            AwaitSplashClosed();
             return *exitCode;
         }
         modules.BNData.SetDatasets(dtMSDE);
@@ -313,10 +340,12 @@ int RunVantrel(const TStartupOptions& options)
     } catch (...) {
         failure = std::current_exception();
     }
+    // The log-on shows while the splash fades out.
     service.HideSplashAbout(TServiceLibrary::HideFadeOut);
     // The first failure is the one to report: a log-on that fails or is cancelled after it changes nothing.
     try {
         if (!session.LoginUser(true) && !failure) {
+            AwaitSplashClosed();
             return 0;
         }
     } catch (...) {
@@ -325,8 +354,13 @@ int RunVantrel(const TStartupOptions& options)
         }
     }
     if (failure) {
+        AwaitSplashClosed();
         return EndStartup(failure);
     }
+    // Nothing before the main window prints, and the printer system is slow to ask (it loads its libraries and tries
+    // the print server): the log-on does not wait for it.
+    StartupPrinter() = CheckDefaultPrinter();
+    hooks.RegisterPrinters(StartupPrinter());
 
     TfrmOSCEMain mainWindow(&service);
     hooks.RegisterMainWindow(mainWindow);

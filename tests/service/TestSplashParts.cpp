@@ -2,20 +2,40 @@
 #include <QtTest>
 
 #include "service/ScrollingLabel.h"
+#include "service/kvConfiguration.h"
+#include "service/kvResources.h"
 #include "service/kvSplashAbout.h"
 #include "service/kvSplashHelper.h"
+#include "tests/service/ResourceFile.h"
 #include "tests/support/QtTestMain.h"
 
-// The parts of the splash window behind its exports: the scrolling credits and the hidden mouse sequence.
+// The parts of the splash window behind its exports: the places read from the configuration, the scrolling credits
+// and the hidden mouse sequence.
 class TestSplashParts final : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void configurationLinesEndInAnyOfTheThreeWays();
     void creditsReenterFromTheBottom();
     void zeroDelayStopsScrollingAtTheTop();
     void crossingsBetweenTheHalvesRevealTheHiddenText();
 };
+
+void TestSplashParts::configurationLinesEndInAnyOfTheThreeWays()
+{
+    TResourceFile resources;
+    QVERIFY(resources.Build(
+        {{QStringLiteral("Configuration"),
+          "SplashLineSpacing=20\r\nSplashBetaTop=30\rSplashBetaLeft=$28\nSplashButtonText=Parts\r\n"}}));
+    QVERIFY(TkvResources::Instance().Load(resources.FileName()));
+    TkvConfiguration& config = TkvConfiguration::Instance();
+    QCOMPARE(config.ConfigInt(QStringLiteral("SplashLineSpacing"), 0), 20);
+    QCOMPARE(config.ConfigInt(QStringLiteral("SplashBetaTop"), 0), 30);
+    QCOMPARE(config.ConfigInt(QStringLiteral("SplashBetaLeft"), 0), 40);
+    QCOMPARE(config.ConfigValue(QStringLiteral("SplashButtonText")), QStringLiteral("Parts"));
+    QCOMPARE(config.ConfigInt(QStringLiteral("SplashModulesTop"), -1), -1);
+}
 
 void TestSplashParts::creditsReenterFromTheBottom()
 {

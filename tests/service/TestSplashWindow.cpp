@@ -31,6 +31,8 @@ private slots:
     void showReplacesTheOpenWindowWithoutFading();
     void hideWithNoWindowOpenReturnsOne();
     void hideFadesOutAndForgetsTheWindow();
+    void hideCutsAFadeInShort();
+    void showFreesAWindowFadingOut();
     void linesShowTheHostsTexts();
     void creditsScrollWithMacrosReplaced();
     void componentsButtonCallsTheCallback();
@@ -106,7 +108,10 @@ void TestSplashWindow::flags()
     auto* close = splash->findChild<QLabel*>(QStringLiteral("lblClose"));
     QVERIFY(close);
     QCOMPARE(close->isVisible(), closeMark);
-    QCOMPARE(splash->findChild<QPushButton*>(QStringLiteral("btnComponents"))->isVisible(), button);
+    const auto* components = splash->findChild<QPushButton*>(QStringLiteral("btnComponents"));
+    QCOMPARE(components->isVisible(), button);
+    // The button shown is see-through on the picture, not white on white.
+    QCOMPARE(!components->styleSheet().isEmpty(), button);
 
     // A click on the close mark (or on the picture) closes the window only with flag 4.
     QTest::mouseClick(close, Qt::LeftButton);
@@ -139,17 +144,59 @@ void TestSplashWindow::hideWithNoWindowOpenReturnsOne()
 
 void TestSplashWindow::hideFadesOutAndForgetsTheWindow()
 {
+    // Shown at once, still see-through: the fade in goes on in the event loop.
     QCOMPARE(FLibrary->ShowSplashAbout(0, 1), 0);
     const QPointer<QWidget> splash = Splash();
     QVERIFY(splash);
-    QCOMPARE(splash->windowOpacity(), 1.0);
+    QVERIFY(splash->isVisible());
+    QVERIFY(splash->windowOpacity() < 1.0);
+    QTRY_COMPARE(splash->windowOpacity(), 1.0);
+
+    // The hide returns while the window fades out; it closes half a second later and is forgotten.
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(FLibrary->HideSplashAbout(1), 1);
-    QVERIFY(clock.elapsed() >= 450);
-    QVERIFY(splash.isNull() || !splash->isVisible());
+    QVERIFY(splash);
+    QVERIFY(splash->isVisible());
+    QTest::qWait(100);
+    const double fading = splash->windowOpacity();
+    QVERIFY(fading < 1.0);
+    // A second hide does not start the fade again.
     QCOMPARE(FLibrary->HideSplashAbout(1), 1);
+    QVERIFY(splash->windowOpacity() <= fading);
+    QTRY_VERIFY(splash.isNull() || !splash->isVisible());
+    QVERIFY(clock.elapsed() >= 450);
     QTRY_VERIFY(splash.isNull());
+    QVERIFY(SplashWindows().isEmpty());
+}
+
+void TestSplashWindow::hideCutsAFadeInShort()
+{
+    QCOMPARE(FLibrary->ShowSplashAbout(0, 1), 0);
+    const QPointer<QWidget> splash = Splash();
+    QVERIFY(splash);
+    QCOMPARE(FLibrary->HideSplashAbout(1), 1);
+    // The fade in does not go on to the end, nor keep the window once the fade out has closed it.
+    QTRY_VERIFY(splash.isNull());
+    QVERIFY(SplashWindows().isEmpty());
+    QCOMPARE(FLibrary->HideSplashAbout(1), 1);
+}
+
+void TestSplashWindow::showFreesAWindowFadingOut()
+{
+    QCOMPARE(FLibrary->ShowSplashAbout(0, 1), 0);
+    const QPointer<QWidget> first = Splash();
+    QVERIFY(first);
+    QCOMPARE(FLibrary->HideSplashAbout(1), 1);
+    QCOMPARE(FLibrary->ShowSplashAbout(0, 0), 0);
+    QVERIFY(first.isNull());
+    const QPointer<QWidget> second = Splash();
+    QVERIFY(second);
+    // The new window is not closed by the old one's fade.
+    QTest::qWait(700);
+    QVERIFY(second);
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->windowOpacity(), 1.0);
 }
 
 void TestSplashWindow::linesShowTheHostsTexts()

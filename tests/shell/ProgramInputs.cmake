@@ -17,7 +17,8 @@ execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t commands program
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "ninja could not list the commands of the target program: ${errors}")
 endif()
-foreach(needed "-o shell/vantrel " "/service/libcorbelin.so" "/service/CorbelinResources.rcc"
+foreach(needed "-o shell/vantrel " "/service/libcorbelin.so" "/service/libcorbelinhttp.so"
+        "/service/CorbelinResources.rcc"
         "/shell/Vantrel User Guide.pdf")
     string(FIND "${commands}" "${needed}" at)
     if(at LESS 0)

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -64,11 +66,22 @@ namespace
         QString Error;
         int LogOns = 0;
         QStringList CallsBeforeLogOn;
+        // Whether the service library's splash was still on the screen when the log-on came.
+        bool SplashAtLogOn = false;
+
+        static bool SplashVisible()
+        {
+            const QList<QWidget*> windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+                return window->objectName() == QLatin1String("TkvSplashAbout") && window->isVisible();
+            });
+        }
 
         bool LogOn(TUser& user, TtwDataset& userTable, bool) override
         {
             ++LogOns;
             CallsBeforeLogOn = FRecorder.Take();
+            SplashAtLogOn = SplashVisible();
             if (!Error.isEmpty()) {
                 throw ETwError(Error);
             }
@@ -640,6 +653,23 @@ private slots:
         QCOMPARE(fixture.Session.CallsBeforeLogOn, SplashShownAndHidden);
         QVERIFY(fixture.CallsWhileRunning.isEmpty());
         QCOMPARE(fixture.Recorder.Take(), QStringList());
+    }
+
+    // With the real service library: the log-on does not wait for the splash's fade out, but a start that ends there
+    // does, so that the fade is not cut off.
+    void TheLogOnShowsWhileTheSplashFadesOutAndACancelWaitsForItsEnd()
+    {
+        TFixture fixture;
+        fixture.Options.ServiceLibrary = QStringLiteral(CORBELIN_LIBRARY);
+        fixture.Session.Accept = false;
+        const QString version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("4.2.1.7"));
+        const auto restoreVersion = qScopeGuard([&] { QCoreApplication::setApplicationVersion(version); });
+        QCOMPARE(RunVantrel(fixture.Options), 0);
+        QCOMPARE(fixture.Session.LogOns, 1);
+        QVERIFY(fixture.Session.SplashAtLogOn);
+        QVERIFY(!TScriptedSession::SplashVisible());
+        QVERIFY(fixture.CallsWhileRunning.isEmpty());
     }
 
     void AnErrorWhileLoadingEndsThroughTheCrashReportAfterTheLogOn()
