@@ -314,11 +314,17 @@ QString LoadSQLResource(const ISqlDialect& dialect, const QString& name)
 
 QStringList SQLResourceNames(const ISqlDialect& dialect)
 {
+    // The folders are listed without a name filter: a wildcard is compiled into a regular expression on every
+    // call, which costs the schema check at each connection more than listing the folders does.
+    const QLatin1StringView suffix(".sql");
     QStringList names;
     for (const QString& folder : SQLResourceFolders(dialect)) {
-        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.sql")}, QDir::Files)) {
-            if (!names.contains(file.completeBaseName())) {
-                names.append(file.completeBaseName());
+        for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+            if (file.size() > suffix.size() && file.endsWith(suffix)) {
+                const QString name = file.first(file.size() - suffix.size());
+                if (!names.contains(name)) {
+                    names.append(name);
+                }
             }
         }
     }
