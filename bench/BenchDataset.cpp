@@ -273,8 +273,10 @@ namespace
         return result;
     }
 
-    constexpr const char* PlainWalkSql = "SELECT * FROM candresps WHERE examno = ? ORDER BY id";
-    constexpr const char* PlainWalkPostgresSql = "SELECT * FROM candresps WHERE examno = $1 ORDER BY id";
+    // The statement the dataset's walk sends, word for word: a table opened without a filter reads every row in the
+    // order of its key. Another statement (a filter the program does not send, a parameter it does not bind) would
+    // time other work on the server.
+    constexpr const char* PlainWalkSql = "SELECT * FROM \"candresps\" ORDER BY \"id\"";
 
     // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
     // the database's own interface (sqlite3, libpq) with a connection of its own opened before, each value kept in
@@ -308,11 +310,10 @@ namespace
             TPooledRows kept;
             if (sqlite != nullptr) {
                 sqlite3_stmt* statement = PreparePlainSqlite(sqlite, PlainWalkSql);
-                sqlite3_bind_int(statement, 1, 1);
                 kept = KeepSqliteRows(statement, 0, noExtra);
                 sqlite3_finalize(statement);
             } else {
-                SendPlainPostgres(postgres, PlainWalkPostgresSql, "1");
+                SendPlainPostgres(postgres, PlainWalkSql, nullptr);
                 kept = KeepPostgresRows(postgres, 0, noExtra);
             }
             heldMegabytes = HeapMegabytes() - heapBefore;

@@ -66,8 +66,8 @@ TPooledRows KeepSqliteRows(sqlite3_stmt* statement, std::size_t extraColumns, TA
     return rows;
 }
 
-// Sends a query of one text parameter and asks for its rows one at a time (single-row mode), its results as text,
-// as the program's driver asks for them.
+// Sends a query, of one text parameter or none (a null parameter), and asks for its rows one at a time (single-row
+// mode), its results as text, as the program's driver asks for them.
 void SendPlainPostgres(PGconn* connection, const char* sql, const char* parameter);
 
 // Every row of the query sent, integer and floating-point columns kept as numbers, every other value as its text,
