@@ -20,7 +20,6 @@
 #include "data/twTable.h"
 #include "DialectBench.h"
 #include "DialectDatabases.h"
-#include "PlainPostgres.h"
 #include "PlainRows.h"
 #include "PooledRows.h"
 #include "RunTimes.h"
@@ -279,10 +278,11 @@ namespace
     constexpr const char* PlainWalkSql = "SELECT * FROM \"candresps\" ORDER BY \"id\"";
 
     // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
-    // the database's own interface (sqlite3, libpq) with a connection of its own opened before, each value kept in
-    // pooled blocks (PlainRows.h), then the walk over what it kept. The floors through QSqlQuery above pay for the
-    // driver's QVariant of every value, which the dataset spares by reading SQLite's statement, and the PostgreSQL
-    // driver's results, straight.
+    // the database's own interface, sending the dataset's statement (sqlite3 on a connection of its own opened before
+    // as the program's reader opens one; libpq on the driver's connection, where the dataset reads, a row at a time),
+    // each value kept in pooled blocks (PlainRows.h), then the walk over what it kept. The floors through QSqlQuery
+    // above pay for the driver's QVariant of every value, which the dataset spares by reading SQLite's statement, and
+    // the PostgreSQL driver's results, straight.
     void PlainKeepRowsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         TestSupport::TTestDatabase* database = Databases.Get(state, kind);
@@ -298,10 +298,7 @@ namespace
         if (kind == TSqlDialectKind::skSQLite) {
             sqlite = OpenPlainSqlite(db.databaseName().toUtf8().constData());
         } else {
-            postgres = ConnectPostgresBeside(db);
-            if (PQstatus(postgres) != CONNECTION_OK) {
-                PlainRowsFailed(PQerrorMessage(postgres));
-            }
+            postgres = PlainPostgresConnection(db);
         }
         const auto noExtra = [](TPooledRows&, std::uint64_t*) {};
         double heldMegabytes = 0;
@@ -321,7 +318,6 @@ namespace
         });
         state.counters["held_mb"] = heldMegabytes;
         sqlite3_close(sqlite);
-        PQfinish(postgres);
     }
 
     // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction. With

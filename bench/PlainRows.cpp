@@ -6,6 +6,9 @@
 #include <unicode/ucol.h>
 
 #include <QCollator>
+#include <QSqlDatabase>
+
+#include "platform/sql/PostgresHandles.h"
 
 void PlainRowsFailed(const char* message)
 {
@@ -29,6 +32,15 @@ sqlite3_stmt* PreparePlainSqlite(sqlite3* db, const char* sql)
         PlainRowsFailed(sqlite3_errmsg(db));
     }
     return statement;
+}
+
+PGconn* PlainPostgresConnection(const QSqlDatabase& db)
+{
+    PGconn* connection = PostgresDriverHandle(db.driver());
+    if (connection == nullptr || PQtransactionStatus(connection) != PQTRANS_IDLE) {
+        PlainRowsFailed("The database's connection is not an idle PostgreSQL connection.");
+    }
+    return connection;
 }
 
 void SendPlainPostgres(PGconn* connection, const char* sql, const char* parameter)
