@@ -183,10 +183,10 @@ namespace
     }
 
     // The rows in the name order by a collator: rows without a name first, equal names in the order read.
-    std::vector<const std::uint64_t*> NameOrder(const TPooledRows& rows, std::size_t name, const QCollator& settings)
+    TPooledRows::TRowOrder NameOrder(const TPooledRows& rows, std::size_t name, const QCollator& settings)
     {
         const TPlainCollator collator(settings);
-        std::vector<const std::uint64_t*> order = rows.RowPointers();
+        TPooledRows::TRowOrder order = rows.RowPointers();
         std::stable_sort(order.begin(), order.end(), [&](const std::uint64_t* a, const std::uint64_t* b) {
             const bool aNull = rows.Kind(a, name) == TPooledRows::pkNull;
             const bool bNull = rows.Kind(b, name) == TPooledRows::pkNull;
@@ -198,7 +198,7 @@ namespace
         return order;
     }
 
-    std::vector<std::int64_t> IdsInOrder(const TPooledRows& rows, const std::vector<const std::uint64_t*>& order)
+    std::vector<std::int64_t> IdsInOrder(const TPooledRows& rows, const TPooledRows::TRowOrder& order)
     {
         std::vector<std::int64_t> ids;
         ids.reserve(order.size());
@@ -253,7 +253,7 @@ namespace
         } else {
             postgres = PlainPostgresConnection(db);
         }
-        const auto readInOrder = [&](TPooledRows& rows, std::vector<const std::uint64_t*>& order) {
+        const auto readInOrder = [&](TPooledRows& rows, TPooledRows::TRowOrder& order) {
             TPooledRows read;
             if (sqlite != nullptr) {
                 sqlite3_stmt* statement = PreparePlainSqlite(sqlite, ReadSql);
@@ -264,7 +264,7 @@ namespace
                 SendPlainPostgres(postgres, ReadPostgresSql, "1");
                 read = KeepPostgresRows(postgres, extraCount, afterRow);
             }
-            std::vector<const std::uint64_t*> readOrder = NameOrder(read, name, NameCollator());
+            TPooledRows::TRowOrder readOrder = NameOrder(read, name, NameCollator());
             rows = std::move(read);
             order = std::move(readOrder);
         };
@@ -272,7 +272,7 @@ namespace
         // before held until it ends, ICU's collation data and the server's session as the list's reads again find
         // them.
         TPooledRows rows;
-        std::vector<const std::uint64_t*> order;
+        TPooledRows::TRowOrder order;
         readInOrder(rows, order);
         const std::string timesName = TimesName("ReadAgainFloor", kind, calculated);
         TIterationTimes& times = IterationTimes(timesName);
