@@ -24,7 +24,6 @@
 #include "DialectBench.h"
 #include "DialectDatabases.h"
 #include "IterationTimes.h"
-#include "PlainPostgres.h"
 #include "PlainRows.h"
 #include "PooledRows.h"
 #include "ProcessMemory.h"
@@ -184,10 +183,10 @@ namespace
     }
 
     // The rows in the name order by a collator: rows without a name first, equal names in the order read.
-    std::vector<const std::uint64_t*> NameOrder(const TPooledRows& rows, std::size_t name, const QCollator& settings)
+    TPooledRows::TRowOrder NameOrder(const TPooledRows& rows, std::size_t name, const QCollator& settings)
     {
         const TPlainCollator collator(settings);
-        std::vector<const std::uint64_t*> order = rows.RowPointers();
+        TPooledRows::TRowOrder order = rows.RowPointers();
         std::stable_sort(order.begin(), order.end(), [&](const std::uint64_t* a, const std::uint64_t* b) {
             const bool aNull = rows.Kind(a, name) == TPooledRows::pkNull;
             const bool bNull = rows.Kind(b, name) == TPooledRows::pkNull;
@@ -199,7 +198,7 @@ namespace
         return order;
     }
 
-    std::vector<std::int64_t> IdsInOrder(const TPooledRows& rows, const std::vector<const std::uint64_t*>& order)
+    std::vector<std::int64_t> IdsInOrder(const TPooledRows& rows, const TPooledRows::TRowOrder& order)
     {
         std::vector<std::int64_t> ids;
         ids.reserve(order.size());
@@ -216,12 +215,17 @@ namespace
                                                        : QLocale(QLocale::Danish, QLocale::Denmark);
     }
 
-    // The floor: a plain program on the database's own interface (sqlite3 opened as the program's reader opens it,
-    // libpq a row at a time), with a connection of its own opened before, reading the rows the table reads in the
-    // order it reads them and keeping every column of every row in pooled blocks (PlainRows.h), with the extra
-    // fields' values taken from the row's text where the table shows them; then the row pointers put in the name
-    // order as the table puts them, with ICU's collator of the list's settings: rows without a name first, equal names
-    // in the order read. The rows read take the place of those kept only once they are all read, as the table's do.
+    // The statement the list sends for its rows, word for word.
+    constexpr const char* ReadSql = "SELECT * FROM \"cands\" WHERE \"examno\" = ? ORDER BY \"id\"";
+    constexpr const char* ReadPostgresSql = "SELECT * FROM \"cands\" WHERE \"examno\" = $1 ORDER BY \"id\"";
+
+    // The floor: a plain program on the database's own interface (sqlite3 on a connection of its own opened before as
+    // the program's reader opens one; libpq on the driver's connection, where the list reads, a row at a time),
+    // sending the list's statement and reading the rows the table reads in the order it reads them and keeping every
+    // column of every row in pooled blocks (PlainRows.h), with the extra fields' values taken from the row's text where
+    // the table shows them; then the row pointers put in the name order as the table puts them, with ICU's collator of
+    // the list's settings: rows without a name first, equal names in the order read. The rows read take the place of
+    // those kept only once they are all read, as the table's do.
     void ReadAgainFloor(benchmark::State& state, TSqlDialectKind kind, bool calculated)
     {
         TestSupport::TTestDatabase* database = Databases.Get(state, kind);
@@ -247,34 +251,33 @@ namespace
         if (kind == TSqlDialectKind::skSQLite) {
             sqlite = OpenPlainSqlite(db.databaseName().toUtf8().constData());
         } else {
-            postgres = ConnectPostgresBeside(db);
-            if (PQstatus(postgres) != CONNECTION_OK) {
-                PlainRowsFailed(PQerrorMessage(postgres));
-            }
+            postgres = PlainPostgresConnection(db);
         }
-        // ICU's collation data loaded before, as the list's opening has loaded it before its reads again.
-        TPlainCollator(NameCollator()).Compare("a", "b");
+        const auto readInOrder = [&](TPooledRows& rows, TPooledRows::TRowOrder& order) {
+            TPooledRows read;
+            if (sqlite != nullptr) {
+                sqlite3_stmt* statement = PreparePlainSqlite(sqlite, ReadSql);
+                sqlite3_bind_int(statement, 1, 1);
+                read = KeepSqliteRows(statement, extraCount, afterRow);
+                sqlite3_finalize(statement);
+            } else {
+                SendPlainPostgres(postgres, ReadPostgresSql, "1");
+                read = KeepPostgresRows(postgres, extraCount, afterRow);
+            }
+            TPooledRows::TRowOrder readOrder = NameOrder(read, name, NameCollator());
+            rows = std::move(read);
+            order = std::move(readOrder);
+        };
+        // The first read, untimed, as the list's opening is: what is timed is a read again, with the rows of the read
+        // before held until it ends, ICU's collation data and the server's session as the list's reads again find
+        // them.
+        TPooledRows rows;
+        TPooledRows::TRowOrder order;
+        readInOrder(rows, order);
         const std::string timesName = TimesName("ReadAgainFloor", kind, calculated);
         TIterationTimes& times = IterationTimes(timesName);
-        TPooledRows rows;
-        std::vector<const std::uint64_t*> order;
         for (auto _ : state) {
-            times.Time([&] {
-                TPooledRows read;
-                if (sqlite != nullptr) {
-                    sqlite3_stmt* statement =
-                        PreparePlainSqlite(sqlite, "SELECT * FROM cands WHERE examno = ? ORDER BY id");
-                    sqlite3_bind_int(statement, 1, 1);
-                    read = KeepSqliteRows(statement, extraCount, afterRow);
-                    sqlite3_finalize(statement);
-                } else {
-                    SendPlainPostgres(postgres, "SELECT * FROM cands WHERE examno = $1 ORDER BY id", "1");
-                    read = KeepPostgresRows(postgres, extraCount, afterRow);
-                }
-                std::vector<const std::uint64_t*> readOrder = NameOrder(read, name, NameCollator());
-                rows = std::move(read);
-                order = std::move(readOrder);
-            });
+            times.Time([&] { readInOrder(rows, order); });
             if (int(rows.Count()) != CandidateCount()) {
                 state.SkipWithError("the floor did not read every candidate");
             }
@@ -283,7 +286,6 @@ namespace
         orders.Ids = IdsInOrder(rows, order);
         orders.OtherLocaleIds = IdsInOrder(rows, NameOrder(rows, name, NameCollator(OtherLocale())));
         sqlite3_close(sqlite);
-        PQfinish(postgres);
         times.First->Report(state);
         state.SetItemsProcessed(state.iterations() * CandidateCount());
     }

@@ -20,7 +20,6 @@
 #include "data/twTable.h"
 #include "DialectBench.h"
 #include "DialectDatabases.h"
-#include "PlainPostgres.h"
 #include "PlainRows.h"
 #include "PooledRows.h"
 #include "RunTimes.h"
@@ -273,14 +272,17 @@ namespace
         return result;
     }
 
-    constexpr const char* PlainWalkSql = "SELECT * FROM candresps WHERE examno = ? ORDER BY id";
-    constexpr const char* PlainWalkPostgresSql = "SELECT * FROM candresps WHERE examno = $1 ORDER BY id";
+    // The statement the dataset's walk sends, word for word: a table opened without a filter reads every row in the
+    // order of its key. Another statement (a filter the program does not send, a parameter it does not bind) would
+    // time other work on the server.
+    constexpr const char* PlainWalkSql = "SELECT * FROM \"candresps\" ORDER BY \"id\"";
 
     // The floor the dataset's walk is held to: the plainest program that keeps every column of every row, written on
-    // the database's own interface (sqlite3, libpq) with a connection of its own opened before, each value kept in
-    // pooled blocks (PlainRows.h), then the walk over what it kept. The floors through QSqlQuery above pay for the
-    // driver's QVariant of every value, which the dataset spares by reading SQLite's statement, and the PostgreSQL
-    // driver's results, straight.
+    // the database's own interface, sending the dataset's statement (sqlite3 on a connection of its own opened before
+    // as the program's reader opens one; libpq on the driver's connection, where the dataset reads, a row at a time),
+    // each value kept in pooled blocks (PlainRows.h), then the walk over what it kept. The floors through QSqlQuery
+    // above pay for the driver's QVariant of every value, which the dataset spares by reading SQLite's statement, and
+    // the PostgreSQL driver's results, straight.
     void PlainKeepRowsFloor(benchmark::State& state, TSqlDialectKind kind)
     {
         TestSupport::TTestDatabase* database = Databases.Get(state, kind);
@@ -296,10 +298,7 @@ namespace
         if (kind == TSqlDialectKind::skSQLite) {
             sqlite = OpenPlainSqlite(db.databaseName().toUtf8().constData());
         } else {
-            postgres = ConnectPostgresBeside(db);
-            if (PQstatus(postgres) != CONNECTION_OK) {
-                PlainRowsFailed(PQerrorMessage(postgres));
-            }
+            postgres = PlainPostgresConnection(db);
         }
         const auto noExtra = [](TPooledRows&, std::uint64_t*) {};
         double heldMegabytes = 0;
@@ -308,11 +307,10 @@ namespace
             TPooledRows kept;
             if (sqlite != nullptr) {
                 sqlite3_stmt* statement = PreparePlainSqlite(sqlite, PlainWalkSql);
-                sqlite3_bind_int(statement, 1, 1);
                 kept = KeepSqliteRows(statement, 0, noExtra);
                 sqlite3_finalize(statement);
             } else {
-                SendPlainPostgres(postgres, PlainWalkPostgresSql, "1");
+                SendPlainPostgres(postgres, PlainWalkSql, nullptr);
                 kept = KeepPostgresRows(postgres, 0, noExtra);
             }
             heldMegabytes = HeapMegabytes() - heapBefore;
@@ -320,7 +318,6 @@ namespace
         });
         state.counters["held_mb"] = heldMegabytes;
         sqlite3_close(sqlite);
-        PQfinish(postgres);
     }
 
     // The floor of the posts: one prepared UPDATE of the same two columns by id, in one transaction. With

@@ -6,6 +6,9 @@
 #include <unicode/ucol.h>
 
 #include <QCollator>
+#include <QSqlDatabase>
+
+#include "platform/sql/PostgresHandles.h"
 
 void PlainRowsFailed(const char* message)
 {
@@ -31,10 +34,23 @@ sqlite3_stmt* PreparePlainSqlite(sqlite3* db, const char* sql)
     return statement;
 }
 
+PGconn* PlainPostgresConnection(const QSqlDatabase& db)
+{
+    PGconn* connection = PostgresDriverHandle(db.driver());
+    if (connection == nullptr || PQtransactionStatus(connection) != PQTRANS_IDLE) {
+        PlainRowsFailed("The database's connection is not an idle PostgreSQL connection.");
+    }
+    return connection;
+}
+
 void SendPlainPostgres(PGconn* connection, const char* sql, const char* parameter)
 {
-    if (PQsendQueryParams(connection, sql, 1, nullptr, &parameter, nullptr, nullptr, 0) == 0
-        || PQsetSingleRowMode(connection) == 0) {
+    // A statement without values goes as one simple query, as the driver sends it; with a value, as a statement of
+    // its own with the value bound.
+    const int sent = parameter == nullptr
+                         ? PQsendQuery(connection, sql)
+                         : PQsendQueryParams(connection, sql, 1, nullptr, &parameter, nullptr, nullptr, 0);
+    if (sent == 0 || PQsetSingleRowMode(connection) == 0) {
         PlainRowsFailed(PQerrorMessage(connection));
     }
 }

@@ -11,6 +11,7 @@
 #include "PooledRows.h"
 
 class QCollator;
+class QSqlDatabase;
 struct UCollator;
 
 // The floors' plain programs on the databases' own interfaces: what they open, how they read every value of a long
@@ -66,8 +67,13 @@ TPooledRows KeepSqliteRows(sqlite3_stmt* statement, std::size_t extraColumns, TA
     return rows;
 }
 
-// Sends a query of one text parameter and asks for its rows one at a time (single-row mode), its results as text,
-// as the program's driver asks for them.
+// The Qt driver's own libpq connection of a PostgreSQL database, idle: the connection the program's datasets read
+// their rows on, so that a floor reading on it asks the same server session, with the same settings, for the same
+// rows. It stays the driver's: the floor leaves it idle again and never finishes it.
+PGconn* PlainPostgresConnection(const QSqlDatabase& db);
+
+// Sends a query, of one text parameter or none (a null parameter), and asks for its rows one at a time (single-row
+// mode), its results as text, as the program's driver asks for them.
 void SendPlainPostgres(PGconn* connection, const char* sql, const char* parameter);
 
 // Every row of the query sent, integer and floating-point columns kept as numbers, every other value as its text,

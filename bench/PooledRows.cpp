@@ -1,21 +1,7 @@
 #include "PooledRows.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <utility>
-
-namespace
-{
-    char* NewPooledBlock(std::size_t bytes)
-    {
-        void* block = std::malloc(bytes);
-        if (block == nullptr) {
-            throw std::bad_alloc();
-        }
-        return static_cast<char*>(block);
-    }
-} // namespace
 
 TPooledRows::TPooledRows(std::size_t width)
     : FWidth(width)
@@ -56,10 +42,10 @@ TPooledRows& TPooledRows::operator=(TPooledRows&& other) noexcept
 void TPooledRows::Free()
 {
     for (const TBlock& block : FRowBlocks) {
-        std::free(block.Data);
+        FreeMapped(block.Data, block.Bytes);
     }
     for (const TBlock& block : FTextBlocks) {
-        std::free(block.Data);
+        FreeMapped(block.Data, block.Bytes);
     }
     FRowBlocks.clear();
     FTextBlocks.clear();
@@ -72,7 +58,8 @@ char* TPooledRows::NewBlock(std::vector<TBlock>& blocks, std::size_t bytes)
 {
     const std::size_t size =
         std::max(bytes, blocks.empty() ? FirstBlockBytes : std::min(blocks.back().Bytes * 2, LargestBlockBytes));
-    blocks.push_back({NewPooledBlock(size), size});
+    blocks.reserve(blocks.size() + 1); // so that the block, once allocated, is sure to be kept
+    blocks.push_back({static_cast<char*>(AllocateMapped(size)), size});
     return blocks.back().Data;
 }
 
@@ -100,9 +87,9 @@ void TPooledRows::SetText(std::uint64_t* cells, std::size_t column, const char* 
     Kinds(cells)[column] = pkText;
 }
 
-std::vector<const std::uint64_t*> TPooledRows::RowPointers() const
+TPooledRows::TRowOrder TPooledRows::RowPointers() const
 {
-    std::vector<const std::uint64_t*> rows;
+    TRowOrder rows;
     rows.reserve(FCount);
     ForEachRow([&rows](const std::uint64_t* cells) { rows.push_back(cells); });
     return rows;

@@ -6,10 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/MappedMemory.h"
+
 // Rows as a plain program keeps a long result it reads: each value one 8-byte cell and a one-byte kind, a row's cells
 // then its kinds side by side in blocks, and each text's bytes after their length in blocks of their own. The blocks
 // start small and double up to 1 MB, so that a few rows take little and many rows few blocks. Nothing is allocated
-// per value or per row, nothing is copied as the rows grow, and the rows go in a few frees.
+// per value or per row, nothing is copied as the rows grow, and the rows go in a few frees. A large block is a mapping
+// of its own with its pages mapped in one call as it is made (MappedMemory.h), as the program's rows are: a block made
+// is filled at once, and a fault for every page as it is first written costs more than the rows' reading.
 class TPooledRows final
 {
 public:
@@ -98,8 +102,12 @@ public:
         return {stored + sizeof length, length};
     }
 
+    // The rows in an order, as pointers to their cells; once large, a mapping of its own as the program's order of
+    // rows is.
+    using TRowOrder = std::vector<const std::uint64_t*, TMappedAllocator<const std::uint64_t*>>;
+
     // Every row's cells in the order they were added, for a program that orders the rows by moving pointers.
-    std::vector<const std::uint64_t*> RowPointers() const;
+    TRowOrder RowPointers() const;
 
     template <typename TVisit> void ForEachRow(TVisit visit) const
     {

@@ -94,12 +94,14 @@ namespace
                             std::uint64_t* cells,
                             int slot)
     {
-        if (PQgetisnull(result, 0, column)) {
+        // A NULL has no bytes, and neither has an empty text, but every other value has some: only a value without
+        // bytes is asked whether it is NULL, which spares a call into libpq for nearly every value of a long read.
+        const std::size_t length = std::size_t(PQgetlength(result, 0, column));
+        if (length == 0 && PQgetisnull(result, 0, column)) {
             rows.SetNull(cells, slot, MetaTypeOf(kind));
             return;
         }
         const char* text = PQgetvalue(result, 0, column);
-        const std::size_t length = std::size_t(PQgetlength(result, 0, column));
         switch (kind) {
         case pvInt: {
             // The server writes an int2 or int4 as plain decimal digits, which from_chars reads as atoi does, at a
