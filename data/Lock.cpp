@@ -44,6 +44,11 @@ QString SLockWayOn()
                           "Maintenance.");
 }
 
+QString RowDeletedMessage(const QString& label)
+{
+    return QStringLiteral("This %1 has been deleted by another user.").arg(label);
+}
+
 QString NewLockKey()
 {
     static std::atomic<quint64> takings {0};
@@ -212,7 +217,7 @@ QString TLock::LostMessage() const
 
 QString TLock::DeletedMessage() const
 {
-    return QStringLiteral("This %1 has been deleted by another user.").arg(FLabel);
+    return RowDeletedMessage(FLabel);
 }
 
 bool TLock::Valid() const

@@ -69,7 +69,7 @@ public:
     // What an editor says when its lock went while it was open (StillHeld false): "Your lock on this <label> was
     // removed while you were editing it, so your changes have not been saved." and the way on.
     QString LostMessage() const;
-    // What an editor says when the row it was to edit is gone: "This <label> has been deleted by another user."
+    // What an editor says when the row it was to edit is gone (RowDeletedMessage of its label).
     QString DeletedMessage() const;
 
     bool Valid() const;
@@ -112,3 +112,6 @@ QString SLockedBy();
 // What whoever meets a lock can do, its holder too: "If nobody has it open, an administrator can remove the lock
 // with Remove Locks in Database Maintenance."
 QString SLockWayOn();
+// What is said of a row another user deleted while it was being opened or edited: "This <label> has been deleted by
+// another user."
+QString RowDeletedMessage(const QString& label);

@@ -8,6 +8,7 @@
 #include "platform/sql/SqlScript.h"
 #include "platform/sql/SqlTransaction.h"
 #include "data/DatasetRoutines.h"
+#include "data/Lock.h"
 #include "data/SqlUtilities.h"
 #include "data/twDataset.h"
 #include "model/Globals.h"
@@ -63,7 +64,7 @@ namespace
                 db, QStringLiteral("UPDATE exams SET status = status WHERE examno = ? AND version = -1"), {examNo})
             > 0;
         if (!held || !TOSCE::LocateRow(table, examNo) || !table.RefreshRecord()) {
-            throw EExamChanged(ExamDeletedMessage(label));
+            throw EExamChanged(RowDeletedMessage(label));
         }
         TOSCE stored(&session, &table);
         stored.LoadFromFile();
@@ -74,11 +75,6 @@ namespace
         }
     }
 } // namespace
-
-QString ExamDeletedMessage(const QString& examLabel)
-{
-    return QStringLiteral("This %1 has been deleted by another user.").arg(examLabel);
-}
 
 bool SaveEditedExam(TOSCE& exam, int oldExamNo, const QString& userName, const TOSCE* asRead)
 {

@@ -23,9 +23,6 @@ public:
     using ERefusal::ERefusal;
 };
 
-// What is said of an examination another user deleted while it was being opened or edited.
-QString ExamDeletedMessage(const QString& examLabel);
-
 // Saves an edited examination into the row of its old number (inserted when that row is gone). When both numbers
 // are above 0 and differ, the examination's rows in audit, osce, osceit, osceresp, cands, candresps and examiners
 // and its settings root follow it to the new number in the same transaction. The change date becomes today and the

@@ -14,6 +14,7 @@
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "data/DatasetTableModel.h"
+#include "data/Lock.h"
 #include "data/User.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
@@ -679,7 +680,7 @@ void TfrmExamChild::EditExam()
     });
     // The editor starts from the row as stored, not from the list's copy, which may be older than another user's save.
     if (!table->RefreshRecord()) {
-        TMessageBox::Warning(this, ExamDeletedMessage(SessionTerms().ExamLabel));
+        TMessageBox::Warning(this, RowDeletedMessage(SessionTerms().ExamLabel));
         return;
     }
     TOSCE exam(&Globals(), table);
