@@ -14,6 +14,7 @@
 #include "data/FieldValue.h"
 #include "model/ExtraFields.h"
 #include "model/MainWindowPort.h"
+#include "reporting/PackedMarkRows.h"
 #include "reporting/ReportInteraction.h"
 #include "reporting/ScoreInput.h"
 
@@ -73,18 +74,27 @@ namespace
         }
     }
 
-    void TextAt(const TSqlRowStream& rows, int column, QString& text)
+    // A text value's UTF-8 bytes, valid until the next row: the row's own where the stream gives them, else written
+    // into the spare.
+    QByteArrayView TextBytesAt(const TSqlRowStream& rows, int column, QByteArray& spare)
     {
+        QByteArrayView bytes;
         switch (rows.Kind(column)) {
         case TSqlRowStream::vkText:
-            rows.TextInto(column, text);
-            break;
+            if (rows.TextBytes(column, bytes)) {
+                return bytes;
+            }
+            {
+                QString text;
+                rows.TextInto(column, text);
+                spare = text.toUtf8();
+            }
+            return spare;
         case TSqlRowStream::vkNull:
-            text.clear();
-            break;
+            return {};
         default:
-            text = FieldValueAsString(rows.Value(column));
-            break;
+            spare = FieldValueAsString(rows.Value(column)).toUtf8();
+            return spare;
         }
     }
 
@@ -94,25 +104,19 @@ namespace
     // statement, so that both read the same rows.
     int ExaminationRowCount(QSqlDatabase& db, int examNo)
     {
-        return static_cast<int>(FieldValueAsLargeInt(SqlScalar(
-            db,
-            QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM candresps WHERE examno < ?) "
-                           "OR EXISTS (SELECT 1 FROM candresps WHERE examno > ?) "
-                           "THEN (SELECT COUNT(*) FROM candresps WHERE examno = ?) "
-                           "ELSE (SELECT COUNT(*) FROM candresps) END"),
-            {examNo, examNo, examNo})));
+        return static_cast<int>(FieldValueAsLargeInt(
+            SqlScalar(db,
+                      QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM candresps WHERE examno < ?) "
+                                     "OR EXISTS (SELECT 1 FROM candresps WHERE examno > ?) "
+                                     "THEN (SELECT COUNT(*) FROM candresps WHERE examno = ?) "
+                                     "ELSE (SELECT COUNT(*) FROM candresps) END"),
+                      {examNo, examNo, examNo})));
     }
 
-    // A row as read, before its extra fields' text is taken apart.
-    struct TMarkRow
-    {
-        TScoreMark Mark;
-        QString ExtraText;
-    };
-
-    // Rows handed from the reading thread to the calculation at a time: enough that the hand-over costs little,
-    // few enough that the calculation starts at once.
-    constexpr std::size_t ReadAheadRows = 2048;
+    // Rows packed at a time: enough that the two threads seldom wait for each other (waking a thread that waits costs
+    // far more than a row), few enough that the calculation starts at once and that the blocks in flight stay in the
+    // cores' caches.
+    constexpr std::size_t PackedRows = 8192;
 
     bool GradeAt(const TSqlRowStream& rows, int column)
     {
@@ -161,39 +165,44 @@ void ReadScoreMarks(int examNo,
     // The bar moves every hundredth of the rows.
     const int step = std::max(1, count / 100);
 
-    // Each mark is filled again for every row it carries: its texts keep their buffers unless the calculation kept a
-    // copy. The extra fields' values change with the sheet, not with the row, and are taken apart only when their
-    // text does.
-    const auto readRow = [&rows, withExtraFields](TMarkRow& row) {
-        if (!rows.Next()) {
-            return false;
+    // The rows are packed a block at a time and taken from the block into one mark, filled again for every row: its
+    // texts keep their buffers unless the calculation kept a copy. The extra fields' values change with the sheet,
+    // not with the row, and are taken apart only when their text does.
+    bool ended = false;
+    std::array<QByteArray, 3> spares;
+    const auto readBlock = [&rows, &ended, &spares, withExtraFields](TPackedMarkRows& block) {
+        block.Clear();
+        while (!ended && block.Count() < PackedRows) {
+            if (!rows.Next()) {
+                ended = true;
+                break;
+            }
+            TPackedMarkRows::TFields fields;
+            // The six keys are integers in nearly every row: taken in one call, each on its own only otherwise.
+            std::array<qint64, KeyColumns> keys;
+            if (rows.IntegersInto(mcCandRef, KeyColumns, keys.data())) {
+                fields.CandRef = static_cast<int>(keys[mcCandRef]);
+                fields.StationNo = static_cast<int>(keys[mcStationNo]);
+                fields.PersonType = static_cast<int>(keys[mcPersonType]);
+                fields.ExaminerNo = static_cast<int>(keys[mcExaminerNo]);
+                fields.ItemNumber = static_cast<int>(keys[mcItemNumber]);
+                fields.ResponseNo = static_cast<int>(keys[mcResponseNo]);
+            } else {
+                fields.CandRef = IntegerAt(rows, mcCandRef);
+                fields.StationNo = IntegerAt(rows, mcStationNo);
+                fields.PersonType = IntegerAt(rows, mcPersonType);
+                fields.ExaminerNo = IntegerAt(rows, mcExaminerNo);
+                fields.ItemNumber = IntegerAt(rows, mcItemNumber);
+                fields.ResponseNo = IntegerAt(rows, mcResponseNo);
+            }
+            fields.Score = static_cast<float>(FloatAt(rows, mcScore));
+            fields.Grade = GradeAt(rows, mcGrade);
+            block.Append(fields,
+                         TextBytesAt(rows, mcText, spares[0]),
+                         TextBytesAt(rows, mcResponses, spares[1]),
+                         withExtraFields ? TextBytesAt(rows, mcExtraFields, spares[2]) : QByteArrayView());
         }
-        TScoreMark& mark = row.Mark;
-        // The six keys are integers in nearly every row: taken in one call, each on its own only otherwise.
-        std::array<qint64, KeyColumns> keys;
-        if (rows.IntegersInto(mcCandRef, KeyColumns, keys.data())) {
-            mark.CandRef = static_cast<int>(keys[mcCandRef]);
-            mark.StationNo = static_cast<int>(keys[mcStationNo]);
-            mark.PersonType = static_cast<int>(keys[mcPersonType]);
-            mark.ExaminerNo = static_cast<int>(keys[mcExaminerNo]);
-            mark.ItemNumber = static_cast<int>(keys[mcItemNumber]);
-            mark.ResponseNo = static_cast<int>(keys[mcResponseNo]);
-        } else {
-            mark.CandRef = IntegerAt(rows, mcCandRef);
-            mark.StationNo = IntegerAt(rows, mcStationNo);
-            mark.PersonType = IntegerAt(rows, mcPersonType);
-            mark.ExaminerNo = IntegerAt(rows, mcExaminerNo);
-            mark.ItemNumber = IntegerAt(rows, mcItemNumber);
-            mark.ResponseNo = IntegerAt(rows, mcResponseNo);
-        }
-        mark.Score = static_cast<float>(FloatAt(rows, mcScore));
-        TextAt(rows, mcText, mark.Text);
-        TextAt(rows, mcResponses, mark.Responses);
-        mark.Grade = GradeAt(rows, mcGrade);
-        if (withExtraFields) {
-            TextAt(rows, mcExtraFields, row.ExtraText);
-        }
-        return true;
+        return block.Count() > 0;
     };
     QString lastExtraText;
     QStringList extraValues;
@@ -204,7 +213,9 @@ void ReadScoreMarks(int examNo,
         MainWindowPort().SetStatus(QStringLiteral("%1 (%2%). Please Wait...").arg(caption).arg(percent));
     });
     int k = 0;
-    const auto takeRow = [&](TMarkRow& row) {
+    TScoreMark mark;
+    QString extraText;
+    const auto takeRow = [&]() {
         if (++k > count) {
             // Rows another session added after they were counted: the total grows with them.
             count = k;
@@ -219,25 +230,31 @@ void ReadScoreMarks(int examNo,
             status.Report(k);
         }
         if (withExtraFields) {
-            if (!extraValuesRead || row.ExtraText != lastExtraText) {
-                extraFields.LoadFromText(row.ExtraText);
+            if (!extraValuesRead || extraText != lastExtraText) {
+                extraFields.LoadFromText(extraText);
                 extraValues.clear();
                 for (int f = 0; f < extraFields.Count(); ++f) {
                     extraValues << extraFields.Items(f)->fValue;
                 }
-                lastExtraText = row.ExtraText;
+                lastExtraText = extraText;
                 extraValuesRead = true;
             }
-            row.Mark.ExtraValues = extraValues;
+            mark.ExtraValues = extraValues;
         }
-        eachMark(row.Mark);
+        eachMark(mark);
+    };
+    const auto takeBlock = [&](TPackedMarkRows& block) {
+        TPackedMarkRows::TCursor cursor(block);
+        while (cursor.Next(mark, extraText)) {
+            takeRow();
+        }
     };
     if (rows.HasOwnConnection()) {
-        ReadAhead<TMarkRow>(ReadAheadRows, readRow, takeRow);
+        ReadAhead<TPackedMarkRows>(1, readBlock, takeBlock);
     } else {
-        TMarkRow row;
-        while (readRow(row)) {
-            takeRow(row);
+        TPackedMarkRows block;
+        while (readBlock(block)) {
+            takeBlock(block);
         }
     }
     status.Finish();

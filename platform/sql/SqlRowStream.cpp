@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/base/Utf8Text.h"
 #include "platform/sql/PostgresRowReader.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlExec.h"
@@ -35,29 +36,6 @@ namespace
         }
         sqlite3_busy_timeout(own, TSqliteDialect::BusyTimeoutMs);
         return own;
-    }
-
-    // UTF-8 into the text; plain ASCII is widened into the text's own buffer when it is not shared and large enough.
-    void Utf8Into(const unsigned char* bytes, int size, QString& text)
-    {
-        if (text.isDetached() && !text.isNull() && size <= text.capacity()) {
-            int i = 0;
-            while (i < size && bytes[i] < 0x80) {
-                ++i;
-            }
-            if (i == size) {
-                // Most rows' texts are as long as the row's before.
-                if (text.size() != size) {
-                    text.resize(size);
-                }
-                QChar* out = text.data();
-                for (int k = 0; k < size; ++k) {
-                    out[k] = QChar(char16_t(bytes[k]));
-                }
-                return;
-            }
-        }
-        text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), size);
     }
 
     // Whether the byte is one of the characters: a plain loop over a few bytes, taken for every row read, where
@@ -331,7 +309,7 @@ double TSqlRowStream::Float(int column) const
 void TSqlRowStream::TextInto(int column, QString& text) const
 {
     if (FPostgres) {
-        Utf8Into(reinterpret_cast<const unsigned char*>(FPostgres->Text(column)), FPostgres->Length(column), text);
+        Utf8Into(FPostgres->Text(column), FPostgres->Length(column), text);
         return;
     }
     if (FQuery) {
@@ -343,7 +321,23 @@ void TSqlRowStream::TextInto(int column, QString& text) const
         text.clear();
         return;
     }
-    Utf8Into(bytes, sqlite3_value_bytes(FValues[column]), text);
+    Utf8Into(reinterpret_cast<const char*>(bytes), sqlite3_value_bytes(FValues[column]), text);
+}
+
+bool TSqlRowStream::TextBytes(int column, QByteArrayView& bytes) const
+{
+    if (FPostgres) {
+        bytes = QByteArrayView(FPostgres->Text(column), FPostgres->Length(column));
+        return true;
+    }
+    if (FQuery) {
+        return false;
+    }
+    // The text first, then its length: asked the other way round, SQLite would count the bytes of a value it still had
+    // to convert.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(FValues[column]));
+    bytes = QByteArrayView(text, text != nullptr ? sqlite3_value_bytes(FValues[column]) : 0);
+    return true;
 }
 
 bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters) const

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -69,6 +70,10 @@ public:
     // A vkText value into the text, whose own buffer is written again when no one else shares it, so that reading
     // the same column row after row allocates only when the text grows or was kept elsewhere.
     void TextInto(int column, QString& text) const;
+    // A vkText value's UTF-8 bytes, valid until the next row, where the stream reads them itself (SQLite, and
+    // PostgreSQL on a connection of its own); false on a Qt query, whose texts are QStrings already: TextInto takes
+    // those.
+    bool TextBytes(int column, QByteArrayView& bytes) const;
     // Whether a vkText value starts with one of the Latin-1 characters given.
     bool TextStartsWithAnyOf(int column, QLatin1StringView characters) const;
     // The value as the Qt driver would give it (a null QString for NULL).

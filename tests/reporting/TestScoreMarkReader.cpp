@@ -352,6 +352,25 @@ TEST_P(ScoreMarkReader, ExtraFieldValuesFollowTheirRowsThroughALongRead)
     }
 }
 
+// Texts of every length, plain and not, each row's own: they come with their rows across many hand-overs.
+TEST_P(ScoreMarkReader, TextsOfEveryLengthFollowTheirRowsThroughALongRead)
+{
+    AddRows(Db(), 5000);
+    ExecSql(Db(),
+            QStringLiteral("UPDATE candresps SET text = CASE WHEN itemnumber % 3 = 0 THEN '' ELSE "
+                           "SUBSTR('Zoë Ångström, Łódź; ', 1, itemnumber * 2) || CAST(candref AS VARCHAR(10)) END, "
+                           "responses = SUBSTR('ABCDEFGHIJ', 1, qnnumber % 4)"));
+    const QList<TScoreMark> marks = Read(1, nullptr);
+    ASSERT_EQ(marks.size(), 5000);
+    const QString letters = QStringLiteral("Zoë Ångström, Łódź; ");
+    for (const TScoreMark& mark : marks) {
+        const QString text =
+            mark.ItemNumber % 3 == 0 ? QString() : letters.left(mark.ItemNumber * 2) + QString::number(mark.CandRef);
+        ASSERT_EQ(mark.Text, text) << Key(mark).toStdString();
+        ASSERT_EQ(mark.Responses, QStringLiteral("ABCDEFGHIJ").left(mark.StationNo % 4)) << Key(mark).toStdString();
+    }
+}
+
 // Values stored as another kind than the column's read as the field routines read them: a fraction in a number
 // column rounds half to even.
 TEST_P(ScoreMarkReader, ValuesOfAnotherKindReadAsTheFieldsReadThem)
