@@ -19,6 +19,18 @@ namespace
     };
 } // namespace
 
+void TPackedMarkRows::TFields::Into(TScoreMark& mark) const
+{
+    mark.CandRef = CandRef;
+    mark.StationNo = StationNo;
+    mark.PersonType = PersonType;
+    mark.ExaminerNo = ExaminerNo;
+    mark.ItemNumber = ItemNumber;
+    mark.ResponseNo = ResponseNo;
+    mark.Score = Score;
+    mark.Grade = Grade;
+}
+
 void TPackedMarkRows::Clear()
 {
     FUsed = 0;
@@ -69,14 +81,7 @@ bool TPackedMarkRows::TCursor::Next(TScoreMark& mark, QString& extraText)
     TPackedMarkHead head;
     std::memcpy(&head, FAt, sizeof head);
     FAt += sizeof head;
-    mark.CandRef = head.Fields.CandRef;
-    mark.StationNo = head.Fields.StationNo;
-    mark.PersonType = head.Fields.PersonType;
-    mark.ExaminerNo = head.Fields.ExaminerNo;
-    mark.ItemNumber = head.Fields.ItemNumber;
-    mark.ResponseNo = head.Fields.ResponseNo;
-    mark.Score = head.Fields.Score;
-    mark.Grade = head.Fields.Grade;
+    head.Fields.Into(mark);
     Utf8Into(FAt, head.TextSize, mark.Text);
     FAt += head.TextSize;
     Utf8Into(FAt, head.ResponsesSize, mark.Responses);

@@ -26,6 +26,8 @@ public:
         int ResponseNo = 0;
         float Score = 0;
         bool Grade = false;
+
+        void Into(TScoreMark& mark) const;
     };
 
     // Empties the rows; the buffer is kept for the next ones.

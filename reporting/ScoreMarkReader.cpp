@@ -4,6 +4,7 @@
 #include <array>
 
 #include <QString>
+#include <QThread>
 
 #include "platform/sql/SqlExec.h"
 #include "platform/sql/SqlRowStream.h"
@@ -74,6 +75,21 @@ namespace
         }
     }
 
+    void TextAt(const TSqlRowStream& rows, int column, QString& text)
+    {
+        switch (rows.Kind(column)) {
+        case TSqlRowStream::vkText:
+            rows.TextInto(column, text);
+            break;
+        case TSqlRowStream::vkNull:
+            text.clear();
+            break;
+        default:
+            text = FieldValueAsString(rows.Value(column));
+            break;
+        }
+    }
+
     // A text value's UTF-8 bytes, valid until the next row: the row's own where the stream gives them, else written
     // into the spare.
     QByteArrayView TextBytesAt(const TSqlRowStream& rows, int column, QByteArray& spare)
@@ -129,6 +145,32 @@ namespace
             return IsGradeText(FieldValueAsString(rows.Value(column)));
         }
     }
+
+    // The row's values but its texts.
+    TPackedMarkRows::TFields FieldsAt(const TSqlRowStream& rows)
+    {
+        TPackedMarkRows::TFields fields;
+        // The six keys are integers in nearly every row: taken in one call, each on its own only otherwise.
+        std::array<qint64, KeyColumns> keys;
+        if (rows.IntegersInto(mcCandRef, KeyColumns, keys.data())) {
+            fields.CandRef = static_cast<int>(keys[mcCandRef]);
+            fields.StationNo = static_cast<int>(keys[mcStationNo]);
+            fields.PersonType = static_cast<int>(keys[mcPersonType]);
+            fields.ExaminerNo = static_cast<int>(keys[mcExaminerNo]);
+            fields.ItemNumber = static_cast<int>(keys[mcItemNumber]);
+            fields.ResponseNo = static_cast<int>(keys[mcResponseNo]);
+        } else {
+            fields.CandRef = IntegerAt(rows, mcCandRef);
+            fields.StationNo = IntegerAt(rows, mcStationNo);
+            fields.PersonType = IntegerAt(rows, mcPersonType);
+            fields.ExaminerNo = IntegerAt(rows, mcExaminerNo);
+            fields.ItemNumber = IntegerAt(rows, mcItemNumber);
+            fields.ResponseNo = IntegerAt(rows, mcResponseNo);
+        }
+        fields.Score = static_cast<float>(FloatAt(rows, mcScore));
+        fields.Grade = GradeAt(rows, mcGrade);
+        return fields;
+    }
 } // namespace
 
 void ReadScoreMarks(int examNo,
@@ -165,9 +207,9 @@ void ReadScoreMarks(int examNo,
     // The bar moves every hundredth of the rows.
     const int step = std::max(1, count / 100);
 
-    // The rows are packed a block at a time and taken from the block into one mark, filled again for every row: its
-    // texts keep their buffers unless the calculation kept a copy. The extra fields' values change with the sheet,
-    // not with the row, and are taken apart only when their text does.
+    // Each row is taken into one mark, filled again for every row: its texts keep their buffers unless the calculation
+    // kept a copy. The extra fields' values change with the sheet, not with the row, and are taken apart only when
+    // their text does. Read on a thread of its own, the rows are packed a block at a time and taken from the block.
     bool ended = false;
     std::array<QByteArray, 3> spares;
     const auto readBlock = [&rows, &ended, &spares, withExtraFields](TPackedMarkRows& block) {
@@ -177,27 +219,7 @@ void ReadScoreMarks(int examNo,
                 ended = true;
                 break;
             }
-            TPackedMarkRows::TFields fields;
-            // The six keys are integers in nearly every row: taken in one call, each on its own only otherwise.
-            std::array<qint64, KeyColumns> keys;
-            if (rows.IntegersInto(mcCandRef, KeyColumns, keys.data())) {
-                fields.CandRef = static_cast<int>(keys[mcCandRef]);
-                fields.StationNo = static_cast<int>(keys[mcStationNo]);
-                fields.PersonType = static_cast<int>(keys[mcPersonType]);
-                fields.ExaminerNo = static_cast<int>(keys[mcExaminerNo]);
-                fields.ItemNumber = static_cast<int>(keys[mcItemNumber]);
-                fields.ResponseNo = static_cast<int>(keys[mcResponseNo]);
-            } else {
-                fields.CandRef = IntegerAt(rows, mcCandRef);
-                fields.StationNo = IntegerAt(rows, mcStationNo);
-                fields.PersonType = IntegerAt(rows, mcPersonType);
-                fields.ExaminerNo = IntegerAt(rows, mcExaminerNo);
-                fields.ItemNumber = IntegerAt(rows, mcItemNumber);
-                fields.ResponseNo = IntegerAt(rows, mcResponseNo);
-            }
-            fields.Score = static_cast<float>(FloatAt(rows, mcScore));
-            fields.Grade = GradeAt(rows, mcGrade);
-            block.Append(fields,
+            block.Append(FieldsAt(rows),
                          TextBytesAt(rows, mcText, spares[0]),
                          TextBytesAt(rows, mcResponses, spares[1]),
                          withExtraFields ? TextBytesAt(rows, mcExtraFields, spares[2]) : QByteArrayView());
@@ -249,12 +271,18 @@ void ReadScoreMarks(int examNo,
             takeRow();
         }
     };
-    if (rows.HasOwnConnection()) {
+    // A second thread pays only where the process may run on two cores at once: on one, its hand-over is all cost.
+    if (rows.HasOwnConnection() && QThread::idealThreadCount() > 1) {
         ReadAhead<TPackedMarkRows>(1, readBlock, takeBlock);
     } else {
-        TPackedMarkRows block;
-        while (readBlock(block)) {
-            takeBlock(block);
+        while (rows.Next()) {
+            FieldsAt(rows).Into(mark);
+            TextAt(rows, mcText, mark.Text);
+            TextAt(rows, mcResponses, mark.Responses);
+            if (withExtraFields) {
+                TextAt(rows, mcExtraFields, extraText);
+            }
+            takeRow();
         }
     }
     status.Finish();
