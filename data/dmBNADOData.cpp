@@ -20,6 +20,7 @@ namespace
 TdmBNADOData::TdmBNADOData(QObject* parent)
     : QObject(parent)
     , FBank(new TtwQuery(dtADO, this))
+    , FConnectionName(dbADOMain())
 {
     FUser = AddTable(QStringLiteral("admin"));
     FQuestion = AddTable(QString());
@@ -100,6 +101,21 @@ void TdmBNADOData::SetDatabase(const QString& connection, const QString& product
     FUser->Open();
 }
 
+void TdmBNADOData::ShareConnection(const QString& connectionName)
+{
+    CloseDatabase();
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    bool isNew = false;
+    if (!UpgradeDatabaseIfNeeded(db, 0, &isNew, QString(), QString())) {
+        throw EDatabaseError(QStringLiteral("Error connecting to database."));
+    }
+    FNewDatabase = isNew;
+    FDatabaseName = GetCurrentDatabase(db);
+    FConnectionName = connectionName;
+    SetConnection(connectionName);
+    FUser->Open();
+}
+
 void TdmBNADOData::SetConnection(const QString& connectionName)
 {
     for (TtwDataset* dataset : Datasets()) {
@@ -113,6 +129,11 @@ void TdmBNADOData::CloseDatabase()
     for (TtwDataset* dataset : Datasets()) {
         dataset->Close();
     }
+    if (FConnectionName != dbADOMain()) {
+        // The shared connection is its owner's to close; the datasets no longer reach it.
+        FConnectionName = dbADOMain();
+        SetConnection(dbADOMain());
+    }
     if (QSqlDatabase::contains(dbADOMain())) {
         CloseSqlConnection(dbADOMain());
     }
@@ -120,12 +141,17 @@ void TdmBNADOData::CloseDatabase()
 
 bool TdmBNADOData::Connected() const
 {
-    return QSqlDatabase::contains(dbADOMain()) && Database().isOpen();
+    return QSqlDatabase::contains(FConnectionName) && Database().isOpen();
 }
 
 QSqlDatabase TdmBNADOData::Database() const
 {
-    return QSqlDatabase::database(dbADOMain(), false);
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+QString TdmBNADOData::ConnectionName() const
+{
+    return FConnectionName;
 }
 
 bool TdmBNADOData::NewDatabase() const
