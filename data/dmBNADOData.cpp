@@ -87,33 +87,34 @@ QList<TtwDataset*> TdmBNADOData::Datasets() const
 void TdmBNADOData::SetDatabase(const QString& connection, const QString& productCode, const QString& majorUpgradeText)
 {
     CloseDatabase();
-    const TSqlConnectionParams params = ConnectionParamsOf(connection);
-    QSqlDatabase db = OpenSqlConnection(params, dbADOMain());
-    bool isNew = false;
-    if (!UpgradeDatabaseIfNeeded(db, 0, &isNew, majorUpgradeText, productCode)) {
-        db = QSqlDatabase();
+    OpenSqlConnection(ConnectionParamsOf(connection), dbADOMain());
+    if (!Serve(dbADOMain(), productCode, majorUpgradeText)) {
         CloseSqlConnection(dbADOMain());
         throw EDatabaseError(QStringLiteral("Error connecting to database."));
     }
-    FNewDatabase = isNew;
-    FDatabaseName = GetCurrentDatabase(db);
-    SetConnection(dbADOMain());
-    FUser->Open();
 }
 
 void TdmBNADOData::ShareConnection(const QString& connectionName)
 {
     CloseDatabase();
+    if (!Serve(connectionName, QString(), QString())) {
+        throw EDatabaseError(QStringLiteral("Error connecting to database."));
+    }
+}
+
+bool TdmBNADOData::Serve(const QString& connectionName, const QString& productCode, const QString& majorUpgradeText)
+{
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     bool isNew = false;
-    if (!UpgradeDatabaseIfNeeded(db, 0, &isNew, QString(), QString())) {
-        throw EDatabaseError(QStringLiteral("Error connecting to database."));
+    if (!UpgradeDatabaseIfNeeded(db, 0, &isNew, majorUpgradeText, productCode)) {
+        return false;
     }
     FNewDatabase = isNew;
     FDatabaseName = GetCurrentDatabase(db);
     FConnectionName = connectionName;
     SetConnection(connectionName);
     FUser->Open();
+    return true;
 }
 
 void TdmBNADOData::SetConnection(const QString& connectionName)

@@ -67,6 +67,9 @@ public:
     TtwTable& dsADOConfig();
 
 private:
+    // Checks and upgrades the schema of the open connection of that name and binds every dataset to it; false when
+    // the check refuses the database (its reason has been shown).
+    bool Serve(const QString& connectionName, const QString& productCode, const QString& majorUpgradeText);
     void SetConnection(const QString& connectionName);
     QList<TtwDataset*> Datasets() const;
     TtwTable* AddTable(const QString& tableName);
