@@ -3,8 +3,8 @@
 // program showing the log-on's dialog (bench_StartupFloorWindow). Both start as processes under one X server (Xvfb)
 // that keeps running between starts, as a desktop's does, in alternating order. The program runs on its embedded
 // SQLite database in a home folder of its own, made by one start before the timed ones (a machine that has run it
-// before). The splash fades in and out (half a second each) while the start goes on: the log-on does not wait for
-// the fades.
+// before), which also keeps the splash's decoded picture in the home's cache folder for the timed starts to map. The
+// splash fades in and out (half a second each) while the start goes on: the log-on does not wait for the fades.
 //
 // Counters, each of the program's figures with its ratio to the floor's window: "splash_first_ms",
 // "splash_median_ms", "splash_first_ratio", "splash_median_ratio"; the same for "logon"; and "splash_cpu_*",

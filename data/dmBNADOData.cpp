@@ -20,6 +20,7 @@ namespace
 TdmBNADOData::TdmBNADOData(QObject* parent)
     : QObject(parent)
     , FBank(new TtwQuery(dtADO, this))
+    , FConnectionName(dbADOMain())
 {
     FUser = AddTable(QStringLiteral("admin"));
     FQuestion = AddTable(QString());
@@ -86,18 +87,34 @@ QList<TtwDataset*> TdmBNADOData::Datasets() const
 void TdmBNADOData::SetDatabase(const QString& connection, const QString& productCode, const QString& majorUpgradeText)
 {
     CloseDatabase();
-    const TSqlConnectionParams params = ConnectionParamsOf(connection);
-    QSqlDatabase db = OpenSqlConnection(params, dbADOMain());
-    bool isNew = false;
-    if (!UpgradeDatabaseIfNeeded(db, 0, &isNew, majorUpgradeText, productCode)) {
-        db = QSqlDatabase();
+    OpenSqlConnection(ConnectionParamsOf(connection), dbADOMain());
+    if (!Serve(dbADOMain(), productCode, majorUpgradeText)) {
         CloseSqlConnection(dbADOMain());
         throw EDatabaseError(QStringLiteral("Error connecting to database."));
     }
+}
+
+void TdmBNADOData::ShareConnection(const QString& connectionName)
+{
+    CloseDatabase();
+    if (!Serve(connectionName, QString(), QString())) {
+        throw EDatabaseError(QStringLiteral("Error connecting to database."));
+    }
+}
+
+bool TdmBNADOData::Serve(const QString& connectionName, const QString& productCode, const QString& majorUpgradeText)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    bool isNew = false;
+    if (!UpgradeDatabaseIfNeeded(db, 0, &isNew, majorUpgradeText, productCode)) {
+        return false;
+    }
     FNewDatabase = isNew;
     FDatabaseName = GetCurrentDatabase(db);
-    SetConnection(dbADOMain());
+    FConnectionName = connectionName;
+    SetConnection(connectionName);
     FUser->Open();
+    return true;
 }
 
 void TdmBNADOData::SetConnection(const QString& connectionName)
@@ -113,6 +130,11 @@ void TdmBNADOData::CloseDatabase()
     for (TtwDataset* dataset : Datasets()) {
         dataset->Close();
     }
+    if (FConnectionName != dbADOMain()) {
+        // The shared connection is its owner's to close; the datasets no longer reach it.
+        FConnectionName = dbADOMain();
+        SetConnection(dbADOMain());
+    }
     if (QSqlDatabase::contains(dbADOMain())) {
         CloseSqlConnection(dbADOMain());
     }
@@ -120,12 +142,17 @@ void TdmBNADOData::CloseDatabase()
 
 bool TdmBNADOData::Connected() const
 {
-    return QSqlDatabase::contains(dbADOMain()) && Database().isOpen();
+    return QSqlDatabase::contains(FConnectionName) && Database().isOpen();
 }
 
 QSqlDatabase TdmBNADOData::Database() const
 {
-    return QSqlDatabase::database(dbADOMain(), false);
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+QString TdmBNADOData::ConnectionName() const
+{
+    return FConnectionName;
 }
 
 bool TdmBNADOData::NewDatabase() const

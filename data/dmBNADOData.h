@@ -10,8 +10,9 @@ class TtwTable;
 
 // The bank side's connection (dbADOMain) and its datasets: users, banks with their count of questions,
 // examinations, manifests and configuration, and the bank tables that the bank model names when it opens them.
-// After start-up the connection points at the examination database; the bank pickers and the export of statistics
-// point it at a bank database instead. Every SetDatabase runs the schema check and upgrade first.
+// After start-up the module serves the examination database through the main connection itself (ShareConnection);
+// the bank pickers and the export of statistics point it at a bank database instead, on a connection of its own.
+// Both run the schema check and upgrade first.
 //
 // The user data module stays on the examination database whatever this connection points at: users log on
 // and are audited against the examination database only.
@@ -34,10 +35,16 @@ public:
     // Raises EDatabaseError "Error connecting to database." when the check refuses the database (its reason has
     // been shown already), and the connection's own error when it cannot connect.
     void SetDatabase(const QString& connection, const QString& productCode, const QString& majorUpgradeText);
-    // Closes every dataset and disconnects dbADOMain.
+    // Serves the database of the open connection of that name (the main one, at the examination database) through
+    // that connection: checks and upgrades its schema there and binds every dataset to it, rather than opening a
+    // second connection to the same database, which would read its schema again. Raises as SetDatabase.
+    void ShareConnection(const QString& connectionName);
+    // Closes every dataset and disconnects dbADOMain; a shared connection stays open for its owner.
     void CloseDatabase();
     bool Connected() const;
     QSqlDatabase Database() const;
+    // The name of the connection the datasets are on: dbADOMain, or the connection shared.
+    QString ConnectionName() const;
 
     // Whether the database of the last SetDatabase had no schema yet.
     bool NewDatabase() const;
@@ -60,6 +67,9 @@ public:
     TtwTable& dsADOConfig();
 
 private:
+    // Checks and upgrades the schema of the open connection of that name and binds every dataset to it; false when
+    // the check refuses the database (its reason has been shown).
+    bool Serve(const QString& connectionName, const QString& productCode, const QString& majorUpgradeText);
     void SetConnection(const QString& connectionName);
     QList<TtwDataset*> Datasets() const;
     TtwTable* AddTable(const QString& tableName);
@@ -81,4 +91,5 @@ private:
     TtwTable* FConfig = nullptr;
     bool FNewDatabase = false;
     QString FDatabaseName;
+    QString FConnectionName;
 };

@@ -198,7 +198,15 @@ void TdmOSCEADOData::CloseMain()
         return;
     }
     // The examination and candidate modules keep their tables open: a connection removed while a table still holds
-    // it leaves that table dead, writing through statements prepared on it, and Qt warns that it is still in use.
+    // it leaves that table dead, writing through statements prepared on it, and Qt warns that it is still in use. The
+    // bank module's datasets are on it too while that module serves the examination database, and the user module's
+    // always (Connect opens them again).
+    if (TdmBNADOData* bank = TdmBNADOData::Instance(); bank != nullptr && bank->ConnectionName() == dbOSCEMain()) {
+        bank->CloseDatabase();
+    }
+    if (TdmUser* users = TdmUser::Instance(); users != nullptr && users->Connection() == dbOSCEMain()) {
+        users->SetActive(false);
+    }
     if (TdmOSCEData* examTables = TdmOSCEData::Instance()) {
         examTables->CloseTables();
     }
@@ -219,8 +227,10 @@ bool TdmOSCEADOData::Connect()
             QCoreApplication::processEvents();
             OpenMain();
             SetMainConnectionName(dbOSCEMain());
+            // The bank side serves the examination database through this connection: the schema check and upgrade
+            // run on it, and no second connection to the same database reads the schema again.
             if (TdmBNADOData* bank = TdmBNADOData::Instance()) {
-                bank->SetDatabase(fConnection, QString(), QString());
+                bank->ShareConnection(dbOSCEMain());
             }
             if (TdmUser* user = TdmUser::Instance()) {
                 user->SetConnection(dbOSCEMain());

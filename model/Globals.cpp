@@ -743,8 +743,13 @@ bool TGlobals::LoginUser(bool canAutologin)
     QSqlDatabase db = MainDatabase();
     if (result) {
         // The other sessions say who is at this one (before maintenance that would end their work).
-        const TdmBNADOData* bank = TdmBNADOData::Instance();
-        NameProgramSession(FUser->fUserName, {db, bank != nullptr ? bank->Database() : QSqlDatabase()});
+        QList<QSqlDatabase> open {db};
+        // The bank module has a connection of its own only while it serves a bank database.
+        if (const TdmBNADOData* bank = TdmBNADOData::Instance();
+            bank != nullptr && bank->ConnectionName() != db.connectionName()) {
+            open.append(bank->Database());
+        }
+        NameProgramSession(FUser->fUserName, open);
     }
     FServerName = GetCurrentServer(db);
     FDatabaseName = GetCurrentDatabase(db);

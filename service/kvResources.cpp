@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QResource>
@@ -44,18 +45,39 @@ bool TkvResources::Load(const QString& fileName)
 std::optional<QByteArray> TkvResources::Data(const QString& name)
 {
     QMutexLocker locker(&FLock);
+    const QString path = EntryPathLocked(name);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return QResource(path).uncompressedData();
+}
+
+std::optional<QString> TkvResources::Origin(const QString& name)
+{
+    QMutexLocker locker(&FLock);
+    if (EntryPathLocked(name).isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo file(FFile);
+    return FFile + u'|' + QString::number(file.size()) + u'|' + QString::number(file.lastModified().toMSecsSinceEpoch())
+           + u'|' + name;
+}
+
+QString TkvResources::EntryPathLocked(const QString& name)
+{
     if (FRoot.isEmpty() && !FTriedDefault) {
         FTriedDefault = true;
         LoadLocked(DefaultFileName);
     }
     if (FRoot.isEmpty() || name.isEmpty()) {
-        return std::nullopt;
+        return {};
     }
-    const QResource resource(QLatin1Char(':') + FRoot + QLatin1Char('/') + name);
+    const QString path = QLatin1Char(':') + FRoot + QLatin1Char('/') + name;
+    const QResource resource(path);
     if (!resource.isValid() || !QFileInfo(resource.absoluteFilePath()).isFile()) {
-        return std::nullopt;
+        return {};
     }
-    return resource.uncompressedData();
+    return path;
 }
 
 int TkvResources::Generation()

@@ -23,6 +23,9 @@ public:
     bool Load(const QString& fileName);
     // The bytes of the entry, loading the default file on first need; nullopt when there is no such entry.
     std::optional<QByteArray> Data(const QString& name);
+    // Where the entry comes from, to key what is made of it: the file's path, size and time of change, and the
+    // entry's name; nullopt when there is no such entry. Loads the default file on first need, as Data does.
+    std::optional<QString> Origin(const QString& name);
     // Raised whenever another file is loaded, so that values taken from the old one are read afresh.
     int Generation();
     // The named file beside this library, beside the program or in a folder of LD_LIBRARY_PATH, in that order (a
@@ -33,6 +36,8 @@ private:
     TkvResources() = default;
 
     bool LoadLocked(const QString& fileName);
+    // The resource path of the entry, loading the default file on first need; empty when there is no such entry.
+    QString EntryPathLocked(const QString& name);
     void UnloadLocked();
 
     QMutex FLock;

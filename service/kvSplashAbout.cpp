@@ -15,6 +15,7 @@
 #include "service/kvCreditsForm.h"
 #include "service/kvHostVersion.h"
 #include "service/kvMessages.h"
+#include "service/kvPictureCache.h"
 #include "service/kvResources.h"
 #include "service/kvSplashHelper.h"
 #include "ui_kvSplashAbout.h"
@@ -55,6 +56,21 @@ namespace
             return defaultValue;
         }
         return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    }
+
+    // The picture of the resource entry, read as the PNG it is: left to find the format, the reader would first load
+    // every image plug-in of the system (and the libraries they need) to ask each whether it reads PNG, which costs
+    // the start more than the picture itself. Null when there is no such entry or it is no PNG.
+    QImage DecodePicture(const QString& name)
+    {
+        std::optional<QByteArray> data = TkvResources::Instance().Data(name);
+        if (!data) {
+            return {};
+        }
+        QBuffer buffer(&*data);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
     }
 
     void SetTextColor(QWidget* widget, const QColor& color)
@@ -312,14 +328,9 @@ void TkvSplashAbout::LoadPicture()
 {
     const QString name = FContent.ImageResource.isEmpty() ? QStringLiteral("SplashImage") : FContent.ImageResource;
     QPixmap picture;
-    if (std::optional<QByteArray> data = TkvResources::Instance().Data(name)) {
-        // Read as the PNG it is: left to find the format, the reader would first load every image plug-in of the
-        // system (and the libraries they need) to ask each whether it reads PNG, which costs the start more than the
-        // picture itself.
-        QBuffer buffer(&*data);
-        QImageReader reader(&buffer, "png");
-        reader.setAutoDetectImageFormat(false);
-        picture = QPixmap::fromImage(reader.read());
+    if (const std::optional<QString> origin = TkvResources::Instance().Origin(name)) {
+        // Decoded at the first start, then mapped from the user's cache folder; the pixmap shares the mapped pixels.
+        picture = QPixmap::fromImage(TkvPictureCache().Picture(name, *origin, [&name] { return DecodePicture(name); }));
     }
     if (!picture.isNull()) {
         FUi->Image->setPixmap(picture);

@@ -14,6 +14,7 @@
 #include "data/DataLinkSettings.h"
 #include "data/DatasetRoutines.h"
 #include "data/ExtraFieldSource.h"
+#include "data/SqlUtilities.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "data/dmOSCEADOData.h"
@@ -158,6 +159,72 @@ TEST_P(TDataModulesTest, RefusedDatabaseRaisesErrorConnectingToDatabase)
         EXPECT_STREQ(error.what(), "Error connecting to database.");
     }
     EXPECT_FALSE(FBank->Connected());
+}
+
+TEST_P(TDataModulesTest, BankModuleServesTheExaminationDatabaseThroughTheMainConnection)
+{
+    ConnectAll();
+    // No second connection reads the same database's schema again.
+    EXPECT_EQ(FBank->ConnectionName(), TdmOSCEADOData::dbOSCEMain());
+    EXPECT_FALSE(QSqlDatabase::contains(TdmBNADOData::dbADOMain()));
+    EXPECT_EQ(FBank->dsADOUser().DatabaseName(), TdmOSCEADOData::dbOSCEMain());
+    QSqlDatabase examDatabase = Db();
+    EXPECT_EQ(FBank->DatabaseName(), GetCurrentDatabase(examDatabase));
+
+    // Pointed at a bank, the module has a connection of its own; closed, it leaves the main connection open.
+    TestSupport::TTestDatabase bankDatabase(Kind());
+    ASSERT_TRUE(UpgradeDatabaseIfNeeded(bankDatabase.Db(), ufSilent));
+    const QString bankLink = QDir(Database().TempPath()).filePath(QStringLiteral("bank.udl"));
+    TestSupport::WriteDataLink(bankLink, bankDatabase.Params());
+    FBank->SetDatabase(DataLinkConnection(bankLink), QString(), QString());
+    EXPECT_EQ(FBank->ConnectionName(), TdmBNADOData::dbADOMain());
+    EXPECT_TRUE(FBank->dsADOUser().Active());
+    EXPECT_EQ(FBank->dsADOUser().DatabaseName(), TdmBNADOData::dbADOMain());
+
+    ASSERT_TRUE(FMain->Connect());
+    EXPECT_EQ(FBank->ConnectionName(), TdmOSCEADOData::dbOSCEMain());
+    EXPECT_FALSE(QSqlDatabase::contains(TdmBNADOData::dbADOMain()));
+    FBank->CloseDatabase();
+    EXPECT_FALSE(FBank->Connected());
+    EXPECT_FALSE(FBank->dsADOUser().Active());
+    EXPECT_TRUE(FMain->Connected());
+    EXPECT_TRUE(FUser->Active());
+}
+
+TEST_P(TDataModulesTest, ConnectingAgainLetsTheBankDatasetsGoBeforeTheMainConnection)
+{
+    ConnectAll();
+    ASSERT_TRUE(FBank->dsADOUser().Active());
+    const QString lostTable = QStringLiteral("still in use");
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
+    const bool connected = FMain->Connect();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(warnings.filter(lostTable).isEmpty()) << warnings.join(u'\n').toStdString();
+    // The datasets reopen on the new connection and read from it.
+    TtwTable& users = FBank->dsADOUser();
+    ASSERT_TRUE(users.Active());
+    Exec(QStringLiteral("INSERT INTO admin (username, level, description) VALUES ('later', 2, 'Added')"));
+    users.Refresh();
+    EXPECT_TRUE(users.Locate(QStringLiteral("username"), QStringLiteral("later")));
+}
+
+TEST_P(TDataModulesTest, RefusedExaminationDatabaseIsAskedAboutAndLeavesNoConnection)
+{
+    // A database in which another product is registered is refused by the schema check on the main connection.
+    Exec(QStringLiteral("INSERT INTO version (module, version) VALUES ('OtherProduct', 1)"));
+    TScriptedConnect interaction;
+    SetConnectInteraction(&interaction);
+    interaction.Answers = {IConnectInteraction::caEnd};
+    EXPECT_THROW(FMain->Connect(), EConnectionAbandoned);
+    EXPECT_EQ(interaction.Questions, 1);
+    EXPECT_FALSE(FMain->Connected());
+    EXPECT_FALSE(FBank->Connected());
+    EXPECT_FALSE(QSqlDatabase::contains(TdmBNADOData::dbADOMain()));
+    EXPECT_FALSE(QSqlDatabase::contains(TdmOSCEADOData::dbOSCEMain()));
 }
 
 TEST_P(TDataModulesTest, FailedConnectionAsksAndEndsOrReportsUpgrade)

@@ -1,12 +1,15 @@
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVariant>
 #include <QtTest>
 
 #include "tests/service/CorbelinLibrary.h"
 #include "tests/support/QtTestMain.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace
 {
@@ -34,6 +37,7 @@ private slots:
     void hideCutsAFadeInShort();
     void showFreesAWindowFadingOut();
     void linesShowTheHostsTexts();
+    void thePictureIsDecodedOnceAndMappedAtTheNextShow();
     void creditsScrollWithMacrosReplaced();
     void componentsButtonCallsTheCallback();
     void screenshot();
@@ -42,6 +46,8 @@ private:
     static QList<QWidget*> SplashWindows();
     static QWidget* Splash();
 
+    // The splash keeps its decoded picture in the user's cache folder.
+    TestSupport::TTempHome FHome;
     std::unique_ptr<TCorbelinLibrary> FLibrary;
 };
 
@@ -212,6 +218,23 @@ void TestSplashWindow::linesShowTheHostsTexts()
     QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("4.2.1.7"));
     QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblBetaInfo"))->text(), QStringLiteral("Beta 3"));
     QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("Image"))->pixmap().size(), QSize(540, 382));
+}
+
+void TestSplashWindow::thePictureIsDecodedOnceAndMappedAtTheNextShow()
+{
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                     + QStringLiteral("/Corbelin"));
+    QCOMPARE(FLibrary->ShowSplashAbout(0, 0), 0);
+    QVERIFY(Splash());
+    const QImage shown = Splash()->findChild<QLabel*>(QStringLiteral("Image"))->pixmap().toImage();
+    QCOMPARE(shown.size(), QSize(540, 382));
+    QCOMPARE(cache.entryList({QStringLiteral("SplashImage-*.pixels")}, QDir::Files).size(), 1);
+
+    FLibrary->HideSplashAbout(0);
+    QTRY_VERIFY(SplashWindows().isEmpty());
+    QCOMPARE(FLibrary->ShowSplashAbout(0, 0), 0);
+    QVERIFY(Splash());
+    QCOMPARE(Splash()->findChild<QLabel*>(QStringLiteral("Image"))->pixmap().toImage(), shown);
 }
 
 void TestSplashWindow::creditsScrollWithMacrosReplaced()
