@@ -90,24 +90,19 @@ namespace
         }
     }
 
-    // A text value's UTF-8 bytes, valid until the next row: the row's own where the stream gives them, else written
-    // into the spare.
+    // A text value's UTF-8 bytes, valid until the next row: the row's own where the stream gives them, else the
+    // value as the field routines read it, written into the spare.
     QByteArrayView TextBytesAt(const TSqlRowStream& rows, int column, QByteArray& spare)
     {
         QByteArrayView bytes;
         switch (rows.Kind(column)) {
+        case TSqlRowStream::vkNull:
+            return {};
         case TSqlRowStream::vkText:
             if (rows.TextBytes(column, bytes)) {
                 return bytes;
             }
-            {
-                QString text;
-                rows.TextInto(column, text);
-                spare = text.toUtf8();
-            }
-            return spare;
-        case TSqlRowStream::vkNull:
-            return {};
+            [[fallthrough]];
         default:
             spare = FieldValueAsString(rows.Value(column)).toUtf8();
             return spare;
