@@ -16,7 +16,9 @@
 //     taskset -c 2 build/bench/bench_Startup
 //
 // VT_BENCH_STARTS sets the starts of each (21; 3 with VT_BENCH_QUICK); VT_BENCH_PROGRAM starts another build of the
-// program (with its service library beside it); VT_BENCH_STARTUP_TRACE lists every window mapped, with its time.
+// program (with its service library beside it); VT_BENCH_STARTUP_TRACE lists every window mapped, with its time;
+// VT_BENCH_STARTUP_NO_KEPT_PICTURE empties the home's cache folder before each of the program's starts, so that each
+// decodes the splash picture as the first start in a new home does.
 
 #include <algorithm>
 #include <cerrno>
@@ -470,11 +472,16 @@ namespace
         }
         std::vector<TStartTimes> programTimes;
         std::vector<TStartTimes> floorTimes;
+        const bool noKeptPicture = std::getenv("VT_BENCH_STARTUP_NO_KEPT_PICTURE") != nullptr;
+        const QString cacheFolder = home.filePath(QStringLiteral(".cache"));
         for (auto _ : state) {
             // Alternating which goes first, so that neither always follows the other.
             const bool floorFirst = programTimes.size() % 2 == 0;
             for (int turn = 0; turn < 2; ++turn) {
                 const bool isFloor = (turn == 0) == floorFirst;
+                if (!isFloor && noKeptPicture) {
+                    QDir(cacheFolder).removeRecursively();
+                }
                 const std::optional<TStartTimes> times =
                     watch.TimeStart(isFloor ? floor : program, environment, isFloor ? floorTitle : logOn, error);
                 if (!times) {

@@ -5,15 +5,17 @@
 #include <QImage>
 #include <QString>
 
-// Pictures decoded once and kept as their pixels in files of the user's cache folder, which later starts map rather
-// than decode the picture again. A decoded picture as big as the splash window takes hundreds of memory pages new
-// to the process, and each such page costs the start more than decoding it; the pages of a mapped file are the
-// system's file cache, already in memory after the first start.
+// Pictures decoded once and kept as their pixels in files of the user's cache folder, which later starts read back
+// rather than decode the picture again.
 //
 // A picture is kept under its name and its origin (where it comes from: a resource file's path, size and time of
 // change), so that a changed file is decoded anew; the file of an older origin of the same name goes when the new one
-// is written. Files are replaced whole (written beside, then renamed), so that a mapping in use never changes under
-// its reader. A cache that cannot be read or written costs nothing but the decoding at every start.
+// is written. The folder is shared with whatever else the user runs, so a kept file is outside input: it is opened
+// without following a link or waiting on a pipe, taken only when it is a regular file of the user's whose pixels
+// match the checksum its header holds, and read into the process's own memory, so that nothing done to the file
+// afterwards reaches a picture in use. Anything else is decoded again and replaced whole (written beside, then
+// renamed over the name, never through a link). The folders made for it are the user's alone and the files too. A
+// cache that cannot be read or written costs nothing but the decoding at every start.
 class TkvPictureCache final
 {
 public:
@@ -21,16 +23,15 @@ public:
     explicit TkvPictureCache(const QString& folder = QString());
 
     // The picture kept under the name and origin, or else the one decoded (null when decoding fails, and then nothing
-    // is kept), which is kept for the next time. A picture read from a file shares the file's mapped pages until its
-    // last copy goes.
+    // is kept), which is kept for the next time.
     QImage Picture(const QString& name, const QString& origin, const std::function<QImage()>& decode) const;
 
     // The file that keeps the picture of that name and origin.
     QString FileName(const QString& name, const QString& origin) const;
 
 private:
-    // The file's picture, or null when it is missing, damaged or not a kept picture.
-    static QImage Mapped(const QString& fileName);
+    // The file's picture, or null when it is missing, damaged, not the user's own regular file or not a kept picture.
+    static QImage Kept(const QString& fileName);
     void Keep(const QString& name, const QString& fileName, const QImage& picture) const;
 
     QString FFolder;

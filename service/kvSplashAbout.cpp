@@ -329,7 +329,7 @@ void TkvSplashAbout::LoadPicture()
     const QString name = FContent.ImageResource.isEmpty() ? QStringLiteral("SplashImage") : FContent.ImageResource;
     QPixmap picture;
     if (const std::optional<QString> origin = TkvResources::Instance().Origin(name)) {
-        // Decoded at the first start, then mapped from the user's cache folder; the pixmap shares the mapped pixels.
+        // Decoded at the first start, then read back from the user's cache folder; the pixmap takes over its pixels.
         picture = QPixmap::fromImage(TkvPictureCache().Picture(name, *origin, [&name] { return DecodePicture(name); }));
     }
     if (!picture.isNull()) {

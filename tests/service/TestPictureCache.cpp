@@ -1,4 +1,9 @@
 #include <functional>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -43,25 +48,60 @@ namespace
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
+
+    // The file's mode bits, or -1 when it cannot be read (without following a link).
+    int ModeOf(const QString& path)
+    {
+        struct stat status
+        {
+        };
+
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+    }
+
+    // Sets the process's umask while it lives.
+    class TUmask final
+    {
+    public:
+        explicit TUmask(mode_t mask)
+            : FSaved(::umask(mask))
+        {}
+
+        ~TUmask()
+        {
+            ::umask(FSaved);
+        }
+
+        TUmask(const TUmask&) = delete;
+        TUmask& operator=(const TUmask&) = delete;
+
+    private:
+        mode_t FSaved;
+    };
 } // namespace
 
-// The splash picture's cache: decoded once, mapped from its file at the next start, decoded anew when its origin
-// changed or its file is damaged, and never wrong for a cache that cannot be written.
+// The splash picture's cache: decoded once, read back from its file at the next start, decoded anew when its origin
+// changed or its file is damaged or is not a file of the user's, and never wrong for a cache that cannot be written.
 class TestPictureCache final : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void aKeptPictureIsMappedAndNotDecodedAgain();
+    void aKeptPictureIsReadBackAndNotDecodedAgain();
     void anotherOriginIsDecodedAndReplacesTheOldFile();
     void damagedFilesAreDecodedAgainAndRewritten_data();
     void damagedFilesAreDecodedAgainAndRewritten();
-    void aMappedPictureOutlivesItsReplacedFile();
+    void aPipeAtTheNameIsNotWaitedForAndIsReplaced();
+    void aLinkAtTheNameIsNotFollowedAndIsReplaced_data();
+    void aLinkAtTheNameIsNotFollowedAndIsReplaced();
+    void whatTheCacheMakesIsTheUsersAloneWhateverTheUmask_data();
+    void whatTheCacheMakesIsTheUsersAloneWhateverTheUmask();
+    void aPictureInUseOutlivesWhatHappensToItsFile();
     void aCacheThatCannotBeWrittenStillGivesThePicture();
     void aFailedDecodingKeepsNothing();
 };
 
-void TestPictureCache::aKeptPictureIsMappedAndNotDecodedAgain()
+void TestPictureCache::aKeptPictureIsReadBackAndNotDecodedAgain()
 {
     QTemporaryDir folder;
     TCountedDecode decode;
@@ -122,6 +162,8 @@ void TestPictureCache::damagedFilesAreDecodedAgainAndRewritten_data()
     QTest::newRow("rows shorter than the width") << -1 << QByteArray("\x04\x00\x00\x00", 4) << 16;
     QTest::newRow("a format with a colour table") << -1 << QByteArray("\x03\x00\x00\x00", 4) << 20;
     QTest::newRow("no format") << -1 << QByteArray("\x00\x00\x00\x00", 4) << 20;
+    QTest::newRow("pixels scrambled behind an intact header") << -1 << QByteArray("\x5a\xa5\x5a\xa5", 4) << 64 + 400;
+    QTest::newRow("the last pixel changed") << -1 << QByteArray("\x01", 1) << 64 + 23 * 37 * 4 - 2;
 }
 
 void TestPictureCache::damagedFilesAreDecodedAgainAndRewritten()
@@ -149,22 +191,125 @@ void TestPictureCache::damagedFilesAreDecodedAgainAndRewritten()
     QCOMPARE(decode.Calls, 2);
 }
 
-void TestPictureCache::aMappedPictureOutlivesItsReplacedFile()
+void TestPictureCache::aPipeAtTheNameIsNotWaitedForAndIsReplaced()
+{
+    QTemporaryDir folder;
+    TkvPictureCache cache(folder.path());
+    const QByteArray fifo = QFile::encodeName(cache.FileName(PictureName, FirstOrigin));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+
+    TCountedDecode decode;
+    auto picture = std::async(std::launch::async, [&] { return cache.Picture(PictureName, FirstOrigin, std::ref(decode)); });
+    if (picture.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the reader go before failing, or the test would never end.
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        picture.wait();
+        ::close(writer);
+        QFAIL("the start waited for a writer on the pipe");
+    }
+    QCOMPARE(picture.get(), decode.Picture);
+    QCOMPARE(decode.Calls, 1);
+    QVERIFY2(QFileInfo(QString::fromLocal8Bit(fifo)).isFile(), "the pipe is replaced by the kept picture");
+    QCOMPARE(cache.Picture(PictureName, FirstOrigin, std::ref(decode)), decode.Picture);
+    QCOMPARE(decode.Calls, 1);
+}
+
+void TestPictureCache::aLinkAtTheNameIsNotFollowedAndIsReplaced_data()
+{
+    QTest::addColumn<bool>("targetIsAKeptPicture");
+    QTest::newRow("to a file of the user's") << false;
+    QTest::newRow("to a whole kept picture") << true;
+}
+
+void TestPictureCache::aLinkAtTheNameIsNotFollowedAndIsReplaced()
+{
+    QFETCH(bool, targetIsAKeptPicture);
+    QTemporaryDir folder;
+    TkvPictureCache cache(folder.path());
+    const QString target = folder.filePath(QStringLiteral("notes.txt"));
+    TCountedDecode decode;
+    if (targetIsAKeptPicture) {
+        // A picture the cache wrote itself, elsewhere: even that is not read through a link.
+        TkvPictureCache(folder.path()).Picture(QStringLiteral("Elsewhere"), FirstOrigin, std::ref(decode));
+        QVERIFY(QFile::rename(TkvPictureCache(folder.path()).FileName(QStringLiteral("Elsewhere"), FirstOrigin), target));
+    } else {
+        QFile notes(target);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("the user's own notes\n");
+    }
+    QFile original(target);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray content = original.readAll();
+    original.close();
+    const QString link = cache.FileName(PictureName, FirstOrigin);
+    QVERIFY(QFile::link(target, link));
+
+    decode.Calls = 0;
+    QCOMPARE(cache.Picture(PictureName, FirstOrigin, std::ref(decode)), decode.Picture);
+    QCOMPARE(decode.Calls, 1);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), content);
+    QVERIFY2(!QFileInfo(link).isSymLink() && QFileInfo(link).isFile(), "the link is replaced by the kept picture");
+    QCOMPARE(cache.Picture(PictureName, FirstOrigin, std::ref(decode)), decode.Picture);
+    QCOMPARE(decode.Calls, 1);
+}
+
+void TestPictureCache::whatTheCacheMakesIsTheUsersAloneWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 077") << 077;
+}
+
+void TestPictureCache::whatTheCacheMakesIsTheUsersAloneWhateverTheUmask()
+{
+    QFETCH(int, mask);
+    QTemporaryDir home;
+    const QString cacheHome = home.filePath(QStringLiteral(".cache"));
+    const QString folder = cacheHome + QStringLiteral("/Corbelin");
+    const QString shared = home.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    {
+        const TUmask scopedMask {mode_t(mask)};
+        TCountedDecode decode;
+        TkvPictureCache(folder).Picture(PictureName, FirstOrigin, std::ref(decode));
+        TkvPictureCache(shared).Picture(PictureName, FirstOrigin, std::ref(decode));
+    }
+    QCOMPARE(ModeOf(cacheHome), 0700);
+    QCOMPARE(ModeOf(folder), 0700);
+    QCOMPARE(ModeOf(TkvPictureCache(folder).FileName(PictureName, FirstOrigin)), 0600);
+    QCOMPARE(ModeOf(shared), 0755); // a folder that was there keeps its mode
+    QCOMPARE(ModeOf(TkvPictureCache(shared).FileName(PictureName, FirstOrigin)), 0600);
+}
+
+void TestPictureCache::aPictureInUseOutlivesWhatHappensToItsFile()
 {
     QTemporaryDir folder;
     TCountedDecode decode;
     TkvPictureCache cache(folder.path());
     cache.Picture(PictureName, FirstOrigin, std::ref(decode));
-    const QImage mapped = cache.Picture(PictureName, FirstOrigin, std::ref(decode));
+    const QImage kept = cache.Picture(PictureName, FirstOrigin, std::ref(decode));
     QCOMPARE(decode.Calls, 1);
 
-    // Another origin's file replaces it, and the folder is emptied: the picture in use keeps its pixels.
+    // Cut short and written over in place by another program: the picture in use keeps its pixels.
+    const QString fileName = cache.FileName(PictureName, FirstOrigin);
+    QCOMPARE(::truncate(QFile::encodeName(fileName).constData(), 64 + 37 * 4), 0);
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(64));
+    file.write(QByteArray(37 * 4, '\xff'));
+    file.close();
+    QCOMPARE(kept, decode.Picture);
+
+    // Another origin's file replaces it, and the folder is emptied: the same.
     TCountedDecode other;
     other.Picture = Sample().mirrored();
     cache.Picture(PictureName, QStringLiteral("elsewhere"), std::ref(other));
-    QVERIFY(!QFile::exists(cache.FileName(PictureName, FirstOrigin)));
+    QVERIFY(!QFile::exists(fileName));
     QVERIFY(QDir(folder.path()).removeRecursively());
-    QCOMPARE(mapped, decode.Picture);
+    QCOMPARE(kept, decode.Picture);
 }
 
 void TestPictureCache::aCacheThatCannotBeWrittenStillGivesThePicture()

@@ -37,7 +37,8 @@ private slots:
     void hideCutsAFadeInShort();
     void showFreesAWindowFadingOut();
     void linesShowTheHostsTexts();
-    void thePictureIsDecodedOnceAndMappedAtTheNextShow();
+    void thePictureIsDecodedOnceAndReadBackAtTheNextShow();
+    void aKeptPictureCutShortWhileTheBoxIsOpenLeavesThePictureShown();
     void creditsScrollWithMacrosReplaced();
     void componentsButtonCallsTheCallback();
     void screenshot();
@@ -220,7 +221,7 @@ void TestSplashWindow::linesShowTheHostsTexts()
     QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("Image"))->pixmap().size(), QSize(540, 382));
 }
 
-void TestSplashWindow::thePictureIsDecodedOnceAndMappedAtTheNextShow()
+void TestSplashWindow::thePictureIsDecodedOnceAndReadBackAtTheNextShow()
 {
     const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                      + QStringLiteral("/Corbelin"));
@@ -234,6 +235,30 @@ void TestSplashWindow::thePictureIsDecodedOnceAndMappedAtTheNextShow()
     QTRY_VERIFY(SplashWindows().isEmpty());
     QCOMPARE(FLibrary->ShowSplashAbout(0, 0), 0);
     QVERIFY(Splash());
+    QCOMPARE(Splash()->findChild<QLabel*>(QStringLiteral("Image"))->pixmap().toImage(), shown);
+}
+
+void TestSplashWindow::aKeptPictureCutShortWhileTheBoxIsOpenLeavesThePictureShown()
+{
+    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                     + QStringLiteral("/Corbelin"));
+    // The first show keeps the picture; the about box reads it back.
+    QCOMPARE(FLibrary->ShowSplashAbout(0, 13), 0);
+    QVERIFY(Splash());
+    const QImage shown = Splash()->findChild<QLabel*>(QStringLiteral("Image"))->pixmap().toImage();
+    FLibrary->HideSplashAbout(0);
+    QTRY_VERIFY(SplashWindows().isEmpty());
+    QCOMPARE(FLibrary->ShowSplashAbout(0, 13), 0);
+    QVERIFY(Splash());
+
+    // Another program cuts the kept file to a quarter while the box is open; the box paints again.
+    const QStringList kept = cache.entryList({QStringLiteral("SplashImage-*.pixels")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile file(cache.filePath(kept.first()));
+    QVERIFY(file.resize(file.size() / 4));
+    Splash()->repaint();
+    const QImage painted = Splash()->grab().toImage();
+    QVERIFY(!painted.isNull());
     QCOMPARE(Splash()->findChild<QLabel*>(QStringLiteral("Image"))->pixmap().toImage(), shown);
 }
 
