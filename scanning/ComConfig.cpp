@@ -61,6 +61,11 @@ QString ComPortDevice(int number)
     return QString();
 }
 
+QString MissingPortText(int number)
+{
+    return QStringLiteral("The port COM%1 does not exist on this machine.").arg(number);
+}
+
 int GetBaudRates(QStringList& rates, bool highSpeeds)
 {
     for (int rate = highSpeeds ? 115200 : 38400; rate >= 2400; rate /= 2) {

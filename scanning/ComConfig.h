@@ -24,6 +24,9 @@ QList<TComPort> GetComPorts();
 // The device path of the port with this number; empty when the machine has no such port.
 QString ComPortDevice(int number);
 
+// The refusal of a port number the machine has no port for.
+QString MissingPortText(int number);
+
 // Puts the offered speeds in front of what the list holds: 2400, 4800, 9600, 19200 and 38400 (starting at 115200
 // instead of 38400 when highSpeeds is set). Returns the list's count.
 int GetBaudRates(QStringList& rates, bool highSpeeds = false);

@@ -60,7 +60,7 @@ void TQtSerialLink::Open()
     Close();
     const QString device = ComPortDevice(FPortNumber);
     if (device.isEmpty()) {
-        throw EScannerError(QStringLiteral("The port %1 does not exist on this machine.").arg(PortName(FPortNumber)));
+        throw EScannerError(MissingPortText(FPortNumber));
     }
     FPort->setPortName(device);
     if (!FPort->open(QIODevice::ReadWrite)) {

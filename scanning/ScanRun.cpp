@@ -257,7 +257,9 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
             result = seNoSheet;
             throw EScannerError(QStringLiteral("No sheet object was supplied"));
         }
-        CheckComPort(&fComParams);
+        // A port the machine lacks is stored as none, and the run stops there naming the port that was missing.
+        const int configuredPort = fComParams.Port;
+        const bool portPresent = CheckComPort(&fComParams);
         fLink->SetPortNumber(fComParams.Port);
         fLink->SetBaud(fComParams.Baud);
         fLink->SetParity(fComParams.Parity);
@@ -276,6 +278,9 @@ TScanErrorCode TScanRun::ScanLoop(const TScanTexts& texts, const TScanHelpContex
         scanner->SetBadEdit(texts.Bad);
         scanner->SetMessageEdit(texts.Message);
         openingPort = true;
+        if (!portPresent) {
+            throw EScannerError(MissingPortText(configuredPort));
+        }
         OpenPort();
         openingPort = false;
         try {

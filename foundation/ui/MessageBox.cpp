@@ -29,7 +29,8 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
                                               const QString& text,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton,
-                                              const TPrepare& prepare)
+                                              const TPrepare& prepare,
+                                              const THelp& help)
 {
     auto& state = MessageBoxState();
     ++state.Shown;
@@ -44,15 +45,28 @@ QMessageBox::StandardButton TMessageBox::Show(QWidget* parent,
     }
     // The style's own Help picture is a red life ring, read as a warning: the button shows the program's Help
     // picture, or none where the icon theme lacks it.
-    if (QAbstractButton* help = box.button(QMessageBox::Help)) {
-        help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
+    QAbstractButton* helpButton = box.button(QMessageBox::Help);
+    if (helpButton != nullptr) {
+        helpButton->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
+    }
+    if (helpButton != nullptr && help) {
+        // A box closes on any of its buttons: Help is taken from the box's buttons, so that the box stays open where
+        // it is while the topic shows (closed and shown again it went elsewhere, over the guide).
+        QObject::disconnect(helpButton, &QAbstractButton::clicked, helpButton->parent(), nullptr);
+        QObject::connect(helpButton, &QAbstractButton::clicked, &box, [&help] { help(); });
     }
     if (prepare) {
         prepare(box);
     }
     state.LastDetails = box.detailedText();
     if (answered) {
-        return state.Answers.takeFirst();
+        for (;;) {
+            const QMessageBox::StandardButton answer = state.Answers.takeFirst();
+            if (answer != QMessageBox::Help || !help || state.Answers.isEmpty()) {
+                return answer;
+            }
+            help();
+        }
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -15,6 +15,8 @@ public:
 
     // Lets a caller change the box before it is shown (button captions, width, font).
     using TPrepare = std::function<void(QMessageBox& box)>;
+    // What the box's Help button shows (the guide's topic); the box stays open, where it is, for the answer.
+    using THelp = std::function<void()>;
 
     static QMessageBox::StandardButton Show(QWidget* parent,
                                             QMessageBox::Icon icon,
@@ -22,7 +24,8 @@ public:
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-                                            const TPrepare& prepare = nullptr);
+                                            const TPrepare& prepare = nullptr,
+                                            const THelp& help = nullptr);
 
     static void Warning(QWidget* parent, const QString& text);
     static void Error(QWidget* parent, const QString& text);
@@ -32,7 +35,8 @@ public:
     // The default message beep.
     static void Beep();
 
-    // Test support: answers given instead of showing the next boxes, in order.
+    // Test support: answers given instead of showing the next boxes, in order. Help among them is pressed on the box
+    // before the answers that follow it.
     static void SetNextAnswers(const QList<QMessageBox::StandardButton>& answers);
     static int ShownCount();
     static QString LastText();

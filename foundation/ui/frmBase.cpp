@@ -232,13 +232,9 @@ QMessageBox::StandardButton TfrmBase::ShowMessage(const QString& message,
                                                   const QString& helpKey,
                                                   QMessageBox::StandardButton defaultButton)
 {
-    for (;;) {
-        const auto answer = TMessageBox::Show(nullptr, type, QString(), message, buttons, defaultButton);
-        if (answer != QMessageBox::Help) {
-            return answer;
-        }
+    return TMessageBox::Show(nullptr, type, QString(), message, buttons, defaultButton, nullptr, [context, helpKey] {
         THelpSystem::ShowContext(context, helpKey);
-    }
+    });
 }
 
 QMessageBox::StandardButton TfrmBase::MessageDlg(const QString& message,

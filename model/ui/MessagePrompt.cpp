@@ -83,20 +83,18 @@ TPromptButton TMessagePrompt::Show(const TPromptMessage& message)
             }
         }
     };
-    QMessageBox::StandardButton answer = QMessageBox::NoButton;
-    for (;;) {
-        answer = TMessageBox::Show(QApplication::activeWindow(),
-                                   IconOf(message.Kind),
-                                   message.Title,
-                                   message.Text,
-                                   buttons,
-                                   ToStandard(DefaultAnswer(message)),
-                                   prepare);
-        if (answer != QMessageBox::Help || message.HelpContext <= 0) {
-            break;
-        }
-        THelpSystem::ShowContext(message.HelpContext);
+    TMessageBox::THelp help;
+    if (message.HelpContext > 0) {
+        help = [context = message.HelpContext] { THelpSystem::ShowContext(context); };
     }
+    const QMessageBox::StandardButton answer = TMessageBox::Show(QApplication::activeWindow(),
+                                                                 IconOf(message.Kind),
+                                                                 message.Title,
+                                                                 message.Text,
+                                                                 buttons,
+                                                                 ToStandard(DefaultAnswer(message)),
+                                                                 prepare,
+                                                                 help);
     const std::optional<TPromptButton> pressed = FromStandard(answer);
     return pressed && message.Buttons.Contains(*pressed) ? *pressed : EscapeButton(message.Buttons);
 }

@@ -172,7 +172,12 @@ void TfrmScanForm::Start()
     }
     if (FCloseRequested) {
         done(QDialog::Rejected);
+        return;
     }
+    // The run ended without Done (the port or the reader failed): the window no longer asks to wait for the reader.
+    FAction->SetText(QStringLiteral("Press Done"));
+    FStatus->SetText(QStringLiteral("Stopped"));
+    FMessage->SetText(QStringLiteral("Scanning stopped."));
 }
 
 void TfrmScanForm::bCancelClick()

@@ -63,7 +63,8 @@ protected:
 private:
     class TControlText;
 
-    // The timer's first tick: the run, then the driver marked as stopped so that the window may close.
+    // The timer's first tick: the run, then the driver marked as stopped so that the window may close; a run that
+    // stopped by itself says so.
     void Start();
     // A help context, or the window's own for 0.
     int OwnOr(int context);

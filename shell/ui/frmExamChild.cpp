@@ -123,6 +123,7 @@ TfrmExamChild::TfrmExamChild(QWidget* parent)
     dbgExams->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgExams->setContextMenuPolicy(Qt::CustomContextMenu);
     dbgExams->setWordWrap(false);
+    dbgExams->SetSortEnabled(true);
     dbgExams->SetSortFieldName(QStringLiteral("examno"));
     dbgExams->setModel(FModel);
     // A table read again (a filter, a refresh) resets the model, and the header forgets the order and widths.
@@ -246,6 +247,10 @@ void TfrmExamChild::RefreshData(QObject* sender)
         ShowMainWindowBars(true);
     }
     TtwDataset* table = DataSet();
+    // The session's examination is located once the list is read, not taken from the first row the grid marks on
+    // the way (which made another examination current each time the user came back to the list).
+    FReadingList = true;
+    const auto reading = qScopeGuard([this] { FReadingList = false; });
     const auto finish = qScopeGuard([this, sortState] {
         BindExamActions();
         SetActions();
@@ -276,7 +281,8 @@ void TfrmExamChild::RefreshData(QObject* sender)
         const int current = Globals().CurrentExam();
         if (current != 0 && table->Locate(QStringLiteral("examno;version"), QVariantList {current, -1})) {
             PositionOn(current);
-        } else if (current == 0) {
+        } else if (current == 0 || !table->IsEmpty()) {
+            // None was current, or the current one is no longer listed (deleted meanwhile): the marked row is.
             SelectCurrentExam();
         }
     }
@@ -428,7 +434,7 @@ void TfrmExamChild::RowChanged()
 {
     TtwDataset* table = DataSet();
     const QModelIndex current = dbgExams->currentIndex();
-    if (table == nullptr || !table->Active() || !current.isValid() || table->State() != dsBrowse) {
+    if (FReadingList || table == nullptr || !table->Active() || !current.isValid() || table->State() != dsBrowse) {
         return;
     }
     table->SetRecNo(current.row() + 1);

@@ -86,4 +86,6 @@ private:
     QPointer<TfrmOSCEMain> FMain;
     int FLastExamNo = -1;
     bool FLockSetActions = false;
+    // While the list is read again the grid marks rows on its way; none of them is the user's choice.
+    bool FReadingList = false;
 };

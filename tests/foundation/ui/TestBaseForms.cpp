@@ -90,7 +90,8 @@ private slots:
                                                  QStringLiteral("S"));
         QCOMPARE(answer, QMessageBox::Ok);
         QCOMPARE(helped, HashString(u"S"));
-        QCOMPARE(TMessageBox::ShownCount(), 2);
+        // Help leaves the box open for the answer: one box.
+        QCOMPARE(TMessageBox::ShownCount(), 1);
     }
 
     // The style's Help picture (a red life ring) reads as a warning beside an error: a box's Help button shows the

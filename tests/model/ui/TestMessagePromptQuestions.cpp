@@ -26,7 +26,7 @@ private slots:
         TMessageBox::ResetCounters();
     }
 
-    void helpOpensTheTopicAndShowsTheBoxAgain()
+    void helpOpensTheTopicWithTheBoxStillOpen()
     {
         TMessagePrompt prompt;
         TPromptScope scope(prompt);
@@ -39,7 +39,7 @@ private slots:
         message.HelpContext = 8004;
         QCOMPARE(ModelPrompt().Show(message), pbOK);
         QCOMPARE(opened, QList<int>({8004}));
-        QCOMPARE(TMessageBox::ShownCount(), 2);
+        QCOMPARE(TMessageBox::ShownCount(), 1);
         THelpSystem::SetViewer(nullptr);
     }
 

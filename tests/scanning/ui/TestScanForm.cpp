@@ -159,29 +159,39 @@ private slots:
         QVERIFY(!outcome.Detected.has_value());
     }
 
-    // A port that cannot be opened: the box's Help is the window's port settings topic, which the guide gives the
-    // section on connecting the reader.
-    void aPortThatCannotBeOpenedHasThePortSettingsHelp()
+    // A port the machine lacks (a reader's adapter unplugged): the box names the port of the settings, which are
+    // put back to no port, and its Help is the window's port settings topic, which the guide gives the section on
+    // connecting the reader. The window then no longer asks to wait for the reader.
+    void aPortTheMachineLacksIsNamedAndTheRunSaysItStopped()
     {
         TComParams com;
         com.GetParams();
         com.Port = 9;
         com.SetParams();
-        Act([this] {
+        QStringList texts;
+        Act([this, &texts] {
             TfrmScanForm* form = ShownScanForm();
             if (form == nullptr || FPrompt.Count() == 0) {
                 return false;
+            }
+            for (const char* name : {"pnlUserAction", "pnlScannerStatus", "txLastSheetStatus"}) {
+                texts << form->findChild<QWidget*>(QString::fromLatin1(name))->property("text").toString();
             }
             PressDone(form);
             return true;
         });
         const TScanOutcome outcome = Scan(false);
         QCOMPARE(outcome.Result, seNoError);
-        QVERIFY(FPrompt.Count() > 0);
+        QCOMPARE(FPrompt.Count(), 1);
         const TPromptMessage& box = FPrompt.Messages().constFirst();
-        // A port the machine lacks is put back to the first before the run opens it, which the machine lacks too.
-        QVERIFY2(box.Text.contains(QStringLiteral("does not exist on this machine.")), qPrintable(box.Text));
+        QVERIFY2(box.Text.contains(QStringLiteral("\r\nThe port COM9 does not exist on this machine.\r\n")),
+                 qPrintable(box.Text));
         QCOMPARE(box.HelpContext, HashString(QStringLiteral("TfrmScanForm_PortSettings")));
+        com.GetParams();
+        QCOMPARE(com.Port, 0);
+        QCOMPARE(texts,
+                 (QStringList {
+                     QStringLiteral("Press Done"), QStringLiteral("Stopped"), QStringLiteral("Scanning stopped.")}));
     }
 
 private:

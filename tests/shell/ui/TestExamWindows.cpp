@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "platform/sql/SqlExec.h"
@@ -56,6 +58,8 @@
 #include "reporting/ui/ReportingPort.h"
 #include "shell/ui/ActionRegistry.h"
 #include "shell/ui/ExamArchiveCommands.h"
+#include "shell/ui/SideBar.h"
+#include "shell/ui/frmCandChild.h"
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmExamMerge.h"
@@ -63,6 +67,7 @@
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmQuestionEdit.h"
 #include "shell/ui/frmSelExam.h"
+#include "shell/ui/frmStationChild.h"
 #include "shell/ui/frmStyleChild.h"
 #include "tests/model/SessionFixture.h"
 #include "tests/reporting/RecordingReportWindows.h"
@@ -150,6 +155,8 @@ private slots:
     void newExamReinstatesADeletedExamination();
     void listHidesTheTemplateAndShowsDeletedRowsInRed();
     void listKeepsMarkingTheCurrentExaminationWhenReadAgain();
+    void leavingAnExaminationKeepsItCurrent_data();
+    void leavingAnExaminationKeepsItCurrent();
     void lockAndUnlockShowInTheStatusBarAtOnce();
     void listExportsTheNamesItShows();
     void styleTreeFiltersTheListByStyle();
@@ -706,6 +713,112 @@ void TTestExamWindows::listKeepsMarkingTheCurrentExaminationWhenReadAgain()
     QCOMPARE(table->FieldByName(QStringLiteral("examno")).AsInteger(), 8);
     QCOMPARE(grid->currentIndex().row(), table->RecNo() - 1);
     QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
+}
+
+void TTestExamWindows::leavingAnExaminationKeepsItCurrent_data()
+{
+    QTest::addColumn<QString>("sortColumn");
+    QTest::addColumn<QString>("way");
+    // No column: the list's own order, by number.
+    for (const QString& column : {QString(), u"examname"_s}) {
+        for (const QString& way : {u"side bar"_s, u"Escape"_s, u"Candidates and back"_s}) {
+            QTest::addRow("sorted by %s, %s", column.isEmpty() ? "number" : qPrintable(column), qPrintable(way))
+                << column << way;
+        }
+    }
+}
+
+// The examination opened stays the session's examination when the user goes back to the list, however the list is
+// sorted: the list marks it, the status bar names it and the Stations view opens it again.
+void TTestExamWindows::leavingAnExaminationKeepsItCurrent()
+{
+    QFETCH(QString, sortColumn);
+    QFETCH(QString, way);
+    Exec(
+        QStringLiteral("INSERT INTO exams (examno, version, status, examname, style) VALUES (10, -1, 1, 'Autumn', 2)"));
+    TfrmOSCEMain main;
+    SetMainWindowPort(&main);
+    const auto unregister = qScopeGuard([] { SetMainWindowPort(nullptr); });
+    main.SetDefinitionInstaller([](const QString&) { return QStringList(); });
+    auto* stations = new TfrmStationChild;
+    stations->setParent(&main, Qt::Widget);
+    main.SetChild(TfrmOSCEMain::cvStations, stations, [&main, stations] {
+        stations->SetMainWindow(&main);
+        stations->SetStationTable(&TdmOSCEData::Instance()->dsStation());
+        stations->SetExam(main.CurrentExamObject());
+    });
+    auto* cands = new TfrmCandChild;
+    cands->setParent(&main, Qt::Widget);
+    main.SetChild(TfrmOSCEMain::cvCandidates, cands, [&main, cands] {
+        cands->SetMainWindow(&main);
+        cands->SetExam(main.CurrentExamObject());
+        cands->SetExaminers(main.Examiners());
+    });
+    auto* list = new TfrmExamChild;
+    list->setParent(&main, Qt::Widget);
+    main.SetChild(TfrmOSCEMain::cvExams, list, [&main, list] { list->SetMainWindow(&main); });
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY2(list->isVisible(), qPrintable(TMessageBox::LastText()));
+
+    TTwDBGrid* grid = list->Grid();
+    const auto examOfRow = [grid](int row) {
+        return grid->model()->index(row, grid->ColumnOfField(u"examno"_s)).data().toInt();
+    };
+    const auto rowOfExam = [grid, &examOfRow](int examNo) {
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (examOfRow(row) == examNo) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    if (!sortColumn.isEmpty()) {
+        // Sorted by a click on the column's title.
+        QHeaderView* header = grid->horizontalHeader();
+        const int column = grid->ColumnOfField(sortColumn);
+        QTest::mouseClick(header->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+    }
+    QCOMPARE(examOfRow(0), sortColumn.isEmpty() ? 7 : 10);
+    QCOMPARE(rowOfExam(8), sortColumn.isEmpty() ? 1 : 2);
+    const QString sortState = grid->SortState();
+
+    grid->setCurrentIndex(grid->model()->index(rowOfExam(8), 0));
+    QCOMPARE(FGlobals->CurrentExam(), 8);
+    main.Actions().Action(actExamOpen)->trigger();
+    QVERIFY(stations->isVisible());
+    QCOMPARE(main.CurrentExam(), 8);
+    QCOMPARE(main.ExamStatus(), u"Exam 8 Locked"_s);
+
+    if (way == u"side bar"_s) {
+        main.SideBar()->Button(0)->click();
+    } else if (way == u"Escape"_s) {
+        QTest::keyClick(stations->findChild<TTwDBGrid*>(u"dbgStations"_s), Qt::Key_Escape);
+    } else {
+        main.SideBar()->Button(2)->click();
+        QVERIFY(cands->isVisible());
+        QCOMPARE(main.CurrentExam(), 8);
+        main.SideBar()->Button(0)->click();
+    }
+    QVERIFY(list->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(grid->SortState(), sortState);
+    QVERIFY(grid->currentIndex().isValid());
+    QCOMPARE(examOfRow(grid->currentIndex().row()), 8);
+    QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
+    QCOMPARE(FGlobals->CurrentExam(), 8);
+    QCOMPARE(main.CurrentExam(), 8);
+    QCOMPARE(main.ExamStatus(), u"Exam 8 Locked"_s);
+
+    main.Actions().Action(actViewStations)->trigger();
+    QVERIFY(stations->isVisible());
+    QCOMPARE(main.CurrentExam(), 8);
+    main.Actions().Action(actViewCands)->trigger();
+    QVERIFY(cands->isVisible());
+    QCOMPARE(main.CurrentExam(), 8);
 }
 
 void TTestExamWindows::lockAndUnlockShowInTheStatusBarAtOnce()

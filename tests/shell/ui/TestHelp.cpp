@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -23,6 +24,8 @@
 #include "foundation/ui/frmHelp.h"
 #include "foundation/ui/frmViewFile.h"
 #include "foundation/ui/frmYesNoToAll.h"
+#include "model/ModelPrompt.h"
+#include "model/ui/MessagePrompt.h"
 #include "reporting/ui/frmExport.h"
 #include "shell/OptionPages.h"
 #include "shell/ui/frmCandEdit.h"
@@ -516,6 +519,67 @@ private slots:
         QCOMPARE(help->parentWidget(), nullptr);
         QVERIFY(help->isVisible());
         QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
+    }
+
+    // A message box's Help shows its topic in the help window while the box stays open where it is, under the
+    // guide's window, which belongs to it (it is the modal one); closed and shown again, the box went elsewhere and
+    // over the guide.
+    void AMessageBoxsHelpLeavesTheBoxWhereItIs_data()
+    {
+        QTest::addColumn<bool>("prompt");
+        QTest::addRow("a window's message") << false;
+        QTest::addRow("a prompt of the model") << true;
+    }
+
+    void AMessageBoxsHelpLeavesTheBoxWhereItIs()
+    {
+        QFETCH(bool, prompt);
+        bool helped = false;
+        QRect place;
+        bool stayed = false;
+        QRect placeAfterHelp;
+        bool helpOwnedByBox = false;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (shown == nullptr) {
+                return;
+            }
+            if (!helped) {
+                helped = true;
+                place = shown->geometry();
+                shown->button(QMessageBox::Help)->click();
+                stayed = shown->isVisible() && QApplication::activeModalWidget() == shown;
+                placeAfterHelp = shown->geometry();
+                helpOwnedByBox = TfrmHelp::Instance() != nullptr && TfrmHelp::Instance()->parentWidget() == shown;
+            }
+            // The box, or any box shown again in its place.
+            shown->button(QMessageBox::Ok)->click();
+        });
+        closer.start();
+        if (prompt) {
+            TMessagePrompt messages;
+            TPromptScope scope(messages);
+            TPromptMessage message;
+            message.Kind = pkError;
+            message.Text = QStringLiteral("Sheet error, Skew error (front)");
+            message.HelpContext = 8002;
+            QCOMPARE(ModelPrompt().Show(message), pbOK);
+        } else {
+            TfrmBase form;
+            QCOMPARE(
+                form.MessageDlg(QStringLiteral("m"), QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Help, 8002),
+                QMessageBox::Ok);
+        }
+        closer.stop();
+        QVERIFY(stayed);
+        QCOMPARE(placeAfterHelp, place);
+        QVERIFY(helpOwnedByBox);
+        QCOMPARE(TMessageBox::ShownCount(), 1);
+        QCOMPARE(HelpShown(), GuidePageUrl(QStringLiteral("scanning.html"), QStringLiteral("sheet-errors")));
+        // The guide stays open once the box has gone.
+        QVERIFY(TfrmHelp::Instance()->isVisible());
     }
 
     // The help-context designer ("/h"): F1 first shows the window's context in an input box, then opens the topic
