@@ -37,6 +37,30 @@ namespace
         return encoded;
     }
 
+    // The encoding of the text's end, cut by whole characters from its beginning to the limit.
+    QString PercentEncodedEndWithin(QString text, qsizetype limit)
+    {
+        QString encoded = PercentEncoded(text);
+        while (encoded.size() > limit) {
+            text.remove(0, text.size() > 1 && text.front().isHighSurrogate() ? 2 : 1);
+            encoded = PercentEncoded(text);
+        }
+        return encoded;
+    }
+
+    // The computer's name within the limit: whole, or its beginning and its end around the mark. The end takes a
+    // third of the room: the numbers that tell the computers of one room apart are kept with the words before them.
+    QString ComputerWithin(const QString& computer, qsizetype limit)
+    {
+        const QString whole = PercentEncoded(computer);
+        if (whole.size() <= limit) {
+            return whole;
+        }
+        const qsizetype room = limit - 1;
+        const QString end = PercentEncodedEndWithin(computer, room / 3);
+        return PercentEncodedWithin(computer, room - end.size()) + CutNameMark + end;
+    }
+
     bool IsProgramRun(const QString& text)
     {
         bool hex = false;
@@ -63,7 +87,7 @@ QString ProgramSessionName(const TProgramSession& session)
         user = PercentEncodedWithin(session.UserName, userLimit - 1 - UserNameKeyLength) + CutNameMark
                + ProgramUserNameKey(session.UserName);
     }
-    return run + user + u'/' + PercentEncodedWithin(session.Computer, names - user.size());
+    return run + user + u'/' + ComputerWithin(session.Computer, names - user.size());
 }
 
 std::optional<TProgramSession> ProgramSessionOf(const QString& name)
@@ -81,8 +105,22 @@ std::optional<TProgramSession> ProgramSessionOf(const QString& name)
             return std::nullopt;
         }
     }
-    return TProgramSession {
-        parts[1], QUrl::fromPercentEncoding(user.toLatin1()), QUrl::fromPercentEncoding(parts[3].toLatin1()), key};
+    const QStringList computer = parts[3].split(CutNameMark);
+    if (computer.size() > 2) {
+        return std::nullopt;
+    }
+    const auto decoded = [](const QString& text) { return QUrl::fromPercentEncoding(text.toLatin1()); };
+    return TProgramSession {parts[1],
+                            decoded(user),
+                            decoded(computer.constFirst()),
+                            key,
+                            computer.size() == 2,
+                            computer.size() == 2 ? decoded(computer.constLast()) : QString()};
+}
+
+QString ProgramSessionComputerText(const TProgramSession& session)
+{
+    return session.ComputerCut ? session.Computer + QChar(0x2026) + session.ComputerEnd : session.Computer;
 }
 
 QString ThisProgramRun()

@@ -200,8 +200,8 @@ namespace
         {}
 
         // The whole name of the session's user: the program's user whose name begins as the session's and has its
-        // key; the beginning and "…" when none has (renamed or removed since).
-        QString WholeName(const TProgramSession& session)
+        // key; none when no user has (renamed or removed since).
+        std::optional<QString> WholeName(const TProgramSession& session)
         {
             if (session.UserNameKey.isEmpty()) {
                 return session.UserName;
@@ -221,7 +221,7 @@ namespace
                     return name;
                 }
             }
-            return session.UserName + QChar(0x2026);
+            return std::nullopt;
         }
 
     private:
@@ -229,52 +229,88 @@ namespace
         std::optional<QStringList> FNames;
     };
 
-    // How the lists of other sessions name one.
-    QString SessionEntry(const TSqlSession& session, TProgramUserNames& users)
+    // How the lists of other sessions name one, and what makes it one entry: the text where it names the user and
+    // the computer whole (the connections of one user at one computer are one entry), else the run of the program,
+    // as a text cut short may stand for several users or computers.
+    struct TSessionEntry
+    {
+        QString Text;
+        QString Run {};
+    };
+
+    TSessionEntry SessionEntry(const TSqlSession& session, TProgramUserNames& users)
     {
         if (const std::optional<TProgramSession> program = ProgramSessionOf(session.Application)) {
-            return users.WholeName(*program) + QStringLiteral(" on ") + program->Computer;
+            // A user's name cut short shows as far as it was kept.
+            const std::optional<QString> user = users.WholeName(*program);
+            return {user.value_or(program->UserName + QChar(0x2026)) + QStringLiteral(" on ")
+                        + ProgramSessionComputerText(*program),
+                    user && !program->ComputerCut ? QString() : program->Run};
         }
-        return session.Login.trimmed() + QStringLiteral(" on ") + session.Host.trimmed();
+        return {session.Login.trimmed() + QStringLiteral(" on ") + session.Host.trimmed()};
     }
 
-    void AddEntryOnce(QStringList& target, const QString& entry, const QStringList& leaveOut = {})
+    // The entries of a list, each added once.
+    class TSessionEntries final
     {
-        if (!leaveOut.contains(entry, Qt::CaseInsensitive) && !target.contains(entry, Qt::CaseInsensitive)) {
-            target.append(entry);
+    public:
+        TSessionEntries(QStringList& target, const QStringList& leaveOut)
+            : FTarget(target)
+            , FLeaveOut(leaveOut)
+        {}
+
+        void Add(const TSessionEntry& entry)
+        {
+            if (FLeaveOut.contains(entry.Text, Qt::CaseInsensitive)) {
+                return;
+            }
+            if (entry.Run.isEmpty() ? FTarget.contains(entry.Text, Qt::CaseInsensitive) : FRuns.contains(entry.Run)) {
+                return;
+            }
+            if (!entry.Run.isEmpty()) {
+                FRuns.append(entry.Run);
+            }
+            FTarget.append(entry.Text);
         }
-    }
+
+    private:
+        QStringList& FTarget;
+        const QStringList FLeaveOut;
+        QStringList FRuns;
+    };
 } // namespace
 
 void GetDatabaseUsers(QSqlDatabase& db, QStringList& target, const QStringList& leaveOut)
 {
     WithDatabaseErrors([&] {
         TProgramUserNames users(db);
+        TSessionEntries entries(target, leaveOut);
         for (const TSqlSession& session : SqlDialectOf(db).ConnectedSessions(db)) {
             const std::optional<TProgramSession> program = ProgramSessionOf(session.Application);
             if (session.Own || (program && program->Run == ThisProgramRun())) {
                 continue;
             }
-            AddEntryOnce(target, SessionEntry(session, users), leaveOut);
+            entries.Add(SessionEntry(session, users));
         }
     });
 }
 
 QStringList SessionsThisLogInMayNotEnd(QSqlDatabase& db)
 {
-    QStringList entries;
+    QStringList list;
     if (!IsConnected(db)) {
-        return entries;
+        return list;
     }
     WithDatabaseErrors([&] {
         TProgramUserNames users(db);
+        TSessionEntries entries(list, {});
         for (const TSqlSession& session : SqlDialectOf(db).ConnectedSessions(db)) {
             if (!session.Own && !session.MayEnd) {
-                AddEntryOnce(entries, SessionEntry(session, users));
+                entries.Add(SessionEntry(session, users));
             }
         }
     });
-    return entries;
+    return list;
 }
 
 void ShrinkDatabase(QSqlDatabase& db)

@@ -14,6 +14,11 @@ class TtwDataset;
 // What a text column of a candidate or examiner holds where the examination does not use it.
 inline const QString CandidateNotUsed = QStringLiteral("(not used)");
 
+// The document property by which a workbook the program exported says that its station numbers are the program's
+// own, a header station counted as the first; a list made elsewhere counts the stations after the header station.
+inline const QString StationNumbersProperty = QStringLiteral("Station numbers");
+inline const QString StationNumbersAsStored = QStringLiteral("As stored");
+
 // A person's field as sheets and printed reports show it: "(not used)" is a mark, never a name or a place, and shows
 // empty; an unused start station (-1) too. Files that a later import or a peer reads keep the mark.
 QString PrintedPersonText(const QString& value);

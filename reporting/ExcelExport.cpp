@@ -10,6 +10,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/InOutError.h"
 #include "data/twDataset.h"
+#include "model/Candidate.h"
 #include "reporting/ExchangeFile.h"
 
 namespace
@@ -58,6 +59,9 @@ namespace
             workbook_close(workbook);
             throw WriteError(fileName, QStringLiteral("the sheet %1 cannot be made.").arg(sheetName));
         }
+        // A list of people read back by the import keeps its start stations as they are.
+        workbook_set_custom_property_string(
+            workbook, StationNumbersProperty.toUtf8().constData(), StationNumbersAsStored.toUtf8().constData());
         const QList<int>& fields = columns.Fields;
         for (qsizetype column = 0; column < fields.size(); ++column) {
             const TtwField& field = dataset.Fields(fields.at(column));

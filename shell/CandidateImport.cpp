@@ -167,9 +167,13 @@ int TCandidateImport::StartStation(int row, const QString& number)
         AddError(number, invalid + QStringLiteral("Not a valid number."));
         return 0;
     }
-    const bool hasHeader =
-        std::any_of(FStations.cbegin(), FStations.cend(), [](const TImportStation& station) { return station.Header; });
-    const int station = text.toInt() + (hasHeader ? 1 : 0);
+    // A list made elsewhere counts the stations after the header station; a workbook the program exported numbers
+    // them as it shows and stores them.
+    const bool countsAfterHeader = FSheet.DocumentProperty(StationNumbersProperty) != StationNumbersAsStored
+                                   && std::any_of(FStations.cbegin(),
+                                                  FStations.cend(),
+                                                  [](const TImportStation& station) { return station.Header; });
+    const int station = text.toInt() + (countsAfterHeader ? 1 : 0);
     // 0 without a header station names no station at all.
     if (station < 1 || station > FStations.size()) {
         AddError(number, invalid + FStationLabel + QStringLiteral(" does not exist."));

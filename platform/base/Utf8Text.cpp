@@ -32,3 +32,17 @@ void Utf8Into(const char* bytes, qsizetype size, QString& text)
     }
     text = QString::fromUtf8(bytes, size);
 }
+
+bool IsPlainUtf8(QByteArrayView bytes)
+{
+    if (!bytes.isValidUtf8()) {
+        return false;
+    }
+    // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+    for (qsizetype at = bytes.indexOf('\xEF'); at >= 0 && at + 2 < bytes.size(); at = bytes.indexOf('\xEF', at + 1)) {
+        if (bytes[at + 1] == '\xBF' && (static_cast<unsigned char>(bytes[at + 2]) & 0xFE) == 0xBE) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -17,6 +17,7 @@ namespace
         decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
         decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
         decltype(&::workbook_close) workbook_close = nullptr;
+        decltype(&::workbook_set_custom_property_string) workbook_set_custom_property_string = nullptr;
         decltype(&::lxw_strerror) lxw_strerror = nullptr;
     };
 
@@ -35,6 +36,7 @@ namespace
             BindXlsxwriter(bound.workbook_add_worksheet, library, "workbook_add_worksheet");
             BindXlsxwriter(bound.worksheet_write_string, library, "worksheet_write_string");
             BindXlsxwriter(bound.workbook_close, library, "workbook_close");
+            BindXlsxwriter(bound.workbook_set_custom_property_string, library, "workbook_set_custom_property_string");
             BindXlsxwriter(bound.lxw_strerror, library, "lxw_strerror");
             return bound;
         }();
@@ -63,6 +65,13 @@ worksheet_write_string(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, c
 VT_XLSXWRITER_CALL lxw_error workbook_close(lxw_workbook* workbook)
 {
     return Xlsxwriter().workbook_close(workbook);
+}
+
+VT_XLSXWRITER_CALL lxw_error workbook_set_custom_property_string(lxw_workbook* workbook,
+                                                                 const char* name,
+                                                                 const char* value)
+{
+    return Xlsxwriter().workbook_set_custom_property_string(workbook, name, value);
 }
 
 VT_XLSXWRITER_CALL char* lxw_strerror(lxw_error error_num)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -12,6 +13,8 @@ using TSheetRows = QList<QList<QVariant>>;
 
 TSheetRows ReadCsvSheet(const QByteArray& bytes, const TSpreadsheetReader::TLegacyDecoder& legacyDecoder);
 TSheetRows ReadXlsxSheet(const QString& fileName);
+// A workbook's custom document properties by name (their text); none for a workbook without them.
+QHash<QString, QString> ReadXlsxProperties(const QString& fileName);
 TSheetRows ReadXlsSheet(const QString& fileName);
 
 // Puts a value at its place, growing the rows as needed.

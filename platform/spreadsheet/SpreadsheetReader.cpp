@@ -24,6 +24,7 @@ void SetSheetCell(TSheetRows& rows, int row, int column, const QVariant& value)
 void TSpreadsheetReader::Open(const QString& fileName, const TLegacyDecoder& legacyDecoder)
 {
     FRows.clear();
+    FProperties.clear();
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (!QFileInfo::exists(fileName)) {
         throw ESpreadsheetError(QStringLiteral("The file does not exist."));
@@ -36,6 +37,7 @@ void TSpreadsheetReader::Open(const QString& fileName, const TLegacyDecoder& leg
         FRows = ReadCsvSheet(file.readAll(), legacyDecoder);
     } else if (suffix == u"xlsx") {
         FRows = ReadXlsxSheet(fileName);
+        FProperties = ReadXlsxProperties(fileName);
     } else if (suffix == u"xls") {
         FRows = ReadXlsSheet(fileName);
     } else {
@@ -80,6 +82,11 @@ QString TSpreadsheetReader::CellText(int row, int column) const
 int TSpreadsheetReader::RowCount() const
 {
     return int(FRows.size());
+}
+
+QString TSpreadsheetReader::DocumentProperty(const QString& name) const
+{
+    return FProperties.value(name);
 }
 
 QString TSpreadsheetReader::ColumnName(int column)

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -35,10 +36,13 @@ public:
     // and times in the user's short format (a date at midnight without its time), Booleans "TRUE" or "FALSE".
     QString CellText(int row, int column) const;
     int RowCount() const;
+    // A custom document property of a workbook (".xlsx"); empty where it has none of that name.
+    QString DocumentProperty(const QString& name) const;
 
     // The column's letters: 0 "A", 25 "Z", 26 "AA".
     static QString ColumnName(int column);
 
 private:
     QList<QList<QVariant>> FRows;
+    QHash<QString, QString> FProperties;
 };

@@ -197,17 +197,49 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    TZip OpenWorkbook(const QString& fileName)
+    {
+        int error = 0;
+        TZip archive(zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+        if (!archive) {
+            zip_error_t reason;
+            zip_error_init_with_code(&reason, error);
+            const QString message = QString::fromUtf8(zip_error_strerror(&reason));
+            zip_error_fini(&reason);
+            throw ESpreadsheetError(QStringLiteral("The workbook cannot be opened: %1").arg(message));
+        }
+        return archive;
+    }
+} // namespace
+
+QHash<QString, QString> ReadXlsxProperties(const QString& fileName)
+{
+    const TZip archive = OpenWorkbook(fileName);
+    const QString part = QStringLiteral("docProps/custom.xml");
+    QHash<QString, QString> properties;
+    const QByteArray bytes = ReadEntry(archive.get(), part, false);
+    if (bytes.isEmpty()) {
+        return properties;
+    }
+    QXmlStreamReader xml(bytes);
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == u"property") {
+            const QString name = xml.attributes().value(QLatin1String("name")).toString();
+            // One value element of the property's type.
+            if (xml.readNextStartElement()) {
+                properties.insert(name, xml.readElementText());
+            }
+        }
+    }
+    CheckXml(xml, part);
+    return properties;
+}
+
 TSheetRows ReadXlsxSheet(const QString& fileName)
 {
-    int error = 0;
-    TZip archive(zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
-        const QString message = QString::fromUtf8(zip_error_strerror(&reason));
-        zip_error_fini(&reason);
-        throw ESpreadsheetError(QStringLiteral("The workbook cannot be opened: %1").arg(message));
-    }
+    const TZip archive = OpenWorkbook(fileName);
     const auto [sheetPart, from1904] = FirstSheet(archive.get());
     const QStringList shared = SharedStrings(ReadEntry(archive.get(), QStringLiteral("xl/sharedStrings.xml"), false));
     const QList<bool> dateStyles = DateStyles(ReadEntry(archive.get(), QStringLiteral("xl/styles.xml"), false));

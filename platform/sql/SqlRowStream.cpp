@@ -316,12 +316,20 @@ void TSqlRowStream::TextInto(int column, QString& text) const
         text = FRow.at(column).toString();
         return;
     }
-    const auto* bytes = sqlite3_value_text(FValues[column]);
+    sqlite3_value* value = FValues[column];
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (bytes == nullptr) {
         text.clear();
         return;
     }
-    Utf8Into(reinterpret_cast<const char*>(bytes), sqlite3_value_bytes(FValues[column]), text);
+    const QByteArrayView utf8(bytes, sqlite3_value_bytes(value));
+    if (IsPlainUtf8(utf8)) {
+        Utf8Into(utf8.data(), utf8.size(), text);
+        return;
+    }
+    // Bytes a UTF-8 decoder would not read as SQLite does: SQLite's own reading, as the driver and the datasets give.
+    const auto* units = static_cast<const char16_t*>(sqlite3_value_text16(value));
+    text = QString(reinterpret_cast<const QChar*>(units), units != nullptr ? sqlite3_value_bytes16(value) / 2 : 0);
 }
 
 bool TSqlRowStream::TextBytes(int column, QByteArrayView& bytes) const
@@ -337,7 +345,8 @@ bool TSqlRowStream::TextBytes(int column, QByteArrayView& bytes) const
     // to convert.
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(FValues[column]));
     bytes = QByteArrayView(text, text != nullptr ? sqlite3_value_bytes(FValues[column]) : 0);
-    return true;
+    // Bytes SQLite reads otherwise than a UTF-8 decoder are not given as they are: TextInto reads them as SQLite does.
+    return IsPlainUtf8(bytes);
 }
 
 bool TSqlRowStream::TextStartsWithAnyOf(int column, QLatin1StringView characters) const

@@ -67,12 +67,13 @@ public:
     bool IntegersInto(int first, int count, qint64* values) const;
     // A vkFloat or vkInteger value.
     double Float(int column) const;
-    // A vkText value into the text, whose own buffer is written again when no one else shares it, so that reading
-    // the same column row after row allocates only when the text grows or was kept elsewhere.
+    // A vkText value into the text, read as the Qt driver reads it, whose own buffer is written again when no one else
+    // shares it, so that reading the same column row after row allocates only when the text grows or was kept
+    // elsewhere.
     void TextInto(int column, QString& text) const;
     // A vkText value's UTF-8 bytes, valid until the next row, where the stream reads them itself (SQLite, and
-    // PostgreSQL on a connection of its own); false on a Qt query, whose texts are QStrings already: TextInto takes
-    // those.
+    // PostgreSQL on a connection of its own); false on a Qt query, whose texts are QStrings already, and for SQLite's
+    // bytes that a UTF-8 decoder would read otherwise than SQLite does (IsPlainUtf8): TextInto takes those.
     bool TextBytes(int column, QByteArrayView& bytes) const;
     // Whether a vkText value starts with one of the Latin-1 characters given.
     bool TextStartsWithAnyOf(int column, QLatin1StringView characters) const;

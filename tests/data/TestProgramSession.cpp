@@ -11,9 +11,10 @@ namespace
         QString UserName;
         QString Computer;
         // What the name tells back: a user's name too long for 63 bytes as its beginning with the key of the whole
-        // name, and the computer cut to whole characters.
+        // name, and a computer's name too long for the rest as its beginning and its end, cut to whole characters.
         QString ToldUserName;
         QString ToldComputer;
+        QString ToldComputerEnd {};
     };
 
     QList<TNameCase> NameCases()
@@ -23,9 +24,27 @@ namespace
             {"plain", QStringLiteral("Clerk"), QStringLiteral("exam-office-2"), {}, {}},
             {"separators and escapes", QStringLiteral("O'Neil / 100%*"), QStringLiteral("pc;x='y'\\"), {}, {}},
             {"letters beyond ASCII", QStringLiteral("Zoë Ångström"), QStringLiteral("Büro-3"), {}, {}},
-            {"long", QString(40, u'u'), QString(60, u'c'), QString(19, u'u'), QString(17, u'c')},
-            // "ë" takes 6 bytes encoded, "日" 9: three of one before the key, two of the other fit.
-            {"long beyond ASCII", QString(20, u'ë'), QString(10, u'日'), QString(3, u'ë'), QString(2, u'日')},
+            {"long", QString(40, u'u'), QString(60, u'c'), QString(19, u'u'), QString(11, u'c'), QString(5, u'c')},
+            // "ë" takes 6 bytes encoded, "日" 9: three of one before the key, one of the other before the mark, and
+            // none after it.
+            {"long beyond ASCII",
+             QString(20, u'ë'),
+             QString(10, u'日'),
+             QString(3, u'ë'),
+             QString(1, u'日'),
+             QStringLiteral("")},
+            {"a long computer's name",
+             QStringLiteral("Administrator"),
+             QStringLiteral("osce-examination-room-workstation-01"),
+             {},
+             QStringLiteral("osce-examination-room"),
+             QStringLiteral("station-01")},
+            {"twenty Greek letters at a long computer's name",
+             QStringLiteral("Χαραλαμποπουλουδάκης"),
+             QStringLiteral("exam-office-laptop-07"),
+             QStringLiteral("Χαρ"),
+             QStringLiteral("exam-office-"),
+             QStringLiteral("op-07")},
             // A character beyond the basic plane is never cut in half; a short computer name leaves the user more.
             {"long beyond the basic plane", grin.repeated(10), QStringLiteral("pc"), grin.repeated(2), {}},
             {"twenty Greek letters",
@@ -71,6 +90,8 @@ namespace
             EXPECT_EQ(told->UserNameKey,
                       row.ToldUserName.isNull() ? QString() : ProgramUserNameKey(row.UserName.toUpper()));
             EXPECT_EQ(told->Computer, row.ToldComputer.isNull() ? row.Computer : row.ToldComputer);
+            EXPECT_EQ(told->ComputerCut, !row.ToldComputer.isNull());
+            EXPECT_EQ(told->ComputerEnd, row.ToldComputerEnd);
         }
     }
 
@@ -87,6 +108,7 @@ namespace
                                  "Vantrel/nothex!!/Clerk/pc",
                                  "Vantrel/0bad/Clerk/pc",
                                  "Vantrel/0badcafe/Cle*rk/pc",
+                                 "Vantrel/0badcafe/Clerk/p*c*1",
                                  "Other/0badcafe/Clerk/pc"}) {
             EXPECT_FALSE(ProgramSessionOf(QString::fromUtf8(name)).has_value()) << name;
         }

@@ -227,6 +227,51 @@ namespace
         EXPECT_EQ(users.size(), people.size());
     }
 
+    // Sessions at computers whose names are too long for the server's 63 bytes and alike in their beginnings, of a
+    // user named in English and of one named in twenty Greek letters: each session is its own entry, whatever its
+    // number of connections, with the computer's name shown as cut.
+    TEST_P(TSqlUtilitiesTest, SessionsAtComputersNamedAlikeAreListedApart)
+    {
+        const QString administrator = QStringLiteral("Administrator");
+        const QString greek = QStringLiteral("Χαραλαμποπουλουδάκης");
+        Exec(QStringLiteral("CREATE TABLE admin (username VARCHAR(40))"));
+        for (const QString& name : {administrator, greek}) {
+            Exec(QStringLiteral("INSERT INTO admin (username) VALUES (?)"), {name});
+        }
+
+        const struct
+        {
+            QString User;
+            QString Computer;
+        } sessions[] = {{administrator, QStringLiteral("osce-examination-room-workstation-01")},
+                        {administrator, QStringLiteral("osce-examination-room-workstation-02")},
+                        {greek, QStringLiteral("exam-office-laptop-07")},
+                        {greek, QStringLiteral("exam-office-laptop-08")}};
+
+        int run = 0;
+        for (const auto& session : sessions) {
+            const QString name = ProgramSessionName(
+                {QStringLiteral("0badca%1").arg(++run, 2, 10, QLatin1Char('0')), session.User, session.Computer});
+            for (int connection = 0; connection < 2; ++connection) {
+                QSqlDatabase db = Database().OpenConnection();
+                Dialect().SetApplicationName(db, name);
+            }
+        }
+        QStringList users;
+        GetDatabaseUsers(Db(), users);
+        if (Kind() == TSqlDialectKind::skSQLite) {
+            EXPECT_EQ(users, QStringList());
+            return;
+        }
+        const QChar cut(0x2026);
+        users.sort();
+        EXPECT_EQ(users,
+                  (QStringList {administrator + QStringLiteral(" on osce-examination-room") + cut + u"station-01"_qs,
+                                administrator + QStringLiteral(" on osce-examination-room") + cut + u"station-02"_qs,
+                                greek + QStringLiteral(" on exam-office-") + cut + u"op-07"_qs,
+                                greek + QStringLiteral(" on exam-office-") + cut + u"op-08"_qs}));
+    }
+
     // A session not of the program is named by its log-in and where it comes from: through the socket, this
     // computer; where the server hides another role's address from the asking log-in, so. Such a log-in may not end
     // a superuser's session, and says so.

@@ -8,6 +8,7 @@
 #include "platform/base/TwError.h"
 #include "platform/sql/SqlExec.h"
 #include "data/DatasetRoutines.h"
+#include "data/twQuery.h"
 #include "model/ExtraFields.h"
 #include "model/MainWindowPort.h"
 #include "reporting/ReportInteraction.h"
@@ -389,6 +390,66 @@ TEST_P(ScoreMarkReader, ValuesOfAnotherKindReadAsTheFieldsReadThem)
     EXPECT_FLOAT_EQ(marks[0].Score, 2);
     EXPECT_FALSE(marks[0].Grade);
     EXPECT_EQ(marks[0].Responses, QStringLiteral("7"));
+}
+
+// Texts stored by hand as bytes that are not plain UTF-8 read in the score run as the datasets read them, so that
+// results and exports of a row agree: on SQLite its own reading (a stray 0x80 as U+0080). PostgreSQL refuses bytes
+// that are not UTF-8; the noncharacters it stores read alike too.
+TEST_P(ScoreMarkReader, TextsStoredAsAnyBytesReadAsTheDatasetsReadThem)
+{
+    const bool sqlite = Kind() == TSqlDialectKind::skSQLite;
+
+    const struct
+    {
+        QByteArray Bytes;
+        bool Utf8;
+    } stored[] = {
+        {"A\x80z", false},           // a continuation byte without a lead
+        {"\xE2\x82", false},         // a sequence cut short
+        {"\xC0\x80", false},         // an overlong form
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"A\xEF\xBF\xBEz", true},    // the noncharacters U+FFFE and U+FFFF
+        {"\xEF\xBF\xBF", true},
+        {"\xC2\x80 \xF0\x9F\x98\x80", true}, // U+0080 and a character beyond the first plane
+    };
+
+    int candRef = 0;
+    for (const auto& text : stored) {
+        if (!text.Utf8 && !sqlite) {
+            continue;
+        }
+        ++candRef;
+        const QString value = sqlite ? QStringLiteral("CAST(? AS TEXT)") : QStringLiteral("convert_from(?, 'UTF8')");
+        ExecSql(Db(),
+                QStringLiteral("INSERT INTO candresps (examno, candref, qnnumber, sheettype, examinerno, itemnumber, "
+                               "responseno, scanned, score, text, responses, extrafields) "
+                               "VALUES (1, ?, 1, 0, 0, 1, 1, 1, 2, %1, %1, %1)")
+                    .arg(value),
+                {candRef, text.Bytes, text.Bytes, QByteArray("Desk=") + text.Bytes});
+    }
+    TExtraFields fields;
+    fields.AddField(QStringLiteral("Desk"));
+    const QList<TScoreMark> marks = Read(1, &fields);
+    ASSERT_EQ(marks.size(), candRef);
+
+    TtwQuery dataset;
+    dataset.SQL() << QStringLiteral("SELECT text, responses, extrafields FROM candresps ORDER BY candref");
+    dataset.Open();
+    TExtraFields values;
+    values.AddField(QStringLiteral("Desk"));
+    int i = 0;
+    for (dataset.First(); !dataset.Eof(); dataset.Next(), ++i) {
+        const QString text = dataset.FieldByName(QStringLiteral("text")).AsString();
+        EXPECT_EQ(marks[i].Text, text) << i;
+        EXPECT_EQ(marks[i].Responses, dataset.FieldByName(QStringLiteral("responses")).AsString()) << i;
+        values.LoadFromText(dataset.FieldByName(QStringLiteral("extrafields")).AsString());
+        EXPECT_EQ(marks[i].ExtraValues, QStringList {values.Items(0)->fValue}) << i;
+        if (sqlite && i == 0) {
+            EXPECT_EQ(text, QStringLiteral("A\u0080z"));
+        }
+    }
+    EXPECT_EQ(i, candRef);
 }
 
 VT_INSTANTIATE_DIALECT_TESTS(ScoreMarkReader);

@@ -609,15 +609,20 @@ void TTestCandImport::manyNumbersZerosApartAreCountedAndListedInTheDetails()
 void TTestCandImport::anExportedListImportsBackAsItWas_data()
 {
     QTest::addColumn<TSqlDialectKind>("kind");
-    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite;
-    QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL;
+    QTest::addColumn<bool>("headerStation");
+    QTest::addRow("SQLite") << TSqlDialectKind::skSQLite << false;
+    QTest::addRow("SQLite, a header station") << TSqlDialectKind::skSQLite << true;
+    QTest::addRow("PostgreSQL") << TSqlDialectKind::skPostgreSQL << false;
+    QTest::addRow("PostgreSQL, a header station") << TSqlDialectKind::skPostgreSQL << true;
 }
 
 // The workbook of Export To Excel imported again with Merge, every column mapped by its title: a start station not
-// given (stored as -1) reads back as not given, and every row stays as it was.
+// given (stored as -1) reads back as not given, a start station given as the program numbers it, also where the
+// examination begins with a header station, and every row stays as it was.
 void TTestCandImport::anExportedListImportsBackAsItWas()
 {
     QFETCH(TSqlDialectKind, kind);
+    QFETCH(bool, headerStation);
     if (kind == TSqlDialectKind::skPostgreSQL) {
         if (!TestSupport::PostgresServer()) {
             QSKIP("No PostgreSQL test server");
@@ -625,15 +630,17 @@ void TTestCandImport::anExportedListImportsBackAsItWas()
         FFixture.reset();
         FFixture = std::make_unique<TCandidateWindowFixture>(kind);
     }
-    for (int station = 1; station <= 2; ++station) {
-        FFixture->Exec(QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language) VALUES (5, ?, -1, 0)"),
-                       {station});
+    for (int station = 1; station <= 3; ++station) {
+        FFixture->Exec(
+            QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, stnstyle) VALUES (5, ?, -1, 0, ?)"),
+            {station, station == 1 && headerStation ? 1 : 0});
     }
     const QString day = DateTimeText(QDateTime(QDate(2026, 5, 14), QTime(0, 0)));
     const QVariantList people[] = {
         {1, u"2007"_s, u"Ann Lee"_s, u"North"_s, day, u"AM"_s, u"Red"_s, -1, 0},
         {2, u"2008"_s, u"Bob Ray"_s, u"South"_s, u"(not used)"_s, u"PM"_s, u"Blue"_s, 2, 1},
         {3, u"0009"_s, u"Cy Dunn"_s, u"North"_s, day, u"AM"_s, u"Red"_s, -1, 0},
+        {4, u"2010"_s, u"Di Hale"_s, u"South"_s, day, u"PM"_s, u"Blue"_s, 3, 0},
     };
     for (const QVariantList& person : people) {
         FFixture->Exec(QStringLiteral("INSERT INTO cands (examno, candref, candno, candname, centre, examday, session, "
@@ -655,7 +662,7 @@ void TTestCandImport::anExportedListImportsBackAsItWas()
         return rows;
     };
     const QStringList before = everyRow();
-    QCOMPARE(before.size(), 3);
+    QCOMPARE(before.size(), 4);
 
     TReportingWindows reporting;
     SetReportingPort(&reporting);
