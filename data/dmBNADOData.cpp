@@ -1,6 +1,7 @@
 #include "data/dmBNADOData.h"
 
 #include "platform/sql/SqlDialect.h"
+#include "foundation/DatabaseErrors.h"
 #include "foundation/Exceptions.h"
 #include "data/ConnectionString.h"
 #include "data/SqlUtilities.h"
@@ -87,6 +88,8 @@ QList<TtwDataset*> TdmBNADOData::Datasets() const
 void TdmBNADOData::SetDatabase(const QString& connection, const QString& productCode, const QString& majorUpgradeText)
 {
     CloseDatabase();
+    FBankConnection = connection;
+    FBankProductCode = productCode;
     OpenSqlConnection(ConnectionParamsOf(connection), dbADOMain());
     if (!Serve(dbADOMain(), productCode, majorUpgradeText)) {
         CloseSqlConnection(dbADOMain());
@@ -97,9 +100,22 @@ void TdmBNADOData::SetDatabase(const QString& connection, const QString& product
 void TdmBNADOData::ShareConnection(const QString& connectionName)
 {
     CloseDatabase();
+    FBankConnection.clear();
+    FBankProductCode.clear();
     if (!Serve(connectionName, QString(), QString())) {
         throw EDatabaseError(QStringLiteral("Error connecting to database."));
     }
+}
+
+void TdmBNADOData::ConnectAgain(const QString& mainConnectionName)
+{
+    if (FBankConnection.isEmpty()) {
+        ShareConnection(mainConnectionName);
+        return;
+    }
+    // The examination database is connected whether or not the bank database is: a window open across the
+    // reconnect stores nothing, and its command points the module back when it ends.
+    DropErrorsOf([this] { SetDatabase(FBankConnection, FBankProductCode, QString()); });
 }
 
 bool TdmBNADOData::Serve(const QString& connectionName, const QString& productCode, const QString& majorUpgradeText)

@@ -11,8 +11,9 @@ class TtwTable;
 // The bank side's connection (dbADOMain) and its datasets: users, banks with their count of questions,
 // examinations, manifests and configuration, and the bank tables that the bank model names when it opens them.
 // After start-up the module serves the examination database through the main connection itself (ShareConnection);
-// the bank pickers and the export of statistics point it at a bank database instead, on a connection of its own.
-// Both run the schema check and upgrade first.
+// the bank pickers and the export of statistics point it at a bank database instead, on a connection of its own, and
+// back at the examination database through the main connection when they are done (ServeBankSideFromMainConnection,
+// dmBNData.h), so that no second connection stays open. Both run the schema check and upgrade first.
 //
 // The user data module stays on the examination database whatever this connection points at: users log on
 // and are audited against the examination database only.
@@ -39,6 +40,11 @@ public:
     // that connection: checks and upgrades its schema there and binds every dataset to it, rather than opening a
     // second connection to the same database, which would read its schema again. Raises as SetDatabase.
     void ShareConnection(const QString& connectionName);
+    // Follows the main connection of that name once it is made, at start-up or anew after a loss: pointed at a bank
+    // database, as while a bank command's window is open across a reconnect, the module connects to that database
+    // again (left closed when it cannot), so that the command's window meets its own database, not the examination
+    // database under the bank's name; otherwise it shares the main connection, raising as ShareConnection.
+    void ConnectAgain(const QString& mainConnectionName);
     // Closes every dataset and disconnects dbADOMain; a shared connection stays open for its owner.
     void CloseDatabase();
     bool Connected() const;
@@ -92,4 +98,7 @@ private:
     bool FNewDatabase = false;
     QString FDatabaseName;
     QString FConnectionName;
+    // The bank database the module was pointed at (SetDatabase), until it shares the main connection again.
+    QString FBankConnection;
+    QString FBankProductCode;
 };

@@ -1,5 +1,6 @@
 #include "data/dmBNData.h"
 
+#include "data/DatasetRoutines.h"
 #include "data/dmBNADOData.h"
 #include "data/twQuery.h"
 #include "data/twTable.h"
@@ -127,4 +128,14 @@ TtwTable& TdmBNData::dsManifests()
 TtwTable& TdmBNData::dsManifestExam()
 {
     return Facade(fManifestExam);
+}
+
+void ServeBankSideFromMainConnection()
+{
+    if (TdmBNData* data = TdmBNData::Instance()) {
+        data->SetDatasets(SqlDatabase);
+    }
+    if (TdmBNADOData* bank = TdmBNADOData::Instance()) {
+        bank->ShareConnection(MainConnectionName());
+    }
 }

@@ -57,3 +57,9 @@ private:
 
     TtwTable* FFacades[fCount] = {};
 };
+
+// Points the bank side back at the examination database once a command that used a bank database is done: the bank
+// tables let go of the bank database, and the bank module serves the examination database through the main
+// connection again, its own connection closed, so that no second connection stays open for the rest of the session.
+// Raises as TdmBNADOData::ShareConnection (a lost main connection, say).
+void ServeBankSideFromMainConnection();

@@ -228,9 +228,10 @@ bool TdmOSCEADOData::Connect()
             OpenMain();
             SetMainConnectionName(dbOSCEMain());
             // The bank side serves the examination database through this connection: the schema check and upgrade
-            // run on it, and no second connection to the same database reads the schema again.
+            // run on it, and no second connection to the same database reads the schema again. A bank command whose
+            // window is open across a reconnect keeps its bank database.
             if (TdmBNADOData* bank = TdmBNADOData::Instance()) {
-                bank->ShareConnection(dbOSCEMain());
+                bank->ConnectAgain(dbOSCEMain());
             }
             if (TdmUser* user = TdmUser::Instance()) {
                 user->SetConnection(dbOSCEMain());

@@ -218,15 +218,8 @@ bool TSaveStatsBN::ConnectBank()
 
 void TSaveStatsBN::PointBack()
 {
-    TdmBNADOData* bank = TdmBNADOData::Instance();
-    if (bank == nullptr) {
-        return;
-    }
     try {
-        bank->SetDatabase(DataLinkConnection(fSession.UDLFileName()), QString(), QString());
-        if (TdmBNData* data = TdmBNData::Instance()) {
-            data->SetDatasets(dtMSDE);
-        }
+        ServeBankSideFromMainConnection();
     } catch (const std::exception& error) {
         PromptErrorDetails(ErrorText(error), &error);
     }

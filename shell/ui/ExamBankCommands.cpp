@@ -132,8 +132,7 @@ int ImportExamFromBank(QWidget* parent, TtwDataset& examTable, TOSCEStyle chosen
 {
     TfrmSelExam picker(parent);
     // The bank module serves the examination database again afterwards, whatever happened.
-    const auto pointBack = qScopeGuard(
-        [&picker] { PointBack([&picker] { picker.SetConnectionString(Globals().UDLFileName(), QString()); }); });
+    const auto pointBack = qScopeGuard([&picker] { PointBack([&picker] { picker.PointBack(); }); });
     try {
         picker.SetConnectionString(Globals().BNDataLinkFile(), BankProductName);
     } catch (const std::exception& error) {
@@ -176,8 +175,7 @@ void SaveExamToBank(QWidget* parent, TtwDataset& examTable)
     }
     TfrmSelBank picker(parent);
     // The bank module serves the examination database again afterwards, whatever happened.
-    const auto pointBack =
-        qScopeGuard([&picker] { PointBack([&picker] { picker.SetDatabase(Globals().UDLFileName(), QString()); }); });
+    const auto pointBack = qScopeGuard([&picker] { PointBack([&picker] { picker.PointBack(); }); });
     try {
         picker.SetDatabase(Globals().BNDataLinkFile(), BankProductName);
     } catch (const std::exception& error) {

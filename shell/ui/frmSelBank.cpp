@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/DatabaseErrors.h"
+#include "foundation/ui/ErrorDetails.h"
 #include "foundation/ui/MessageBox.h"
 #include "foundation/ui/TwDBGrid.h"
 #include "foundation/ui/fraButtons.h"
@@ -60,6 +62,13 @@ void TfrmSelBank::SetDatabase(const QString& dataLinkFile, const QString& produc
     FBanks->SetDatabaseName(TdmBNADOData::dbADOMain());
 }
 
+void TfrmSelBank::PointBack()
+{
+    FModel->SetDataset(nullptr);
+    FBanks->Close();
+    ServeBankSideFromMainConnection();
+}
+
 void TfrmSelBank::SetBankLabel(const QString& label)
 {
     FBankLabel = label;
@@ -92,9 +101,14 @@ void TfrmSelBank::OpenBanks()
         FBanks->FieldByName(QStringLiteral("name")).SetDisplayLabel(FBankLabel + QStringLiteral(" Name"));
         FBanks->FieldByName(QStringLiteral("filename")).SetDisplayLabel(QStringLiteral("File Name"));
         FModel->SetDataset(FBanks.get());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         FModel->SetDataset(nullptr);
-        TMessageBox::Error(this, QStringLiteral("Cannot open %1 table 'banks.db'.").arg(FBankLabel));
+        // A lost connection is said as everywhere, with the server's words and Reconnect.
+        if (IsConnectionLost(error)) {
+            ShowException(error);
+        } else {
+            TMessageBox::Error(this, QStringLiteral("Cannot open %1 table 'banks.db'.").arg(FBankLabel));
+        }
         return;
     }
     if (!FBanks->IsEmpty()) {

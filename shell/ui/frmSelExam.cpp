@@ -63,6 +63,11 @@ TfrmSelExam::TfrmSelExam(QWidget* parent)
 
 TfrmSelExam::~TfrmSelExam()
 {
+    LetGoOfBankExams();
+}
+
+void TfrmSelExam::LetGoOfBankExams()
+{
     FModel->SetDataset(nullptr);
     // The bank module's examinations serve others after the picker: without its filter. Taking it off reads them
     // again, which a lost connection refuses: they are closed then, and the next open reads them without it.
@@ -78,6 +83,7 @@ TfrmSelExam::~TfrmSelExam()
             liftFilter();
         }
     }
+    FDataSet = nullptr;
 }
 
 void TfrmSelExam::SetDataSet(TtwDataset* dataset)
@@ -107,6 +113,13 @@ void TfrmSelExam::SetConnectionString(const QString& dataLinkFile, const QString
 QString TfrmSelExam::ConnectionString() const
 {
     return FConnectionString;
+}
+
+void TfrmSelExam::PointBack()
+{
+    LetGoOfBankExams();
+    FConnectionString.clear();
+    ServeBankSideFromMainConnection();
 }
 
 int TfrmSelExam::ExamNo() const

@@ -18,11 +18,13 @@ public:
     explicit TfrmSelExam(QWidget* parent = nullptr);
     ~TfrmSelExam() override;
 
-    // Points the bank data module at the database of the data-link file (productCode: the product registered there;
-    // empty for the examination database, which points the module back at it) and lists that database's
-    // examinations. Raises when it cannot connect, with nothing listed.
+    // Points the bank data module at the database of the data-link file (productCode: the product registered there)
+    // and lists that database's examinations. Raises when it cannot connect, with nothing listed.
     void SetConnectionString(const QString& dataLinkFile, const QString& productCode);
     QString ConnectionString() const;
+    // Lets go of the bank database once the command is done: nothing listed, and the bank side serves the
+    // examination database through the main connection again. Raises as ServeBankSideFromMainConnection.
+    void PointBack();
 
     // The examinations listed (not owned); opened when it is closed, filtered unless deleted ones are shown.
     void SetDataSet(TtwDataset* dataset);
@@ -40,6 +42,8 @@ protected:
 
 private:
     void ShowRows();
+    // Lists nothing; the bank module's examinations, when they were listed, without the picker's filter.
+    void LetGoOfBankExams();
     void OKClicked();
     QString ExamLabel() const;
 

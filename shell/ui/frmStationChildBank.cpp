@@ -34,7 +34,7 @@ namespace
         ~TBankConnection()
         {
             try {
-                FPicker.SetDatabase(Globals().UDLFileName(), QString());
+                FPicker.PointBack();
             } catch (const std::exception& error) {
                 ShowErrorDetails(ExceptionText(error), &error);
             }

@@ -17,6 +17,7 @@
 #include "data/SqlUtilities.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
+#include "data/dmBNData.h"
 #include "data/dmOSCEADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/dmOSCEData.h"
@@ -171,7 +172,7 @@ TEST_P(TDataModulesTest, BankModuleServesTheExaminationDatabaseThroughTheMainCon
     QSqlDatabase examDatabase = Db();
     EXPECT_EQ(FBank->DatabaseName(), GetCurrentDatabase(examDatabase));
 
-    // Pointed at a bank, the module has a connection of its own; closed, it leaves the main connection open.
+    // Pointed at a bank, the module has a connection of its own.
     TestSupport::TTestDatabase bankDatabase(Kind());
     ASSERT_TRUE(UpgradeDatabaseIfNeeded(bankDatabase.Db(), ufSilent));
     const QString bankLink = QDir(Database().TempPath()).filePath(QStringLiteral("bank.udl"));
@@ -180,10 +181,28 @@ TEST_P(TDataModulesTest, BankModuleServesTheExaminationDatabaseThroughTheMainCon
     EXPECT_EQ(FBank->ConnectionName(), TdmBNADOData::dbADOMain());
     EXPECT_TRUE(FBank->dsADOUser().Active());
     EXPECT_EQ(FBank->dsADOUser().DatabaseName(), TdmBNADOData::dbADOMain());
+    const QString bankName = GetCurrentDatabase(bankDatabase.Db());
 
+    // The program connects again while the bank command's window is open: the module is on its bank database
+    // again, not moved under the command onto the examination database.
+    ASSERT_TRUE(FMain->Connect());
+    EXPECT_EQ(FBank->ConnectionName(), TdmBNADOData::dbADOMain());
+    EXPECT_EQ(FBank->DatabaseName(), bankName);
+    ASSERT_TRUE(FBank->dsADOUser().Active());
+    EXPECT_EQ(FBank->dsADOUser().DatabaseName(), TdmBNADOData::dbADOMain());
+
+    // The command done, the module serves the examination database through the main connection again, its own
+    // connection closed; a later reconnect keeps it there.
+    ServeBankSideFromMainConnection();
+    EXPECT_EQ(FBank->ConnectionName(), TdmOSCEADOData::dbOSCEMain());
+    EXPECT_FALSE(QSqlDatabase::contains(TdmBNADOData::dbADOMain()));
+    EXPECT_EQ(FBank->DatabaseName(), GetCurrentDatabase(examDatabase));
+    EXPECT_TRUE(FBank->dsADOUser().Active());
     ASSERT_TRUE(FMain->Connect());
     EXPECT_EQ(FBank->ConnectionName(), TdmOSCEADOData::dbOSCEMain());
     EXPECT_FALSE(QSqlDatabase::contains(TdmBNADOData::dbADOMain()));
+
+    // Closed, it leaves the main connection open.
     FBank->CloseDatabase();
     EXPECT_FALSE(FBank->Connected());
     EXPECT_FALSE(FBank->dsADOUser().Active());

@@ -12,9 +12,14 @@
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
+#include "data/DatasetRoutines.h"
 #include "data/Lock.h"
+#include "data/UpgradeDatabase.h"
+#include "data/dmBNADOData.h"
 #include "data/dmOSCECandData.h"
 #include "data/twExamTable.h"
+#include "model/ClientDef.h"
+#include "model/ClientDefs.h"
 #include "model/Globals.h"
 #include "model/ModelPrompt.h"
 #include "model/ui/MessagePrompt.h"
@@ -24,6 +29,7 @@
 #include "shell/ui/frmExamChild.h"
 #include "shell/ui/frmExamEdit.h"
 #include "shell/ui/frmOptions.h"
+#include "shell/ui/frmSelBank.h"
 #include "tests/shell/ui/BoxAnswers.h"
 #include "tests/shell/ui/LostConnectionFixture.h"
 #include "tests/support/QtTestMain.h"
@@ -37,6 +43,33 @@ namespace
 
     // The box's details give what the server or libpq said as the session ended, not the program's words for a
     // statement that met the connection closed afterwards.
+    // Ends the sessions of both databases as the bank picker's show event comes, before the picker reads its banks.
+    class TCutAsThePickerShows final : public QObject
+    {
+    public:
+        TCutAsThePickerShows(QSqlDatabase& exams, QSqlDatabase& bank)
+            : FExams(exams)
+            , FBank(bank)
+        {
+            qApp->installEventFilter(this);
+        }
+
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (Cut == 0 && event->type() == QEvent::Show && qobject_cast<TfrmSelBank*>(watched) != nullptr) {
+                Cut = TestSupport::CutOtherSessions(FExams, TestSupport::scTerminate)
+                      + TestSupport::CutOtherSessions(FBank, TestSupport::scTerminate);
+            }
+            return false;
+        }
+
+        int Cut = 0;
+
+    private:
+        QSqlDatabase& FExams;
+        QSqlDatabase& FBank;
+    };
+
     bool ServerWords(const QString& details)
     {
         return (details.contains(QStringLiteral("terminating connection due to administrator command"))
@@ -68,11 +101,14 @@ private slots:
     void anEditorOpenWhenTheConnectionIsLostAnswersEveryButton();
     void aWriteCutHalfWaySaysItOncePerClick_data();
     void aWriteCutHalfWaySaysItOncePerClick();
+    void aSessionEndedAsTheBankPickerOpensIsSaidAndMadeAgain();
 
 private:
     // Shows the candidates of examination 7, all that are stored, and selects the rows given.
     void ShowCandidates(const QList<int>& selected = {});
     int StoredCandidates();
+    // The only box said the loss in the server's words, and Reconnect connected again and showed the examinations.
+    void SaidOnceAndConnectedAgain();
 
     TMessagePrompt FPrompt;
 };
@@ -102,6 +138,16 @@ void TTestConnectionLoss::ShowCandidates(const QList<int>& selected)
 int TTestConnectionLoss::StoredCandidates()
 {
     return StoredRows(actViewCands);
+}
+
+void TTestConnectionLoss::SaidOnceAndConnectedAgain()
+{
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(TMessageBox::LastText(), LostText);
+    QVERIFY2(ServerWords(TMessageBox::LastDetails()), qPrintable(TMessageBox::LastDetails()));
+    QSqlDatabase main = MainDb();
+    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
+    QVERIFY(FExams->isVisible());
 }
 
 void TTestConnectionLoss::aSessionEndedBetweenCommandsIsSaidAndMadeAgain()
@@ -253,12 +299,8 @@ void TTestConnectionLoss::aCommandThatReadsAgainAtItsEndSaysItOnce()
         [](TfrmOptions& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click(); });
     TMessageBox::SetNextAnswers({QMessageBox::Retry});
     Trigger(command);
-    QCOMPARE(TMessageBox::ShownCount(), 1);
-    QCOMPARE(TMessageBox::LastText(), LostText);
-    QVERIFY2(ServerWords(TMessageBox::LastDetails()), qPrintable(TMessageBox::LastDetails()));
-    QSqlDatabase main = MainDb();
-    QCOMPARE(SqlScalar(main, QStringLiteral("SELECT COUNT(*) FROM exams")).toInt(), 1);
-    QVERIFY(FExams->isVisible());
+    SaidOnceAndConnectedAgain();
+    QVERIFY(!QTest::currentTestFailed());
 }
 
 // An editor open when the session ends, whose button meets the loss: Reconnect connects at once, with the editor
@@ -359,12 +401,20 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick_data()
     QTest::addColumn<bool>("withTemplate");
     // Whether the trigger holds the row while another session ends the program's, or ends it itself.
     QTest::addColumn<bool>("fromOutside");
+    // Whether the examination is of the OSCE style with an examination type whose sheets differ from those of its
+    // own (none yet), so that the editor asks before it stores; the stored template's status; the stations.
+    QTest::addColumn<bool>("sheetQuestion");
+    QTest::addColumn<int>("templateStatus");
+    QTest::addColumn<int>("stations");
     const QString newRow = QStringLiteral("TG_OP = 'INSERT' AND NEW.examno = 0");
-    QTest::addRow("at the old template's removal") << QStringLiteral("nextval('rows_written') = 1") << true << false;
-    QTest::addRow("at the new template's row") << newRow << true << false;
-    QTest::addRow("at the first template's row") << newRow << false << false;
-    QTest::addRow("at the new template's row, held") << newRow << true << true;
-    QTest::addRow("at the first template's row, held") << newRow << false << true;
+    QTest::addRow("at the old template's removal")
+        << QStringLiteral("nextval('rows_written') = 1") << true << false << false << 0 << 0;
+    QTest::addRow("at the new template's row") << newRow << true << false << false << 0 << 0;
+    QTest::addRow("at the first template's row") << newRow << false << false << false << 0 << 0;
+    QTest::addRow("at the new template's row, held") << newRow << true << true << false << 0 << 0;
+    QTest::addRow("at the first template's row, held") << newRow << false << true << false << 0 << 0;
+    QTest::addRow("at the new template's row, held, after the sheet question, over a locked template")
+        << newRow << true << true << true << int(esInactive) << 3;
 }
 
 // The session ends half way through Save as Template's write (the old template deleted, the new one not yet in, or
@@ -375,11 +425,31 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
     QFETCH(QString, cutWhen);
     QFETCH(bool, withTemplate);
     QFETCH(bool, fromOutside);
+    QFETCH(bool, sheetQuestion);
+    QFETCH(int, templateStatus);
+    QFETCH(int, stations);
     QSqlDatabase& db = FDatabase->Db();
     ExecSql(db, QStringLiteral("UPDATE exams SET status = ? WHERE examno = 7"), {int(esInactive)});
     if (withTemplate) {
         ExecSql(db,
-                QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (0, -1, 0, 'Template')"));
+                QStringLiteral("INSERT INTO exams (examno, version, status, examname) VALUES (0, -1, ?, 'Template')"),
+                {templateStatus});
+    }
+    for (int number = 1; number <= stations; ++number) {
+        ExecSql(db,
+                QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle, linkedstn) "
+                               "VALUES (7, ?, 1, 0, ?, 3, 'N')"),
+                {number, QStringLiteral("S%1").arg(number)});
+    }
+    if (sheetQuestion) {
+        ExecSql(db, QStringLiteral("UPDATE exams SET style = ? WHERE examno = 7"), {int(osOSCE)});
+        auto client = std::make_unique<TClientDef>();
+        client->fFileName = QStringLiteral("osce-examiner");
+        client->fDescription = QStringLiteral("OSCE with examiner sheet");
+        client->fExamStyle = osOSCE;
+        client->fExaminerSheet = true;
+        const QString name = client->fDescription;
+        FGlobals->ClientList(osOSCE).AddObject(name, std::move(client));
     }
     FExams->DataSet()->Refresh();
     ExecSql(db, QStringLiteral("CREATE SEQUENCE rows_written MINVALUE 0 START 0"));
@@ -428,11 +498,13 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
         return box.button(QMessageBox::Yes) != nullptr ? QMessageBox::Yes : QMessageBox::Close;
     });
     QList<int> lossesPerClick;
+    int sheetQuestions = 0;
     const auto click = [&](QDialog& dialog) {
         const qsizetype before = boxes.size();
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnSaveAsTemplate")), Qt::LeftButton);
         QTest::qWait(200);
         lossesPerClick << int(boxes.mid(before).count(LostText));
+        sheetQuestions += int(boxes.mid(before).filter(QStringLiteral("Number of supported Sheets")).size());
     };
     TestSupport::WhenShown<TfrmExamEdit>([&](TfrmExamEdit& dialog) {
         QTimer::singleShot(0, &dialog, [&click, shown = &dialog] {
@@ -443,10 +515,60 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
     });
     Trigger(actExamEdit);
     QCOMPARE(lossesPerClick, (QList<int> {1, 1}));
+    if (sheetQuestion) {
+        QVERIFY(sheetQuestions >= 1);
+    }
     const qsizetype firstLoss = boxes.indexOf(LostText);
     QVERIFY2(ServerWords(details.at(firstLoss)), qPrintable(details.at(firstLoss)));
     QCOMPARE(SqlScalar(db, QStringLiteral("SELECT examname FROM exams WHERE examno = 0")).toString(),
              withTemplate ? QStringLiteral("Template") : QString());
+}
+
+// The program's sessions end as the bank picker of Save to Bank opens, its read of the banks meeting the loss: it is
+// said once, in the server's words, and Reconnect connects again, whether the picker is still open then or not.
+// Afterwards the examination list and the bank module work, the bank module on the main connection with no second
+// one, and the next Save to Bank stores the stations in the bank.
+void TTestConnectionLoss::aSessionEndedAsTheBankPickerOpensIsSaidAndMadeAgain()
+{
+    QSqlDatabase& db = FDatabase->Db();
+    ExecSql(db, QStringLiteral("UPDATE exams SET style = ? WHERE examno = 7"), {int(osOSCE)});
+    for (int number = 1; number <= 2; ++number) {
+        ExecSql(db,
+                QStringLiteral("INSERT INTO osce (examno, qnnumber, version, language, title, stnstyle, linkedstn) "
+                               "VALUES (7, ?, 1, 0, ?, 3, 'N')"),
+                {number, QStringLiteral("S%1").arg(number)});
+    }
+    TestSupport::TTestDatabase bankDatabase(TSqlDialectKind::skPostgreSQL);
+    QSqlDatabase& bank = bankDatabase.Db();
+    QVERIFY(UpgradeDatabaseIfNeeded(bank, ufSilent, nullptr, QString(), QStringLiteral("Brenholt")));
+    ExecSql(bank, QStringLiteral("INSERT INTO banks (filename, name, correct) VALUES ('BK1', 'Bank 1', 1)"));
+    TestSupport::WriteDataLink(FGlobals->BNDataLinkFile(), bankDatabase.Params());
+    FExams->DataSet()->Refresh();
+    const auto bankOnTheMainConnection = [this] {
+        return FBank->Connected() && FBank->ConnectionName() == MainConnectionName()
+               && !QSqlDatabase::contains(TdmBNADOData::dbADOMain());
+    };
+    QVERIFY(bankOnTheMainConnection());
+
+    {
+        TCutAsThePickerShows cut(db, bank);
+        TestSupport::WhenShown<TfrmSelBank>([](TfrmSelBank& picker) { picker.reject(); });
+        TMessageBox::SetNextAnswers({QMessageBox::Retry});
+        Trigger(actExamSaveToBN);
+        QVERIFY(cut.Cut >= 2);
+    }
+    SaidOnceAndConnectedAgain();
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(bankOnTheMainConnection());
+    FBank->dsADOUser().Refresh();
+    QVERIFY(FBank->dsADOUser().RecordCount() > 0);
+
+    TestSupport::WhenShown<TfrmSelBank>(
+        [](TfrmSelBank& picker) { picker.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+    Trigger(actExamSaveToBN);
+    QCOMPARE(TMessageBox::ShownCount(), 1);
+    QCOMPARE(SqlScalar(bank, QStringLiteral("SELECT COUNT(*) FROM qn WHERE bank = 'BK1'")).toInt(), 2);
+    QVERIFY(bankOnTheMainConnection());
 }
 
 // An editor's button that meets the loss raises out of its slot, which the program's own application object says.

@@ -66,6 +66,7 @@
 #include "shell/ui/frmExamNew.h"
 #include "shell/ui/frmOSCEMain.h"
 #include "shell/ui/frmQuestionEdit.h"
+#include "shell/ui/frmSelBank.h"
 #include "shell/ui/frmSelExam.h"
 #include "shell/ui/frmStationChild.h"
 #include "shell/ui/frmStyleChild.h"
@@ -170,6 +171,8 @@ private slots:
     void examPickerListsABanksExaminations();
     void importFromBankOverwritesOrCreates_data();
     void importFromBankOverwritesOrCreates();
+    void aCancelledBankCommandLeavesOneConnection_data();
+    void aCancelledBankCommandLeavesOneConnection();
 
 private:
     void Exec(const QString& sql);
@@ -178,6 +181,7 @@ private:
     // reached through its data-link file; skips the test without a PostgreSQL server.
     QString StartBank(TSqlDialectKind kind);
     QStringList ExamRows();
+    // The bank module serves the examination database through the main connection, with no connection of its own.
     bool BankModuleOnTheExamDatabase();
 
     std::unique_ptr<TestSupport::TTempHome> FHome;
@@ -1131,7 +1135,9 @@ QStringList TTestExamWindows::ExamRows()
 bool TTestExamWindows::BankModuleOnTheExamDatabase()
 {
     QSqlDatabase bank = FBank->Database();
-    return FBank->Connected() && GetCurrentDatabase(bank) == GetCurrentDatabase(FDatabase->Db());
+    return FBank->Connected() && FBank->ConnectionName() == MainConnectionName()
+           && !QSqlDatabase::contains(TdmBNADOData::dbADOMain())
+           && GetCurrentDatabase(bank) == GetCurrentDatabase(FDatabase->Db());
 }
 
 void TTestExamWindows::examPickerListsABanksExaminations_data()
@@ -1164,9 +1170,9 @@ void TTestExamWindows::examPickerListsABanksExaminations()
         QCOMPARE(picker.windowTitle(), QStringLiteral("Select Exam"));
         QCOMPARE(listed(picker), showDeleted ? (QList<int> {40, 41}) : (QList<int> {40}));
         QCOMPARE(picker.ExamNo(), 40);
-        // Pointed back, it lists the examination database's own.
-        picker.SetConnectionString(FGlobals->UDLFileName(), QString());
-        QCOMPARE(listed(picker), showDeleted ? (QList<int> {7, 8, 9}) : (QList<int> {7, 8}));
+        // Pointed back, it lists nothing, and the bank module serves the examination database again.
+        picker.PointBack();
+        QCOMPARE(listed(picker), QList<int> {});
         QVERIFY(BankModuleOnTheExamDatabase());
     }
     // The bank module's examinations keep no filter of the picker's.
@@ -1257,6 +1263,55 @@ void TTestExamWindows::importFromBankOverwritesOrCreates()
              answer != QMessageBox::NoButton);
     QCOMPARE(dialogShown, answer != QMessageBox::Cancel);
     QVERIFY(BankModuleOnTheExamDatabase());
+}
+
+// A bank command cancelled in its picker leaves the bank module on the main connection, as at start-up: no second
+// connection stays open for the rest of the session.
+void TTestExamWindows::aCancelledBankCommandLeavesOneConnection_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("save");
+    for (const auto kind : {TSqlDialectKind::skSQLite, TSqlDialectKind::skPostgreSQL}) {
+        const char* bank = kind == TSqlDialectKind::skSQLite ? "SQLite bank" : "PostgreSQL bank";
+        QTest::addRow("%s, Save to Bank", bank) << int(kind) << true;
+        QTest::addRow("%s, Load from Bank", bank) << int(kind) << false;
+    }
+}
+
+void TTestExamWindows::aCancelledBankCommandLeavesOneConnection()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, save);
+    const QString dataLink = StartBank(TSqlDialectKind(kind));
+    if (dataLink.isEmpty()) {
+        QSKIP("No PostgreSQL test server");
+    }
+    QFile::remove(FGlobals->BNDataLinkFile());
+    QVERIFY(QFile::copy(dataLink, FGlobals->BNDataLinkFile()));
+    QVERIFY(BankModuleOnTheExamDatabase());
+    TfrmExamChild list;
+    list.show();
+    // The picker is on the bank database, on a connection of its own.
+    bool onBankDatabase = false;
+    if (save) {
+        TestSupport::WhenShown<TfrmSelBank>([&onBankDatabase](TfrmSelBank& picker) {
+            onBankDatabase = TdmBNADOData::Instance()->ConnectionName() == TdmBNADOData::dbADOMain();
+            picker.reject();
+        });
+        list.SaveExamToBank();
+    } else {
+        TestSupport::WhenShown<TfrmSelExam>([&onBankDatabase](TfrmSelExam& picker) {
+            onBankDatabase = TdmBNADOData::Instance()->ConnectionName() == TdmBNADOData::dbADOMain();
+            picker.reject();
+        });
+        list.ImportExamFromBank();
+    }
+    QVERIFY(onBankDatabase);
+    QCOMPARE(TMessageBox::ShownCount(), 0);
+    QVERIFY(BankModuleOnTheExamDatabase());
+    // It serves the examination database there: its examinations are the examination database's.
+    FBank->dsADOExam().Open();
+    QCOMPARE(FBank->dsADOExam().RecordCount(), 4);
 }
 
 VT_QTEST_MAIN(TTestExamWindows)

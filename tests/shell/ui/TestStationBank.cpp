@@ -4,6 +4,7 @@
 
 #include "platform/sql/SqlExec.h"
 #include "foundation/ui/MessageBox.h"
+#include "data/DatasetRoutines.h"
 #include "data/UpgradeDatabase.h"
 #include "data/dmBNADOData.h"
 #include "model/Globals.h"
@@ -119,8 +120,10 @@ void TTestStationBank::saveStoresTheQuestionAndTheStationsBankLink()
                                    "'Saved Station 1 in Exam 7 to Bank BK1 number 6'"))
                  .toInt(),
              1);
-    // The bank connection points at the examination database again.
+    // The bank module serves the examination database through the main connection again, with none of its own.
     QCOMPARE(FView->Bank().Database().databaseName(), FView->Db().databaseName());
+    QCOMPARE(FView->Bank().ConnectionName(), MainConnectionName());
+    QVERIFY(!QSqlDatabase::contains(TdmBNADOData::dbADOMain()));
 
     // Saved again: the bank asks before its question 6 is overwritten, and Cancel keeps everything as it was.
     TScriptedPrompt prompt;
