@@ -21,6 +21,10 @@ namespace
         bool Requested = false;
         // The loss was said during the running command: what else fails of it for the same reason is not said again.
         bool Said = false;
+        // The window the command opened in which the loss was said and is answered anew at each button. Once it has
+        // closed (or gone), what the command still does on its way out meets the same loss, said already there.
+        QPointer<QWidget> AnsweringWindow;
+        bool AnsweringInWindow = false;
         bool Reconnecting = false;
         // How many times the program connected again.
         int Reconnects = 0;
@@ -68,6 +72,8 @@ namespace
             }
             TReconnectState& state = ReconnectState();
             state.Said = false;
+            state.AnsweringWindow = window;
+            state.AnsweringInWindow = true;
             if (state.Requested) {
                 Reconnect();
             }
@@ -94,7 +100,9 @@ void ShowConnectionLost(const std::exception& error)
         return;
     }
     if (state.Commands > 0) {
-        if (state.Said) {
+        const bool windowClosed =
+            state.AnsweringInWindow && (state.AnsweringWindow == nullptr || !state.AnsweringWindow->isVisible());
+        if (state.Said || windowClosed) {
             return;
         }
         state.Said = true;
@@ -144,6 +152,8 @@ void RunCommand(const std::function<void()>& command)
         return;
     }
     state.Said = false;
+    state.AnsweringWindow = nullptr;
+    state.AnsweringInWindow = false;
     if (state.Requested) {
         Reconnect();
     }

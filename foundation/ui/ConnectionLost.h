@@ -14,7 +14,8 @@ void SetReconnectHandler(std::function<void()> reconnect);
 // once the command has ended (RunCommand); outside a command at once. Said once per command: what else of the command
 // fails for the same reason is not said again. Where the loss was met in a window the command opened that stays open
 // (an editor's OK), Reconnect connects as soon as that window has the user again, and the window's next button that
-// meets the loss says it again.
+// meets the loss says it again; once that window has closed, what the command does on its way out (its list read
+// again) meets the same loss and says nothing more.
 void ShowConnectionLost(const std::exception& error);
 
 // How many times the program has connected again after a loss: a window open across a reconnect holds what it read

@@ -419,7 +419,7 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick_data()
 
 // The session ends half way through Save as Template's write (the old template deleted, the new one not yet in, or
 // the new one's row being written): the loss is said once for the click, in the server's words, whatever else of the
-// command meets it as it unwinds, and the next click is answered anew.
+// command meets it as it unwinds, the next click is answered anew, and closing the editor says nothing more.
 void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
 {
     QFETCH(QString, cutWhen);
@@ -515,6 +515,8 @@ void TTestConnectionLoss::aWriteCutHalfWaySaysItOncePerClick()
     });
     Trigger(actExamEdit);
     QCOMPARE(lossesPerClick, (QList<int> {1, 1}));
+    // Closing the editor is no third try: the command's list read again meets the same loss, said already.
+    QCOMPARE(boxes.count(LostText), 2);
     if (sheetQuestion) {
         QVERIFY(sheetQuestions >= 1);
     }
