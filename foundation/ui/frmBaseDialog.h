@@ -49,13 +49,13 @@ protected:
 
     // Whether the program connected again since the dialog was made, said to the user if so.
     bool OpenAcrossReconnect();
+    // A button that stores, pressed across a reconnect: said and closed as cancelled, as OK is; true when it was.
+    bool RefuseAcrossReconnect();
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // OK pressed across a reconnect: said and closed as cancelled; true when it was.
-    bool RefuseAcrossReconnect();
     // Stops the dialog's OK buttons at their press from the next reconnect on.
     void GuardOKButtons();
 

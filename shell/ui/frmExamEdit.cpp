@@ -556,6 +556,10 @@ void TfrmExamEdit::OKClicked()
 
 void TfrmExamEdit::SaveAsTemplateClicked()
 {
+    // What the window holds was read on a connection since lost: it becomes no template.
+    if (RefuseAcrossReconnect()) {
+        return;
+    }
     const QString& e = CurrentExamTerms().ExamLabel;
     if (!TMessageBox::Confirm(this,
                               QStringLiteral("Save this ") + e + QStringLiteral(" as a template for all new ") + e
@@ -571,6 +575,9 @@ void TfrmExamEdit::SaveAsTemplateClicked()
 
 void TfrmExamEdit::DefaultsClicked()
 {
+    if (RefuseAcrossReconnect()) {
+        return;
+    }
     const QString& e = CurrentExamTerms().ExamLabel;
     if (!TMessageBox::Confirm(this,
                               QStringLiteral("Do you want to reset this ") + e + QStringLiteral(" to template ") + e

@@ -311,16 +311,24 @@ void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton_
 {
     QTest::addColumn<bool>("examEditor");
     QTest::addColumn<bool>("closeFirst");
-    QTest::addRow("new candidate, Reconnect") << false << false;
-    QTest::addRow("new candidate, Close, then Reconnect") << false << true;
-    QTest::addRow("examination properties' Save as Template, Reconnect") << true << false;
-    QTest::addRow("examination properties' Save as Template, Close, then Reconnect") << true << true;
+    // The button pressed once connected again: OK, or another that stores.
+    QTest::addColumn<QString>("lastButton");
+    const QString ok = QStringLiteral("btnOK");
+    QTest::addRow("new candidate, Reconnect") << false << false << ok;
+    QTest::addRow("new candidate, Close, then Reconnect") << false << true << ok;
+    QTest::addRow("examination properties' Save as Template, Reconnect") << true << false << ok;
+    QTest::addRow("examination properties' Save as Template, Close, then Reconnect") << true << true << ok;
+    QTest::addRow("examination properties' Save as Template, Reconnect, then Save as Template")
+        << true << false << QStringLiteral("btnSaveAsTemplate");
+    QTest::addRow("examination properties' Save as Template, Reconnect, then Defaults")
+        << true << false << QStringLiteral("btnDefaults");
 }
 
 void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton()
 {
     QFETCH(bool, examEditor);
     QFETCH(bool, closeFirst);
+    QFETCH(QString, lastButton);
     const QString notStored =
         QStringLiteral("The connection to the database server was made again while this window was open: what was "
                        "entered here was not stored.");
@@ -362,8 +370,12 @@ void TTestConnectionLoss::anEditorOpenWhenTheConnectionIsLostAnswersEveryButton(
         } catch (const std::exception&) {
             reconnectedInEditor = false;
         }
-        TMessageBox::SetNextAnswers({QMessageBox::Ok});
-        QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        // Another storing button is asked to confirm first, should it not be stopped.
+        TMessageBox::SetNextAnswers({QMessageBox::Ok, QMessageBox::Yes});
+        QTest::mouseClick(editor->findChild<QPushButton*>(lastButton), Qt::LeftButton);
+        if (editor != nullptr && editor->isVisible()) {
+            editor->reject();
+        }
     };
     // Once the editor has the user: it is the active modal window only after its show event.
     const auto work = [&](QDialog& dialog) {
