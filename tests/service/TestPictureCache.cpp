@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,25 +60,6 @@ namespace
         return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
     }
 
-    // Sets the process's umask while it lives.
-    class TUmask final
-    {
-    public:
-        explicit TUmask(mode_t mask)
-            : FSaved(::umask(mask))
-        {}
-
-        ~TUmask()
-        {
-            ::umask(FSaved);
-        }
-
-        TUmask(const TUmask&) = delete;
-        TUmask& operator=(const TUmask&) = delete;
-
-    private:
-        mode_t FSaved;
-    };
 } // namespace
 
 // The splash picture's cache: decoded once, read back from its file at the next start, decoded anew when its origin
@@ -272,7 +254,8 @@ void TestPictureCache::whatTheCacheMakesIsTheUsersAloneWhateverTheUmask()
     QVERIFY(QDir().mkdir(shared));
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
     {
-        const TUmask scopedMask {mode_t(mask)};
+        const mode_t umaskBefore = ::umask(mode_t(mask));
+        const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
         TCountedDecode decode;
         TkvPictureCache(folder).Picture(PictureName, FirstOrigin, std::ref(decode));
         TkvPictureCache(shared).Picture(PictureName, FirstOrigin, std::ref(decode));
